@@ -1,0 +1,13 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+// The program's date and time texts use the format letters of its source
+// texts: yyyy year, mm month (minutes right after hh), dd day, hh hour,
+// nn minutes, ss seconds; other characters are copied. The default format
+// "yyyy/mm/dd hh:nn:ss" passes through the translation first, so a language
+// may order the parts differently.
+QString FormatDateTimeText(const QDateTime& when, const QString& format);
+
+// FormatDateTimeText with the translated "yyyy/mm/dd hh:nn:ss".
+QString DateTimeText(const QDateTime& when);

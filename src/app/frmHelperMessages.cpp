@@ -1,0 +1,113 @@
+#include <QCoreApplication>
+
+#include "app/AppGlobals.h"
+#include "app/ProgressView.h"
+#include "app/UiServices.h"
+#include "app/frmHelperU.h"
+#include "dongle/DongleGlobals.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// The caption word of each message kind's dialog type.
+const char* captionWord(int kind) {
+  switch (kind) {
+    case 0:
+    case 9:
+      return "Confirm";
+    case 2:
+      return "Error";
+    case 5:
+    case 8:
+      return "Information";
+    default:
+      return "Warning";
+  }
+}
+
+QString folderOf(const QString& path) {
+  const int slash = path.lastIndexOf(u'/');
+  return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+void processPendingEvents() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+int TfrmHelper::ShowMessageDialog(const QString& text, int kind) {
+  if (kind < 0 || kind > 9) {
+    ui()->plainMessage(QStringLiteral("???????"));
+    return -1;
+  }
+  const QString caption = QStringLiteral("Quorvel - ") + Translate(QLatin1String(captionWord(kind)));
+  return ui()->messageBox(kind, caption, Translate(text));
+}
+
+void TfrmHelper::ShowInfo(const QString& text) { ShowMessageDialog(text, 5); }
+void TfrmHelper::ShowWarning(const QString& text) { ShowMessageDialog(text, 1); }
+void TfrmHelper::ShowError(const QString& text) { ShowMessageDialog(text, 2); }
+int TfrmHelper::AskYesNo(const QString& text) { return ShowMessageDialog(text, 3); }
+int TfrmHelper::AskConfirmYesNo(const QString& text) { return ShowMessageDialog(text, 9); }
+int TfrmHelper::AskYesNoCancel(const QString& text) { return ShowMessageDialog(text, 4); }
+int TfrmHelper::AskOkCancel(const QString& text) { return ShowMessageDialog(text, 6); }
+int TfrmHelper::AskOkCancelCompact(const QString& text) { return ShowMessageDialog(text, 7); }
+
+void TfrmHelper::ShowDbError(const QString& detail) {
+  ShowError(Translate(QStringLiteral("Database error!")) + QStringLiteral("\n\n") + detail);
+}
+
+void TfrmHelper::WarnNoProject() { ShowWarning(QStringLiteral("No project database open!")); }
+
+static QString runFileDialog(bool save, const QString& filter, const QString& title,
+                             const QString& defaultExt, const QString& fileName,
+                             const QString& initialPath, const QString& projectDir) {
+  FileDialogRequest request;
+  request.save = save;
+  request.filter = filter;
+  request.title = Translate(title);
+  request.defaultExtension = defaultExt;
+  request.fileName = fileName;
+  request.folder = initialPath.isEmpty() ? projectDir : folderOf(initialPath);
+  return ui()->fileDialog(request);
+}
+
+QString TfrmHelper::RunOpenDialog(const QString& filter, const QString& title,
+                                  const QString& defaultExt, const QString& fileName,
+                                  const QString& initialPath) {
+  return runFileDialog(false, filter, title, defaultExt, fileName, initialPath, gProjectDir);
+}
+
+QString TfrmHelper::RunSaveDialog(const QString& filter, const QString& title,
+                                  const QString& defaultExt, const QString& fileName,
+                                  const QString& initialPath) {
+  return runFileDialog(true, filter, title, defaultExt, fileName, initialPath, gProjectDir);
+}
+
+void TfrmHelper::ProgressStart(const QString& text, ProgressView* view) {
+  if (!view) return;
+  view->setCaption(Translate(text));
+  view->setPosition(10);
+  view->repaintNow();
+  processPendingEvents();
+}
+
+void TfrmHelper::ProgressSet(int position, ProgressView* view) {
+  if (!view) return;
+  view->setPosition(position);
+  view->repaintNow();
+  processPendingEvents();
+}
+
+void TfrmHelper::ProgressEnd(ProgressView* view) {
+  if (!view) return;
+  view->setPosition(100);
+  view->repaintNow();
+  processPendingEvents();
+  Clock::waitMs(100, &gUserAbort);
+  view->setCaption(QString());
+  view->setPosition(0);
+  view->repaintNow();
+  processPendingEvents();
+}
