@@ -71,6 +71,30 @@ class TfrmHelper {
   // --- date and time (diagnostics/frmHelperTime.cpp) ---
   static TimeParts CurrentTimeParts();
 
+  // --- project database: open test, mark-modified, field readers (project/frmHelperProject.cpp) ---
+  // The readers take the named column (any case) of the current row of
+  // gQueryTable; see project/ProjectDb.h for the read and write patterns.
+  bool IsProjectOpen() const;
+  bool CheckProjectOpen();  // warns "No project database open!" when none is
+  void MarkProjectModified();
+  int FieldInt(const QString& name) const;  // low 32 bits; NULL reads as 0
+  QString FieldBase64Text(const QString& name) const;
+  QString FieldDateText(const QString& name) const;
+  bool FieldIsNull(const QString& name) const;  // NULL or zero length
+  QString FieldFlagText(const QString& name) const;  // "0" empty, else "1"
+
+  // --- project file life cycle (project/frmHelperProjectFile.cpp) ---
+  // Errors of files and statements are raised (EProjectFileError,
+  // ESQLiteException) for the caller's error box; refusals and questions are
+  // shown here.
+  bool NewProject(const QString& path);
+  bool CheckProjectFile(const QString& path);
+  bool OpenProject(const QString& path);  // false: the user kept the open project
+  void SaveProject();
+  void SaveProjectAs(const QString& path);
+  bool CloseProject();  // false: the user cancelled the save question
+  QString RecoverLastSession();  // the project to reopen, or ""
+
  private:
   TranslationTable m_translations;
 };

@@ -7,12 +7,14 @@
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "dongle/DongleGlobals.h"
+#include "project/ProjectGlobals.h"
 #include "platform/Clock.h"
 
 void ResetAllGlobals() {
   resetSettings();
   resetAppGlobals();
   resetDongleGlobals();
+  resetProjectGlobals();
   Clock::setSpeed(1);
 }
 

@@ -1,0 +1,18 @@
+#include "project/ProjectGlobals.h"
+
+#include "platform/SQLiteTable3.h"
+
+TSQLiteDatabase* gProjectDb = nullptr;
+QString gProjectPath;
+bool gProjectModified = false;
+TSQLiteTable* gQueryTable = nullptr;
+ProjectView* gProjectView = nullptr;
+
+void resetProjectGlobals() {
+  delete gProjectDb;
+  gProjectDb = nullptr;
+  gProjectPath.clear();
+  gProjectModified = false;
+  gQueryTable = nullptr;
+  gProjectView = nullptr;
+}
