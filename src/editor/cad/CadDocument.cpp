@@ -1,0 +1,68 @@
+#include "editor/cad/CadDocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/frmHelperU.h"
+#include "editor/cad/DxfDrawing.h"
+#include "editor/cad/SvgDrawing.h"
+
+namespace {
+
+// Formats of the open filter that no backend reads.
+const QStringList& unsupportedExtensions() {
+  static const QStringList kList = {
+      QStringLiteral("dwg"),  QStringLiteral("plt"),  QStringLiteral("hgl"),  QStringLiteral("hg"),
+      QStringLiteral("hpg"),  QStringLiteral("plo"),  QStringLiteral("hp"),   QStringLiteral("hp1"),
+      QStringLiteral("hp2"),  QStringLiteral("hpgl"), QStringLiteral("hpgl2"), QStringLiteral("gl2"),
+      QStringLiteral("prn"),  QStringLiteral("spl"),  QStringLiteral("rtl"),  QStringLiteral("cgm")};
+  return kList;
+}
+
+enum class Sniffed { Dxf, Svg, Unknown };
+
+// What a file of another extension holds, from its first bytes.
+Sniffed sniff(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return Sniffed::Unknown;
+  const QByteArray head = file.read(4096);
+  const QByteArray start = head.trimmed();
+  if (start.startsWith('<') && head.contains("<svg")) return Sniffed::Svg;
+  const QList<QByteArray> lines = start.left(200).split('\n');
+  if (lines.size() >= 2 && (lines[0].trimmed() == "0" || lines[0].trimmed() == "999") &&
+      (lines[0].trimmed() == "999" || lines[1].trimmed() == "SECTION"))
+    return Sniffed::Dxf;
+  return Sniffed::Unknown;
+}
+
+}  // namespace
+
+QString cadLayoutName(const QString& name) { return name.left(kCadLayoutNameMax); }
+
+CadOpenResult openCadDrawing(const QString& path) {
+  const QFileInfo info(path);
+  const QString ext = info.suffix().toLower();
+  CadOpenResult result;
+  if (!info.isFile() || !info.isReadable()) {
+    result.error = Translate(QStringLiteral("The CAD file cannot be opened:")) + u'\n' + path;
+    return result;
+  }
+  Sniffed kind = Sniffed::Unknown;
+  if (ext == QLatin1String("dxf")) kind = Sniffed::Dxf;
+  else if (ext == QLatin1String("svg")) kind = Sniffed::Svg;
+  else if (!unsupportedExtensions().contains(ext)) kind = sniff(path);
+
+  if (unsupportedExtensions().contains(ext))
+    result.error = Translate(QStringLiteral("This CAD format is not supported:")) + u' ' + ext.toUpper() + u'\n' +
+                   Translate(QStringLiteral("Save the drawing as DXF or SVG and open that file."));
+  else if (kind == Sniffed::Dxf) result = openDxfDrawing(path);
+  else if (kind == Sniffed::Svg) result = SvgDrawing::open(path);
+  else result.error = Translate(QStringLiteral("The file is not a drawing the converter can read (DXF or SVG)."));
+
+  if (!result.error.isEmpty()) {
+    result.document.reset();
+    result.error = Translate(QStringLiteral("The CAD file cannot be opened:")) + u'\n' + path + QStringLiteral("\n\n") +
+                   result.error;
+  }
+  return result;
+}

@@ -1,0 +1,291 @@
+#include "editor/cad/DxfDrawing.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/cad/CadColors.h"
+
+namespace {
+
+// Block references nest at most this deep; deeper ones (and cycles) draw nothing.
+constexpr int kMaxBlockDepth = 16;
+// A drawing whose block arrays multiply into more primitives than this stops
+// drawing there instead of keeping the program busy for minutes.
+constexpr long long kMaxPrimitives = 8'000'000;
+// Texts below this capital height on the screen are left out (unreadable).
+constexpr double kMinTextPixels = 1.5;
+constexpr double kMaxTextPixels = 20000.0;
+// Multi-line texts step 5/3 of the text height per line.
+constexpr double kLineSpacing = 5.0 / 3.0;
+// Rough width of a character relative to the text height, for extents.
+constexpr double kCharWidth = 0.75;
+
+// States of a block while its extents are worked out.
+constexpr int kBoundsUnknown = 0;
+constexpr int kBoundsBusy = 1;
+constexpr int kBoundsDone = 2;
+
+QRectF unite(const QRectF& a, const QRectF& b) {
+  if (a.isNull()) return b;
+  if (b.isNull()) return a;
+  return a.united(b);
+}
+
+bool finiteRect(const QRectF& r) {
+  return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.width()) &&
+         std::isfinite(r.height());
+}
+
+// The bounds of a line as a rectangle that QRectF::united keeps even when the
+// line is horizontal or vertical (a null rectangle would be dropped).
+QRectF lineBounds(const QLineF& line) {
+  const double x0 = std::min(line.x1(), line.x2());
+  const double y0 = std::min(line.y1(), line.y2());
+  const double w = std::abs(line.x2() - line.x1());
+  const double h = std::abs(line.y2() - line.y1());
+  return QRectF(x0, y0, std::max(w, 1e-9), std::max(h, 1e-9));
+}
+
+// Corners of a text's box in its own frame (x along the text, y up), from
+// the characters' count: exact enough for extents, needs no font.
+QRectF approxTextBox(const DxfText& t) {
+  const QStringList lines = t.text.split(u'\n');
+  int longest = 0;
+  for (const QString& line : lines) longest = std::max(longest, static_cast<int>(line.size()));
+  const double w = longest * kCharWidth * t.height * std::abs(t.xScale);
+  const double step = kLineSpacing * t.height;
+  const double blockHeight = t.height + (lines.size() - 1) * step;
+  double x0 = 0;
+  if (t.hAlign == 1) x0 = -w / 2;
+  if (t.hAlign == 2) x0 = -w;
+  double top = t.height;  // top of the first line above the first baseline
+  if (t.vAlign == 3) top = 0;
+  if (t.vAlign == 2) top = blockHeight / 2;
+  if (t.vAlign == 1) top = blockHeight;
+  return QRectF(x0, top - blockHeight, std::max(w, 1e-9), blockHeight);
+}
+
+QTransform textFrame(const DxfText& t) {
+  QTransform m;
+  m.translate(t.position.x(), t.position.y());
+  m.rotate(t.angle);
+  return m;
+}
+
+}  // namespace
+
+QTransform DxfInsert::transform(int col, int row) const {
+  QTransform m;
+  m.translate(position.x(), position.y());
+  m.rotate(angle);
+  m.translate(col * colSpacing, row * rowSpacing);
+  m.scale(scaleX, scaleY);
+  m.translate(-base.x(), -base.y());
+  return m;
+}
+
+QStringList DxfDrawing::layoutNames() const {
+  QStringList names{cadLayoutName(QStringLiteral("Model"))};
+  if (!m_paper.entities.empty()) names << cadLayoutName(QStringLiteral("Paper space"));
+  return names;
+}
+
+void DxfDrawing::setCurrentLayout(int index) {
+  if (index >= 0 && index < layoutNames().size()) m_layout = index;
+}
+
+CadLayer DxfDrawing::layer(int index) const {
+  if (index < 0 || index >= layerCount()) return {};
+  const DxfLayer& l = m_layers[static_cast<size_t>(index)];
+  return {l.name, l.visible};
+}
+
+void DxfDrawing::setLayerVisible(int index, bool visible) {
+  if (index >= 0 && index < layerCount()) m_layers[static_cast<size_t>(index)].visible = visible;
+}
+
+QRectF DxfDrawing::extents() const {
+  QRectF r = m_layout == 1 ? m_paperBounds : m_modelBounds;
+  if (r.isNull() || !finiteRect(r)) return {};
+  // A drawing that is one straight horizontal or vertical line still gets
+  // an aspect: its thin side becomes a hundredth of its long side.
+  if (r.width() < r.height() / 100) r.adjust(-r.height() / 200, 0, r.height() / 200, 0);
+  if (r.height() < r.width() / 100) r.adjust(0, -r.width() / 200, 0, r.width() / 200);
+  return r;
+}
+
+QSizeF DxfDrawing::box() const {
+  const QRectF r = extents();
+  return r.isNull() ? QSizeF(0, 0) : r.size();
+}
+
+void DxfDrawing::finish() {
+  std::vector<int> state(m_blocks.size(), kBoundsUnknown);
+  m_blockBounds.assign(m_blocks.size(), QRectF());
+  for (size_t i = 0; i < m_blocks.size(); ++i) {
+    if (state[i] != kBoundsUnknown) continue;
+    state[i] = kBoundsBusy;
+    m_blockBounds[i] = spaceBounds(m_blocks[i], state);
+    state[i] = kBoundsDone;
+  }
+  m_modelBounds = spaceBounds(m_model, state);
+  m_paperBounds = spaceBounds(m_paper, state);
+}
+
+QRectF DxfDrawing::spaceBounds(const DxfSpace& space, std::vector<int>& blockState) {
+  QRectF r;
+  for (const QLineF& line : space.lines) r = unite(r, lineBounds(line));
+  for (const QPainterPath& path : space.paths) r = unite(r, path.boundingRect());
+  for (const DxfText& t : space.texts) r = unite(r, textFrame(t).mapRect(approxTextBox(t)));
+  for (const DxfInsert& ins : space.inserts) {
+    if (ins.block < 0 || ins.block >= static_cast<int>(m_blocks.size())) continue;
+    const auto b = static_cast<size_t>(ins.block);
+    if (blockState[b] == kBoundsBusy) continue;  // a block that contains itself
+    if (blockState[b] == kBoundsUnknown) {
+      blockState[b] = kBoundsBusy;
+      m_blockBounds[b] = spaceBounds(m_blocks[b], blockState);
+      blockState[b] = kBoundsDone;
+    }
+    const QRectF inner = m_blockBounds[b];
+    if (inner.isNull()) continue;
+    // The outer copies of an array hold its extents.
+    r = unite(r, ins.transform(0, 0).mapRect(inner));
+    r = unite(r, ins.transform(ins.cols - 1, 0).mapRect(inner));
+    r = unite(r, ins.transform(0, ins.rows - 1).mapRect(inner));
+    r = unite(r, ins.transform(ins.cols - 1, ins.rows - 1).mapRect(inner));
+  }
+  return finiteRect(r) ? r : QRectF();
+}
+
+struct DxfDrawing::DrawContext {
+  QPainter* painter;
+  QColor background;
+  QRectF device;
+  long long budget = kMaxPrimitives;
+  QRgb penRgb = 0;
+  bool penSet = false;
+  QFont font;
+  QFontMetricsF metrics{QFont()};
+
+  void usePen(const QColor& color) {
+    if (penSet && penRgb == color.rgb()) return;
+    QPen pen(color, 0);  // cosmetic: one pixel at any zoom
+    painter->setPen(pen);
+    painter->setBrush(color);
+    penRgb = color.rgb();
+    penSet = true;
+  }
+};
+
+void DxfDrawing::draw(QPainter& painter, const QRect& target, const QColor& background) const {
+  const QRectF ext = extents();
+  if (ext.isNull() || target.width() <= 0) return;
+  const double s = target.width() / ext.width();
+  if (!std::isfinite(s) || s <= 0) return;
+
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.translate(target.left(), target.top());
+  painter.scale(s, -s);
+  painter.translate(-ext.left(), -ext.bottom());
+
+  DrawContext ctx;
+  ctx.painter = &painter;
+  ctx.background = background;
+  const QPaintDevice* dev = painter.device();
+  ctx.device = dev ? QRectF(0, 0, dev->width(), dev->height()) : QRectF();
+  ctx.font.setPixelSize(100);
+  ctx.metrics = QFontMetricsF(ctx.font);
+  drawSpace(ctx, currentSpace(), -1, cadIndexColor(7, background), 0);
+  painter.restore();
+}
+
+void DxfDrawing::drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritLayer,
+                           const QColor& inheritColor, int depth) const {
+  QPainter& p = *ctx.painter;
+  for (const DxfEntity& e : space.entities) {
+    if (--ctx.budget < 0) return;
+    // Entities on layer "0" inside a block take the layer of the reference.
+    const int layerIndex = (e.layer == 0 && inheritLayer >= 0) ? inheritLayer : e.layer;
+    if (layerIndex < 0 || layerIndex >= layerCount()) continue;
+    const DxfLayer& layer = m_layers[static_cast<size_t>(layerIndex)];
+    if (!layer.visible) continue;
+
+    QColor color;
+    if (e.color.isRgb) color = QColor::fromRgb(e.color.rgb);
+    else if (e.color.index == 0) color = inheritColor;
+    else if (e.color.index == 256) color = layer.color.isRgb ? QColor::fromRgb(layer.color.rgb)
+                                                             : cadIndexColor(layer.color.index, ctx.background);
+    else color = cadIndexColor(e.color.index, ctx.background);
+
+    const auto i = static_cast<size_t>(e.index);
+    switch (e.kind) {
+      case DxfKind::Line:
+        ctx.usePen(color);
+        p.drawLine(space.lines[i]);
+        break;
+      case DxfKind::Path:
+        ctx.usePen(color);
+        p.strokePath(space.paths[i], p.pen());
+        break;
+      case DxfKind::Fill:
+        ctx.usePen(color);
+        p.fillPath(space.paths[i], color);
+        break;
+      case DxfKind::Text: {
+        const DxfText& t = space.texts[i];
+        const double pixels = t.height * std::sqrt(std::abs(p.transform().determinant()));
+        if (!(pixels >= kMinTextPixels && pixels <= kMaxTextPixels) || t.text.isEmpty()) break;
+        ctx.usePen(color);
+        const double cap = ctx.metrics.capHeight() > 0 ? ctx.metrics.capHeight() : 70.0;
+        const double f = t.height / cap;
+        const QStringList lines = t.text.split(u'\n');
+        const double step = kLineSpacing * cap;
+        double first = 0;  // baseline of the first line, font pixels, y down
+        if (t.vAlign == 3) first = cap;
+        if (t.vAlign == 2) first = (cap - (lines.size() - 1) * step) / 2;
+        if (t.vAlign == 1) first = -(lines.size() - 1) * step;
+        p.save();
+        p.setFont(ctx.font);
+        p.translate(t.position);
+        p.rotate(t.angle);
+        p.scale(f * t.xScale, -f);
+        for (int n = 0; n < lines.size(); ++n) {
+          const double w = ctx.metrics.horizontalAdvance(lines[n]);
+          double x = 0;
+          if (t.hAlign == 1) x = -w / 2;
+          if (t.hAlign == 2) x = -w;
+          p.drawText(QPointF(x, first + n * step), lines[n]);
+        }
+        p.restore();
+        break;
+      }
+      case DxfKind::Insert: {
+        const DxfInsert& ins = space.inserts[i];
+        if (depth >= kMaxBlockDepth || ins.block < 0 || ins.block >= static_cast<int>(m_blocks.size())) break;
+        const QRectF inner = m_blockBounds[static_cast<size_t>(ins.block)];
+        if (inner.isNull()) break;
+        for (int row = 0; row < ins.rows; ++row) {
+          for (int col = 0; col < ins.cols; ++col) {
+            if (ctx.budget < 0) return;
+            const QTransform m = ins.transform(col, row);
+            if (!ctx.device.isNull() && !(m * p.transform()).mapRect(inner).intersects(ctx.device)) {
+              --ctx.budget;
+              continue;
+            }
+            p.save();
+            p.setTransform(m, true);
+            drawSpace(ctx, m_blocks[static_cast<size_t>(ins.block)], layerIndex, color, depth + 1);
+            p.restore();
+            ctx.penSet = false;  // restore() brought back the pen of before
+          }
+        }
+        break;
+      }
+    }
+  }
+}

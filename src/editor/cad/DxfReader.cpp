@@ -1,0 +1,450 @@
+// Reading DXF files into a DxfDrawing through dxflib.
+//
+// dxflib trusts the counts a file states (vertices, knots, ...) and reserves
+// memory for them before it reads the items; a damaged file can so ask for
+// gigabytes. Every file therefore passes a check of its own first: it must be
+// pairs of a whole-number group code and a value from "SECTION" to "EOF",
+// and counts that promise more items than the file has left are cut down.
+
+#include <QFile>
+#include <QHash>
+
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "app/frmHelperU.h"
+#include "editor/cad/DxfDrawing.h"
+#include "editor/cad/DxfText.h"
+
+namespace {
+
+// Larger files are refused before they are read into memory.
+constexpr qint64 kMaxDxfBytes = qint64(1) << 30;
+// Segments of a full ellipse.
+constexpr int kEllipseSegments = 96;
+
+QString trimmed(const QByteArray& line) { return QString::fromLatin1(line.trimmed()); }
+
+// Group codes that state how many items follow, in the sections where
+// dxflib reserves memory for them.
+bool isCountCode(int code) { return (code >= 72 && code <= 76) || (code >= 90 && code <= 98); }
+
+// The pair check; returns the bytes dxflib may read, or an error text.
+QByteArray checkPairs(const QByteArray& bytes, QString* error) {
+  if (bytes.startsWith("AutoCAD Binary DXF")) {
+    *error = Translate(QStringLiteral("Binary DXF files are not supported; save the drawing as ASCII DXF."));
+    return {};
+  }
+  QList<QByteArray> lines = bytes.split('\n');
+  while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+  const QString notDxf = Translate(QStringLiteral("The file is not a DXF drawing."));
+  if (lines.size() < 2 || lines.size() % 2 != 0) {
+    *error = lines.size() < 2 ? notDxf : Translate(QStringLiteral("The DXF file is incomplete."));
+    return {};
+  }
+  const qsizetype pairs = lines.size() / 2;
+  bool firstSeen = false;
+  bool inGeometry = false;  // ENTITIES or BLOCKS section
+  bool edited = false;
+  for (qsizetype n = 0; n < pairs; ++n) {
+    bool ok = false;
+    const int code = trimmed(lines[2 * n]).toInt(&ok);
+    if (!ok) {
+      *error = firstSeen ? Translate(QStringLiteral("The DXF file is damaged near line %1.")).arg(2 * n + 1) : notDxf;
+      return {};
+    }
+    const QByteArray value = lines[2 * n + 1].trimmed();
+    if (!firstSeen && code != 999) {
+      if (code != 0 || value != "SECTION") {
+        *error = notDxf;
+        return {};
+      }
+      firstSeen = true;
+    }
+    if (code == 2 && n > 0 && trimmed(lines[2 * n - 2]).toInt() == 0 && lines[2 * n - 1].trimmed() == "SECTION")
+      inGeometry = value == "ENTITIES" || value == "BLOCKS";
+    if (inGeometry && isCountCode(code)) {
+      bool isNumber = false;
+      const qint64 count = value.toLongLong(&isNumber);
+      const qint64 left = pairs - n - 1;
+      if (isNumber && (count < 0 || count > left)) {
+        lines[2 * n + 1] = QByteArray::number(std::clamp<qint64>(count, 0, left));
+        edited = true;
+      }
+    }
+  }
+  if (trimmed(lines[lines.size() - 2]).toInt() != 0 || lines.last().trimmed() != "EOF") {
+    *error = Translate(QStringLiteral("The DXF file is incomplete."));
+    return {};
+  }
+  return edited ? lines.join('\n') : bytes;
+}
+
+QString decoded(const std::string& s) { return dxfText(QByteArray::fromStdString(s)); }
+
+DxfColor colorOf(const DL_Attributes& a) {
+  DxfColor c;
+  if (a.getColor24() >= 0) {
+    c.isRgb = true;
+    c.rgb = qRgb((a.getColor24() >> 16) & 0xFF, (a.getColor24() >> 8) & 0xFF, a.getColor24() & 0xFF);
+  } else {
+    c.index = std::abs(a.getColor());
+    if (c.index > 256) c.index = 256;
+  }
+  return c;
+}
+
+bool finite(double a) { return std::isfinite(a); }
+bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
+// Appends the arc from `from` to `to` that a polyline vertex's bulge asks for
+// (bulge = tan(included angle / 4), positive counter-clockwise).
+void bulgeArc(QPainterPath& path, const QPointF& from, const QPointF& to, double bulge) {
+  const double theta = 4 * std::atan(bulge);
+  const QPointF chord = to - from;
+  const double d = std::hypot(chord.x(), chord.y());
+  if (d <= 0 || std::abs(bulge) < 1e-9 || !finite(theta)) {
+    path.lineTo(to);
+    return;
+  }
+  const double r = d / (2 * std::sin(std::abs(theta) / 2));
+  // The centre lies on the chord's left normal (right for a clockwise or a
+  // more than half-circle arc), d / (2 tan(theta / 2)) from its middle.
+  const QPointF normal(-chord.y() / d, chord.x() / d);
+  const QPointF centre = (from + to) / 2 + normal * (d / (2 * std::tan(theta / 2)));
+  const double start = std::atan2(from.y() - centre.y(), from.x() - centre.x()) * 180 / M_PI;
+  const QRectF rect(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+  // The drawing's y axis points up, the path's angles count with y down.
+  path.arcTo(rect, -start, -theta * 180 / M_PI);
+}
+
+class Reader final : public DL_CreationAdapter {
+ public:
+  explicit Reader(DxfDrawing& drawing) : m_d(drawing) {
+    m_d.m_layers.push_back({QStringLiteral("0"), DxfColor{7, false, 0}, false, true});
+    m_layerIndex.insert(QStringLiteral("0"), 0);
+  }
+
+  void finishAll() {
+    finishPolyline();
+    // Block references find their blocks by name once every block is known.
+    auto resolve = [this](DxfSpace& space, const std::vector<QString>& names) {
+      for (size_t i = 0; i < space.inserts.size() && i < names.size(); ++i) {
+        DxfInsert& ins = space.inserts[i];
+        ins.block = m_blockIndex.value(names[i].toUpper(), -1);
+        if (ins.block >= 0) ins.base = m_d.m_blocks[static_cast<size_t>(ins.block)].base;
+      }
+    };
+    resolve(m_d.m_model, m_insertNames[&m_d.m_model]);
+    resolve(m_d.m_paper, m_insertNames[&m_d.m_paper]);
+    for (DxfSpace& block : m_d.m_blocks) resolve(block, m_insertNames[&block]);
+    if (m_insUnits >= 1) {
+      static const int kImperial[] = {1, 2, 3, 8, 9, 10};
+      m_d.m_units = std::find(std::begin(kImperial), std::end(kImperial), m_insUnits) != std::end(kImperial)
+                        ? CadUnits::Inches
+                        : CadUnits::Millimetres;
+    } else {
+      m_d.m_units = m_measurement == 0 ? CadUnits::Inches : CadUnits::Millimetres;
+    }
+    m_d.finish();
+  }
+
+  void setVariableInt(const std::string& key, int value, int) override {
+    if (key == "$INSUNITS") m_insUnits = value;
+    if (key == "$MEASUREMENT") m_measurement = value;
+  }
+
+  void addLayer(const DL_LayerData& data) override {
+    const QString name = decoded(data.name);
+    const int index = layerIndex(name);
+    DxfLayer& layer = m_d.m_layers[static_cast<size_t>(index)];
+    layer.color = colorOf(attributes);
+    if (layer.color.index == 0 || layer.color.index == 256) layer.color.index = 7;
+    // A negative colour number is how a file stores a layer switched off.
+    layer.storedOff = attributes.getColor() < 0 || data.off;
+    layer.visible = !layer.storedOff;
+  }
+
+  void addBlock(const DL_BlockData& data) override {
+    finishPolyline();
+    const QString name = decoded(data.name);
+    const QString key = name.toUpper();
+    if (key.startsWith(QLatin1String("*MODEL_SPACE")) || key.startsWith(QLatin1String("$MODEL_SPACE"))) {
+      m_space = &m_d.m_model;
+    } else if (key == QLatin1String("*PAPER_SPACE") || key == QLatin1String("$PAPER_SPACE")) {
+      m_space = &m_d.m_paper;
+    } else {
+      if (m_blockIndex.contains(key)) {  // a second definition of a name: ignored
+        m_space = &m_discard;
+        return;
+      }
+      m_blockIndex.insert(key, static_cast<int>(m_d.m_blocks.size()));
+      m_d.m_blocks.push_back(DxfSpace{});
+      m_d.m_blocks.back().name = name;
+      m_space = &m_d.m_blocks.back();
+      m_d.m_blocks.back().base = QPointF(finite(data.bpx) ? data.bpx : 0, finite(data.bpy) ? data.bpy : 0);
+    }
+    m_inBlock = true;
+  }
+
+  void endBlock() override {
+    finishPolyline();
+    m_inBlock = false;
+    m_space = nullptr;
+  }
+
+  void addLine(const DL_LineData& d) override {
+    finishPolyline();
+    if (!finite(d.x1, d.y1) || !finite(d.x2, d.y2)) return;
+    DxfSpace& s = target();
+    add(s, DxfKind::Line, s.lines.size());
+    s.lines.emplace_back(d.x1, d.y1, d.x2, d.y2);
+  }
+
+  void addArc(const DL_ArcData& d) override {
+    finishPolyline();
+    if (!finite(d.cx, d.cy) || !finite(d.radius) || !finite(d.angle1, d.angle2) || d.radius <= 0) return;
+    double sweep = std::fmod(d.angle2 - d.angle1, 360.0);
+    if (sweep <= 0) sweep += 360.0;
+    const QRectF rect(d.cx - d.radius, d.cy - d.radius, 2 * d.radius, 2 * d.radius);
+    QPainterPath path;
+    path.arcMoveTo(rect, -d.angle1);
+    path.arcTo(rect, -d.angle1, -sweep);
+    addPath(DxfKind::Path, path);
+  }
+
+  void addCircle(const DL_CircleData& d) override {
+    finishPolyline();
+    if (!finite(d.cx, d.cy) || !finite(d.radius) || d.radius <= 0) return;
+    QPainterPath path;
+    path.addEllipse(QPointF(d.cx, d.cy), d.radius, d.radius);
+    addPath(DxfKind::Path, path);
+  }
+
+  void addEllipse(const DL_EllipseData& d) override {
+    finishPolyline();
+    if (!finite(d.cx, d.cy) || !finite(d.mx, d.my) || !finite(d.ratio) || !finite(d.angle1, d.angle2)) return;
+    const QPointF c(d.cx, d.cy);
+    const QPointF major(d.mx, d.my);
+    const QPointF minor(-d.my * d.ratio, d.mx * d.ratio);
+    double sweep = d.angle2 - d.angle1;
+    while (sweep <= 0) sweep += 2 * M_PI;
+    sweep = std::min(sweep, 2 * M_PI);
+    const int segments = std::max(4, static_cast<int>(kEllipseSegments * sweep / (2 * M_PI)));
+    QPainterPath path;
+    for (int k = 0; k <= segments; ++k) {
+      const double t = d.angle1 + sweep * k / segments;
+      const QPointF p = c + major * std::cos(t) + minor * std::sin(t);
+      if (k == 0) path.moveTo(p);
+      else path.lineTo(p);
+    }
+    addPath(DxfKind::Path, path);
+  }
+
+  void addPolyline(const DL_PolylineData& d) override {
+    finishPolyline();
+    m_poly.active = true;
+    m_poly.closed = (d.flags & 1) != 0;
+    m_poly.attributes = attributes;
+    m_poly.vertices.clear();
+  }
+
+  void addVertex(const DL_VertexData& d) override {
+    if (!m_poly.active || !finite(d.x, d.y)) return;
+    m_poly.vertices.push_back({QPointF(d.x, d.y), finite(d.bulge) ? d.bulge : 0.0});
+  }
+
+  void endEntity() override {
+    if (!m_poly.vertices.empty()) finishPolyline();
+  }
+  void endSequence() override { finishPolyline(); }
+
+  void addSolid(const DL_SolidData& d) override { addQuad(d, true); }
+  void addTrace(const DL_TraceData& d) override { addQuad(d, true); }
+  void add3dFace(const DL_3dFaceData& d) override { addQuad(d, false); }
+
+  void addText(const DL_TextData& d) override {
+    finishPolyline();
+    DxfText t;
+    const bool aligned = d.hJustification != 0 || d.vJustification != 0;
+    t.position = aligned ? QPointF(d.apx, d.apy) : QPointF(d.ipx, d.ipy);
+    static const int kH[] = {0, 1, 2, 0, 1, 0};  // left, centre, right, aligned, middle, fit
+    t.hAlign = d.hJustification >= 0 && d.hJustification <= 5 ? kH[d.hJustification] : 0;
+    t.vAlign = d.hJustification == 4 ? 2 : std::clamp(d.vJustification, 0, 3);
+    t.height = d.height;
+    t.xScale = d.xScaleFactor > 0 ? d.xScaleFactor : 1.0;
+    t.angle = d.angle;
+    t.text = decoded(d.text);
+    storeText(t);
+  }
+
+  void addMTextChunk(const std::string& text) override { m_mtextChunks += QByteArray::fromStdString(text); }
+
+  void addMText(const DL_MTextData& d) override {
+    finishPolyline();
+    DxfText t;
+    t.position = QPointF(d.ipx, d.ipy);
+    const int attach = std::clamp(d.attachmentPoint, 1, 9);
+    t.hAlign = (attach - 1) % 3;
+    t.vAlign = attach <= 3 ? 3 : (attach <= 6 ? 2 : 1);
+    t.height = d.height;
+    t.angle = d.angle * 180.0 / M_PI;
+    t.text = dxfPlainMText(dxfText(m_mtextChunks + QByteArray::fromStdString(d.text)));
+    m_mtextChunks.clear();
+    storeText(t);
+  }
+
+  void addInsert(const DL_InsertData& d) override {
+    finishPolyline();
+    if (!finite(d.ipx, d.ipy) || !finite(d.sx, d.sy) || !finite(d.angle) || !finite(d.colSp, d.rowSp)) return;
+    DxfInsert ins;
+    ins.position = QPointF(d.ipx, d.ipy);
+    ins.scaleX = d.sx;
+    ins.scaleY = d.sy;
+    ins.angle = d.angle;
+    ins.cols = std::clamp(d.cols, 1, 10000);
+    ins.rows = std::clamp(d.rows, 1, 10000);
+    ins.colSpacing = d.colSp;
+    ins.rowSpacing = d.rowSp;
+    const QString name = decoded(d.name);
+    DxfSpace& s = target();
+    add(s, DxfKind::Insert, s.inserts.size());
+    s.inserts.push_back(ins);
+    m_insertNames[&s].resize(s.inserts.size());
+    m_insertNames[&s].back() = name;
+  }
+
+ private:
+  struct Vertex {
+    QPointF point;
+    double bulge;
+  };
+  struct PendingPolyline {
+    bool active = false;
+    bool closed = false;
+    DL_Attributes attributes;
+    std::vector<Vertex> vertices;
+  };
+
+  int layerIndex(const QString& name) {
+    const QString key = name.toUpper();
+    const auto it = m_layerIndex.constFind(key);
+    if (it != m_layerIndex.constEnd()) return it.value();
+    const int index = static_cast<int>(m_d.m_layers.size());
+    m_d.m_layers.push_back({name, DxfColor{7, false, 0}, false, true});
+    m_layerIndex.insert(key, index);
+    return index;
+  }
+
+  DxfSpace& target() {
+    if (m_inBlock && m_space) return *m_space;
+    return attributes.isInPaperSpace() ? m_d.m_paper : m_d.m_model;
+  }
+
+  void add(DxfSpace& s, DxfKind kind, size_t index, const DL_Attributes* from = nullptr) {
+    const DL_Attributes& a = from ? *from : attributes;
+    DxfEntity e;
+    e.kind = kind;
+    e.layer = layerIndex(decoded(a.getLayer()));
+    e.color = colorOf(a);
+    e.index = static_cast<int>(index);
+    s.entities.push_back(e);
+  }
+
+  void addPath(DxfKind kind, const QPainterPath& path, const DL_Attributes* from = nullptr) {
+    DxfSpace& s = target();
+    add(s, kind, s.paths.size(), from);
+    s.paths.push_back(path);
+  }
+
+  void storeText(const DxfText& t) {
+    if (!finite(t.position.x(), t.position.y()) || !finite(t.height) || t.height <= 0 || !finite(t.angle) ||
+        !finite(t.xScale) || t.text.isEmpty())
+      return;
+    DxfSpace& s = target();
+    add(s, DxfKind::Text, s.texts.size());
+    s.texts.push_back(t);
+  }
+
+  void addQuad(const DL_TraceData& d, bool filled) {
+    finishPolyline();
+    for (int k = 0; k < 4; ++k)
+      if (!finite(d.x[k], d.y[k])) return;
+    // Solids list their corners in a Z order: 1, 2, 4, 3 go round.
+    QPainterPath path;
+    path.moveTo(d.x[0], d.y[0]);
+    path.lineTo(d.x[1], d.y[1]);
+    if (filled) {
+      path.lineTo(d.x[3], d.y[3]);
+      path.lineTo(d.x[2], d.y[2]);
+    } else {
+      path.lineTo(d.x[2], d.y[2]);
+      path.lineTo(d.x[3], d.y[3]);
+    }
+    path.closeSubpath();
+    addPath(filled ? DxfKind::Fill : DxfKind::Path, path);
+  }
+
+  void finishPolyline() {
+    if (!m_poly.active) return;
+    m_poly.active = false;
+    const std::vector<Vertex>& v = m_poly.vertices;
+    if (v.size() < 2) return;
+    QPainterPath path;
+    path.moveTo(v.front().point);
+    const size_t segments = m_poly.closed ? v.size() : v.size() - 1;
+    for (size_t k = 0; k < segments; ++k) bulgeArc(path, v[k].point, v[(k + 1) % v.size()].point, v[k].bulge);
+    addPath(DxfKind::Path, path, &m_poly.attributes);
+  }
+
+  DxfDrawing& m_d;
+  QHash<QString, int> m_layerIndex;
+  QHash<QString, int> m_blockIndex;
+  QHash<const DxfSpace*, std::vector<QString>> m_insertNames;
+  DxfSpace* m_space = nullptr;
+  DxfSpace m_discard;
+  bool m_inBlock = false;
+  PendingPolyline m_poly;
+  QByteArray m_mtextChunks;
+  int m_insUnits = 0;
+  int m_measurement = -1;
+};
+
+}  // namespace
+
+CadOpenResult readDxfDrawing(const QByteArray& bytes) {
+  CadOpenResult result;
+  const QByteArray checked = checkPairs(bytes, &result.error);
+  if (!result.error.isEmpty()) return result;
+  auto drawing = std::make_unique<DxfDrawing>();
+  {
+    Reader reader(*drawing);
+    std::istringstream stream(checked.toStdString());
+    DL_Dxf dxf;
+    if (!dxf.in(stream, &reader)) {
+      result.error = Translate(QStringLiteral("The file is not a DXF drawing."));
+      return result;
+    }
+    reader.finishAll();
+  }
+  result.document = std::move(drawing);
+  return result;
+}
+
+CadOpenResult openDxfDrawing(const QString& path) {
+  CadOpenResult result;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    result.error = file.errorString();
+    return result;
+  }
+  if (file.size() > kMaxDxfBytes) {
+    result.error = Translate(QStringLiteral("The file is too large."));
+    return result;
+  }
+  return readDxfDrawing(file.readAll());
+}

@@ -1,0 +1,84 @@
+#!/usr/bin/python3
+"""Writes the CAD drawings the converter tests read.
+
+The DXF files come from a third-party writer (Debian's python3-ezdxf) so that
+the tests read drawings as other CAD programs write them, not as our own code
+would. Run it from anywhere; it writes beside itself. Only needed when the
+fixtures change: the generated files are committed.
+"""
+import os
+
+import ezdxf
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def floor_plan():
+    """A 10 m x 6 m floor plan in millimetres: walls, a partition, a door, text, desks."""
+    doc = ezdxf.new("R2010")
+    doc.header["$INSUNITS"] = 4  # millimetres
+    doc.header["$MEASUREMENT"] = 1
+    doc.layers.add("WALLS", color=7)
+    doc.layers.add("PARTITIONS", color=1)
+    doc.layers.add("DOORS", color=3)
+    doc.layers.add("TEXT", color=5)
+    doc.layers.add("FURNITURE", color=30)
+    # A layer the file keeps switched off: the converter shows every layer.
+    doc.layers.add("HIDDEN_NOTES", color=6).off()
+
+    desk = doc.blocks.new(name="DESK", base_point=(0, 0))
+    desk.add_lwpolyline([(0, 0), (1200, 0), (1200, 600), (0, 600)], close=True)
+    desk.add_circle((600, 900), 250)  # the chair
+
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (10000, 0), (10000, 6000), (0, 6000)], close=True,
+                       dxfattribs={"layer": "WALLS"})
+    # Inner wall with a door opening between y = 2000 and y = 3000.
+    msp.add_line((6000, 0), (6000, 2000), dxfattribs={"layer": "WALLS"})
+    msp.add_line((6000, 3000), (6000, 6000), dxfattribs={"layer": "WALLS"})
+    msp.add_circle((3000, 5000), 200, dxfattribs={"layer": "WALLS"})  # a column
+    msp.add_line((6000, 4000), (10000, 4000), dxfattribs={"layer": "PARTITIONS"})
+    # The door: leaf and swing.
+    msp.add_line((6000, 2000), (7000, 2000), dxfattribs={"layer": "DOORS"})
+    msp.add_arc((6000, 2000), 1000, 0, 90, dxfattribs={"layer": "DOORS"})
+    msp.add_text("OFFICE", dxfattribs={"layer": "TEXT", "height": 300, "insert": (2000, 3000)})
+    msp.add_text("STORE", dxfattribs={"layer": "TEXT", "height": 300, "insert": (7500, 1200)})
+    msp.add_blockref("DESK", (1000, 1000), dxfattribs={"layer": "FURNITURE"})
+    msp.add_blockref("DESK", (3500, 1000), dxfattribs={"layer": "FURNITURE", "rotation": 90})
+    msp.add_text("not for the plan", dxfattribs={"layer": "HIDDEN_NOTES", "height": 200,
+                                                 "insert": (500, 5300)})
+    # A title on the paper-space layout, so the drawing has a second layout.
+    psp = doc.layouts.get("Layout1")
+    psp.add_lwpolyline([(0, 0), (420, 0), (420, 297), (0, 297)], close=True)
+    psp.add_text("TITLE", dxfattribs={"height": 10, "insert": (20, 20)})
+    doc.saveas(os.path.join(HERE, "floorplan.dxf"))
+
+
+def old_polylines_r12():
+    """An old-format (R12) drawing: POLYLINE entities, one with a bulge (a half circle).
+
+    R12 has no unit variables, so the drawing counts in millimetres."""
+    doc = ezdxf.new("R12")
+    doc.layers.add("OUTLINE", color=4)
+    msp = doc.modelspace()
+    msp.add_polyline2d([(0, 0), (40, 0), (40, 20), (0, 20)], close=True,
+                       dxfattribs={"layer": "OUTLINE"})
+    pl = msp.add_polyline2d([(10, 5), (20, 5)], dxfattribs={"layer": "0"})
+    pl.vertices[0].dxf.bulge = 1.0  # a half circle from (10, 5) to (20, 5)
+    doc.saveas(os.path.join(HERE, "polylines_r12.dxf"))
+
+
+def imperial():
+    """A drawing in inches: a 40 x 20 inch frame."""
+    doc = ezdxf.new("R2000")
+    doc.header["$INSUNITS"] = 1  # inches
+    doc.header["$MEASUREMENT"] = 0
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (40, 0), (40, 20), (0, 20)], close=True)
+    doc.saveas(os.path.join(HERE, "imperial.dxf"))
+
+
+if __name__ == "__main__":
+    floor_plan()
+    old_polylines_r12()
+    imperial()

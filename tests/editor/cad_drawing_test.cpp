@@ -1,0 +1,240 @@
+// The drawing backends of the CAD converter: DXF drawings written by another
+// program's writer (layers, colours, blocks, text, layouts, units), SVG
+// drawings with layers, and files that must be refused with a message.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "CadTestSupport.h"
+#include "editor/cad/DxfDrawing.h"
+#include "editor/cad/DxfText.h"
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kOrange(255, 127, 0);  // colour 30
+
+// Draws a drawing into `rect` of a white picture of `size`.
+QImage drawInto(const CadDocument& drawing, const QRect& rect, const QSize& size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  drawing.draw(painter, rect, Qt::white);
+  return image;
+}
+
+// A small hand-made DXF (old format) around the given group-code lines.
+QByteArray dxf(const QByteArray& entities, const QByteArray& blocks = {}) {
+  QByteArray out = "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n";
+  out += "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+  return out;
+}
+
+QString writeTemp(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(bytes);
+  return path;
+}
+
+}  // namespace
+
+TEST(CadDxf, FloorPlanLayersLayoutsAndExtents) {
+  TestEnv env;
+  const auto plan = openCadFixture("floorplan.dxf");
+  ASSERT_TRUE(plan);
+  QStringList names;
+  for (int i = 0; i < plan->layerCount(); ++i) names << plan->layer(i).name;
+  EXPECT_EQ(names, QStringList({"0", "Defpoints", "WALLS", "PARTITIONS", "DOORS", "TEXT", "FURNITURE",
+                                "HIDDEN_NOTES"}));
+  EXPECT_TRUE(plan->layer(cadLayerIndex(*plan, "WALLS")).visible);
+  EXPECT_FALSE(plan->layer(cadLayerIndex(*plan, "HIDDEN_NOTES")).visible);  // as the file stores it
+  EXPECT_EQ(plan->layoutNames(), QStringList({"Model", "Paper space"}));
+  EXPECT_EQ(plan->defaultLayoutIndex(), 0);
+  EXPECT_EQ(plan->units(), CadUnits::Millimetres);
+  EXPECT_EQ(plan->box(), QSizeF(10000, 6000));
+  plan->setCurrentLayout(1);
+  EXPECT_EQ(plan->box(), QSizeF(420, 297));  // the title frame of the paper layout
+  plan->setCurrentLayout(7);                  // no such layout: kept
+  EXPECT_EQ(plan->currentLayout(), 1);
+}
+
+TEST(CadDxf, UnitsFromTheFile) {
+  TestEnv env;
+  const auto imperial = openCadFixture("imperial.dxf");
+  ASSERT_TRUE(imperial);
+  EXPECT_EQ(imperial->units(), CadUnits::Inches);
+  EXPECT_EQ(imperial->box(), QSizeF(40, 20));
+  EXPECT_EQ(imperial->layoutNames(), QStringList({"Model"}));
+  const auto r12 = openCadFixture("polylines_r12.dxf");  // no unit variables: millimetres
+  ASSERT_TRUE(r12);
+  EXPECT_EQ(r12->units(), CadUnits::Millimetres);
+}
+
+TEST(CadDxf, BulgeMakesTheHalfCircleOnTheRightSide) {
+  TestEnv env;
+  CadOpenResult opened = openCadDrawing(testData("cad/polylines_r12.dxf"));
+  auto* drawing = dynamic_cast<DxfDrawing*>(opened.document.get());
+  ASSERT_TRUE(drawing);
+  ASSERT_EQ(drawing->m_model.paths.size(), 2u);
+  // Bulge 1 from (10, 5) to (20, 5) turns counter-clockwise: below the chord.
+  const QRectF arc = drawing->m_model.paths[1].boundingRect();
+  EXPECT_NEAR(arc.left(), 10, 1e-6);
+  EXPECT_NEAR(arc.right(), 20, 1e-6);
+  EXPECT_NEAR(arc.top(), 0, 1e-6);
+  EXPECT_NEAR(arc.bottom(), 5, 1e-6);
+}
+
+TEST(CadDxf, DrawsColoursByLayerAndBlockAndHidesLayers) {
+  TestEnv env;
+  const auto plan = openCadFixture("floorplan.dxf");
+  ASSERT_TRUE(plan);
+  // 0.1 pixel per millimetre: the plan's y = 6000 is row 0, y = 0 row 600.
+  const QRect rect(0, 0, 1000, 600);
+  const QRect partition(610, 198, 380, 5);     // y = 4000, x 6100 .. 9900
+  const QRect doorSwing(660, 318, 20, 20);     // the arc around (6707, 2707)
+  const QRect deskEdge(110, 497, 100, 6);      // desk bottom edge at y = 1000
+  const QRect officeText(200, 265, 200, 40);   // "OFFICE", 30 pixels high
+  const QRect outerWall(100, 598, 800, 4);
+
+  QImage image = drawInto(*plan, rect, {1010, 610});
+  EXPECT_GT(countNear(image, partition, kRed, 0), 300);
+  EXPECT_GT(countNear(image, doorSwing, kGreen, 0), 5);
+  EXPECT_GT(countNear(image, deskEdge, kOrange, 2), 80);  // layer "0" in the block takes FURNITURE's colour
+  EXPECT_GT(countNear(image, officeText, kBlue, 100), 20);
+  EXPECT_GT(countNear(image, outerWall, Qt::black, 0), 700);
+
+  plan->setLayerVisible(cadLayerIndex(*plan, "PARTITIONS"), false);
+  plan->setLayerVisible(cadLayerIndex(*plan, "FURNITURE"), false);
+  image = drawInto(*plan, rect, {1010, 610});
+  EXPECT_EQ(countNear(image, partition, kRed, 100), 0);
+  EXPECT_EQ(countNear(image, deskEdge, kOrange, 60), 0);
+  EXPECT_GT(countNear(image, outerWall, Qt::black, 0), 700);  // other layers stay
+}
+
+TEST(CadDxf, ForegroundColourFollowsTheBackground) {
+  TestEnv env;
+  const auto plan = openCadFixture("floorplan.dxf");
+  ASSERT_TRUE(plan);
+  QImage image(1010, 610, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  plan->draw(painter, QRect(0, 0, 1000, 600), Qt::black);
+  painter.end();
+  EXPECT_GT(countNear(image, QRect(100, 598, 800, 4), Qt::white, 0), 700);  // walls are colour 7
+}
+
+TEST(CadDxf, TextCodes) {
+  EXPECT_EQ(dxfText("%%c50 %%d %%p1 %%uunder%%u 100%%%"), QString::fromUtf8("⌀50 ° ±1 under 100%"));
+  EXPECT_EQ(dxfText("Caf\\U+00E9"), QString::fromUtf8("Café"));
+  EXPECT_EQ(dxfText("K\xFC"
+                    "che"),
+            QString::fromUtf8("Küche"));  // an old file's Windows-1252
+  EXPECT_EQ(dxfText("K\xC3\xBC"
+                    "che"),
+            QString::fromUtf8("Küche"));
+  EXPECT_EQ(dxfPlainMText("{\\fArial|b1;Meeting}\\PRoom \\S1^2;\\~A\\\\B"), "Meeting\nRoom 1/2 A\\B");
+}
+
+TEST(CadDxf, RefusesWhatIsNotAReadableDrawing) {
+  TestEnv env;
+  QTemporaryDir dir;
+  const QByteArray plan = [] {
+    QFile f(testData("cad/floorplan.dxf"));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* says;
+  } cases[] = {
+      {"words.dxf", "hello world\nthis is not a drawing\n", "not a DXF drawing"},
+      {"empty.dxf", "", "not a DXF drawing"},
+      {"noise.dxf", QByteArray(3000, '\x93'), "not a DXF drawing"},
+      {"cut.dxf", plan.left(plan.size() / 2), "incomplete"},
+      {"binary.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + QByteArray(100, '\1'), "Binary DXF"},
+      {"damaged.dxf", "0\nSECTION\n2\nENTITIES\nxx\nLINE\n0\nENDSEC\n0\nEOF\n", "damaged near line 5"},
+      {"plan.dwg", "AC1032", "not supported: DWG"},
+      {"plot.plt", "IN;SP1;PU0,0;PD100,0;", "not supported: PLT"},
+      {"notes.txt", "just some notes", "not a drawing the converter can read"},
+      {"broken.svg", "<svg xmlns='http://www.w3.org/2000/svg'><g></svg>", "not an SVG drawing"},
+      {"html.svg", "<html><body>no</body></html>", "not an SVG drawing"},
+  };
+  for (const Case& c : cases) {
+    const QString path = writeTemp(dir, c.name, c.bytes);
+    const CadOpenResult r = openCadDrawing(path);
+    EXPECT_FALSE(r.document) << c.name;
+    EXPECT_TRUE(r.error.contains(c.says)) << c.name << ": " << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(path)) << c.name;
+  }
+  const CadOpenResult missing = openCadDrawing(dir.filePath("missing.dxf"));
+  EXPECT_FALSE(missing.document);
+  EXPECT_TRUE(missing.error.startsWith("The CAD file cannot be opened:"));
+}
+
+TEST(CadDxf, DxfContentUnderAnotherNameOpens) {
+  TestEnv env;
+  QTemporaryDir dir;
+  const QString path = writeTemp(dir, "drawing.cad", dxf("0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n5\n"));
+  const CadOpenResult r = openCadDrawing(path);
+  ASSERT_TRUE(r.document) << r.error.toStdString();
+  EXPECT_EQ(r.document->box(), QSizeF(10, 5));
+}
+
+TEST(CadDxf, DamagedCountsAndNumbersNeitherExhaustNorCrash) {
+  TestEnv env;
+  // Counts that promise half a billion vertices or two billion knots; a
+  // block that contains itself; coordinates that are not numbers or huge.
+  const QByteArray lw = "0\nLWPOLYLINE\n8\n0\n90\n500000000\n70\n0\n10\n1\n20\n1\n10\n2\n20\n2\n";
+  const QByteArray spline = "0\nSPLINE\n8\n0\n71\n3\n72\n2000000000\n73\n2000000000\n74\n-7\n";
+  const QByteArray self = "0\nBLOCK\n8\n0\n2\nLOOP\n70\n0\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nLOOP\n10\n1\n20\n1\n"
+                          "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n8\n0\n";
+  const QByteArray insert = "0\nINSERT\n8\n0\n2\nLOOP\n10\n0\n20\n0\n70\n30000\n71\n30000\n44\n1\n45\n1\n";
+  const QByteArray odd = "0\nLINE\n8\n0\n10\nnan\n20\n0\n11\n1\n21\n1\n0\nLINE\n8\n0\n10\n1e308\n20\n-1e308\n11\n1\n21\n1\n";
+  QElapsedTimer timer;
+  timer.start();
+  const CadOpenResult r = readDxfDrawing(dxf(lw + spline + insert + odd, self));
+  ASSERT_TRUE(r.document) << r.error.toStdString();
+  const QSizeF box = r.document->box();
+  EXPECT_TRUE(std::isfinite(box.width()) && std::isfinite(box.height()));
+  QImage image(500, 500, QImage::Format_RGB32);
+  QPainter painter(&image);
+  r.document->draw(painter, QRect(0, 0, 500, 500), Qt::white);
+  painter.end();
+  EXPECT_LT(timer.elapsed(), 30000);
+}
+
+TEST(CadSvg, LayersUnitsAndDrawing) {
+  TestEnv env;
+  const auto plan = openCadFixture("plan.svg");
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->units(), CadUnits::Millimetres);
+  EXPECT_EQ(plan->box(), QSizeF(200, 100));
+  ASSERT_EQ(plan->layerCount(), 3);
+  EXPECT_EQ(plan->layer(0).name, "Walls");
+  EXPECT_EQ(plan->layer(2).name, "Notes");
+  EXPECT_FALSE(plan->layer(2).visible);  // stored hidden
+  EXPECT_EQ(plan->layoutNames(), QStringList({"Model"}));
+
+  // 4 pixels per millimetre.
+  const QRect rect(0, 0, 800, 400);
+  const QRect notes(560, 110, 160, 160);     // the red diagonal (130,20)-(190,80)
+  const QRect circle(170, 190, 20, 20);      // left edge of the blue circle at (45, 50)
+  QImage image = drawInto(*plan, rect, {810, 410});
+  EXPECT_EQ(countNear(image, notes, kRed, 80), 0);
+  EXPECT_GT(countNear(image, circle, kBlue, 80), 10);
+
+  plan->setLayerVisible(2, true);
+  plan->setLayerVisible(1, false);
+  image = drawInto(*plan, rect, {810, 410});
+  EXPECT_GT(countNear(image, notes, kRed, 80), 100);
+  EXPECT_EQ(countNear(image, circle, kBlue, 80), 0);
+  EXPECT_GT(countInked(image, QRect(10, 10, 780, 20)), 500);  // the walls' top edge at y = 5 mm
+}
