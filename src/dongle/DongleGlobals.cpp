@@ -1,10 +1,30 @@
 #include "dongle/DongleGlobals.h"
 
+#include <cstring>
+
 int gComPort = -1;
 int gDongleSerial[5] = {-1, -1, -1, -1, 0};
 int gCmdTimeout = 0;
 bool gUserAbort = false;
 QString gDcPrefixSaved;
+
+Qmx2COM* gDongle = nullptr;
+
+unsigned char gRxBuffer[kRxBufferSize];
+int gRxCount = 0;
+QByteArray gPendingCommand;
+QByteArray gEchoLine;
+bool gComReadDetached = false;
+
+QByteArray gCaptureRing[kCaptureRingSize];
+int gRingWrite = 0;
+int gRingRead = 0;
+int gRingState = 0;
+bool gCapturing = false;
+QByteArray gCaptureMarker = QByteArrayLiteral("[START SENSING]");
+
+DongleConsoleSink gDongleConsoleSink;
+CommandLogMemo* gCommandLogMemo = nullptr;
 
 void resetDongleGlobals() {
   gComPort = -1;
@@ -13,4 +33,18 @@ void resetDongleGlobals() {
   gCmdTimeout = 0;
   gUserAbort = false;
   gDcPrefixSaved.clear();
+  gDongle = nullptr;
+  std::memset(gRxBuffer, 0, sizeof gRxBuffer);
+  gRxCount = 0;
+  gPendingCommand.clear();
+  gEchoLine.clear();
+  gComReadDetached = false;
+  for (QByteArray& line : gCaptureRing) line.clear();
+  gRingWrite = 0;
+  gRingRead = 0;
+  gRingState = 0;
+  gCapturing = false;
+  gCaptureMarker = QByteArrayLiteral("[START SENSING]");
+  gDongleConsoleSink = nullptr;
+  gCommandLogMemo = nullptr;
 }

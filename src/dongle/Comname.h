@@ -1,0 +1,78 @@
+#pragma once
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The machine's serial ports, named by COM number as the program does
+// everywhere, and one open port.
+//
+// This is the only code that touches termios: everything above it speaks
+// bytes. A COM number maps to a device node by a fixed rule (COM1-32 the USB
+// CDC ports /dev/ttyACM0-31, COM33-64 the USB serial adapters /dev/ttyUSB0-31,
+// COM65-96 the built-in /dev/ttyS0-31); "ports.ini" in the user folder,
+// section [PORTS], adds or overrides numbers (COM7=/dev/pts/5), which is how
+// tests point a number at the simulated dongle.
+//
+// An open port never blocks: a read returns at once with what has arrived,
+// and a write that cannot go out within 50 ms fails. Failures keep the
+// system's error number (errno) for the caller's message.
+class C_ComPort {
+ public:
+  C_ComPort();
+  virtual ~C_ComPort();
+  C_ComPort(const C_ComPort&) = delete;
+  C_ComPort& operator=(const C_ComPort&) = delete;
+
+  // --- COM numbers and device nodes (ComPortNames.cpp) ---
+  static constexpr int kMaxComNumber = 255;
+  // The device node of a COM number ("" when the number maps to none).
+  static QString DevicePath(int com);
+  // The COM numbers (1..255) whose device node exists, ascending.
+  static QList<int> ExistingComNumbers();
+  // The product/description the system reports for a port's device, "" when
+  // none is known.
+  static QString DeviceDescription(int com);
+
+  // --- the port list (Comname.cpp) ---
+  // Refills the port map ("COM<n>" -> device name) with the ports that exist;
+  // returns their number.
+  int EnumerateDosPorts();
+  // Appends "COM<n>" + separator + device name for every port, in the order of
+  // the port names as text (COM10 before COM2). The list is not emptied.
+  void GetPortList(QStringList& list, QChar separator);
+  const QMap<QByteArray, QByteArray>& portMap() const { return m_portMap; }
+
+  // --- one open port (ComPortIo.cpp) ---
+  // Opens the port of a COM number for reading and writing, refusing it when
+  // another program holds it (`exclusive`). False with lastError() set.
+  bool Open(int com, bool exclusive = true);
+  bool IsOpen() const { return m_fd >= 0; }
+  void Close();
+  // The line settings: read the port's current ones, then write the program's
+  // (8 data bits, no parity, one stop bit, raw bytes, XON/XOFF both ways, the
+  // baud rate) over them. The "time-outs" are the read behaviour: return at
+  // once with what has arrived.
+  bool ReadLineSettings();
+  bool WriteLineSettings(int baud);
+  bool ReadTimeouts();
+  bool WriteTimeouts();
+  // One byte each way. ReadByte gives true with *got false when nothing has
+  // arrived; false when the port failed (unplugged, closed by the other end).
+  bool ReadByte(unsigned char* byte, bool* got);
+  bool WriteByte(unsigned char byte);
+  // errno of the last failure.
+  int lastError() const { return m_lastError; }
+  QString devicePath() const { return m_path; }
+
+ private:
+  bool fail(int error);
+
+  QMap<QByteArray, QByteArray> m_portMap;
+  int m_fd = -1;
+  int m_lastError = 0;
+  QString m_path;
+  struct Saved;
+  std::unique_ptr<Saved> m_saved;  // the settings read from the port
+};

@@ -1,0 +1,48 @@
+#include "dongle/DongleLog.h"
+
+#include "app/AppGlobals.h"
+#include "app/Settings.h"
+#include "dongle/DongleGlobals.h"
+#include "dongle/Qmx2COM.h"
+
+namespace {
+
+constexpr int kOpenAttempts = 3;
+constexpr int kOpenRetryMs = 50;
+
+}  // namespace
+
+QByteArray TrimDongleText(const QByteArray& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && static_cast<unsigned char>(text.at(first)) <= 0x20) ++first;
+  while (last > first && static_cast<unsigned char>(text.at(last - 1)) <= 0x20) --last;
+  return text.mid(first, last - first);
+}
+
+void LogDongleLine(const QByteArray& text) {
+  // A timer tick arriving while the file is retried must not start the pump.
+  const bool wasDetached = gComReadDetached;
+  gComReadDetached = true;
+  const QByteArray line = TrimDongleText(text);
+  if (cfgDMLOG && gDongleConsoleSink) gDongleConsoleSink(QString::fromLatin1(line));
+  if (cfgDFLOG) AppendLogFile(line + '\n');
+  gComReadDetached = wasDetached;
+}
+
+void AppendLogFile(const QByteArray& text, const QString& fileName) {
+  const QString path = fileName.isEmpty() ? gUserDir + QStringLiteral("dongle.log") : fileName;
+  QFile file;
+  if (!OpenLogFile(file, path)) return;
+  file.write(text);
+  file.close();
+}
+
+bool OpenLogFile(QFile& file, const QString& path) {
+  file.setFileName(path);
+  for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
+    if (file.open(QIODevice::Append | QIODevice::Text)) return true;
+    Qmx2COM::Wait(kOpenRetryMs);
+  }
+  return false;
+}

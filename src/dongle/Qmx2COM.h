@@ -1,0 +1,124 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+#include "dongle/CommandQueue.h"
+#include "dongle/Comname.h"
+#include "dongle/DongleGlobals.h"
+
+class ProgressView;
+class QTimer;
+
+// The dongle link: the one object that owns the dongle's serial port for the
+// whole run of the program (gDongle). It opens and configures the port, frames
+// command lines (prefix, checksum, CR, at-sign) and hands them to the receive
+// pump, runs the command queue with its attempts, resends, time-outs and
+// abort, turns received bytes into console lines, and keeps an error state
+// with a text for the user.
+//
+// There is no thread of its own: the receive pump is a 50 ms timer that, at
+// each tick, either puts the pending command line on the wire or collects what
+// the dongle has sent (and, while a capture runs, cuts the received text into
+// the capture ring). Long waits process events, so the pump and the Stop
+// buttons run meanwhile. Texts exchanged with the dongle are 8-bit bytes.
+class Qmx2COM {
+ public:
+  // Error states.
+  static constexpr int kNoError = 0;
+  static constexpr int kSystemError = 1;
+  static constexpr int kNotConnected = 2;
+  // The longest wire line: fits the longest radio frame (255 bytes as "SEND"
+  // and hex digits) with prefix, checksum, CR and at-sign.
+  static constexpr int kWireLineMax = 1024;
+  static constexpr int kErrorTextSize = 128;
+  static constexpr int kDefaultTimeoutMs = 35000;
+  static constexpr int kPollMs = 25;
+  static constexpr int kPumpIntervalMs = 50;
+
+  Qmx2COM();
+  ~Qmx2COM();
+  Qmx2COM(const Qmx2COM&) = delete;
+  Qmx2COM& operator=(const Qmx2COM&) = delete;
+
+  // --- port and bytes (Qmx2COMPort.cpp) ---
+  bool Connect(int port);
+  bool Disconnect();
+  bool OpenPort(int port);
+  void ClosePort();
+  void CloseLink();
+  // count > 0 writes data; count 0 reads into rxBuffer, at most rxLimit bytes
+  // (never more than kRxReadLimit), and stores the number read in *outCount.
+  bool MoveBytes(const unsigned char* data, int count, unsigned char* rxBuffer, int* outCount,
+                 int rxLimit = kRxReadLimit);
+  bool WriteByte(unsigned char byte);
+  bool ReadByte(unsigned char* byte, bool* got);
+  static bool CheckParity(unsigned char byte);
+  void EchoBytes(const unsigned char* bytes, int n, bool finalCr);
+  void AccumulateLine(unsigned char byte);
+  void LogLine(const QByteArray& text);
+  QByteArray GetReceivedText() const;
+  int GetErrorState() const { return m_errorState; }
+  unsigned GetLastWinError() const { return m_lastWinError; }
+  bool IsConnected() const { return m_isConnected; }
+  bool IsOpen() const { return m_isOpen; }
+  bool CopyErrorText(char* destination) const;  // destination holds kErrorTextSize
+  QString GetErrorMessage() const;
+  // Waits ms of program time, processing events; returns early on gUserAbort.
+  static void Wait(int ms);
+
+  // --- command lines (Qmx2COMSend.cpp) ---
+  // Prepares one command (prefix and checksum rules), echoes it to the
+  // console and hands it to the receive pump; waits up to 200 ms for the
+  // first answer bytes. False only when the line would not fit the wire.
+  bool SendCommand(const QByteArray& text, bool cr);
+  // Builds the wire bytes of a prepared line and writes them (the pump's send).
+  bool SendRaw(unsigned char* rxBuffer, int* outCount, const QByteArray& text, bool cr);
+  // The text the pump will send for `text` (steps that need no port): the
+  // console echo in *echo; false when its wire line would exceed kWireLineMax.
+  static QByteArray PrepareCommandLine(QByteArray text, bool cr, QByteArray* echo);
+  // The bytes of one line on the wire (without the leading ":" of COMSTXCHK,
+  // which the write adds); false when they would exceed kWireLineMax.
+  static bool BuildWireBytes(const QByteArray& text, bool cr, QByteArray* out);
+  // The two upper-case hex digits of a line's checksum.
+  static QByteArray Checksum(const QByteArray& text);
+
+  // --- command queue (Qmx2COMQueue.cpp) ---
+  void ClearCommands();
+  void AddCommand(const QByteArray& text, bool cr);
+  QByteArray GetAnswer(int index) const;
+  // Runs every queued command; false with *errorText set at the first
+  // failure. The view (status label and bar) may be null.
+  bool RunCommands(const QString& caption, ProgressView* view, QString* errorText);
+  CommandQueue commands;
+
+  // --- receive pump (ReceivePump.cpp) ---
+  void SetReceivePump(bool on);
+  bool IsReceivePumpOn() const;
+  // One tick: send the pending line, or read what arrived (and capture).
+  void ReceivePumpTick();
+  // Cuts the received text into the capture ring (while gCapturing).
+  void CaptureStep();
+
+  // The console lines logged since the last command was sent, each + CR LF.
+  const QByteArray& Response() const { return m_response; }
+  int ResponseLength() const { return m_responseLength; }
+  void ClearResponse();
+
+ private:
+  bool failSystem(const char* text, int error);
+  bool answerCommand(int index, const QByteArray& text, int attempts, QString* errorText,
+                     int* logCounter);
+  void writeProgressLine(int counter, int index, bool perPoll);
+
+  int m_errorState = kNoError;
+  unsigned m_lastWinError = 0;
+  QByteArray m_errorText;
+  C_ComPort m_port;
+  bool m_isOpen = false;
+  bool m_isConnected = false;
+  int m_responseLength = 0;
+  QByteArray m_response;
+  bool m_percentSeen = false;  // a negative log tag was seen during this run
+  std::unique_ptr<QTimer> m_pump;
+};

@@ -1,0 +1,213 @@
+#include <QCoreApplication>
+
+#include "app/frmHelperU.h"
+#include "dongle/Qmx2COM.h"
+
+namespace {
+
+constexpr int kMaxExtraSendings = 2;  // resends after a transmission error
+constexpr int kDefaultLogRhythm = 5;
+constexpr int kPerPollTagBase = 1000;
+constexpr int kAbortSettleMs = 500;
+constexpr int kAbortAfterDotMs = 100;
+
+// The progress display of a run: started with the caption, ended on every
+// way out once started.
+class RunProgress {
+ public:
+  RunProgress(const QString& caption, ProgressView* view) : m_view(frmHelper ? view : nullptr) {
+    if (!m_view) return;
+    frmHelper->ProgressStart(caption, m_view);
+    frmHelper->ProgressSet(1, m_view);
+  }
+  ~RunProgress() {
+    if (m_view && frmHelper) frmHelper->ProgressEnd(m_view);
+  }
+  RunProgress(const RunProgress&) = delete;
+  RunProgress& operator=(const RunProgress&) = delete;
+  void set(int position) {
+    if (m_view && frmHelper) frmHelper->ProgressSet(position, m_view);
+  }
+
+ private:
+  ProgressView* m_view;
+};
+
+bool isTransmissionError(const QByteArray& upper) {
+  return upper.contains("SYNTAX") || upper.contains("CHECKSUM") || upper.contains('?');
+}
+
+// The dongle's error text: from the second character after "[ERROR" up to the
+// next "]"; "Unknown error" when there is none, so a failure always says why.
+QString dongleErrorText(const QByteArray& upper) {
+  const qsizetype tag = upper.indexOf("[ERROR");
+  if (tag >= 0) {
+    const qsizetype start = tag + 7;
+    const qsizetype close = start <= upper.size() ? upper.indexOf(']', start) : -1;
+    if (close >= 0) {
+      const QByteArray text = upper.mid(start, close - start).trimmed();
+      if (!text.isEmpty()) return Translate(QString::fromLatin1(text));
+    }
+  }
+  return Translate(QStringLiteral("Unknown error"));
+}
+
+}  // namespace
+
+void Qmx2COM::ClearCommands() {
+  commands.count = 0;
+  commands.overflow = false;
+}
+
+void Qmx2COM::AddCommand(const QByteArray& text, bool cr) {
+  if (commands.count >= CommandQueue::kCapacity) {
+    commands.overflow = true;
+    return;
+  }
+  commands.command[commands.count] = text;
+  commands.crFlag[commands.count] = cr ? 1 : 0;
+  ++commands.count;
+}
+
+QByteArray Qmx2COM::GetAnswer(int index) const {
+  if (index < 0 || index >= CommandQueue::kCapacity) return QByteArray();
+  return commands.answer[index];
+}
+
+void Qmx2COM::writeProgressLine(int counter, int index, bool perPoll) {
+  CommandLogMemo* memo = gCommandLogMemo;
+  if (!memo || !memo->appendLine) return;
+  const int tag = memo->tag;
+  if (perPoll != (tag > kPerPollTagBase)) return;
+  if (tag < 0) m_percentSeen = true;
+  int rhythm = tag == 0 ? kDefaultLogRhythm : (tag < 0 ? -tag : tag);
+  if (perPoll) rhythm = tag - kPerPollTagBase;
+  if (rhythm <= 0 || counter % rhythm != 0) return;
+  QString line = memo->hint;
+  if (m_percentSeen) {
+    const int percent = qBound(0, index * 100 / qMax(1, commands.count) + 1, 100);
+    line += QStringLiteral(" %1%").arg(percent);
+  }
+  memo->appendLine(line);
+}
+
+bool Qmx2COM::RunCommands(const QString& caption, ProgressView* view, QString* errorText) {
+  QString ignored;
+  if (!errorText) errorText = &ignored;
+  errorText->clear();
+  if (!m_isConnected && commands.count > 0) {
+    m_errorState = kNotConnected;
+    *errorText = GetErrorMessage();
+    return false;
+  }
+  if (commands.overflow) {
+    *errorText = Translate(QStringLiteral("Too many commands for the dongle queue"));
+    return false;
+  }
+  RunProgress progress(caption, view);
+  m_percentSeen = false;
+  int counter = 1;
+  const int count = commands.count;
+  for (int i = 0; i < count; ++i) {
+    if (gUserAbort) {
+      *errorText = Translate(QStringLiteral("Operation interrupted by user"));
+      return false;
+    }
+    progress.set(i * 100 / count + 1);
+    if (gCommandLogMemo && gCommandLogMemo->tag <= kPerPollTagBase)
+      writeProgressLine(++counter, i, false);
+    commands.answer[i].clear();
+    QByteArray text = commands.command[i];
+    if (text.isEmpty()) continue;
+    int attempts = 1;
+    if (text.size() > 1) {
+      const char first = text.at(0);
+      const char second = text.at(1);
+      if (first == '~') {
+        text.remove(0, 1);
+      } else if (first == '$' && second >= '0' && second <= '9') {
+        attempts = second - '0';
+        text.remove(0, 2);
+      } else if (first == '*') {
+        bool ok = false;
+        const int pauseMs = text.mid(1).toInt(&ok);
+        if (ok && pauseMs >= 0) {
+          Wait(pauseMs);
+          continue;
+        }
+      }
+    }
+    if (!answerCommand(i, text, attempts, errorText, &counter)) return false;
+    if (gUserAbort) {
+      // Leave the dongle in a defined state before reporting the stop.
+      const bool pumpWasOn = IsReceivePumpOn();
+      gUserAbort = false;
+      SetReceivePump(true);
+      Wait(kAbortSettleMs);
+      SendCommand(".", false);
+      Wait(kAbortAfterDotMs);
+      SetReceivePump(pumpWasOn);
+      gUserAbort = true;
+      *errorText = Translate(QStringLiteral("Operation interrupted by user"));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Qmx2COM::answerCommand(int index, const QByteArray& text, int attempts, QString* errorText,
+                            int* counter) {
+  const bool cr = commands.crFlag[index] != 0;
+  int extraSendings = 0;
+  bool done = false;
+  while (attempts > 0 && !done) {
+    if (gUserAbort) break;
+    --attempts;
+    QCoreApplication::processEvents();
+    if (!SendCommand(text, cr)) {
+      commands.answer[index] = m_response;
+      *errorText = Translate(QStringLiteral("Command line too long"));
+      return false;
+    }
+    const int timeoutMs = gCmdTimeout > 0 ? gCmdTimeout : kDefaultTimeoutMs;
+    bool ended = false;
+    for (int polls = 0; polls * kPollMs < timeoutMs;) {
+      if (gCommandLogMemo && gCommandLogMemo->tag > kPerPollTagBase)
+        writeProgressLine(++*counter, index, true);
+      if (gUserAbort) {
+        attempts = 0;
+        ended = true;
+        break;
+      }
+      ++polls;
+      const QByteArray upper = m_response.toUpper();
+      if (upper.contains("[ERROR")) {
+        ended = true;
+        break;
+      }
+      if (upper.contains("[OK]")) {
+        done = true;
+        ended = true;
+        break;
+      }
+      Wait(kPollMs);
+    }
+    commands.answer[index] = m_response;
+    if (!ended) {
+      *errorText = Translate(QStringLiteral("Timeout COM"));
+      return false;
+    }
+    const QByteArray upper = m_response.toUpper();
+    if (isTransmissionError(upper) && extraSendings < kMaxExtraSendings && !gUserAbort) {
+      Wait(kPollMs);
+      ++extraSendings;
+      if (!done) ++attempts;  // a resend does not use up an attempt
+      continue;
+    }
+    if (!done && attempts == 0 && !gUserAbort) {
+      *errorText = dongleErrorText(upper);
+      return false;
+    }
+  }
+  return true;
+}

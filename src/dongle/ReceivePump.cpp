@@ -1,0 +1,87 @@
+#include <QTimer>
+
+#include "dongle/DongleLog.h"
+#include "dongle/Qmx2COM.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// Keeps the pump detached for the duration of one tick, on every way out.
+class TickGuard {
+ public:
+  TickGuard() { gComReadDetached = true; }
+  ~TickGuard() { gComReadDetached = false; }
+  TickGuard(const TickGuard&) = delete;
+  TickGuard& operator=(const TickGuard&) = delete;
+};
+
+}  // namespace
+
+void Qmx2COM::SetReceivePump(bool on) {
+  if (!on) {
+    m_pump->stop();
+    return;
+  }
+  // The interval is program time: a sped-up clock (tests) ticks faster.
+  m_pump->setInterval(qMax(1, kPumpIntervalMs / Clock::speed()));
+  if (!m_pump->isActive()) m_pump->start();
+}
+
+bool Qmx2COM::IsReceivePumpOn() const { return m_pump->isActive(); }
+
+void Qmx2COM::ReceivePumpTick() {
+  if (!m_isConnected || gComReadDetached) return;
+  const TickGuard guard;
+
+  // A tick sends or reads, never both.
+  if (!gPendingCommand.isEmpty()) {
+    const QByteArray trimmed = TrimDongleText(gPendingCommand);
+    const bool cr = trimmed != gPendingCommand;
+    gPendingCommand.clear();
+    SendRaw(gRxBuffer + gRxCount, &gRxCount, trimmed, cr);
+    return;
+  }
+
+  int n = 0;
+  MoveBytes(nullptr, 0, gRxBuffer + gRxCount, &n, qMin(kRxReadLimit, kRxBufferSize - gRxCount));
+  if (n == 0) return;
+  gRxCount += n;
+  if (gCapturing) CaptureStep();
+  if (gRxCount > kRxReadLimit) {
+    gRxCount = 0;
+    ClearResponse();
+    LogDongleLine("*** BUFFER FULL");
+  }
+}
+
+void Qmx2COM::CaptureStep() {
+  if (gRingState == 0) {
+    const qsizetype marker = m_response.indexOf(gCaptureMarker);
+    if (marker < 0) return;
+    m_response.remove(0, marker + gCaptureMarker.size());
+    gRingState = 1;
+    m_responseLength = static_cast<int>(m_response.size());
+    gRxCount = 0;
+    gRingWrite = 0;
+    gRingRead = 0;
+    // The lines already received after the marker are cut at once.
+  }
+  qsizetype consumed = 0;
+  qsizetype lineFeed;
+  while ((lineFeed = m_response.indexOf('\n', consumed)) >= 0) {
+    if (lineFeed > consumed) {
+      if (gRingState == 1) {
+        gRingState = 2;  // the rest of the marker's own line
+      } else {
+        gCaptureRing[gRingWrite] = m_response.mid(consumed, lineFeed - consumed);
+        const int next = (gRingWrite + 1) % kCaptureRingSize;
+        if (next != gRingRead) gRingWrite = next;  // full: the next line overwrites this slot
+      }
+    }
+    consumed = lineFeed + 1;
+  }
+  if (consumed == 0) return;
+  m_response.remove(0, consumed);
+  m_responseLength = static_cast<int>(m_response.size());
+  gRxCount = qMax(0, gRxCount - static_cast<int>(consumed));
+}

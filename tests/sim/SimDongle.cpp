@@ -1,0 +1,288 @@
+#include "sim/SimDongle.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+#include "app/AppGlobals.h"
+#include "platform/IniFile.h"
+
+namespace sim {
+
+namespace {
+
+// A key without terminator (a menu digit without the at-sign) counts as
+// complete when nothing follows within this time.
+constexpr qint64 kBareKeyIdleMs = 30;
+constexpr char kXon = 0x11;
+constexpr char kXoff = 0x13;
+constexpr char kEsc = 0x1B;
+
+qint64 nowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+SimDongle::SimDongle() {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (master < 0) return;
+  char name[128] = {};
+  if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+    ::close(master);
+    return;
+  }
+  m_slavePath = QString::fromLocal8Bit(name);
+  m_slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (m_slave >= 0) {
+    termios line{};
+    tcgetattr(m_slave, &line);
+    cfmakeraw(&line);
+    tcsetattr(m_slave, TCSANOW, &line);
+  }
+  m_master = master;
+  m_thread = std::thread([this] { run(); });
+}
+
+SimDongle::~SimDongle() {
+  m_stop = true;
+  if (m_thread.joinable()) m_thread.join();
+  closeMaster();
+}
+
+void SimDongle::attachAsCom(int com, const QString& deviceName) const {
+  const QString path = gUserDir + QStringLiteral("ports.ini");
+  IniFile ini;
+  ini.load(path);
+  const QString key = QStringLiteral("COM%1").arg(com);
+  ini.setValue(QStringLiteral("PORTS"), key, m_slavePath);
+  if (!deviceName.isEmpty()) ini.setValue(QStringLiteral("NAMES"), key, deviceName);
+  ini.save(path);
+}
+
+void SimDongle::setPrefix(const QByteArray& prefix) { locked(m_prefix, prefix); }
+
+void SimDongle::setPrefixMode(PrefixMode mode) { locked(m_prefixMode, mode); }
+
+void SimDongle::setParity(bool evenParity) { locked(m_parity, evenParity); }
+
+void SimDongle::setEcho(bool echo) { locked(m_echo, echo); }
+
+void SimDongle::setReplyDelayMs(int ms) { locked(m_delayMs, ms); }
+
+void SimDongle::setSilent(bool silent) { locked(m_silent, silent); }
+
+void SimDongle::setHandler(const QByteArray& word, Handler handler) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_handlers.insert(word, std::move(handler));
+}
+
+void SimDongle::scriptReply(const QByteArray& start, const QByteArray& reply, int times) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_scripts.append({start, reply, times});
+}
+
+void SimDongle::closeOnCommand(const QByteArray& start) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_closeOn.append(start);
+}
+
+void SimDongle::sendRaw(const QByteArray& bytes, bool parity) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  queueOutput(bytes, parity && m_parity, 0);
+}
+
+void SimDongle::closePort() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_closeRequested = true;
+  }
+  const qint64 end = nowMs() + 2000;
+  while (m_master >= 0 && nowMs() < end) QThread::msleep(1);
+}
+
+QByteArray SimDongle::wireBytes() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_wire;
+}
+
+QList<WireLine> SimDongle::lines() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_lines;
+}
+
+QList<QByteArray> SimDongle::commandTexts() const {
+  QList<QByteArray> texts;
+  for (const WireLine& line : lines()) texts.append(line.text);
+  return texts;
+}
+
+void SimDongle::clearLog() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_wire.clear();
+  m_lines.clear();
+}
+
+bool SimDongle::waitForCommands(int count, int timeoutMs) const {
+  const qint64 end = nowMs() + timeoutMs;
+  while (nowMs() < end) {
+    if (lines().size() >= count) return true;
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    QThread::msleep(1);
+  }
+  return lines().size() >= count;
+}
+
+QByteArray SimDongle::ok(const QByteArray& before) { return before + "[OK]\r\n"; }
+
+QByteArray SimDongle::error(const QByteArray& text) { return "[ERROR " + text + "]\r\n"; }
+
+void SimDongle::run() {
+  char buffer[4096];
+  while (!m_stop) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_closeRequested) {
+        closeMaster();
+        m_closeRequested = false;
+      }
+    }
+    const int master = m_master;
+    if (master < 0) {
+      QThread::msleep(2);
+      continue;
+    }
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 2) > 0 && (p.revents & POLLIN)) {
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n > 0) receive(buffer, n);
+    }
+    if (!m_partial.isEmpty() && nowMs() - m_lastByteMs > kBareKeyIdleMs) finishLine(false);
+    flushOutput();
+  }
+}
+
+void SimDongle::receive(const char* data, qsizetype n) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_wire.append(data, n);
+  }
+  m_lastByteMs = nowMs();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = data[i];
+    if (c == kXon || c == kXoff) continue;  // the line's own flow control
+    if (m_partial.isEmpty()) {
+      if (c == '@') continue;  // the at-sign after a full line
+      if (c == '.' || c == kEsc) {
+        m_partial.append(c);
+        finishLine(false);
+        continue;
+      }
+    } else if (c == '\r' || c == '@') {
+      finishLine(c == '\r');
+      continue;
+    }
+    m_partial.append(c);
+  }
+}
+
+void SimDongle::finishLine(bool cr) {
+  const QByteArray raw = m_partial;
+  m_partial.clear();
+  QByteArray prefix;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    prefix = m_prefix;
+  }
+  answer(parseWireLine(raw, cr, prefix));
+}
+
+void SimDongle::answer(const WireLine& line) {
+  Handler handler;
+  QByteArray echo;
+  int delayMs = 0;
+  bool parity = true;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lines.append(line);
+    for (const QByteArray& start : m_closeOn) {
+      if (line.text.startsWith(start)) {
+        m_closeRequested = true;
+        return;
+      }
+    }
+    if (m_silent) return;
+    delayMs = m_delayMs;
+    if (m_echo) echo = line.raw + "\r\n";
+    for (int i = 0; i < m_scripts.size(); ++i) {
+      Script& script = m_scripts[i];
+      if (!line.text.startsWith(script.start)) continue;
+      const QByteArray reply = script.reply;
+      if (--script.times <= 0) m_scripts.removeAt(i);
+      queueOutput(echo + reply, m_parity, delayMs);
+      return;
+    }
+    const bool key = line.text == "." || line.text == QByteArray(1, kEsc);
+    if (!key) {
+      const bool badPrefix = (m_prefixMode == PrefixMode::Required && !line.prefixed) ||
+                             (m_prefixMode == PrefixMode::Refused && line.prefixed);
+      if (badPrefix || !line.checksumOk) {
+        queueOutput(echo + error(badPrefix ? "SYNTAX" : "CHECKSUM"), m_parity, delayMs);
+        return;
+      }
+    }
+    handler = m_handlers.value(commandWord(line.text));
+  }
+  const QByteArray reply = handler ? handler(line, *this) : defaultAnswer(line);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  parity = m_parity;
+  queueOutput(echo + reply, parity, delayMs);
+}
+
+QByteArray SimDongle::defaultAnswer(const WireLine& line) {
+  const QByteArray word = commandWord(line.text);
+  if (line.text == "." || line.text == QByteArray(1, kEsc)) return ok();
+  if (word == "USBPARITY") {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_parity = line.text.endsWith(" 1");
+    return ok();
+  }
+  return error("SYNTAX");
+}
+
+void SimDongle::queueOutput(const QByteArray& bytes, bool parity, int delayMs) {
+  if (bytes.isEmpty()) return;
+  qint64 due = nowMs() + delayMs;
+  if (!m_output.empty()) due = qMax(due, m_output.back().dueMs);
+  m_output.push_back({due, parity ? withEvenParity(bytes) : bytes});
+}
+
+void SimDongle::flushOutput() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const qint64 now = nowMs();
+  while (!m_output.empty() && m_master >= 0 && m_output.front().dueMs <= now) {
+    Pending& front = m_output.front();
+    const ssize_t n = ::write(m_master, front.bytes.constData(), front.bytes.size());
+    if (n < 0) return;  // the program is not reading: try again later
+    front.bytes.remove(0, n);
+    if (!front.bytes.isEmpty()) return;
+    m_output.pop_front();
+  }
+}
+
+void SimDongle::closeMaster() {
+  if (m_master >= 0) ::close(m_master);
+  if (m_slave >= 0) ::close(m_slave);
+  m_master = -1;
+  m_slave = -1;
+}
+
+}  // namespace sim

@@ -1,0 +1,132 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "sim/SimWire.h"
+
+namespace sim {
+
+class SimDongle;
+
+// Answers one command: the bytes to send back (lines ended by CR LF), or an
+// empty array for no answer. Runs on the simulator's thread.
+using Handler = std::function<QByteArray(const WireLine& line, SimDongle& dongle)>;
+
+// A simulated K-ORB dongle on a pseudo-terminal.
+//
+// The program under test opens the pty's device node through its own serial
+// code (point a COM number at it with attachAsCom), so the real port path is
+// what a test exercises. A thread of its own reads the wire like the dongle:
+// it strips the ":" and the command prefix, checks the "|HH" checksum, answers
+// "[OK]" / "[ERROR <text>]" (SYNTAX for a word it does not know or a line
+// without the expected prefix, CHECKSUM for a wrong sum) and sends every byte
+// with even parity in bit 7 (as after "USBPARITY 1"). Tests script it: extra
+// command words, one-off replies, delays, silence, raw bytes, closing the port.
+class SimDongle {
+ public:
+  // How the dongle treats the command prefix.
+  enum class PrefixMode { Required, Optional, Refused };
+
+  SimDongle();
+  ~SimDongle();
+  SimDongle(const SimDongle&) = delete;
+  SimDongle& operator=(const SimDongle&) = delete;
+
+  bool isOpen() const { return m_master >= 0; }
+  QString devicePath() const { return m_slavePath; }
+  // Makes COM `com` reach this dongle: writes it into "ports.ini" of the user
+  // folder (gUserDir), with an optional device name for name-based searches.
+  void attachAsCom(int com, const QString& deviceName = QString()) const;
+
+  // --- behaviour; every setter is safe while the thread runs ---
+  void setPrefix(const QByteArray& prefix);
+  void setPrefixMode(PrefixMode mode);
+  void setParity(bool evenParity);
+  void setEcho(bool echo);       // repeat every received line before answering
+  void setReplyDelayMs(int ms);  // real milliseconds before each answer
+  void setSilent(bool silent);   // read everything, answer nothing
+  // Adds or replaces the answer to a command word.
+  void setHandler(const QByteArray& word, Handler handler);
+  // The next `times` commands whose text starts with `start` ("." for the
+  // wake-up) get `reply` instead of their usual answer ("" = no answer).
+  void scriptReply(const QByteArray& start, const QByteArray& reply, int times = 1);
+  // The port is closed (the dongle unplugged) when a command starting with
+  // `start` arrives, instead of answering it.
+  void closeOnCommand(const QByteArray& start);
+  // Sends bytes now (after any answer still waiting), with the parity bit
+  // when `parity`, else exactly as given.
+  void sendRaw(const QByteArray& bytes, bool parity = true);
+  // Unplugs the dongle: the port is closed at once.
+  void closePort();
+
+  // --- what the dongle saw ---
+  QByteArray wireBytes() const;  // every byte received, in order
+  QList<WireLine> lines() const;
+  QList<QByteArray> commandTexts() const;  // the texts of lines()
+  void clearLog();
+  // Processes events until `count` commands were received (true) or the
+  // real time runs out (false).
+  bool waitForCommands(int count, int timeoutMs = 5000) const;
+
+  // The usual answers: "[OK]" and "[ERROR <text>]", each with CR LF.
+  static QByteArray ok(const QByteArray& before = QByteArray());
+  static QByteArray error(const QByteArray& text);
+
+ private:
+  struct Script {
+    QByteArray start;
+    QByteArray reply;
+    int times;
+  };
+  struct Pending {
+    qint64 dueMs;
+    QByteArray bytes;
+  };
+
+  void run();
+  void receive(const char* data, qsizetype n);
+  void finishLine(bool cr);
+  void answer(const WireLine& line);
+  QByteArray defaultAnswer(const WireLine& line);
+  void queueOutput(const QByteArray& bytes, bool parity, int delayMs);
+  void flushOutput();
+  void closeMaster();
+  template <typename T, typename V>
+  void locked(T& field, const V& value) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    field = value;
+  }
+
+  std::atomic<int> m_master{-1};
+  int m_slave = -1;  // held open so the line survives the program's close
+  QString m_slavePath;
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+
+  mutable std::mutex m_mutex;  // everything below
+  QByteArray m_prefix = "X";
+  PrefixMode m_prefixMode = PrefixMode::Required;
+  bool m_parity = true;
+  bool m_echo = false;
+  int m_delayMs = 0;
+  bool m_silent = false;
+  QMap<QByteArray, Handler> m_handlers;
+  QList<Script> m_scripts;
+  QList<QByteArray> m_closeOn;
+  bool m_closeRequested = false;
+  std::deque<Pending> m_output;
+  QByteArray m_wire;
+  QList<WireLine> m_lines;
+  // Reader state (thread only).
+  QByteArray m_partial;
+  qint64 m_lastByteMs = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,59 @@
+// The simulated dongle as a program, for trying Quorvel by hand without the
+// hardware: it opens a pseudo-terminal, prints its device node and answers
+// like the dongle until it is stopped (Ctrl+C).
+//
+//   qv_simdongle [--com N]
+//
+// With --com N it also maps COM N to the pseudo-terminal in "ports.ini" of
+// the user folder, so that Quorvel finds the dongle there (set FIXCOM=N or
+// let the search find it).
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+
+#include "app/AppGlobals.h"
+#include "app/Folderhelper.h"
+#include "sim/SimDongle.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void onSignal(int) { gStop = 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
+  sim::SimDongle dongle;
+  if (!dongle.isOpen()) {
+    std::fprintf(stderr, "No pseudo-terminal available.\n");
+    return 1;
+  }
+  std::printf("Simulated dongle on %s\n", qPrintable(dongle.devicePath()));
+
+  const QStringList args = app.arguments();
+  const int comAt = static_cast<int>(args.indexOf(QStringLiteral("--com")));
+  if (comAt > 0 && comAt + 1 < args.size()) {
+    const int com = args.at(comAt + 1).toInt();
+    const QString documents = documentsFolder();
+    gUserDir = (documents.isEmpty() ? QDir::homePath() : documents) + QStringLiteral("/") +
+               QLatin1String(kProgramFolderName) + QStringLiteral("/");
+    QDir().mkpath(gUserDir);
+    dongle.attachAsCom(com, QStringLiteral("K-ORB simulated dongle"));
+    std::printf("COM%d -> %s (in %sports.ini)\n", com, qPrintable(dongle.devicePath()),
+                qPrintable(gUserDir));
+  }
+  std::fflush(stdout);
+
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&app] {
+    if (gStop) app.quit();
+  });
+  poll.start(100);
+  return app.exec();
+}
