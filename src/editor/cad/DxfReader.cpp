@@ -27,8 +27,6 @@ constexpr qint64 kMaxDxfBytes = qint64(1) << 30;
 // Segments of a full ellipse.
 constexpr int kEllipseSegments = 96;
 
-QString trimmed(const QByteArray& line) { return QString::fromLatin1(line.trimmed()); }
-
 // Group codes that state how many items follow, in the sections where
 // dxflib reserves memory for them.
 bool isCountCode(int code) { return (code >= 72 && code <= 76) || (code >= 90 && code <= 98); }
@@ -39,25 +37,35 @@ QByteArray checkPairs(const QByteArray& bytes, QString* error) {
     *error = Translate(QStringLiteral("Binary DXF files are not supported; save the drawing as ASCII DXF."));
     return {};
   }
-  QList<QByteArray> lines = bytes.split('\n');
-  while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+  // The lines, as views into the bytes; blank lines at the end do not count.
+  std::vector<QByteArrayView> lines;
+  lines.reserve(static_cast<size_t>(bytes.count('\n')) + 1);
+  for (qsizetype from = 0; from <= bytes.size();) {
+    qsizetype to = bytes.indexOf('\n', from);
+    if (to < 0) to = bytes.size();
+    lines.emplace_back(bytes.constData() + from, to - from);
+    from = to + 1;
+  }
+  while (!lines.empty() && lines.back().trimmed().isEmpty()) lines.pop_back();
+
   const QString notDxf = Translate(QStringLiteral("The file is not a DXF drawing."));
   if (lines.size() < 2 || lines.size() % 2 != 0) {
     *error = lines.size() < 2 ? notDxf : Translate(QStringLiteral("The DXF file is incomplete."));
     return {};
   }
-  const qsizetype pairs = lines.size() / 2;
+  const auto pairs = static_cast<qint64>(lines.size() / 2);
   bool firstSeen = false;
   bool inGeometry = false;  // ENTITIES or BLOCKS section
-  bool edited = false;
-  for (qsizetype n = 0; n < pairs; ++n) {
+  bool sectionStart = false;
+  std::vector<std::pair<size_t, QByteArray>> edits;
+  for (qint64 n = 0; n < pairs; ++n) {
     bool ok = false;
-    const int code = trimmed(lines[2 * n]).toInt(&ok);
+    const int code = lines[static_cast<size_t>(2 * n)].trimmed().toInt(&ok);
     if (!ok) {
       *error = firstSeen ? Translate(QStringLiteral("The DXF file is damaged near line %1.")).arg(2 * n + 1) : notDxf;
       return {};
     }
-    const QByteArray value = lines[2 * n + 1].trimmed();
+    const QByteArrayView value = lines[static_cast<size_t>(2 * n + 1)].trimmed();
     if (!firstSeen && code != 999) {
       if (code != 0 || value != "SECTION") {
         *error = notDxf;
@@ -65,23 +73,30 @@ QByteArray checkPairs(const QByteArray& bytes, QString* error) {
       }
       firstSeen = true;
     }
-    if (code == 2 && n > 0 && trimmed(lines[2 * n - 2]).toInt() == 0 && lines[2 * n - 1].trimmed() == "SECTION")
-      inGeometry = value == "ENTITIES" || value == "BLOCKS";
+    if (code == 2 && sectionStart) inGeometry = value == "ENTITIES" || value == "BLOCKS";
+    sectionStart = code == 0 && value == "SECTION";
     if (inGeometry && isCountCode(code)) {
       bool isNumber = false;
       const qint64 count = value.toLongLong(&isNumber);
       const qint64 left = pairs - n - 1;
-      if (isNumber && (count < 0 || count > left)) {
-        lines[2 * n + 1] = QByteArray::number(std::clamp<qint64>(count, 0, left));
-        edited = true;
-      }
+      if (isNumber && (count < 0 || count > left))
+        edits.emplace_back(static_cast<size_t>(2 * n + 1), QByteArray::number(std::clamp<qint64>(count, 0, left)));
     }
   }
-  if (trimmed(lines[lines.size() - 2]).toInt() != 0 || lines.last().trimmed() != "EOF") {
+  if (lines[lines.size() - 2].trimmed() != "0" || lines.back().trimmed() != "EOF") {
     *error = Translate(QStringLiteral("The DXF file is incomplete."));
     return {};
   }
-  return edited ? lines.join('\n') : bytes;
+  if (edits.empty()) return bytes;
+  QByteArray out;
+  out.reserve(bytes.size());
+  size_t next = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (next < edits.size() && edits[next].first == i) out += edits[next++].second;
+    else out += lines[i];
+    out += '\n';
+  }
+  return out;
 }
 
 QString decoded(const std::string& s) { return dxfText(QByteArray::fromStdString(s)); }
