@@ -1,5 +1,7 @@
 #include "app/AppGlobals.h"
 
+#include "app/MainWindowGlobals.h"
+
 QString gExeDir;
 QString gDataDir;
 QString gResDir;
@@ -45,4 +47,5 @@ void resetAppGlobals() {
     for (int& entry : row) entry = 0;
   lstWalls.clear();
   memgw.clear();
+  resetMainWindowGlobals();
 }

@@ -4,6 +4,8 @@
 #include "app/TranslationTable.h"
 
 class ProgressView;
+class QImage;
+class QWidget;
 
 // Date and time of now, as CurrentTimeParts gives them.
 struct TimeParts {
@@ -70,6 +72,94 @@ class TfrmHelper {
 
   // --- date and time (diagnostics/frmHelperTime.cpp) ---
   static TimeParts CurrentTimeParts();
+
+  // --- packed channel lists (design/ChannelList.cpp) ---
+  // Channels a configuration uses, its main channel included (1..6).
+  static int ChannelListCount(int list);
+  // The channel of phase 0..17 (0 = none) from the phase tables.
+  static int PhaseField(int phase, int mainChannel, int list);
+  static void UnpackChannelList(int list, int& count, int channels[5]);
+
+  // --- dongle status and channel shift (dongle/frmHelperDongle.cpp, dongle/ChannelOffset.cpp) ---
+  // Searches and identifies the dongle; sets gComPort, gDongleStatus, gDongleBanner.
+  bool ConnectDongle();
+  // Rewrites gDongleBanner as its shown part and the brand line.
+  void AddOemInfo();
+  // Disconnects the dongle; true when it was connected.
+  bool DongleDisconnected();
+  // Shifts the channel words (values 0..53) of a 128-value bank A image.
+  static void ComputeChannelOffset(const int* in, int* out, bool& alreadyShifted, int shiftHz);
+
+  // --- joining and leaving a radio network (dongle/frmHelperNetwork.cpp) ---
+  // ch0 below 1 takes channels and sync word from the SITE page's configuration.
+  bool NetJoin(int& joinedChannel, QString& errorText, bool quiet, bool diagLog, bool commLog,
+               int ch0, int ch1, int ch2, int ch3, int ch4, int sync1, int sync2, int sync3);
+  bool NetLeave(QString& errorText);
+
+  // --- picture recolouring (app/frmHelperPictures.cpp) ---
+  // Pixel rules over the small palette and tool pictures; WHITED and ITGDIMG
+  // come from the settings.
+  static void RecolourRed(QImage& image);            // pure red -> (212, 208, 200)
+  static void RecolourGreen(QImage& image);          // pure green -> (212, 208, 200)
+  static void RecolourWhite(QImage& image);          // white -> WHITED, greenish -> pure green
+  static void RecolourGreenToTheme(QImage& image);   // pure green -> WHITED
+  static void SwapGreenWhite(QImage& image);         // green <-> white, then white -> WHITED
+  static void RecolourWhiteToYellow(QImage& image);  // white -> yellow
+
+  // --- radio value conversions (app/frmHelperRadioValues.cpp) ---
+  // Raw RSSI r = -2 x level in dBm (0..251 valid); quality byte = class in
+  // bits 7-6, value (raw level / 4) in bits 5-0, 255 = no value. Texts marked
+  // 8-bit hold only digits, "-", "/", "?" and the locale's decimal separator.
+  static int QualityClass(int q);
+  static int QualityValue(int q);
+  static int MakeQuality(int qualityClass, int value);
+  static int QualityValueX4(int q);
+  static int QualityClassOrZero(int q);
+  static QByteArray RssiText(int r);
+  // Link attenuation (dB, never below 0) from a raw level and the transmit
+  // power in dBm (-1 = the default power level), and back.
+  static double RssiToDbm(int r, double power);
+  static int DbmToRssi(double attenuation, double power);
+  static QByteArray RssiDbmText(int r, double power);
+  static QByteArray LevelText(double x);
+  static int ClassifyRssi(int r, int cap);
+  static QString QualityShortName(int c);
+  static QString QualityShortName4(int c);
+  static QString QualityName(int c);
+  static QString QualityName4(int c);
+  static QString LinkQualityName(int r);
+  static QByteArray RssiColourCode(int r);
+  static QString UnixTimeText(qint64 t);
+
+  // --- format and map-scale helpers (app/frmHelperFormat.cpp) ---
+  static double Square(double x);
+  static qint64 PowerOfTwo(int n);
+  // Map (area-picture) coordinates <-> screen pixels at the zoom position.
+  static int MapToScreen(int a);
+  static int ScreenToMap(int a);
+  static QByteArray Pad2(int v);
+  static QByteArray Pad3(int v);
+  static QByteArray Pad4(int v);
+  static QByteArray BitsText(int v, int bits);
+  static QByteArray RegisterByteText(int v);
+  // Two upper-case hex digits of a decimal text; *ok false (and "") when the
+  // text is no decimal number.
+  static QByteArray DecTextToHex2(const QByteArray& text, bool* ok = nullptr);
+  // The hexadecimal number at the start of a text (blanks, sign and "0x"
+  // accepted); 0 when there is no hexadecimal digit. TryHexToInt tells that
+  // case apart and then leaves *value as it was.
+  static int HexToInt(const QByteArray& text);
+  static bool TryHexToInt(const QByteArray& text, int* value);
+  static QString StripFirstChar(const QString& text);
+  static QString CharListText(const QString& text, int limit);
+  static QString PadLabelValue(const QString& label, const QString& value);
+  static QString AddressLabel(int n);
+  static QString AddressLabelLong(int n);
+  static qint64 UnixNow();
+
+  // --- form styling (app/forms/frmHelperStyle.cpp, forms library) ---
+  // The program's colours on a form and, recursively, on what it holds.
+  static void StyleForm(QWidget* component);
 
   // --- project database: open test, mark-modified, field readers (project/frmHelperProject.cpp) ---
   // The readers take the named column (any case) of the current row of

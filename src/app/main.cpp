@@ -1,23 +1,66 @@
+// The program's entry: one running copy (unless "nomutex" is among the first
+// three parameters), the application object, the main window and its
+// start-up, then the message loop.
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include <exception>
 
 #include "app/AppGlobals.h"
-#include "app/Folderhelper.h"
-#include "app/SettingsReader.h"
+#include "app/Colours.h"
+#include "app/SingleInstance.h"
 #include "app/forms/WidgetUi.h"
-#include "app/frmHelperU.h"
+#include "app/forms/frmMainU.h"
+
+namespace {
+
+void applyLook(QApplication& app) {
+  app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QPalette pal = app.palette();
+  const QColor face = ColorFromInt(Look::kFace);
+  pal.setColor(QPalette::Window, face);
+  pal.setColor(QPalette::Button, face);
+  pal.setColor(QPalette::Highlight, ColorFromInt(Look::kSelected));
+  pal.setColor(QPalette::HighlightedText, Qt::black);
+  app.setPalette(pal);
+  QFont font = app.font();
+  font.setPointSize(10);
+  app.setFont(font);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+  SingleInstanceLock lock;
+  if (!NoMutexRequested(args) && !lock.acquire()) return 1;
+
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Quorvel"));
-  WidgetUi widgetUi;
-  setUi(&widgetUi);
-  gProgramName = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
-  gAppArgs = QApplication::arguments().mid(1);
-  InitFolders(QApplication::applicationDirPath());
-  TfrmHelper helper;
-  frmHelper = &helper;
-  const bool ok = ReadSettings();
-  frmHelper = nullptr;
-  return ok ? 0 : 1;
+  try {
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    applyLook(app);
+    WidgetUi widgetUi;
+    setUi(&widgetUi);
+    gProgramName = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
+    gAppArgs = args;
+    gAbortStart = false;
+    TfrmMain window;
+    frmMain = &window;
+    window.FormCreate();
+    int result = 0;
+    if (!gAbortStart) {
+      if (!window.isVisible()) window.show();
+      result = QApplication::exec();
+    }
+    frmMain = nullptr;
+    setUi(nullptr);
+    return result;
+  } catch (const std::exception& e) {
+    QMessageBox::critical(nullptr, QStringLiteral("Quorvel"), QString::fromLocal8Bit(e.what()));
+    return 0;
+  }
 }

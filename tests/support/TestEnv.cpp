@@ -6,6 +6,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
+#include "design/DeviceTypes.h"
 #include "dongle/DongleGlobals.h"
 #include "project/ProjectGlobals.h"
 #include "platform/Clock.h"
@@ -14,6 +15,7 @@ void ResetAllGlobals() {
   resetSettings();
   resetAppGlobals();
   resetDongleGlobals();
+  resetDeviceTypes();
   resetProjectGlobals();
   Clock::setSpeed(1);
 }

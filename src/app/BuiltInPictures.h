@@ -1,0 +1,35 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+
+// The pictures the program carries inside itself: device symbols for the
+// palette and the map, the design-tool icons, the status icons of the grids,
+// the brand logo and the program icon. They are pixel art drawn without
+// antialiasing, so that the recolouring rules meet exact colours: bodies are
+// pure white, backgrounds pure red (or the colour asked for).
+namespace BuiltInPictures {
+
+constexpr int kDeviceSize = 64;
+constexpr int kSmallDeviceSize = 40;
+constexpr int kToolSize = 64;
+constexpr int kToolCount = 16;
+constexpr int kGridIconSize = 24;
+constexpr int kGridIconCount = 14;
+
+// Device symbol of `type` (0..12) on `background`, 64 x 64.
+QImage deviceSymbol(int type, const QColor& background = Qt::red);
+// Small palette symbol, 40 x 40: a pure green body on white.
+QImage smallDeviceSymbol(int type);
+// Design tool icon `index` (0..15) on pure red, 64 x 64.
+QImage toolIcon(int index);
+// Status icon of the grids, 24 x 24 on white (empty pictures for the
+// "no" states: 0, 1, 2, 4, 12).
+QImage gridIcon(int index);
+// Brand logo of the main tab row, 125 x 36, on pure lime (its transparent colour).
+QImage brandLogo();
+// Background of the About box and splash.
+QImage aboutBackground(int width, int height);
+// The program's window and tray icon.
+QImage appIcon(int size = 64);
+
+}  // namespace BuiltInPictures

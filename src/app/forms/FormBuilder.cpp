@@ -1,0 +1,54 @@
+#include "app/forms/FormBuilder.h"
+
+#include "app/Colours.h"
+#include "app/forms/Controls.h"
+
+namespace FormBuilder {
+
+QLabel* titleLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont f = label->font();
+  f.setBold(true);
+  f.setPointSize(f.pointSize() + 1);
+  label->setFont(f);
+  label->setMinimumHeight(28);
+  label->setContentsMargins(8, 0, 8, 0);
+  label->setAutoFillBackground(true);
+  setDesignColour(label, Look::kHighlightMarker);
+  return label;
+}
+
+QLabel* fieldLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  return label;
+}
+
+void styleGlyphButton(QPushButton* button, const QString& caption, const QString& hint,
+                      const QIcon& icon, int height) {
+  button->setText(caption);
+  button->setToolTip(hint);
+  if (!icon.isNull()) {
+    button->setIcon(icon);
+    button->setIconSize(QSize(24, 24));
+  }
+  button->setMinimumHeight(height);
+}
+
+void styleToolButton(QToolButton* button, const QString& hint, const QIcon& icon, int size) {
+  button->setToolTip(hint);
+  button->setIcon(icon);
+  button->setIconSize(QSize(size - 8, size - 8));
+  button->setFixedSize(size, size);
+  button->setAutoRaise(false);
+}
+
+void styleHelpButton(QPushButton* button, const QString& hint) {
+  button->setText(QStringLiteral("?"));
+  button->setToolTip(hint);
+  button->setFixedSize(28, 28);
+  QFont f = button->font();
+  f.setBold(true);
+  button->setFont(f);
+}
+
+}  // namespace FormBuilder

@@ -1,0 +1,75 @@
+// The DIAGNOSTIC page: the diagnostic records of the configuration with their
+// notes and log, and the diagnostic commands. Its handlers belong to the
+// diagnostics.
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/Colours.h"
+#include "app/forms/Controls.h"
+#include "app/forms/FormBuilder.h"
+#include "app/forms/frmMainU.h"
+
+void TfrmMain::buildDiagnosticPage() {
+  using namespace FormBuilder;
+  auto* page = new QVBoxLayout(tsCfgDiagnostic);
+  page->setContentsMargins(6, 6, 6, 6);
+  page->setSpacing(6);
+  auto* top = new QHBoxLayout;
+  QV_MAKE(btnDesignEnlarge1, QToolButton, tsCfgDiagnostic);
+  btnDesignEnlarge1->setArrowType(Qt::RightArrow);
+  btnDesignEnlarge1->setToolTip(QStringLiteral("Enlarge"));
+  top->addWidget(btnDesignEnlarge1);
+  top->addStretch(1);
+  QV_MAKE(btnhelp6, QPushButton);
+  styleHelpButton(btnhelp6, QStringLiteral("Diagnostic help"));
+  setTag(btnhelp6, 6);
+  top->addWidget(btnhelp6);
+  page->addLayout(top);
+
+  auto* commands = new QHBoxLayout;
+  QV_MAKE(btnStartDiag, QPushButton, tsCfgDiagnostic);
+  styleGlyphButton(btnStartDiag, QStringLiteral("Start diagnostic"),
+                   QStringLiteral("Start diagnostic"), style()->standardIcon(QStyle::SP_MediaPlay));
+  QV_MAKE(btnStopDiag, QPushButton, tsCfgDiagnostic);
+  styleGlyphButton(btnStopDiag, QStringLiteral("Stop"), QStringLiteral("Stop"),
+                   style()->standardIcon(QStyle::SP_MediaStop));
+  btnStopDiag->setVisible(false);
+  btnStopDiag->setEnabled(false);
+  commands->addWidget(btnStartDiag, 1);
+  commands->addWidget(btnStopDiag);
+  page->addLayout(commands);
+  QV_MAKE(chkDiagLog, QCheckBox, QStringLiteral("Retrieve log"), tsCfgDiagnostic);
+  page->addWidget(chkDiagLog);
+
+  auto* split = new QSplitter(Qt::Vertical, tsCfgDiagnostic);
+  split->setObjectName(QStringLiteral("splDiag"));
+  QV_MAKE(sgDiagnostic, StringGrid, split);
+  auto* notesBox = new QWidget(split);
+  auto* notes = new QVBoxLayout(notesBox);
+  notes->setContentsMargins(0, 0, 0, 0);
+  notes->addWidget(fieldLabel(QStringLiteral("Notes:"), notesBox));
+  QV_MAKE(memDiagNotes, QPlainTextEdit, notesBox);
+  memDiagNotes->setReadOnly(true);
+  setDesignColour(memDiagNotes, Look::kInputMarker);
+  notes->addWidget(memDiagNotes);
+  auto* logBox = new QWidget(split);
+  auto* log = new QVBoxLayout(logBox);
+  log->setContentsMargins(0, 0, 0, 0);
+  log->addWidget(fieldLabel(QStringLiteral("Log:"), logBox));
+  QV_MAKE(memDiagLog, QPlainTextEdit, logBox);
+  memDiagLog->setReadOnly(true);
+  memDiagLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+  setDesignColour(memDiagLog, Look::kInputMarker);
+  log->addWidget(memDiagLog);
+  split->addWidget(sgDiagnostic);
+  split->addWidget(notesBox);
+  split->addWidget(logBox);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 1);
+  split->setStretchFactor(2, 2);
+  page->addWidget(split, 1);
+}

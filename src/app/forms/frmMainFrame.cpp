@@ -1,0 +1,173 @@
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/BuiltInPictures.h"
+#include "app/Folderhelper.h"
+#include "app/frmHelperU.h"
+#include "app/forms/Controls.h"
+#include "app/forms/FormBuilder.h"
+#include "app/forms/frmMainU.h"
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+// The main window's status label and progress bar as a progress display.
+class MainProgress final : public ProgressView {
+ public:
+  MainProgress(QLabel* label, QProgressBar* bar) : m_label(label), m_bar(bar) {}
+  void setCaption(const QString& text) override { m_label->setText(text); }
+  void setPosition(int position) override { m_bar->setValue(position); }
+  void repaintNow() override {
+    m_bar->repaint();
+    m_label->repaint();
+  }
+
+ private:
+  QLabel* m_label;
+  QProgressBar* m_bar;
+};
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowIcon(QIcon(QPixmap::fromImage(BuiltInPictures::appIcon(64))));
+  // Qt tells the Ctrl modifier, not the right Ctrl key alone.
+  ctrlKeyDown = [] {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+  };
+  initFolders = [] { InitFolders(QCoreApplication::applicationDirPath()); };
+  buildFrame();
+  buildHiddenActions();
+  m_progress = new MainProgress(lblProgress, pbOperation);
+  wireFrame();
+  wireGridsAndMemos();
+  resize(1360, 860);
+  setMinimumSize(1180, 740);
+}
+
+TfrmMain::~TfrmMain() {
+  FormDestroy();
+  delete m_progress;
+  if (frmMain == this) frmMain = nullptr;
+}
+
+QPushButton* TfrmMain::helpButton(int tag, const QString& hint) {
+  auto* button = new QPushButton;
+  FormBuilder::styleHelpButton(button, hint);
+  setTag(button, tag);
+  return button;
+}
+
+void TfrmMain::buildFrame() {
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("pnlMainClient"));
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(4, 4, 4, 0);
+  layout->setSpacing(0);
+
+  QV_MAKE(pcMain, PageControl, false, central);
+  QFont tabFont(QStringLiteral("Arial"));
+  tabFont.setPixelSize(21);
+  pcMain->ownerTabBar()->setFont(tabFont);
+  QV_MAKE(tsSiteInfo, QWidget);
+  QV_MAKE(tsConfiguration, QWidget);
+  QV_MAKE(tsSurvey, QWidget);
+  QV_MAKE(tsOther, QWidget);
+  pcMain->addPage(tsSiteInfo, QStringLiteral(" SITE "));
+  pcMain->addPage(tsConfiguration, QStringLiteral(" CONFIGURATION MANAGEMENT "));
+  pcMain->addPage(tsSurvey, QStringLiteral(" AREA SURVEY "));
+  pcMain->addPage(tsOther, QStringLiteral(" DEVICE DIRECT COMMAND "));
+  layout->addWidget(pcMain, 1);
+
+  QV_MAKE(pnlwhere, QWidget, central);
+  pnlwhere->setFixedHeight(2);
+  QV_MAKE(lblwhere, QLabel, pnlwhere);
+  layout->addWidget(pnlwhere);
+
+  // Bottom bar.
+  auto* bar = new QWidget(central);
+  bar->setObjectName(QStringLiteral("pnlBottom"));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(4, 6, 4, 6);
+  row->setSpacing(6);
+  QV_MAKE(btnAbout, QPushButton, bar);
+  FormBuilder::styleGlyphButton(btnAbout, QString(), QStringLiteral("Information"),
+                                style()->standardIcon(QStyle::SP_MessageBoxInformation));
+  btnAbout->setFixedWidth(40);
+  QV_MAKE(btnShortGuidePdf, QPushButton, bar);
+  FormBuilder::styleGlyphButton(btnShortGuidePdf, QStringLiteral("Quick start guide"),
+                                QStringLiteral("Quick start guide"),
+                                style()->standardIcon(QStyle::SP_DialogHelpButton));
+  setTag(btnShortGuidePdf, 0);
+  QV_MAKE(btnDongleInfo, QPushButton, bar);
+  FormBuilder::styleGlyphButton(btnDongleInfo, QString(), QStringLiteral("Dongle"), QIcon());
+  btnDongleInfo->setFixedWidth(40);
+  QV_MAKE(lblDongleStatus, QLabel, bar);
+  lblDongleStatus->setMinimumWidth(260);
+  QV_MAKE(lblProgress, QLabel, bar);
+  lblProgress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblProgress->setMinimumWidth(160);
+  QV_MAKE(pbOperation, QProgressBar, bar);
+  pbOperation->setRange(0, 100);
+  pbOperation->setValue(0);
+  pbOperation->setTextVisible(false);
+  pbOperation->setFixedSize(220, 18);
+  QV_MAKE(btnSaveSite, QPushButton, bar);
+  FormBuilder::styleGlyphButton(btnSaveSite, QStringLiteral("Save"),
+                                QStringLiteral("Save project"),
+                                style()->standardIcon(QStyle::SP_DialogSaveButton));
+  QV_MAKE(btnSaveAsSite, QPushButton, bar);
+  FormBuilder::styleGlyphButton(btnSaveAsSite, QStringLiteral("Save as"),
+                                QStringLiteral("Save project as"),
+                                style()->standardIcon(QStyle::SP_DriveFDIcon));
+  QV_MAKE(btnVDS, QPushButton, bar);
+  FormBuilder::styleGlyphButton(btnVDS, QStringLiteral("VdS"), QStringLiteral("VdS tool"), QIcon());
+  btnVDS->setVisible(false);
+  row->addWidget(btnAbout);
+  row->addWidget(btnShortGuidePdf);
+  row->addWidget(btnDongleInfo);
+  row->addWidget(lblDongleStatus, 1);
+  row->addWidget(lblProgress);
+  row->addWidget(pbOperation);
+  row->addSpacing(12);
+  row->addWidget(btnVDS);
+  row->addWidget(btnSaveSite);
+  row->addWidget(btnSaveAsSite);
+  layout->addWidget(bar);
+  setCentralWidget(central);
+
+  // Timers, dialogs and menu of the window.
+  QV_MAKE(tmrSplash, QTimer, this);
+  tmrSplash->setInterval(2500);
+  tmrSplash->setSingleShot(false);
+  QV_MAKE(tmrFilePolling, QTimer, this);
+  tmrFilePolling->setInterval(50);
+  QV_MAKE(tmrslide, QTimer, this);
+  tmrslide->setInterval(25);
+  QV_MAKE(tmrComRead, QTimer, this);
+  tmrComRead->setInterval(50);
+  QV_MAKE(imgtmp, QLabel, this);
+  imgtmp->setVisible(false);
+  QV_MAKE(od, QFileDialog, this);
+  QV_MAKE(sd, QFileDialog, this);
+  od->setVisible(false);
+  sd->setVisible(false);
+  QV_MAKE(PopupMenu1, QMenu, this);
+
+  buildSitePage();
+  buildConfigPage();
+  buildDesignPage();
+  buildCommissioningPage();
+  buildDiagnosticPage();
+  buildSurveyPages();
+  buildDirectCommandPage();
+}

@@ -1,0 +1,198 @@
+// Operations of the main window that later subsystems provide, and the
+// bridges to their service-module operations. Each stands here as the one
+// place its subsystem fills: until then it does what the window needs to stay
+// consistent and shows the user nothing that does not exist yet.
+//
+// To fill one: write the real definition in your own family file (or make
+// the bridge call your operation) and delete the placeholder here.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWidget>
+
+#include "app/MainWindowGlobals.h"
+#include "app/Settings.h"
+#include "app/StartupRules.h"
+#include "app/frmHelperU.h"
+#include "app/forms/Controls.h"
+#include "app/forms/frmMainU.h"
+#include "design/DeviceTypes.h"
+
+// --- site editing ---------------------------------------------------------
+
+// Empties the SITE page's fields and grids.
+void TfrmMain::ClearAllGrids() {
+  for (QLineEdit* e : {edtSiteProject, edtDateProject, edtModifiedProject, edtcfgch, edtCfgChannel,
+                       edtCfgBkChannel, edtCfgSuperframeType, edtCfgSync1, edtCfgSync2, edtCfgSync3})
+    e->clear();
+  for (QPlainTextEdit* m : {memSiteDetails, memAreaDetails, memAreaSurveyors, memCfgDetails})
+    m->clear();
+  for (StringGrid* g : {sgAreas, sgCfgs, sgDiagnostic, sgScanLocations, sgLocLinkQ}) ClearGrid(g);
+}
+
+// The caption, location line and channel summary of the selection. Until the
+// site view exists: the caption alone.
+void TfrmMain::UpdateSiteView(int, int) { setWindowTitle(MainCaption(cfgUSRLVL == 1)); }
+
+// Opens a project (without sender: the path in hint()).
+void TfrmMain::btnOpenSiteClick(QObject*) {}
+
+// Clears the design tool selection and the pending picks, repaints the map.
+void TfrmMain::pnlDesignClick(QObject*) {
+  gDesignTool = -1;
+  gToolStep = 0;
+  gPickDevice = gPickItem = gPickX = gPickY = -1;
+  pb->update();
+}
+
+// Palette paging: with a sender move by 4; without one only set the buttons' state.
+void TfrmMain::btnCfgDeviceIncClick(QObject* sender) {
+  const int limit = ((gOfferedTypeCount - 1) / 4) * 4;
+  if (sender && gPaletteFirst < limit) gPaletteFirst += 4;
+  btnCfgDeviceDec->setEnabled(gPaletteFirst > 3);
+  btnCfgDeviceInc->setEnabled(gOfferedTypeCount > 4 && gPaletteFirst < limit);
+  if (sender) showPalette();
+}
+
+void TfrmMain::btnCfgDeviceDecClick(QObject* sender) {
+  if (sender && gPaletteFirst >= 4) gPaletteFirst -= 4;
+  const int limit = ((gOfferedTypeCount - 1) / 4) * 4;
+  btnCfgDeviceDec->setEnabled(gPaletteFirst > 3);
+  btnCfgDeviceInc->setEnabled(gOfferedTypeCount > 4 && gPaletteFirst < limit);
+  showPalette();
+}
+
+// --- the enable operations of the configuration pages ----------------------
+
+void TfrmMain::EnableDesignControls(bool enable) {
+  for (QWidget* w : {static_cast<QWidget*>(pnldevices), static_cast<QWidget*>(shdesignop)})
+    w->setEnabled(enable);
+  gBusy = !enable;
+}
+
+void TfrmMain::EnableCommissioningControls(bool enable) {
+  btnPreComm->setEnabled(enable);
+  btnPreCommManual->setEnabled(enable);
+  const bool stop = tagOf(btnStopPreComm) == 999 ? enable : !enable;
+  btnStopPreComm->setEnabled(stop);
+  btnStopPreComm->setVisible(stop);
+  gBusy = !enable;
+}
+
+void TfrmMain::EnableDiagControls(bool enable) {
+  btnStartDiag->setEnabled(enable);
+  chkDiagLog->setEnabled(enable);
+  const bool stop = tagOf(btnStopDiag) == 999 ? enable : !enable;
+  btnStopDiag->setEnabled(stop);
+  btnStopDiag->setVisible(stop);
+}
+
+void TfrmMain::ResetCommissioningState() {}
+
+// --- map -------------------------------------------------------------------
+
+// Sizes the map to the zoom: the picture's natural size kept in its Hint, or
+// 4096 pixels without a picture.
+void TfrmMain::tbCfgZoomChange(QObject*) {
+  int width = TfrmHelper::MapToScreen(4096);
+  int height = width;
+  if (tagOf(imgCfgMap) == 1) {
+    const qint64 size = imgCfgMap->property("hint").toLongLong();
+    width = TfrmHelper::MapToScreen(int(size / 10000));
+    height = TfrmHelper::MapToScreen(int(size % 10000));
+    imgCfgMap->setFixedSize(width, height);
+  }
+  mapCanvas->setFixedSize(qMax(width, 1), qMax(height, 1));
+  pb->setGeometry(0, 0, mapCanvas->width(), mapCanvas->height());
+  pb->update();
+}
+
+// The enlarge toggle of the commissioning and diagnostic pages.
+void TfrmMain::btnDesignEnlarge1Click(QObject*) {
+  if (tagOf(btnDesignEnlarge1) != 0) {
+    setTag(btnDesignEnlarge1, 0);
+    setCfgWidth(pcCfg->minimumWidth());
+  } else {
+    setTag(btnDesignEnlarge1, 1);
+    setCfgWidth(470);
+  }
+  const bool wide = tagOf(btnDesignEnlarge1) != 0;
+  for (QToolButton* b : {btnDesignEnlarge1, btnDesignEnlarge2})
+    b->setArrowType(wide ? Qt::LeftArrow : Qt::RightArrow);
+}
+
+// The options panel beside the map: collapsed to 46 pixels, or open.
+void TfrmMain::btnAdvancedCfgClick(QObject*) {
+  if (tagOf(btnAdvancedCfg) != 0) {
+    setTag(btnAdvancedCfg, 0);
+    pnlAdvancedCfg->setVisible(false);
+    pnlAdvanced->setFixedWidth(46);
+  } else {
+    setTag(btnAdvancedCfg, 1);
+    pnlAdvancedCfg->setVisible(true);
+    pnlAdvanced->setFixedWidth(230);
+  }
+}
+
+// --- dongle management and remote control ----------------------------------
+
+// The dongle manager (without sender: its firmware-upgrade start).
+void TfrmMain::btnDongleInfoClick(QObject*) {}
+
+void TfrmMain::tmrFilePollingTimer() {}
+
+// --- bridges to the project database ---------------------------------------
+
+bool TfrmMain::projectIsOpen() { return false; }
+
+bool TfrmMain::checkProjectOpen() {
+  if (projectIsOpen()) return true;
+  if (frmHelper) frmHelper->WarnNoProject();
+  return false;
+}
+
+// The project of an abnormally ended session to reopen, or "".
+QString TfrmMain::recoverLastSession() { return QString(); }
+
+// Closes the open project (with the save question); false keeps the window open.
+bool TfrmMain::closeProject() { return true; }
+
+void TfrmMain::markProjectModified() {}
+void TfrmMain::showSiteInfo() {}
+void TfrmMain::loadConfigurations(int) {}
+void TfrmMain::loadLinkSurveys(int) {}
+void TfrmMain::loadEnergyScans(int) {}
+void TfrmMain::loadDiagnostics(int) {}
+
+// --- bridges to the design model and the area picture ----------------------
+
+void TfrmMain::loadDesign(int) {}
+void TfrmMain::saveUndo() {}
+void TfrmMain::showAreaPicture() { setTag(imgCfgMap, 0); }
+QPoint TfrmMain::gatewayMapPosition() { return QPoint(0, 0); }
+
+// --- floor-plan editing ----------------------------------------------------
+
+int TfrmMain::showMapOptionsDialog() { return 0; }
+
+// Draws the configuration's design over the area picture.
+void TfrmMain::pbPaint(QPainter&) {}
+
+// --- bridges to the dongle link --------------------------------------------
+
+// Creates the one dongle link object (and its first state).
+void TfrmMain::createDongleLink() {}
+// Appends the brand line to the dongle description.
+void TfrmMain::addOemInfo() {}
+// The dongle status line.
+QString TfrmMain::dongleStatusText() { return Translate(QStringLiteral("Dongle is not connected")); }
+// The device info-segment editor kept from start-up at user levels above 0.
+void TfrmMain::createInfoSegmentEditor() {}
+int TfrmMain::dongleFirmwareVersion() { return 0; }
+// The 18 channel frequencies of memFreq.
+void TfrmMain::fillFrequencyMemo() {}

@@ -1,0 +1,464 @@
+#pragma once
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "app/ImageList.h"
+#include "app/ProgressView.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QSlider;
+class QSplitter;
+class QSystemTrayIcon;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+class QHBoxLayout;
+class PageControl;
+class ShapeFrame;
+class StringGrid;
+class TfrmAbout;
+class TfrmHelper;
+struct BusyState;
+using BusyStateSnapshot = BusyState;
+class PaintBox;
+
+// The main window: one window with the tabs SITE, CONFIGURATION MANAGEMENT
+// (DESIGN, COMMISSIONING, DIAGNOSTIC), AREA SURVEY (RF ENERGY SCAN, LINKS
+// QUALITY) and DEVICE DIRECT COMMAND, a bottom bar, and a hidden panel of
+// record-action buttons from which the context menu is built.
+//
+// One class; its code is split by family into frmMain<Family>.cpp files in
+// the forms folder of the subsystem that owns the family. The widgets of each
+// page are built in their own file (frmMain<Page>Page.cpp) and later
+// subsystems add their controls there. Operations that later subsystems
+// provide stand as placeholders in frmMainHooks.cpp until they land: move the
+// definition into your own family file and delete the placeholder.
+//
+// Widgets are public members named as the system names them; every one has
+// the same objectName, so tests and the style walker find them by name.
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TfrmMain(QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // The Hint of the main window: the project path the open command takes
+  // when it is run without a sender (crash recovery).
+  QString hint() const { return m_hint; }
+  void setHint(const QString& hint) { m_hint = hint; }
+
+  // --- start-up and shutdown (app/forms/frmMainStartup.cpp) ---
+  // The start-up sequence; gAbortStart tells whether the program goes on.
+  void FormCreate();
+  void FormShow();
+  bool FormCloseQuery();
+  void FormDestroy();
+  void tmrSplashTimer();
+  void ShowApplication(bool show);
+  void TrayIcon1DblClick();
+  void pnlCfgMapResize();
+  // Start-up's source of the Ctrl key state and its folder step (tests
+  // replace them).
+  std::function<bool()> ctrlKeyDown;
+  std::function<void()> initFolders;
+
+  // --- pages and tabs (app/forms/frmMainPages.cpp, frmMainTabs.cpp) ---
+  bool pcMainChanging();  // the page-change guard of all three page controls
+  void pcMainChange(QObject* sender);
+  void pcCfgChange(QObject* sender);
+  void pcSurveyChange(QObject* sender);
+  void UpdateMainTabs();
+  void EnableSiteControls(bool enable);
+  void pcMainDrawTab(QPainter& painter, int index, const QRect& rect, bool active);
+  void pcCfgDrawTab(QPainter& painter, int index, const QRect& rect, bool active);
+  void pcSurveyDrawTab(QPainter& painter, int index, const QRect& rect, bool active);
+  static void DrawRotatedText(QPainter& painter, const QString& text, int x, int y, int angle,
+                              int fontHeight, int fontWidth, bool italic, bool underline,
+                              bool strikeOut, const QColor& background, const QColor& textColour,
+                              const QString& face);
+  void btnAboutClick();
+  // True when the wheel event was taken as a zoom step.
+  bool FormMouseWheel(int delta);
+
+  // --- string grids (app/forms/frmMainGrids.cpp) ---
+  static void InitGrid(StringGrid* grid, int n);
+  static void SetGridColumn(StringGrid* grid, int col, const QString& header, int width);
+  static void ClearGrid(StringGrid* grid);
+  static void ClearGridCells(StringGrid* grid);
+  static void SaveGridRow(StringGrid* grid);
+  static void RestoreGridRow(StringGrid* grid);
+  static bool GridRowHasData(const QObject* control);
+  void sgAreasDrawCell(StringGrid* grid, int col, int row, const QRect& rect, bool selected,
+                       QPainter& painter);
+
+  // --- device definitions and pictures (app/forms/frmMainDevices.cpp) ---
+  void LoadDeviceDefinitions();
+  void PreparePictures();
+
+  // --- translation of the window's own texts (app/forms/TranslateComponents.cpp) ---
+  void TranslateComponents(QWidget* component = nullptr);
+
+  // --- context menu, zoom and gestures (app/forms/frmMainPopup.cpp, frmMainZoom.cpp) ---
+  // Binds a record-action button to its handler; the handler receives the
+  // button, or the menu entry when it runs from the context menu (the entry's
+  // objectName and toolTip hold the button's name). Buttons without a bound
+  // handler are not offered in the context menu.
+  using ActionHandler = std::function<void(QObject* sender)>;
+  void bindAction(QAbstractButton* button, ActionHandler handler);
+  bool hasAction(const QAbstractButton* button) const;
+  void sgAreasMouseDown(QObject* sender, const QPoint& globalPos, const QPoint& localPos);
+  void sgAreasClick(QObject* sender);
+  void sgAreasContextPopup(QObject* sender, const QPoint& globalPos);
+  void PopupMenu1Popup(QObject* sender);
+  void AddPopupEntry(QAbstractButton* button, bool separator);
+  void btnzoom1Click(QObject* sender);
+  // One pinch event: begin/end flags, the finger distance; returns Handled.
+  bool pbGesture(bool begin, bool end, int distance, bool handled);
+  void btnadvtoolsClick();
+  void btnCfgMapOptionsClick();
+  void tmrslideTimer();
+  // Where the context menu was last shown (tests); -1 when none.
+  QPoint lastPopupPosition() const { return m_lastPopupPos; }
+
+  // --- step-by-step guide and guide documents (app/forms/frmMainGuide.cpp) ---
+  void ShowGuideStep();
+  void btnGuidePrevClick();
+  void btnGuideNextClick();
+  void cboShowGuideClick();
+  void btnCloseGuideClick();
+  QAbstractButton* FindBitBtnByName(QObject* owner, const QString& name);
+  void btnShortGuidePdfClick(QObject* sender);
+  // How a guide document is opened (tests replace it); false on failure.
+  std::function<bool(const QString& path)> openDocument;
+
+  // --- provided by later subsystems; placeholders in app/forms/frmMainHooks.cpp ---
+  void ClearAllGrids();
+  void UpdateSiteView(int areaRow, int cfgRow);
+  void btnOpenSiteClick(QObject* sender);
+  void pnlDesignClick(QObject* sender);
+  void btnCfgDeviceIncClick(QObject* sender);
+  void btnCfgDeviceDecClick(QObject* sender);
+  void EnableDesignControls(bool enable);
+  void EnableCommissioningControls(bool enable);
+  void EnableDiagControls(bool enable);
+  void ResetCommissioningState();
+  void tbCfgZoomChange(QObject* sender);
+  void btnDesignEnlarge1Click(QObject* sender);
+  void btnAdvancedCfgClick(QObject* sender);
+  void btnDongleInfoClick(QObject* sender);
+  void tmrFilePollingTimer();
+  // Bridges to the service module's operations of other subsystems.
+  bool projectIsOpen();
+  bool checkProjectOpen();
+  QString recoverLastSession();
+  bool closeProject();
+  void markProjectModified();
+  void showSiteInfo();
+  void loadConfigurations(int areaId);
+  void loadLinkSurveys(int areaId);
+  void loadEnergyScans(int areaId);
+  void loadDiagnostics(int cfgId);
+  void loadDesign(int cfgId);
+  void saveUndo();
+  void showAreaPicture();
+  // Map position of the gateway (design device 0) of the loaded design.
+  QPoint gatewayMapPosition();
+  // The paint handler of the map paint box pb.
+  void pbPaint(QPainter& painter);
+  void createDongleLink();
+  // One dongle search; false when no dongle answered. Unset until the dongle
+  // search exists: start-up then runs without a dongle and asks nothing.
+  std::function<bool()> connectDongle;
+  void addOemInfo();
+  QString dongleStatusText();
+  // The connected dongle's firmware version number (0 when unknown).
+  int dongleFirmwareVersion();
+  // The map options dialog; its modal result (0 when nothing changed).
+  int showMapOptionsDialog();
+  void createInfoSegmentEditor();
+  void fillFrequencyMemo();
+
+  // --- widgets ---
+  // Frame
+  PageControl* pcMain = nullptr;
+  QWidget* tsSiteInfo = nullptr;
+  QWidget* tsConfiguration = nullptr;
+  QWidget* tsSurvey = nullptr;
+  QWidget* tsOther = nullptr;
+  QWidget* pnlwhere = nullptr;
+  QLabel* lblwhere = nullptr;
+  QPushButton* btnAbout = nullptr;
+  QPushButton* btnShortGuidePdf = nullptr;
+  QPushButton* btnDongleInfo = nullptr;
+  QLabel* lblDongleStatus = nullptr;
+  QLabel* lblProgress = nullptr;
+  QProgressBar* pbOperation = nullptr;
+  QPushButton* btnSaveSite = nullptr;
+  QPushButton* btnSaveAsSite = nullptr;
+  QPushButton* btnVDS = nullptr;
+  QSystemTrayIcon* TrayIcon1 = nullptr;
+  QTimer* tmrSplash = nullptr;
+  QTimer* tmrFilePolling = nullptr;
+  QTimer* tmrslide = nullptr;
+  QTimer* tmrComRead = nullptr;
+  QLabel* imgtmp = nullptr;
+  QFileDialog* od = nullptr;
+  QFileDialog* sd = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+
+  // SITE (frmMainSitePage.cpp)
+  QWidget* pnlSiteInfo = nullptr;
+  QPushButton* btnNewSite = nullptr;
+  QPushButton* btnOpenSite = nullptr;
+  QPushButton* btnhelp1 = nullptr;
+  QPushButton* btnhelp2 = nullptr;
+  QPushButton* btnhelp3 = nullptr;
+  QLineEdit* edtSiteProject = nullptr;
+  QLineEdit* edtDateProject = nullptr;
+  QLineEdit* edtModifiedProject = nullptr;
+  QPlainTextEdit* memSiteDetails = nullptr;
+  QWidget* pnlSiteAreas = nullptr;
+  QLabel* lblareas = nullptr;
+  ShapeFrame* shareas = nullptr;
+  ShapeFrame* sharea1 = nullptr;
+  ShapeFrame* sharea2 = nullptr;
+  QPushButton* btnAddArea = nullptr;
+  StringGrid* sgAreas = nullptr;
+  QPlainTextEdit* memAreaDetails = nullptr;
+  QPlainTextEdit* memAreaSurveyors = nullptr;
+  QWidget* pnlSiteCfg = nullptr;
+  QLabel* lblcfgs = nullptr;
+  ShapeFrame* shcfgs = nullptr;
+  ShapeFrame* shcfg1 = nullptr;
+  ShapeFrame* shcfg2 = nullptr;
+  QPushButton* btnAddCfg = nullptr;
+  StringGrid* sgCfgs = nullptr;
+  QPlainTextEdit* memCfgDetails = nullptr;
+  QLineEdit* edtcfgch = nullptr;
+  QLineEdit* edtCfgChannel = nullptr;
+  QLineEdit* edtCfgBkChannel = nullptr;
+  QLineEdit* edtCfgSuperframeType = nullptr;
+  QLineEdit* edtCfgSync1 = nullptr;
+  QLineEdit* edtCfgSync2 = nullptr;
+  QLineEdit* edtCfgSync3 = nullptr;
+
+  // CONFIGURATION MANAGEMENT frame (frmMainConfigPage.cpp)
+  QSplitter* splCfg = nullptr;
+  PageControl* pcCfg = nullptr;
+  QWidget* tsCfgDesign = nullptr;
+  QWidget* tsCfgCommissioning = nullptr;
+  QWidget* tsCfgDiagnostic = nullptr;
+  QWidget* pnlCfgMap = nullptr;
+  QScrollArea* sbCfg = nullptr;
+  QWidget* mapCanvas = nullptr;  // the 4096 x 4096 area inside sbCfg
+  QLabel* imgCfgMap = nullptr;
+  PaintBox* pb = nullptr;
+  QLabel* lblLoadingMap = nullptr;
+  QLabel* lblElaborating = nullptr;
+  QPushButton* btnStopElaborating = nullptr;
+  QWidget* panGuide = nullptr;
+  QLabel* lblGuide = nullptr;
+  QPlainTextEdit* memGuide = nullptr;
+  QLabel* imgGuide = nullptr;
+  QPushButton* btnGuidePrev = nullptr;
+  QPushButton* btnGuideNext = nullptr;
+  QToolButton* btnCloseGuide = nullptr;
+  QWidget* pnlCoverGuide = nullptr;
+  QCheckBox* cboShowGuide = nullptr;
+  QWidget* pnlAdvanced = nullptr;
+  QToolButton* btnAdvancedCfg = nullptr;
+  QSlider* tbCfgZoom = nullptr;
+  QToolButton* btnzoom1 = nullptr;
+  QToolButton* btnzoom2 = nullptr;
+  QToolButton* btnDesignUndo = nullptr;
+  QWidget* pnlAdvancedCfg = nullptr;
+  QCheckBox* cboShowGrid = nullptr;
+  QCheckBox* cboShowMap = nullptr;
+  QCheckBox* cboDesignShowWalls = nullptr;
+  QCheckBox* cboShowWallsInfo = nullptr;
+  QCheckBox* cboDesignShowLinks = nullptr;
+  QCheckBox* cboDesignLocLinksQ = nullptr;
+  QCheckBox* cboShowNodesInfo = nullptr;
+  QCheckBox* chkCommOnlyDeviceLink = nullptr;
+
+  // DESIGN (frmMainDesignPage.cpp)
+  QWidget* pnldevices = nullptr;
+  ShapeFrame* shaddDevice = nullptr;
+  QWidget* palette = nullptr;  // the four palette places
+  QToolButton* btnCfgDeviceDec = nullptr;
+  QToolButton* btnCfgDeviceInc = nullptr;
+  QLabel* lblDesignTotDevices = nullptr;
+  QWidget* bgDesignNodes9 = nullptr;
+  QWidget* bgDesignNodes10 = nullptr;
+  QWidget* bgDesignNodes11 = nullptr;
+  QWidget* bgDesignNodes12 = nullptr;
+  ShapeFrame* shdesignop = nullptr;
+  QToolButton* btnadvtools = nullptr;
+  QWidget* pnladvtools = nullptr;
+  QPushButton* btnhelp4 = nullptr;
+
+  // COMMISSIONING (frmMainCommissioningPage.cpp)
+  QPlainTextEdit* memCfgCommLog = nullptr;
+  QPushButton* btnPreComm = nullptr;
+  QPushButton* btnPreCommManual = nullptr;
+  QPushButton* btnStopPreComm = nullptr;
+  QToolButton* btnDesignEnlarge2 = nullptr;
+  QPushButton* btnhelp5 = nullptr;
+  QTimer* tmrCaptureCommSniffing = nullptr;
+  QTimer* tmrCapturePreCommSniffing = nullptr;
+
+  // DIAGNOSTIC (frmMainDiagnosticPage.cpp)
+  StringGrid* sgDiagnostic = nullptr;
+  QPlainTextEdit* memDiagNotes = nullptr;
+  QPlainTextEdit* memDiagLog = nullptr;
+  QPushButton* btnStartDiag = nullptr;
+  QPushButton* btnStopDiag = nullptr;
+  QCheckBox* chkDiagLog = nullptr;
+  QToolButton* btnDesignEnlarge1 = nullptr;
+  QPushButton* btnhelp6 = nullptr;
+
+  // AREA SURVEY (frmMainSurveyPage.cpp)
+  PageControl* pcSurvey = nullptr;
+  QWidget* tsSurveyEnergyScan = nullptr;
+  QWidget* tsSurveyLinksQ = nullptr;
+  StringGrid* sgScanLocations = nullptr;
+  StringGrid* sgLocLinkQ = nullptr;
+  QPlainTextEdit* memLocLinkQ = nullptr;
+  QPushButton* btnhelp7 = nullptr;
+  QPushButton* btnhelp8 = nullptr;
+
+  // DEVICE DIRECT COMMAND (frmMainDirectPage.cpp)
+  QComboBox* cboOtherDcSync1 = nullptr;
+  QComboBox* cboOtherDcSync2 = nullptr;
+  QComboBox* cboOtherDcSync3 = nullptr;
+  QComboBox* cboOtherDcChannel = nullptr;
+  QComboBox* cboOtherDcLoopAdd = nullptr;
+  QComboBox* cboOtherDcVtype = nullptr;
+  QPlainTextEdit* memOtherDcLog = nullptr;
+  QPlainTextEdit* memFreq = nullptr;
+
+  // Hidden action panel and glyph holders (frmMainActions.cpp)
+  QWidget* Panel3 = nullptr;
+  QPushButton* btnEditSite = nullptr;
+  QPushButton* btnEditArea = nullptr;
+  QPushButton* btnAddImageArea = nullptr;
+  QPushButton* btnDelImageArea = nullptr;
+  QPushButton* btnCadConverter = nullptr;
+  QPushButton* btnDelArea = nullptr;
+  QPushButton* btnCfgEdit = nullptr;
+  QPushButton* btnCfgImages = nullptr;
+  QPushButton* btnCfgReport = nullptr;
+  QPushButton* btnCfgStore = nullptr;
+  QPushButton* btnCfgBack = nullptr;
+  QPushButton* btnCfgDel = nullptr;
+  QPushButton* btnEditDiag = nullptr;
+  QPushButton* btnDelDiag = nullptr;
+  QPushButton* btnDiagReport = nullptr;
+  QPushButton* btnDelDiagAll = nullptr;
+  QPushButton* btnEnergyScanEdit = nullptr;
+  QPushButton* btnEnergyScanDel = nullptr;
+  QPushButton* btnLocLinkQedit = nullptr;
+  QPushButton* btnLocLinkQdel = nullptr;
+  QPushButton* btnCfgAutoLinks = nullptr;
+  QPushButton* btnCfgDelLinks = nullptr;
+  QPushButton* btnCfgDelLinksNoRem = nullptr;
+  QPushButton* btnCfgExportToSurvey = nullptr;
+  QPushButton* btnCfgMapOptions = nullptr;
+  QPushButton* btnCfgScreenshot = nullptr;
+  QPushButton* btnCfgScreenshotDiag = nullptr;
+  QPushButton* btnOtherDcSetAsUnc = nullptr;
+  QPushButton* btnOtherDcPing = nullptr;
+  QPushButton* btnUncTool = nullptr;
+  QPushButton* btnOtherDcRestartDev = nullptr;
+  QPushButton* btnOtherDcClone = nullptr;
+  QPushButton* btnOtherDcModuleMng = nullptr;
+  QPushButton* btnOtherDcSounderMng = nullptr;
+  QPushButton* btnOtherDcSounderStrobeMng = nullptr;
+  QPushButton* btnOtherDcRestoreWiz = nullptr;
+  QPushButton* btnOtherDcLogWiz = nullptr;
+  QPushButton* btnOtherDcLinkSurvey = nullptr;
+  QPushButton* btnOtherDcLinkSurveyWiz = nullptr;
+  QPushButton* btnOtherDcExe = nullptr;
+  QPushButton* btnSaveOtherLog = nullptr;
+  QPushButton* btnOtherDcGetInfo = nullptr;
+  QPushButton* btnOtherSniffer = nullptr;
+  QPushButton* btnOtherSnifferCfg = nullptr;
+  QPushButton* btnOtherDcInfoSegment2 = nullptr;
+  QPushButton* btnOtherDcSendDot2 = nullptr;
+  QToolButton* btnup1 = nullptr;
+  QToolButton* btndown1 = nullptr;
+  QToolButton* btntmpconn = nullptr;
+  QToolButton* btntmpdisc = nullptr;
+  QToolButton* btnTmp1 = nullptr;
+  QToolButton* btnTmp2 = nullptr;
+
+  // Image lists
+  ImageList ilCfgButton{64, 64};
+  ImageList ilCfgDevices{64, 64};
+  ImageList ilCfgDevicesSmall{40, 40};
+  ImageList ilGrids{24, 24};
+  ImageList ilBack{125, 36};
+
+  // The progress display of the main window (lblProgress and pbOperation).
+  ProgressView* progress() const { return m_progress; }
+  // The splash box while start-up runs (and hidden afterwards).
+  TfrmAbout* gSplash = nullptr;
+  QAbstractButton* gGuideControl = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildFrame();
+  void buildSitePage();
+  void buildConfigPage();
+  void buildDesignPage();
+  void buildCommissioningPage();
+  void buildDiagnosticPage();
+  void buildSurveyPages();
+  void buildDirectCommandPage();
+  void buildHiddenActions();
+  void wireFrame();
+  void wireGridsAndMemos();
+  void setUpGridColumns();
+  void showPalette();
+  QPushButton* helpButton(int tag, const QString& hint);
+  void applyLayoutStep();
+  void drawSideTab(PageControl* control, QPainter& painter, int page, const QRect& rect,
+                   bool active);
+  void showLoadedPicture();
+  void enterConfigurationPage();
+  void loadConfigurationIntoPage(int areaId, int cfgId);
+  void closeSplash();
+  void setCfgWidth(int width);
+  BusyStateSnapshot busyState() const;
+
+  QString m_hint;
+  ProgressView* m_progress = nullptr;
+  QHash<const QAbstractButton*, ActionHandler> m_actions;
+  bool m_shownOnce = false;
+  bool m_startupDone = false;
+  QPoint m_lastPopupPos{-1, -1};
+  QLabel* m_logo = nullptr;
+  std::unique_ptr<TfrmHelper> m_ownHelper;
+};
+
+// The main window; null before start-up created it.
+extern TfrmMain* frmMain;

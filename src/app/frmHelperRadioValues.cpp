@@ -1,0 +1,124 @@
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
+
+#include <cmath>
+
+#include "app/DateTimeText.h"
+#include "app/MainWindowGlobals.h"
+#include "app/Settings.h"
+#include "app/frmHelperU.h"
+
+namespace {
+
+// Transmit power of the default power level (index 32 of the power table).
+constexpr double kDefaultPowerDbm = 14.60;
+
+QChar decimalSeparator() { return QLocale().decimalPoint().at(0); }
+
+// The transmit power on the half-decibel grid below it; a fraction of exactly
+// one half counts as 0.
+double powerTerm(double power) {
+  if (power == -1) power = kDefaultPowerDbm;
+  const double whole = std::trunc(power);
+  return power - whole > 0.5 ? whole + 0.5 : whole;
+}
+
+int clampToRange(int r) { return qBound(gRssiRangeLow, r, gRssiRangeHigh); }
+
+QString nameOf(int c, int highest, const char* const* names) {
+  if (c < 0 || c > highest) return QStringLiteral("???");
+  return ::Translate(QLatin1String(names[c]));
+}
+
+const char* const kShortNames[] = {"UNKN", "POOR", "MARG", "GOOD", "CRIT"};
+const char* const kNames[] = {"UNKNOWN", "POOR", "MARGINAL", "GOOD", "CRITICAL"};
+
+}  // namespace
+
+int TfrmHelper::QualityClass(int q) { return (q >> 6) & 3; }
+int TfrmHelper::QualityValue(int q) { return q & 63; }
+int TfrmHelper::MakeQuality(int qualityClass, int value) { return qualityClass * 64 + value; }
+int TfrmHelper::QualityValueX4(int q) { return (q & 63) * 4; }
+int TfrmHelper::QualityClassOrZero(int q) { return q == 255 ? 0 : (q & 192) >> 6; }
+
+QByteArray TfrmHelper::RssiText(int r) {
+  if (r < 0 || r >= 252) return QByteArrayLiteral("???");
+  r = clampToRange(r);
+  QString text = QStringLiteral("-%1%2%3").arg(r / 2).arg(decimalSeparator()).arg(r % 2 ? u'5' : u'0');
+  return text.toUtf8();
+}
+
+double TfrmHelper::RssiToDbm(int r, double power) {
+  if (r < 0) return 0.0;
+  const double v = r / 2.0 + powerTerm(power) - cfgRSSI2ATTP;
+  return v < 0 ? 0.0 : v;
+}
+
+int TfrmHelper::DbmToRssi(double attenuation, double power) {
+  if (attenuation < 0) attenuation = 0;
+  const int r = static_cast<int>(std::trunc((attenuation - powerTerm(power) + cfgRSSI2ATTP) * 2));
+  if (r < 0) return 0;
+  return r >= 252 ? 251 : r;
+}
+
+QByteArray TfrmHelper::RssiDbmText(int r, double power) {
+  if (r < 0 || r >= 252) return QByteArrayLiteral("???");
+  const double m = RssiToDbm(clampToRange(r), power);
+  // Tenths counted in whole numbers, so 64.5 never prints as 64.4999.
+  const qint64 tenths = static_cast<qint64>(std::trunc(m * 10 + 1e-9));
+  QString text = QString::number(tenths / 10) + decimalSeparator() + QString::number(tenths % 10);
+  return text.toUtf8();
+}
+
+QByteArray TfrmHelper::LevelText(double x) {
+  if (x < 0) return QByteArrayLiteral("/");
+  const double n = std::trunc(x);
+  const QString text = QString::number(static_cast<qint64>(n)) + decimalSeparator() +
+                       (x - n < 0.5 ? u'0' : u'5');
+  return text.toUtf8();
+}
+
+int TfrmHelper::ClassifyRssi(int r, int cap) {
+  if (r < 0 || cap < 0) return 0;
+  switch (cap) {
+    case 3:
+      if (r <= cfgRSSITHRLS3) return 3;
+      [[fallthrough]];
+    case 2:
+      if (r <= cfgRSSITHRLS2) return 2;
+      [[fallthrough]];
+    case 1:
+      if (r <= cfgRSSITHRLS1) return 1;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+QString TfrmHelper::QualityShortName(int c) { return nameOf(c, 4, kShortNames); }
+QString TfrmHelper::QualityShortName4(int c) { return nameOf(c, 3, kShortNames); }
+QString TfrmHelper::QualityName(int c) { return nameOf(c, 4, kNames); }
+QString TfrmHelper::QualityName4(int c) { return nameOf(c, 3, kNames); }
+
+QString TfrmHelper::LinkQualityName(int r) {
+  if (r < 0) return QStringLiteral("???");
+  if (r >= cfgRSSITHRLS1) return ::Translate(QStringLiteral("UNKNOWN"));
+  if (r >= cfgRSSITHRLS2) return ::Translate(QStringLiteral("POOR"));
+  if (r >= cfgRSSITHRLS3) return ::Translate(QStringLiteral("MARGINAL"));
+  if (r > cfgRSSITHRLS4) return ::Translate(QStringLiteral("GOOD"));
+  return ::Translate(QStringLiteral("TOO NEAR"));
+}
+
+QByteArray TfrmHelper::RssiColourCode(int r) {
+  if (r < 0) return QByteArrayLiteral("???");
+  if (r >= cfgRSSITHRLS2) return QByteArrayLiteral("$r");
+  if (r >= cfgRSSITHRLS3) return QByteArrayLiteral("$y");
+  if (r > cfgRSSITHRLS4) return QByteArrayLiteral("$g");
+  return QByteArrayLiteral("$f");
+}
+
+QString TfrmHelper::UnixTimeText(qint64 t) {
+  // Stored seconds are local wall-clock time written as if it were UTC.
+  return DateTimeText(QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc()));
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "app/BuiltInPictures.h"
+#include "app/Settings.h"
+#include "app/StyleRules.h"
+#include "app/Colours.h"
+#include "app/frmHelperU.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+QRgb recoloured(void (*op)(QImage&), QRgb pixel) {
+  QImage image(1, 1, QImage::Format_RGB32);
+  image.setPixel(0, 0, pixel);
+  op(image);
+  return image.pixel(0, 0) & 0xFFFFFF;
+}
+
+}  // namespace
+
+TEST(Recolour, PixelRules) {
+  TestEnv env;
+  const QRgb grey = qRgb(212, 208, 200) & 0xFFFFFF;
+  const QRgb theme = qRgb(136, 255, 255) & 0xFFFFFF;
+  struct Case {
+    void (*op)(QImage&);
+    QRgb in, out;
+  } cases[] = {
+      {TfrmHelper::RecolourRed, 0xFF0000, grey},
+      {TfrmHelper::RecolourRed, 0xFE0000, 0xFE0000},
+      {TfrmHelper::RecolourGreen, 0x00FF00, grey},
+      {TfrmHelper::RecolourWhite, 0xFFFFFF, theme},  // not greenish: blue is high too
+      {TfrmHelper::RecolourWhite, qRgb(100, 130, 100) & 0xFFFFFF, 0x00FF00},
+      {TfrmHelper::RecolourWhite, qRgb(100, 120, 100) & 0xFFFFFF, qRgb(100, 120, 100) & 0xFFFFFF},
+      {TfrmHelper::RecolourGreenToTheme, 0x00FF00, theme},
+      {TfrmHelper::SwapGreenWhite, 0x00FF00, theme},
+      {TfrmHelper::SwapGreenWhite, 0xFFFFFF, 0x00FF00},
+      {TfrmHelper::RecolourWhiteToYellow, 0xFFFFFF, 0xFFFF00},
+  };
+  for (const Case& c : cases) EXPECT_EQ(recoloured(c.op, c.in), c.out) << std::hex << c.in;
+}
+
+TEST(Recolour, NegativeThemeColourLeavesWhiteAndNoToleranceTurnsNothingGreen) {
+  TestEnv env;
+  cfgWHITED = -1;
+  EXPECT_EQ(recoloured(TfrmHelper::RecolourWhite, 0xFFFFFF), 0xFFFFFFu);
+  EXPECT_EQ(recoloured(TfrmHelper::SwapGreenWhite, 0x00FF00), 0xFFFFFFu);
+  cfgITGDIMG = 0;
+  EXPECT_EQ(recoloured(TfrmHelper::RecolourWhite, qRgb(0, 200, 0) & 0xFFFFFF),
+            qRgb(0, 200, 0) & 0xFFFFFFu);
+}
+
+TEST(BuiltInPictures, DeviceSymbolsHaveExactColoursForTheRecolouring) {
+  for (int t = 0; t < 13; ++t) {
+    const QImage image = BuiltInPictures::deviceSymbol(t);
+    ASSERT_EQ(image.size(), QSize(64, 64));
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFF0000u) << t;  // transparent background
+    EXPECT_EQ(image.pixel(32, 31) & 0xFFFFFF, 0xFFFFFFu) << t;  // white body under the label
+  }
+}
+
+TEST(StyleRules, ColourCases) {
+  using StyleRules::Apply;
+  using StyleRules::Kind;
+  const int white = RgbInt(255, 255, 255);
+  // A read-only memo designed with the input marker: white first, then read-only.
+  auto memo = Apply(Kind::Memo, Look::kInputMarker, true);
+  EXPECT_EQ(memo.colour, Look::kReadOnlyField);
+  EXPECT_EQ(memo.textColour, Look::kReadOnlyText);
+  // A read-only edit with the marker stays pale, not white.
+  EXPECT_EQ(Apply(Kind::Edit, Look::kInputMarker, true).colour, Look::kReadOnlyField);
+  EXPECT_EQ(Apply(Kind::Edit, Look::kInputMarker, false).colour, white);
+  EXPECT_EQ(Apply(Kind::Grid, Look::kInputMarker).colour, Look::kReadOnlyField);
+  EXPECT_EQ(Apply(Kind::RadioGroup, StyleRules::kSysFace, false, 9999).colour, StyleRules::kSysFace);
+  EXPECT_EQ(Apply(Kind::RadioGroup, StyleRules::kSysFace).colour, Look::kFace);
+  EXPECT_EQ(Apply(Kind::Panel, Look::kHighlightMarker).colour, Look::kHighlight);
+  EXPECT_EQ(Apply(Kind::Panel, StyleRules::kSysHighlight).colour, Look::kFace);
+  EXPECT_EQ(Apply(Kind::Label, StyleRules::kSysInfoBk).colour, Look::kHighlight);
+  EXPECT_EQ(Apply(Kind::Label, Look::kPaleMarker).colour, Look::kPale);
+  EXPECT_EQ(Apply(Kind::Shape, Look::kPaleMarker).colour, Look::kPale);
+  EXPECT_EQ(Apply(Kind::Panel, RgbInt(1, 2, 3)).colour, RgbInt(1, 2, 3));
+}
