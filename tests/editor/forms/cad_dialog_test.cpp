@@ -1,0 +1,212 @@
+// The "CAD to JPG converter" dialog driven offscreen: open, layers, zoom and
+// pan, save, refusals, and the modal entry point.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/AppGlobals.h"
+#include "editor/forms/dlgcadU.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class CadDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.helper();
+    gProjectDir = dir.path();
+  }
+
+  template <typename T>
+  T* control(TfmCADDLLdemo& form, const char* name) {
+    T* found = form.findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(found) << name;
+    return found;
+  }
+
+  // Opens a fixture through "Open CAD file" with the screen at 0.25 mm per pixel.
+  void open(TfmCADDLLdemo& form, const QString& path) {
+    form.setScreenWidth(400, 1600);
+    ui.answerFile(path);
+    form.sbLoad2Click();
+  }
+
+  TestEnv env;
+  ScriptedUi ui;
+  QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(CadDialog, StartsWithToolsOffAndTheZoomAt100) {
+  TfmCADDLLdemo form;
+  EXPECT_EQ(form.windowTitle(), "CAD to JPG converter");
+  EXPECT_EQ(form.minimumSize(), QSize(800, 600));
+  auto* scale = control<QComboBox>(form, "cbScale");
+  EXPECT_EQ(scale->count(), 60);
+  EXPECT_EQ(scale->currentText(), "100%");
+  for (const char* name : {"btnSave", "btnMove", "sbHome2"}) EXPECT_FALSE(control<QToolButton>(form, name)->isEnabled());
+  EXPECT_FALSE(scale->isEnabled());
+  EXPECT_TRUE(control<QToolButton>(form, "sbLoad2")->isEnabled());
+  EXPECT_EQ(control<QToolButton>(form, "sbLoad2")->toolTip(), "Open CAD file");
+  EXPECT_FALSE(form.drawing());
+}
+
+TEST_F(CadDialog, OpenFillsLayoutsAndSwitchesEveryLayerOn) {
+  TfmCADDLLdemo form;
+  open(form, testData("cad/floorplan.dxf"));
+  ASSERT_EQ(ui.fileRequests().size(), 1);
+  const FileDialogRequest& request = ui.fileRequests().first();
+  EXPECT_FALSE(request.save);
+  EXPECT_EQ(request.title, "Open CAD file");
+  EXPECT_EQ(request.defaultExtension, "DWG");
+  EXPECT_TRUE(request.filter.startsWith("CAD Drawings|*.dwg;*.dxf;"));
+  EXPECT_TRUE(request.filter.endsWith("*.svg|All files|*.*"));
+  EXPECT_EQ(request.folder, gProjectDir);
+  EXPECT_TRUE(ui.messages().isEmpty());
+
+  ASSERT_TRUE(form.drawing());
+  auto* layers = control<QListWidget>(form, "clbLayers");
+  ASSERT_EQ(layers->count(), 8);
+  for (int i = 0; i < layers->count(); ++i) {
+    EXPECT_EQ(layers->item(i)->checkState(), Qt::Checked) << i;
+    EXPECT_TRUE(form.drawing()->layer(i).visible) << i;  // also the one the file keeps off
+  }
+  auto* layouts = control<QComboBox>(form, "cbLayouts2");
+  EXPECT_EQ(layouts->count(), 2);
+  EXPECT_EQ(layouts->currentText(), "Model");
+  EXPECT_TRUE(control<QToolButton>(form, "btnSave")->isEnabled());
+  EXPECT_TRUE(control<QComboBox>(form, "cbScale")->isEnabled());
+}
+
+TEST_F(CadDialog, AFileThatCannotBeOpenedIsReportedAndNothingCanBeSaved) {
+  TfmCADDLLdemo form;
+  open(form, testData("cad/floorplan.dxf"));
+  const QString junk = dir.filePath("junk.dxf");
+  {
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is no drawing\n");
+  }
+  open(form, junk);
+  ASSERT_EQ(ui.messages().size(), 1);
+  EXPECT_EQ(ui.messages().first().kind, 2);
+  EXPECT_TRUE(ui.messages().first().text.startsWith("The CAD file cannot be opened:\n" + junk));
+  EXPECT_FALSE(form.drawing());  // the drawing of before is closed too
+  EXPECT_EQ(control<QListWidget>(form, "clbLayers")->count(), 0);
+  EXPECT_EQ(control<QComboBox>(form, "cbLayouts2")->count(), 0);
+  EXPECT_FALSE(control<QToolButton>(form, "btnSave")->isEnabled());
+
+  ui.clear();
+  form.btnSaveClick();
+  EXPECT_TRUE(ui.fileRequests().isEmpty());
+  ASSERT_EQ(ui.messages().size(), 1);
+  EXPECT_EQ(ui.messages().first().text, "No CAD drawing is open: nothing to save.");
+  EXPECT_FALSE(ui.texts().contains("File saved!"));
+}
+
+TEST_F(CadDialog, SaveWritesTheTrimmedPicture) {
+  TfmCADDLLdemo form;
+  open(form, testData("cad/floorplan.dxf"));
+  control<QComboBox>(form, "cbScale")->setCurrentIndex(0);  // "10%"
+  EXPECT_DOUBLE_EQ(form.view().zoom(), 0.1);
+  const QString out = dir.filePath("plan.jpg");
+  ui.clear();
+  ui.answerFile(out);
+  form.btnSaveClick();
+  ASSERT_EQ(ui.fileRequests().size(), 1);
+  const FileDialogRequest& request = ui.fileRequests().first();
+  EXPECT_TRUE(request.save);
+  EXPECT_EQ(request.title, "Save JPG file");
+  EXPECT_EQ(request.filter, "JPG files (*.JPG)|*.JPG");
+  EXPECT_EQ(request.defaultExtension, "JPG");
+  EXPECT_TRUE(QRegularExpression("^Unknown_\\d{8}_\\d{6}\\.jpg$").match(request.fileName).hasMatch())
+      << request.fileName.toStdString();
+  ASSERT_EQ(ui.texts(), QStringList({"File saved!"}));
+  const QImage picture(out);
+  EXPECT_NEAR(picture.width(), 4016, 1);
+  EXPECT_NEAR(picture.height(), 2416, 1);
+  EXPECT_EQ(form.lastSavedPath(), out);
+  EXPECT_TRUE(control<QToolButton>(form, "sbLoad2")->isEnabled());
+  EXPECT_TRUE(control<QToolButton>(form, "btnSave")->isEnabled());
+  EXPECT_FALSE(control<QWidget>(form, "lbl")->isVisible());
+}
+
+TEST_F(CadDialog, PanZoomLayersAndClosing) {
+  TfmCADDLLdemo form;
+  form.show();
+  open(form, testData("cad/floorplan.dxf"));
+  form.btnMoveClick();
+  EXPECT_TRUE(form.view().panTool());
+  EXPECT_EQ(control<QToolButton>(form, "btnMove")->toolTip(), "Move");
+  form.pbDrawingMouseDown(Qt::LeftButton, {10, 10});
+  form.pbDrawingMouseMove(Qt::LeftButton, {30, 20});
+  EXPECT_EQ(form.view().panOffset(), QPoint(20, 10));
+  control<QComboBox>(form, "cbScale")->setCurrentText("200%");
+  EXPECT_EQ(form.view().panOffset(), QPoint(40, 20));
+  control<QToolButton>(form, "sbHome2")->click();
+  EXPECT_EQ(form.view().panOffset(), QPoint(0, 0));
+
+  // The layer list replaces the drawing; the form stays open meanwhile.
+  auto* showLayers = control<QCheckBox>(form, "chklayer");
+  showLayers->click();
+  EXPECT_FALSE(control<QWidget>(form, "sb")->isVisible());
+  EXPECT_TRUE(control<QWidget>(form, "clbLayers")->isVisible());
+  EXPECT_FALSE(control<QToolButton>(form, "sbLoad2")->isEnabled());
+  EXPECT_FALSE(control<QToolButton>(form, "btnColor")->isEnabled());
+  EXPECT_FALSE(control<QToolButton>(form, "btnSave")->isEnabled());
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.isVisible());
+  control<QListWidget>(form, "clbLayers")->item(3)->setCheckState(Qt::Unchecked);  // PARTITIONS
+  EXPECT_FALSE(form.drawing()->layer(3).visible);
+  control<QToolButton>(form, "btnuncheckall")->click();
+  for (int i = 0; i < form.drawing()->layerCount(); ++i) EXPECT_FALSE(form.drawing()->layer(i).visible);
+  control<QToolButton>(form, "btncheckall")->click();
+  EXPECT_TRUE(form.drawing()->layer(3).visible);
+  showLayers->click();
+  EXPECT_TRUE(control<QToolButton>(form, "btnSave")->isEnabled());
+  EXPECT_TRUE(form.close());
+}
+
+TEST_F(CadDialog, BackgroundColourAndLayout) {
+  TfmCADDLLdemo form;
+  open(form, testData("cad/floorplan.dxf"));
+  form.setColourChooser([](const QColor&) { return QColor(0, 0, 64); });
+  control<QToolButton>(form, "btnColor")->click();
+  EXPECT_EQ(form.backgroundColour(), QColor(0, 0, 64));
+  form.setColourChooser([](const QColor&) { return QColor(); });  // Cancel keeps it
+  control<QToolButton>(form, "btnColor")->click();
+  EXPECT_EQ(form.backgroundColour(), QColor(0, 0, 64));
+
+  auto* layouts = control<QComboBox>(form, "cbLayouts2");
+  layouts->setCurrentIndex(1);
+  form.cbLayouts2CloseUp();
+  EXPECT_EQ(form.drawing()->currentLayout(), 1);
+  EXPECT_EQ(form.drawing()->box(), QSizeF(420, 297));
+}
+
+TEST_F(CadDialog, EntryPointRunsModallyAndReturnsTheSavedFile) {
+  const QString out = dir.filePath("area.jpg");
+  bool driven = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = dynamic_cast<TfmCADDLLdemo*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(form);
+    open(*form, testData("cad/plan.svg"));
+    ui.answerFile(out);
+    form->btnSaveClick();
+    driven = true;
+    form->accept();
+  });
+  EXPECT_EQ(RunCadConverter(nullptr), out);
+  EXPECT_TRUE(driven);
+  EXPECT_EQ(QImage(out).size(), QSize(799, 399));  // 200 x 100 mm at 0.25 mm per pixel, trimmed
+}
