@@ -148,21 +148,6 @@ void TfrmMain::tmrFilePollingTimer() {}
 
 // --- bridges to the project database ---------------------------------------
 
-bool TfrmMain::projectIsOpen() { return false; }
-
-bool TfrmMain::checkProjectOpen() {
-  if (projectIsOpen()) return true;
-  if (frmHelper) frmHelper->WarnNoProject();
-  return false;
-}
-
-// The project of an abnormally ended session to reopen, or "".
-QString TfrmMain::recoverLastSession() { return QString(); }
-
-// Closes the open project (with the save question); false keeps the window open.
-bool TfrmMain::closeProject() { return true; }
-
-void TfrmMain::markProjectModified() {}
 void TfrmMain::showSiteInfo() {}
 void TfrmMain::loadConfigurations(int) {}
 void TfrmMain::loadLinkSurveys(int) {}
