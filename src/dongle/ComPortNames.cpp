@@ -55,17 +55,25 @@ QList<int> C_ComPort::ExistingComNumbers() {
   return numbers;
 }
 
-QString C_ComPort::DeviceDescription(int com) {
+QString C_ComPort::DeviceDescription(int com) { return DeviceDescriptions({com}).value(com); }
+
+QMap<int, QString> C_ComPort::DeviceDescriptions(const QList<int>& coms) {
   const IniFile ini = portsIni();
-  const QString named = ini.value(QStringLiteral("NAMES"), comKey(com)).trimmed();
-  if (!named.isEmpty()) return named;
-  const QString path = pathFor(ini, com);
-  if (path.isEmpty()) return QString();
-  const QString canonical = QFileInfo(path).canonicalFilePath();
   const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-  for (const QSerialPortInfo& info : ports) {
-    if (info.systemLocation() == path || info.systemLocation() == canonical)
-      return info.description();
+  QMap<int, QString> names;
+  for (const int com : coms) {
+    QString name = ini.value(QStringLiteral("NAMES"), comKey(com)).trimmed();
+    const QString path = pathFor(ini, com);
+    if (name.isEmpty() && !path.isEmpty()) {
+      const QString canonical = QFileInfo(path).canonicalFilePath();
+      for (const QSerialPortInfo& info : ports) {
+        if (info.systemLocation() == path || info.systemLocation() == canonical) {
+          name = info.description();
+          break;
+        }
+      }
+    }
+    names.insert(com, name);
   }
-  return QString();
+  return names;
 }

@@ -32,8 +32,9 @@ class C_ComPort {
   // The COM numbers (1..255) whose device node exists, ascending.
   static QList<int> ExistingComNumbers();
   // The product/description the system reports for a port's device, "" when
-  // none is known.
+  // none is known ("ports.ini" may name a device in its section [NAMES]).
   static QString DeviceDescription(int com);
+  static QMap<int, QString> DeviceDescriptions(const QList<int>& coms);
 
   // --- the port list (Comname.cpp) ---
   // Refills the port map ("COM<n>" -> device name) with the ports that exist;

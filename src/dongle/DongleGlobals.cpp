@@ -10,6 +10,13 @@ QString gDcPrefixSaved;
 
 Qmx2COM* gDongle = nullptr;
 
+QString gDongleStatus;
+QString gDongleBanner;
+int gDongleFwVersion = 0;
+int gDongleOemCode = -1;
+bool gDongleUpgrading = false;
+DongleStateSink gDongleStateSink;
+
 unsigned char gRxBuffer[kRxBufferSize];
 int gRxCount = 0;
 QByteArray gPendingCommand;
@@ -25,6 +32,10 @@ QByteArray gCaptureMarker = QByteArrayLiteral("[START SENSING]");
 
 DongleConsoleSink gDongleConsoleSink;
 CommandLogMemo* gCommandLogMemo = nullptr;
+CommandLogMemo* gDiagLogMemo = nullptr;
+CommandLogMemo* gCommLogMemo = nullptr;
+ProgressView* gMainProgress = nullptr;
+SiteRadioSource gSiteRadioSource;
 
 void resetDongleGlobals() {
   gComPort = -1;
@@ -34,6 +45,12 @@ void resetDongleGlobals() {
   gUserAbort = false;
   gDcPrefixSaved.clear();
   gDongle = nullptr;
+  gDongleStatus.clear();
+  gDongleBanner.clear();
+  gDongleFwVersion = 0;
+  gDongleOemCode = -1;
+  gDongleUpgrading = false;
+  gDongleStateSink = nullptr;
   std::memset(gRxBuffer, 0, sizeof gRxBuffer);
   gRxCount = 0;
   gPendingCommand.clear();
@@ -47,4 +64,8 @@ void resetDongleGlobals() {
   gCaptureMarker = QByteArrayLiteral("[START SENSING]");
   gDongleConsoleSink = nullptr;
   gCommandLogMemo = nullptr;
+  gDiagLogMemo = nullptr;
+  gCommLogMemo = nullptr;
+  gMainProgress = nullptr;
+  gSiteRadioSource = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class ProgressView;
 class Qmx2COM;
 struct CommandLogMemo;
 
@@ -16,6 +17,19 @@ extern QString gDcPrefixSaved;  // the command prefix as the INI gave it
 
 // The one dongle link; created at start-up, never destroyed.
 extern Qmx2COM* gDongle;
+
+// What the program knows of the connected dongle. Reset before every search,
+// so that a swapped dongle never shows the identity of the one before it.
+extern QString gDongleStatus;  // "Dongle connected at COM5" + serial line, or not connected
+extern QString gDongleBanner;  // the dongle description (its information lines + brand line)
+extern int gDongleFwVersion;   // 1000a + 100b + 10c + d of version a.b.c.d; 0 unknown
+extern int gDongleOemCode;     // brand code 0..255 from "OEM: ", -1 none read
+extern bool gDongleUpgrading;  // the dongle manager upgrades the firmware
+
+// Told whenever the connection state shown to the user changes (the main
+// window swaps the glyph of its dongle button and shows gDongleStatus).
+using DongleStateSink = std::function<void(bool connected)>;
+extern DongleStateSink gDongleStateSink;
 
 // Received bytes since the last command was sent (7-bit after the parity rule).
 constexpr int kRxBufferSize = 36288;
@@ -51,5 +65,23 @@ extern DongleConsoleSink gDongleConsoleSink;
 
 // Optional memo that a long queue run writes progress lines into; null = none.
 extern CommandLogMemo* gCommandLogMemo;
+// The log memos of the DIAGNOSTIC and COMMISSIONING pages, which the network
+// join writes its progress lines into; registered by the main window.
+extern CommandLogMemo* gDiagLogMemo;
+extern CommandLogMemo* gCommLogMemo;
+// The main window's progress label and bar (lblProgress, pbOperation), for
+// radio operations that show their caption there; registered by the main window.
+extern ProgressView* gMainProgress;
+
+// The radio identity of the configuration selected on the SITE page, as its
+// fields show it (decimal texts): main channel, packed backup channel list,
+// the three sync-word bytes. A join without explicit channels uses it.
+struct SiteRadioSelection {
+  QString channel;
+  QString backupChannels;
+  QString sync1, sync2, sync3;
+};
+using SiteRadioSource = std::function<SiteRadioSelection()>;
+extern SiteRadioSource gSiteRadioSource;
 
 void resetDongleGlobals();

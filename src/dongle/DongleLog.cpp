@@ -12,14 +12,6 @@ constexpr int kOpenRetryMs = 50;
 
 }  // namespace
 
-QByteArray TrimDongleText(const QByteArray& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && static_cast<unsigned char>(text.at(first)) <= 0x20) ++first;
-  while (last > first && static_cast<unsigned char>(text.at(last - 1)) <= 0x20) --last;
-  return text.mid(first, last - first);
-}
-
 void LogDongleLine(const QByteArray& text) {
   // A timer tick arriving while the file is retried must not start the pump.
   const bool wasDetached = gComReadDetached;

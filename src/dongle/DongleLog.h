@@ -3,15 +3,14 @@
 #include <QFile>
 #include <QString>
 
+#include "dongle/DongleText.h"
+
 // The dongle console log: every console line of the dongle link (its echo of
 // the commands sent, every line received, connection banners and errors)
 // goes to the console memo of the main window while DMLOG is 1 (through
 // gDongleConsoleSink) and is appended to "dongle.log" in the user folder while
 // DFLOG is 1. The file is opened and closed for every line, so it is complete
 // on disk at any moment and other programs may read it meanwhile.
-
-// Leading and trailing bytes of 20h and below removed.
-QByteArray TrimDongleText(const QByteArray& text);
 
 // One console line into the log (trimmed first).
 void LogDongleLine(const QByteArray& text);

@@ -92,6 +92,20 @@ class Qmx2COM {
   bool RunCommands(const QString& caption, ProgressView* view, QString* errorText);
   CommandQueue commands;
 
+  // --- dongle search and handshake (Qmx2COMSearch.cpp) ---
+  // Searches the dongle (port 0 = every candidate port, else that one port)
+  // and identifies it; on success `port` becomes its COM number and
+  // `description` the dongle's information text.
+  bool AutoConnect(int& port, QString& description);
+  // Connects to one port and identifies the dongle there; disconnects again
+  // when that fails.
+  bool Handshake(int port, QString& description);
+  // The first listed port whose device name is a line of "QZDONGLE.txt" in
+  // the program folder.
+  bool FindPortByDeviceNames(int& port);
+  // Writes one byte to a port at 300 baud (opened and closed for it).
+  static bool SendByteAt300Baud(int port, unsigned char byte);
+
   // --- receive pump (ReceivePump.cpp) ---
   void SetReceivePump(bool on);
   bool IsReceivePumpOn() const;
@@ -110,6 +124,8 @@ class Qmx2COM {
   bool answerCommand(int index, const QByteArray& text, int attempts, QString* errorText,
                      int* logCounter);
   void writeProgressLine(int counter, int index, bool perPoll);
+  bool runBatch(int tries);
+  bool identify(const QString& unsupported, bool parityWanted, QString& description);
 
   int m_errorState = kNoError;
   unsigned m_lastWinError = 0;

@@ -230,6 +230,10 @@ void SimDongle::answer(const WireLine& line) {
       queueOutput(echo + reply, m_parity, delayMs);
       return;
     }
+    if (m_identity.menuFirmware) {
+      queueOutput(echo + "MAIN MENU\r\n1) Upgrade\r\n2) Test\r\n", m_parity, delayMs);
+      return;
+    }
     const bool key = line.text == "." || line.text == QByteArray(1, kEsc);
     if (!key) {
       const bool badPrefix = (m_prefixMode == PrefixMode::Required && !line.prefixed) ||
@@ -245,17 +249,6 @@ void SimDongle::answer(const WireLine& line) {
   std::lock_guard<std::mutex> lock(m_mutex);
   parity = m_parity;
   queueOutput(echo + reply, parity, delayMs);
-}
-
-QByteArray SimDongle::defaultAnswer(const WireLine& line) {
-  const QByteArray word = commandWord(line.text);
-  if (line.text == "." || line.text == QByteArray(1, kEsc)) return ok();
-  if (word == "USBPARITY") {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_parity = line.text.endsWith(" 1");
-    return ok();
-  }
-  return error("SYNTAX");
 }
 
 void SimDongle::queueOutput(const QByteArray& bytes, bool parity, int delayMs) {

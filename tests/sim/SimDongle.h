@@ -52,6 +52,18 @@ class SimDongle {
   void setEcho(bool echo);       // repeat every received line before answering
   void setReplyDelayMs(int ms);  // real milliseconds before each answer
   void setSilent(bool silent);   // read everything, answer nothing
+  // The dongle's identity, as its information commands report it.
+  struct Identity {
+    QByteArray version = "1.0.0.6";  // after "[Version "; "" = no version tag
+    QByteArray serial = "0A 1B 2C 3D";
+    int oemCode = 0x0A;         // -1 = no "OEM: " line
+    bool usbAt = false;         // answer the wake-up "." with "[OK]@" (USB dongle)
+    bool menuFirmware = false;  // the menu firmware: "MAIN MENU" to everything
+  };
+  void setIdentity(const Identity& identity);
+  // The network the dongle can join: sync word and the channels it runs on.
+  // Without one (the default) a join waits for ever.
+  void setNetwork(int sync1, int sync2, int sync3, const QList<int>& channels);
   // Adds or replaces the answer to a command word.
   void setHandler(const QByteArray& word, Handler handler);
   // The next `times` commands whose text starts with `start` ("." for the
@@ -95,6 +107,7 @@ class SimDongle {
   void finishLine(bool cr);
   void answer(const WireLine& line);
   QByteArray defaultAnswer(const WireLine& line);
+  QByteArray joinAnswer(const QByteArray& text);
   void queueOutput(const QByteArray& bytes, bool parity, int delayMs);
   void flushOutput();
   void closeMaster();
@@ -118,6 +131,9 @@ class SimDongle {
   int m_delayMs = 0;
   bool m_silent = false;
   QMap<QByteArray, Handler> m_handlers;
+  Identity m_identity;
+  QList<int> m_networkSync;
+  QList<int> m_networkChannels;
   QList<Script> m_scripts;
   QList<QByteArray> m_closeOn;
   bool m_closeRequested = false;

@@ -1,0 +1,13 @@
+#include "dongle/DongleText.h"
+
+QByteArray TrimDongleText(const QByteArray& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && static_cast<unsigned char>(text.at(first)) <= 0x20) ++first;
+  while (last > first && static_cast<unsigned char>(text.at(last - 1)) <= 0x20) --last;
+  return text.mid(first, last - first);
+}
+
+QByteArray Hex2(int value) {
+  return QByteArray::number(value & 0xFF, 16).toUpper().rightJustified(2, '0');
+}
