@@ -211,8 +211,9 @@ bool TfrmHelper::CloseProject() {
 }
 
 QString TfrmHelper::RecoverLastSession() {
+  // While a project is open the marker is its own, not a crashed session's.
   const QString marker = ProjectFiles::markerPath();
-  if (!QFileInfo::exists(marker)) return QString();
+  if (IsProjectOpen() || !QFileInfo::exists(marker)) return QString();
   const QString work = ProjectFiles::workingCopyPath();
   QString project = ProjectFiles::readMarker();
   while (project.endsWith(u'\n') || project.endsWith(u'\r')) project.chop(1);

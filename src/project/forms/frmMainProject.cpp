@@ -1,0 +1,82 @@
+// The main window's share of the project life cycle: the bridges its start-up
+// and close call, and what the window shows of the project state (the Save
+// button, the project field, the progress of saving) for the project core.
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <exception>
+#include <memory>
+
+#include "app/frmHelperU.h"
+#include "app/forms/frmMainU.h"
+#include "project/ProjectGlobals.h"
+
+namespace {
+
+class MainWindowProjectView final : public ProjectView {
+ public:
+  explicit MainWindowProjectView(TfrmMain* window) : m_window(window) {}
+  TfrmMain* window() const { return m_window; }
+  void setSaveEnabled(bool enabled) override {
+    if (m_window) m_window->btnSaveSite->setEnabled(enabled);
+  }
+  void showProjectPath(const QString& path) override {
+    if (m_window) m_window->edtSiteProject->setText(path);
+  }
+  ProgressView* progressView() override { return m_window ? m_window->progress() : nullptr; }
+
+ private:
+  QPointer<TfrmMain> m_window;
+};
+
+// The project core shows its state on this window from now on.
+void showProjectOn(TfrmMain* window) {
+  static std::unique_ptr<MainWindowProjectView> view;
+  if (!view || view->window() != window) view = std::make_unique<MainWindowProjectView>(window);
+  gProjectView = view.get();
+}
+
+// A failure of a file or a statement leaves the handler as an error box; the
+// program goes on.
+void showFailure(const std::exception& e) {
+  if (frmHelper) frmHelper->ShowError(QString::fromUtf8(e.what()));
+}
+
+}  // namespace
+
+bool TfrmMain::projectIsOpen() { return frmHelper && frmHelper->IsProjectOpen(); }
+
+bool TfrmMain::checkProjectOpen() { return frmHelper && frmHelper->CheckProjectOpen(); }
+
+QString TfrmMain::recoverLastSession() {
+  if (!frmHelper) return QString();
+  showProjectOn(this);
+  try {
+    return frmHelper->RecoverLastSession();
+  } catch (const std::exception& e) {
+    showFailure(e);
+    return QString();
+  }
+}
+
+bool TfrmMain::closeProject() {
+  if (!frmHelper) return true;
+  showProjectOn(this);
+  try {
+    return frmHelper->CloseProject();
+  } catch (const std::exception& e) {
+    // Saving failed: the window stays open with the project, nothing is lost.
+    showFailure(e);
+    return false;
+  }
+}
+
+// The restored project of a crashed session shows as changed, although its
+// file already holds the restored work.
+void TfrmMain::markProjectModified() {
+  showProjectOn(this);
+  if (!projectIsOpen()) return;
+  gProjectModified = true;
+  btnSaveSite->setEnabled(true);
+}

@@ -1,0 +1,129 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/UiServices.h"
+#include "app/forms/frmAboutU.h"
+#include "app/forms/frmMainU.h"
+#include "platform/Clock.h"
+#include "platform/SQLiteTable3.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectGlobals.h"
+#include "project/ProjectValues.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// A main window after its start-up, over temporary folders that hold the
+// shipped resources and the project template.
+class ProjectWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_env.writeProgramIni({});
+    m_env.copyPhaseTables();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"),
+                            m_env.resDir() + QStringLiteral("blank._qmx")));
+    m_env.helper();
+    Clock::setSpeed(1000);
+  }
+  void TearDown() override {
+    if (m_window && m_window->gSplash) delete m_window->gSplash;
+    frmMain = nullptr;
+  }
+
+  TfrmMain& start() {
+    m_window = std::make_unique<TfrmMain>();
+    frmMain = m_window.get();
+    m_window->initFolders = [] {};
+    m_window->ctrlKeyDown = [] { return false; };
+    m_window->FormCreate();
+    m_ui.clear();
+    return *m_window;
+  }
+
+  QString projectPath() const { return m_projects.filePath(QStringLiteral("site.qmx")); }
+  QString work() const { return m_env.userDir() + QStringLiteral("tmp._qmx"); }
+
+  static void addArea() {
+    ProjectWrite w;
+    w.exec("INSERT INTO areas (name) VALUES (?)", {dbText(QStringLiteral("Hall"))});
+    w.commit();
+  }
+  static qint64 areasIn(const QString& file) {
+    TSQLiteDatabase db(file, TSQLiteDatabase::OpenMode::ReadOnly);
+    return db.getTable("SELECT COUNT(*) n FROM areas")->fieldAsInteger("n");
+  }
+
+  TestEnv m_env{true};
+  ScriptedUi m_ui;
+  QTemporaryDir m_projects;
+  std::unique_ptr<TfrmMain> m_window;
+};
+
+TEST_F(ProjectWindow, FirstShowOffersTheCrashedSessionAndReopensItAsChanged) {
+  ASSERT_TRUE(frmHelper->NewProject(projectPath()));
+  addArea();
+  delete gProjectDb;  // the program ended without closing its project
+  gProjectDb = nullptr;
+
+  TfrmMain& w = start();
+  m_ui.answer(mrYes);
+  QCoreApplication::processEvents();  // the window's first show asks
+  ASSERT_EQ(m_ui.messages().size(), 1);
+  EXPECT_TRUE(m_ui.texts().constFirst().startsWith("Last session was terminated abnormally."));
+  EXPECT_TRUE(frmHelper->IsProjectOpen());
+  EXPECT_EQ(areasIn(projectPath()), 1);
+  EXPECT_TRUE(gProjectModified);
+  EXPECT_TRUE(w.btnSaveSite->isEnabled());
+  EXPECT_EQ(w.edtSiteProject->text(), projectPath());
+}
+
+TEST_F(ProjectWindow, CloseAsksAboutUnsavedChangesAndKeepsTheWindowOnCancel) {
+  TfrmMain& w = start();
+  QCoreApplication::processEvents();  // no crashed session: nothing is asked
+  EXPECT_TRUE(m_ui.messages().isEmpty());
+  ASSERT_TRUE(frmHelper->NewProject(projectPath()));
+  EXPECT_EQ(w.edtSiteProject->text(), projectPath());
+  EXPECT_FALSE(w.btnSaveSite->isEnabled());
+  addArea();
+  EXPECT_TRUE(w.btnSaveSite->isEnabled());
+
+  m_ui.answer(mrCancel);
+  EXPECT_FALSE(w.FormCloseQuery());
+  EXPECT_EQ(m_ui.texts(), QStringList{"Save changes to current database project file ?"});
+  EXPECT_TRUE(frmHelper->IsProjectOpen());
+
+  m_ui.answer(mrYes);
+  EXPECT_TRUE(w.FormCloseQuery());
+  EXPECT_FALSE(frmHelper->IsProjectOpen());
+  EXPECT_EQ(areasIn(projectPath()), 1);
+  EXPECT_FALSE(QFileInfo::exists(work()));
+}
+
+TEST_F(ProjectWindow, AFailedSaveOnCloseKeepsTheProjectAndTheWindow) {
+  TfrmMain& w = start();
+  QCoreApplication::processEvents();
+  const QString folder = m_projects.filePath(QStringLiteral("stick"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + QStringLiteral("/site.qmx");
+  ASSERT_TRUE(frmHelper->NewProject(path));
+  addArea();
+  ASSERT_TRUE(QDir(folder).removeRecursively());  // the drive was pulled
+
+  m_ui.answer(mrYes);
+  EXPECT_FALSE(w.FormCloseQuery());
+  ASSERT_EQ(m_ui.messages().size(), 2);
+  EXPECT_EQ(m_ui.messages().at(1).kind, 2);
+  EXPECT_TRUE(m_ui.texts().at(1).startsWith("Cannot copy"));
+  EXPECT_TRUE(frmHelper->IsProjectOpen());
+  EXPECT_TRUE(gProjectModified);
+  EXPECT_EQ(areasIn(work()), 1);
+}
+
+}  // namespace
