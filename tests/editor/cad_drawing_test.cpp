@@ -130,6 +130,38 @@ TEST(CadDxf, ForegroundColourFollowsTheBackground) {
   EXPECT_GT(countNear(image, QRect(100, 598, 800, 4), Qt::white, 0), 700);  // walls are colour 7
 }
 
+TEST(CadDxf, SplinesHatchesEllipsesAndMultiLineText) {
+  TestEnv env;
+  CadOpenResult opened = openCadDrawing(testData("cad/curves.dxf"));
+  auto* drawing = dynamic_cast<DxfDrawing*>(opened.document.get());
+  ASSERT_TRUE(drawing) << opened.error.toStdString();
+  EXPECT_EQ(drawing->box(), QSizeF(1000, 500));
+  const DxfSpace& model = drawing->m_model;
+  // A clamped spline starts and ends on its end control points and stays
+  // inside their hull.
+  const QPainterPath& spline = model.paths[1];
+  EXPECT_EQ(spline.pointAtPercent(0), QPointF(50, 50));
+  EXPECT_EQ(spline.pointAtPercent(1), QPointF(450, 50));
+  EXPECT_LT(spline.boundingRect().bottom(), 250);
+  EXPECT_GT(spline.boundingRect().bottom(), 120);
+  const QRectF ellipse = model.paths[2].boundingRect();
+  EXPECT_NEAR(ellipse.left(), 600, 0.5);
+  EXPECT_NEAR(ellipse.right(), 900, 0.5);
+  EXPECT_NEAR(ellipse.top(), 50, 0.5);
+  EXPECT_NEAR(ellipse.bottom(), 200, 0.5);
+  ASSERT_EQ(model.texts.size(), 1u);
+  EXPECT_EQ(model.texts[0].text, "Plant\nroom");
+  EXPECT_EQ(model.texts[0].vAlign, 3);  // attached at its top left
+
+  // One pixel per millimetre: y = 500 is row 0.
+  const QImage image = drawInto(*drawing, QRect(0, 0, 1000, 500), {1010, 510});
+  EXPECT_EQ(image.pixelColor(150, 150), kBlue);   // inside the solid square
+  EXPECT_EQ(image.pixelColor(400, 100), kBlue);   // inside the solid half disc
+  EXPECT_EQ(image.pixelColor(400, 160), Qt::white);  // below its straight edge
+  EXPECT_EQ(image.pixelColor(480, 60), Qt::white);   // outside its arc
+  EXPECT_GT(countNear(image, QRect(40, 440, 420, 20), kRed, 0), 10);  // the spline's ends
+}
+
 TEST(CadDxf, TextCodes) {
   EXPECT_EQ(dxfText("%%c50 %%d %%p1 %%uunder%%u 100%%%"), QString::fromUtf8("⌀50 ° ±1 under 100%"));
   EXPECT_EQ(dxfText("Caf\\U+00E9"), QString::fromUtf8("Café"));

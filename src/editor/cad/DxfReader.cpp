@@ -18,86 +18,13 @@
 
 #include "app/frmHelperU.h"
 #include "editor/cad/DxfDrawing.h"
+#include "editor/cad/DxfGeometry.h"
 #include "editor/cad/DxfText.h"
 
 namespace {
 
 // Larger files are refused before they are read into memory.
 constexpr qint64 kMaxDxfBytes = qint64(1) << 30;
-// Segments of a full ellipse.
-constexpr int kEllipseSegments = 96;
-
-// Group codes that state how many items follow, in the sections where
-// dxflib reserves memory for them.
-bool isCountCode(int code) { return (code >= 72 && code <= 76) || (code >= 90 && code <= 98); }
-
-// The pair check; returns the bytes dxflib may read, or an error text.
-QByteArray checkPairs(const QByteArray& bytes, QString* error) {
-  if (bytes.startsWith("AutoCAD Binary DXF")) {
-    *error = Translate(QStringLiteral("Binary DXF files are not supported; save the drawing as ASCII DXF."));
-    return {};
-  }
-  // The lines, as views into the bytes; blank lines at the end do not count.
-  std::vector<QByteArrayView> lines;
-  lines.reserve(static_cast<size_t>(bytes.count('\n')) + 1);
-  for (qsizetype from = 0; from <= bytes.size();) {
-    qsizetype to = bytes.indexOf('\n', from);
-    if (to < 0) to = bytes.size();
-    lines.emplace_back(bytes.constData() + from, to - from);
-    from = to + 1;
-  }
-  while (!lines.empty() && lines.back().trimmed().isEmpty()) lines.pop_back();
-
-  const QString notDxf = Translate(QStringLiteral("The file is not a DXF drawing."));
-  if (lines.size() < 2 || lines.size() % 2 != 0) {
-    *error = lines.size() < 2 ? notDxf : Translate(QStringLiteral("The DXF file is incomplete."));
-    return {};
-  }
-  const auto pairs = static_cast<qint64>(lines.size() / 2);
-  bool firstSeen = false;
-  bool inGeometry = false;  // ENTITIES or BLOCKS section
-  bool sectionStart = false;
-  std::vector<std::pair<size_t, QByteArray>> edits;
-  for (qint64 n = 0; n < pairs; ++n) {
-    bool ok = false;
-    const int code = lines[static_cast<size_t>(2 * n)].trimmed().toInt(&ok);
-    if (!ok) {
-      *error = firstSeen ? Translate(QStringLiteral("The DXF file is damaged near line %1.")).arg(2 * n + 1) : notDxf;
-      return {};
-    }
-    const QByteArrayView value = lines[static_cast<size_t>(2 * n + 1)].trimmed();
-    if (!firstSeen && code != 999) {
-      if (code != 0 || value != "SECTION") {
-        *error = notDxf;
-        return {};
-      }
-      firstSeen = true;
-    }
-    if (code == 2 && sectionStart) inGeometry = value == "ENTITIES" || value == "BLOCKS";
-    sectionStart = code == 0 && value == "SECTION";
-    if (inGeometry && isCountCode(code)) {
-      bool isNumber = false;
-      const qint64 count = value.toLongLong(&isNumber);
-      const qint64 left = pairs - n - 1;
-      if (isNumber && (count < 0 || count > left))
-        edits.emplace_back(static_cast<size_t>(2 * n + 1), QByteArray::number(std::clamp<qint64>(count, 0, left)));
-    }
-  }
-  if (lines[lines.size() - 2].trimmed() != "0" || lines.back().trimmed() != "EOF") {
-    *error = Translate(QStringLiteral("The DXF file is incomplete."));
-    return {};
-  }
-  if (edits.empty()) return bytes;
-  QByteArray out;
-  out.reserve(bytes.size());
-  size_t next = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (next < edits.size() && edits[next].first == i) out += edits[next++].second;
-    else out += lines[i];
-    out += '\n';
-  }
-  return out;
-}
 
 QString decoded(const std::string& s) { return dxfText(QByteArray::fromStdString(s)); }
 
@@ -115,27 +42,6 @@ DxfColor colorOf(const DL_Attributes& a) {
 
 bool finite(double a) { return std::isfinite(a); }
 bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
-
-// Appends the arc from `from` to `to` that a polyline vertex's bulge asks for
-// (bulge = tan(included angle / 4), positive counter-clockwise).
-void bulgeArc(QPainterPath& path, const QPointF& from, const QPointF& to, double bulge) {
-  const double theta = 4 * std::atan(bulge);
-  const QPointF chord = to - from;
-  const double d = std::hypot(chord.x(), chord.y());
-  if (d <= 0 || std::abs(bulge) < 1e-9 || !finite(theta)) {
-    path.lineTo(to);
-    return;
-  }
-  const double r = d / (2 * std::sin(std::abs(theta) / 2));
-  // The centre lies on the chord's left normal (right for a clockwise or a
-  // more than half-circle arc), d / (2 tan(theta / 2)) from its middle.
-  const QPointF normal(-chord.y() / d, chord.x() / d);
-  const QPointF centre = (from + to) / 2 + normal * (d / (2 * std::tan(theta / 2)));
-  const double start = std::atan2(from.y() - centre.y(), from.x() - centre.x()) * 180 / M_PI;
-  const QRectF rect(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
-  // The drawing's y axis points up, the path's angles count with y down.
-  path.arcTo(rect, -start, -theta * 180 / M_PI);
-}
 
 class Reader final : public DL_CreationAdapter {
  public:
@@ -243,21 +149,94 @@ class Reader final : public DL_CreationAdapter {
   void addEllipse(const DL_EllipseData& d) override {
     finishPolyline();
     if (!finite(d.cx, d.cy) || !finite(d.mx, d.my) || !finite(d.ratio) || !finite(d.angle1, d.angle2)) return;
-    const QPointF c(d.cx, d.cy);
-    const QPointF major(d.mx, d.my);
-    const QPointF minor(-d.my * d.ratio, d.mx * d.ratio);
-    double sweep = d.angle2 - d.angle1;
-    while (sweep <= 0) sweep += 2 * M_PI;
-    sweep = std::min(sweep, 2 * M_PI);
-    const int segments = std::max(4, static_cast<int>(kEllipseSegments * sweep / (2 * M_PI)));
     QPainterPath path;
-    for (int k = 0; k <= segments; ++k) {
-      const double t = d.angle1 + sweep * k / segments;
-      const QPointF p = c + major * std::cos(t) + minor * std::sin(t);
-      if (k == 0) path.moveTo(p);
-      else path.lineTo(p);
-    }
+    appendPoints(path, ellipsePoints(QPointF(d.cx, d.cy), QPointF(d.mx, d.my), d.ratio, d.angle1, d.angle2), true);
     addPath(DxfKind::Path, path);
+  }
+
+  void addSpline(const DL_SplineData& d) override {
+    finishPolyline();
+    m_spline = PendingSpline{};
+    m_spline.active = true;
+    m_spline.degree = static_cast<int>(std::min(d.degree, 25u));
+    m_spline.closed = (d.flags & 1) != 0;
+    m_spline.attributes = attributes;
+  }
+  void addControlPoint(const DL_ControlPointData& d) override {
+    if (!m_spline.active || !finite(d.x, d.y)) return;
+    m_spline.control.emplace_back(d.x, d.y);
+    m_spline.weights.push_back(finite(d.w) ? d.w : 1.0);
+  }
+  void addKnot(const DL_KnotData& d) override {
+    if (m_spline.active && finite(d.k)) m_spline.knots.push_back(d.k);
+  }
+  void addFitPoint(const DL_FitPointData& d) override {
+    if (m_spline.active && finite(d.x, d.y)) m_spline.fit.emplace_back(d.x, d.y);
+  }
+
+  void addHatch(const DL_HatchData& d) override {
+    finishPolyline();
+    m_hatch = PendingHatch{};
+    m_hatch.active = true;
+    m_hatch.solid = d.solid;
+    m_hatch.attributes = attributes;
+  }
+  void addHatchLoop(const DL_HatchLoopData&) override {
+    if (!m_hatch.active) return;
+    m_hatch.path.closeSubpath();
+    m_hatch.newLoop = true;
+  }
+  void addHatchEdge(const DL_HatchEdgeData& e) override {
+    if (!m_hatch.active || !e.defined) return;
+    QPainterPath& path = m_hatch.path;
+    const bool start = m_hatch.newLoop;
+    m_hatch.newLoop = false;
+    switch (e.type) {
+      case 0: {  // a polyline loop: x, y and bulge per vertex
+        std::vector<Vertex> v;
+        for (const std::vector<double>& p : e.vertices)
+          if (p.size() >= 2 && finite(p[0], p[1])) v.push_back({QPointF(p[0], p[1]), p.size() > 2 && finite(p[2]) ? p[2] : 0.0});
+        if (v.size() < 2) break;
+        path.moveTo(v.front().point);
+        for (size_t k = 0; k < v.size(); ++k) bulgeArc(path, v[k].point, v[(k + 1) % v.size()].point, v[k].bulge);
+        break;
+      }
+      case 1:
+        if (!finite(e.x1, e.y1) || !finite(e.x2, e.y2)) break;
+        if (start) path.moveTo(e.x1, e.y1);
+        else path.lineTo(e.x1, e.y1);
+        path.lineTo(e.x2, e.y2);
+        break;
+      case 2: {
+        if (!finite(e.cx, e.cy) || !finite(e.radius) || !finite(e.angle1, e.angle2) || e.radius <= 0) break;
+        // Clockwise edges keep their angles mirrored.
+        const double a1 = (e.ccw ? e.angle1 : -e.angle1) * 180 / M_PI;
+        double sweep = std::fmod((e.angle2 - e.angle1) * 180 / M_PI, 360.0);
+        if (sweep <= 0) sweep += 360.0;
+        if (!e.ccw) sweep = -sweep;
+        const QRectF rect(e.cx - e.radius, e.cy - e.radius, 2 * e.radius, 2 * e.radius);
+        if (start) path.arcMoveTo(rect, -a1);
+        path.arcTo(rect, -a1, -sweep);
+        break;
+      }
+      case 3: {
+        if (!finite(e.cx, e.cy) || !finite(e.mx, e.my) || !finite(e.ratio) || !finite(e.angle1, e.angle2)) break;
+        std::vector<QPointF> points = ellipsePoints(QPointF(e.cx, e.cy), QPointF(e.mx, e.my), e.ratio,
+                                                    e.ccw ? e.angle1 : -e.angle2, e.ccw ? e.angle2 : -e.angle1);
+        if (!e.ccw) std::reverse(points.begin(), points.end());
+        appendPoints(path, points, start);
+        break;
+      }
+      case 4: {
+        std::vector<QPointF> control;
+        for (const std::vector<double>& p : e.controlPoints)
+          if (p.size() >= 2 && finite(p[0], p[1])) control.emplace_back(p[0], p[1]);
+        appendPoints(path, splinePoints(static_cast<int>(e.degree), e.knots, control, e.weights), start);
+        break;
+      }
+      default:
+        break;
+    }
   }
 
   void addPolyline(const DL_PolylineData& d) override {
@@ -275,6 +254,8 @@ class Reader final : public DL_CreationAdapter {
 
   void endEntity() override {
     if (!m_poly.vertices.empty()) finishPolyline();
+    finishSpline();
+    finishHatch();
   }
   void endSequence() override { finishPolyline(); }
 
@@ -345,6 +326,24 @@ class Reader final : public DL_CreationAdapter {
     std::vector<Vertex> vertices;
   };
 
+  struct PendingSpline {
+    bool active = false;
+    bool closed = false;
+    int degree = 3;
+    DL_Attributes attributes;
+    std::vector<QPointF> control;
+    std::vector<double> weights;
+    std::vector<double> knots;
+    std::vector<QPointF> fit;
+  };
+  struct PendingHatch {
+    bool active = false;
+    bool solid = false;
+    bool newLoop = true;
+    DL_Attributes attributes;
+    QPainterPath path;
+  };
+
   int layerIndex(const QString& name) {
     const QString key = name.toUpper();
     const auto it = m_layerIndex.constFind(key);
@@ -355,9 +354,11 @@ class Reader final : public DL_CreationAdapter {
     return index;
   }
 
-  DxfSpace& target() {
+  // Where an entity goes: its block, else model or paper space by its own
+  // attributes (an entity that ends late is placed by the attributes it began with).
+  DxfSpace& target(const DL_Attributes* from = nullptr) {
     if (m_inBlock && m_space) return *m_space;
-    return attributes.isInPaperSpace() ? m_d.m_paper : m_d.m_model;
+    return (from ? *from : attributes).isInPaperSpace() ? m_d.m_paper : m_d.m_model;
   }
 
   void add(DxfSpace& s, DxfKind kind, size_t index, const DL_Attributes* from = nullptr) {
@@ -371,7 +372,7 @@ class Reader final : public DL_CreationAdapter {
   }
 
   void addPath(DxfKind kind, const QPainterPath& path, const DL_Attributes* from = nullptr) {
-    DxfSpace& s = target();
+    DxfSpace& s = target(from);
     add(s, kind, s.paths.size(), from);
     s.paths.push_back(path);
   }
@@ -404,7 +405,10 @@ class Reader final : public DL_CreationAdapter {
     addPath(filled ? DxfKind::Fill : DxfKind::Path, path);
   }
 
+  // Entities whose parts come in several calls end at the next entity.
   void finishPolyline() {
+    finishSpline();
+    finishHatch();
     if (!m_poly.active) return;
     m_poly.active = false;
     const std::vector<Vertex>& v = m_poly.vertices;
@@ -416,6 +420,30 @@ class Reader final : public DL_CreationAdapter {
     addPath(DxfKind::Path, path, &m_poly.attributes);
   }
 
+  void finishSpline() {
+    if (!m_spline.active) return;
+    m_spline.active = false;
+    std::vector<QPointF> points = m_spline.control.size() >= 2
+                                      ? splinePoints(m_spline.degree, m_spline.knots, m_spline.control, m_spline.weights)
+                                      : m_spline.fit;
+    if (points.size() < 2) return;
+    QPainterPath path;
+    appendPoints(path, points, true);
+    if (m_spline.closed) path.closeSubpath();
+    addPath(DxfKind::Path, path, &m_spline.attributes);
+  }
+
+  // Solid hatches are filled; patterned ones are left out (their outlines are
+  // usually drawn as lines of their own).
+  void finishHatch() {
+    if (!m_hatch.active) return;
+    m_hatch.active = false;
+    m_hatch.path.closeSubpath();
+    if (!m_hatch.solid || m_hatch.path.isEmpty()) return;
+    m_hatch.path.setFillRule(Qt::OddEvenFill);
+    addPath(DxfKind::Fill, m_hatch.path, &m_hatch.attributes);
+  }
+
   DxfDrawing& m_d;
   QHash<QString, int> m_layerIndex;
   QHash<QString, int> m_blockIndex;
@@ -424,6 +452,8 @@ class Reader final : public DL_CreationAdapter {
   DxfSpace m_discard;
   bool m_inBlock = false;
   PendingPolyline m_poly;
+  PendingSpline m_spline;
+  PendingHatch m_hatch;
   QByteArray m_mtextChunks;
   int m_insUnits = 0;
   int m_measurement = -1;
@@ -433,7 +463,7 @@ class Reader final : public DL_CreationAdapter {
 
 CadOpenResult readDxfDrawing(const QByteArray& bytes) {
   CadOpenResult result;
-  const QByteArray checked = checkPairs(bytes, &result.error);
+  const QByteArray checked = checkDxfPairs(bytes, &result.error);
   if (!result.error.isEmpty()) return result;
   auto drawing = std::make_unique<DxfDrawing>();
   {

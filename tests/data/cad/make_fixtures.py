@@ -77,8 +77,34 @@ def imperial():
     msp.add_lwpolyline([(0, 0), (40, 0), (40, 20), (0, 20)], close=True)
     doc.saveas(os.path.join(HERE, "imperial.dxf"))
 
+def curves():
+    """Splines, solid hatches (edge and polyline boundaries), an ellipse and a
+    rotated multi-line text, in millimetres, inside a 1000 x 500 frame."""
+    doc = ezdxf.new("R2010")
+    doc.header["$INSUNITS"] = 4
+    doc.layers.add("CURVES", color=1)
+    doc.layers.add("FILLS", color=5)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (1000, 0), (1000, 500), (0, 500)], close=True)
+    # A spline through the frame's lower half: clamped, cubic, five control points.
+    msp.add_open_spline([(50, 50), (150, 250), (250, 50), (350, 250), (450, 50)],
+                        degree=3, dxfattribs={"layer": "CURVES"})
+    msp.add_ellipse((750, 125), major_axis=(150, 0), ratio=0.5, dxfattribs={"layer": "CURVES"})
+    # A solid square (polyline boundary) and a solid half disc (line and arc edges).
+    square = msp.add_hatch(color=256, dxfattribs={"layer": "FILLS"})
+    square.paths.add_polyline_path([(100, 300), (200, 300), (200, 400), (100, 400)], is_closed=True)
+    disc = msp.add_hatch(color=256, dxfattribs={"layer": "FILLS"})
+    edges = disc.paths.add_edge_path()
+    edges.add_line((300, 350), (500, 350))
+    edges.add_arc((400, 350), radius=100, start_angle=0, end_angle=180)
+    msp.add_mtext("Plant\\Proom", dxfattribs={"layer": "0", "char_height": 40,
+                                              "insert": (600, 450), "rotation": 0,
+                                              "attachment_point": 1})
+    doc.saveas(os.path.join(HERE, "curves.dxf"))
+
 
 if __name__ == "__main__":
     floor_plan()
     old_polylines_r12()
     imperial()
+    curves()
