@@ -45,7 +45,7 @@ int TfrmHelper::QualityClassOrZero(int q) { return q == 255 ? 0 : (q & 192) >> 6
 QByteArray TfrmHelper::RssiText(int r) {
   if (r < 0 || r >= 252) return QByteArrayLiteral("???");
   r = clampToRange(r);
-  QString text = QStringLiteral("-%1%2%3").arg(r / 2).arg(decimalSeparator()).arg(r % 2 ? u'5' : u'0');
+  QString text = QStringLiteral("-%1%2%3").arg(r / 2).arg(decimalSeparator()).arg(QChar(r % 2 ? u'5' : u'0'));
   return text.toUtf8();
 }
 

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "app/MainWindowGlobals.h"
+#include "app/Settings.h"
+#include "app/frmHelperU.h"
+#include "support/TestEnv.h"
+
+using H = TfrmHelper;
+
+class RadioValues : public ::testing::Test {
+ protected:
+  void SetUp() override { QLocale::setDefault(QLocale::c()); }
+  TestEnv env;
+};
+
+TEST_F(RadioValues, RssiTexts) {
+  struct Case {
+    int r;
+    const char* text;
+  } cases[] = {{0, "-0.0"},     {1, "-0.5"},     {151, "-75.5"}, {200, "-100.0"},
+               {230, "-100.0"}, {251, "-100.0"}, {252, "???"},   {-1, "???"}};
+  for (const Case& c : cases) EXPECT_EQ(H::RssiText(c.r), QByteArray(c.text)) << c.r;
+}
+
+TEST_F(RadioValues, AttenuationBothWays) {
+  EXPECT_DOUBLE_EQ(H::RssiToDbm(150, -1), 64.5);
+  EXPECT_EQ(H::DbmToRssi(64.5, -1), 150);
+  EXPECT_EQ(H::RssiDbmText(150, -1), QByteArray("64.5"));
+  EXPECT_EQ(H::RssiDbmText(151, -1), QByteArray("65.0"));
+  EXPECT_DOUBLE_EQ(H::RssiToDbm(10, -1), 0.0);
+  EXPECT_EQ(H::DbmToRssi(200, -1), 251);
+  EXPECT_DOUBLE_EQ(H::RssiToDbm(-5, -1), 0.0);
+  // The transmit power on the half-decibel grid: exactly .5 counts as 0.
+  EXPECT_DOUBLE_EQ(H::RssiToDbm(100, 10.5), 50 + 10.0 - 25.0);
+  EXPECT_DOUBLE_EQ(H::RssiToDbm(100, 10.6), 50 + 10.5 - 25.0);
+  EXPECT_EQ(H::RssiDbmText(252, -1), QByteArray("???"));
+}
+
+TEST_F(RadioValues, LevelTextsAndClasses) {
+  EXPECT_EQ(H::LevelText(12.0), QByteArray("12.0"));
+  EXPECT_EQ(H::LevelText(12.3), QByteArray("12.0"));
+  EXPECT_EQ(H::LevelText(12.5), QByteArray("12.5"));
+  EXPECT_EQ(H::LevelText(12.9), QByteArray("12.5"));
+  EXPECT_EQ(H::LevelText(-0.1), QByteArray("/"));
+  struct Case {
+    int r, cap, cls;
+  } cases[] = {{148, 3, 3}, {149, 3, 2}, {100, 2, 2}, {100, 1, 1}, {100, 0, 0},
+               {189, 3, 0}, {168, 3, 2}, {188, 3, 1}, {-1, 3, 0},  {10, -1, 0}};
+  for (const Case& c : cases) EXPECT_EQ(H::ClassifyRssi(c.r, c.cap), c.cls) << c.r << "," << c.cap;
+}
+
+TEST_F(RadioValues, QualityBytesAndNames) {
+  EXPECT_EQ(H::QualityClassOrZero(255), 0);
+  EXPECT_EQ(H::QualityClass(255), 3);
+  EXPECT_EQ(H::QualityValueX4(255), 252);
+  EXPECT_EQ(H::MakeQuality(2, 32), 160);
+  EXPECT_EQ(H::QualityValue(160), 32);
+  EXPECT_EQ(H::QualityName(4), QStringLiteral("CRITICAL"));
+  EXPECT_EQ(H::QualityName4(4), QStringLiteral("???"));
+  EXPECT_EQ(H::QualityShortName4(4), QStringLiteral("???"));
+  EXPECT_EQ(H::QualityShortName(2), QStringLiteral("MARG"));
+  EXPECT_EQ(H::QualityName(-1), QStringLiteral("???"));
+  struct Case {
+    int r;
+    const char* name;
+    const char* colour;
+  } cases[] = {{252, "UNKNOWN", "$r"}, {188, "UNKNOWN", "$r"}, {187, "POOR", "$r"},
+               {168, "POOR", "$r"},    {148, "MARGINAL", "$y"}, {147, "GOOD", "$g"},
+               {61, "GOOD", "$g"},     {60, "TOO NEAR", "$f"},  {-1, "???", "???"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(H::LinkQualityName(c.r), QLatin1String(c.name)) << c.r;
+    EXPECT_EQ(H::RssiColourCode(c.r), QByteArray(c.colour)) << c.r;
+  }
+  cfgRSSITHRLS3 = 100;  // thresholds come from the settings
+  EXPECT_EQ(H::ClassifyRssi(120, 3), 2);
+}
+
+TEST_F(RadioValues, UnixTimeTextWithoutZoneShift) {
+  EXPECT_EQ(H::UnixTimeText(0), QStringLiteral("1970/01/01 00:00:00"));
+  EXPECT_EQ(H::UnixTimeText(86400 + 3661), QStringLiteral("1970/01/02 01:01:01"));
+}
+
+TEST(FormatHelpers, PaddingBitsAndHex) {
+  TestEnv env;
+  EXPECT_EQ(H::Pad2(0), QByteArray("00"));
+  EXPECT_EQ(H::Pad2(9), QByteArray("09"));
+  EXPECT_EQ(H::Pad2(123), QByteArray("123"));
+  EXPECT_EQ(H::Pad3(7), QByteArray("007"));
+  EXPECT_EQ(H::Pad3(42), QByteArray("042"));
+  EXPECT_EQ(H::Pad4(7), QByteArray("0007"));
+  EXPECT_EQ(H::Pad4(42), QByteArray("0042"));
+  EXPECT_EQ(H::Pad4(999), QByteArray("0999"));
+  EXPECT_EQ(H::Pad4(1000), QByteArray("1000"));
+  EXPECT_EQ(H::RegisterByteText(0), QByteArray("00 000 00000000"));
+  EXPECT_EQ(H::RegisterByteText(255), QByteArray("FF 255 11111111"));
+  EXPECT_EQ(H::RegisterByteText(65), QByteArray("41 065 01000001"));
+  EXPECT_EQ(H::DecTextToHex2("12"), QByteArray("0C"));
+  EXPECT_EQ(H::DecTextToHex2("255"), QByteArray("FF"));
+  bool ok = true;
+  EXPECT_TRUE(H::DecTextToHex2("x1", &ok).isEmpty());
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(H::HexToInt("1F"), 31);
+  EXPECT_EQ(H::HexToInt("ff zz"), 255);
+  EXPECT_EQ(H::HexToInt("zz"), 0);
+  int kept = 77;
+  EXPECT_FALSE(H::TryHexToInt("zz", &kept));
+  EXPECT_EQ(kept, 77);
+  EXPECT_TRUE(H::TryHexToInt("0a", &kept));
+  EXPECT_EQ(kept, 10);
+  EXPECT_EQ(H::PowerOfTwo(0), 1);
+  EXPECT_EQ(H::PowerOfTwo(31), 2147483648LL);
+}
+
+TEST(FormatHelpers, TextsAndLabels) {
+  TestEnv env;
+  EXPECT_EQ(H::CharListText(QStringLiteral("ab\n cd"), 100), QStringLiteral("ab ; cd"));
+  EXPECT_EQ(H::CharListText(QStringLiteral(" ab"), 100), QStringLiteral(" ; ab"));
+  EXPECT_EQ(H::CharListText(QStringLiteral("ABCDE"), 3), QStringLiteral("ABC ..."));
+  EXPECT_EQ(H::CharListText(QStringLiteral("ABC"), 3), QStringLiteral("ABC ..."));
+  EXPECT_EQ(H::PadLabelValue(QStringLiteral("0123456789"), QStringLiteral("abcde")).size(), 40);
+  EXPECT_EQ(H::PadLabelValue(QString(40, u'x'), QStringLiteral("v")), QString(40, u'x') + u'v');
+  EXPECT_EQ(H::AddressLabelLong(5), QStringLiteral(" 5"));
+  EXPECT_EQ(H::AddressLabelLong(12), QStringLiteral("12"));
+  EXPECT_EQ(H::AddressLabel(0), QStringLiteral("??"));
+  EXPECT_EQ(H::AddressLabelLong(51), QStringLiteral("??"));
+  EXPECT_EQ(H::StripFirstChar(QStringLiteral("A")), QString());
+  EXPECT_EQ(H::StripFirstChar(QString()), QString());
+}
+
+TEST(FormatHelpers, MapScaleOverZoomPositions) {
+  TestEnv env;
+  struct Case {
+    int position, map, screen, back;
+  } cases[] = {{8, 101, 101, 101}, {12, 101, 151, 100}, {4, 101, 50, 100},
+               {12, -7, -10, -6},  {1, 800, 100, 800},  {15, 8, 15, 8}};
+  for (const Case& c : cases) {
+    gZoomPosition = c.position;
+    EXPECT_EQ(H::MapToScreen(c.map), c.screen) << c.position;
+    EXPECT_EQ(H::ScreenToMap(c.screen), c.back) << c.position;
+  }
+}
