@@ -160,6 +160,11 @@ TEST(CadDxf, SplinesHatchesEllipsesAndMultiLineText) {
   EXPECT_EQ(image.pixelColor(400, 160), Qt::white);  // below its straight edge
   EXPECT_EQ(image.pixelColor(480, 60), Qt::white);   // outside its arc
   EXPECT_GT(countNear(image, QRect(40, 440, 420, 20), kRed, 0), 10);  // the spline's ends
+  // The dimension line at y = 330, drawn from its block in the colour of its layer.
+  EXPECT_GT(countNear(image, QRect(620, 168, 260, 5), QColor(255, 0, 255), 0), 200);
+  drawing->setLayerVisible(cadLayerIndex(*drawing, "DIMS"), false);
+  const QImage hidden = drawInto(*drawing, QRect(0, 0, 1000, 500), {1010, 510});
+  EXPECT_EQ(countNear(hidden, QRect(580, 100, 340, 120), QColor(255, 0, 255), 60), 0);
 }
 
 TEST(CadDxf, TextCodes) {

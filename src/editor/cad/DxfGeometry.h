@@ -31,5 +31,7 @@ void appendPoints(QPainterPath& path, const std::vector<QPointF>& points, bool s
 // whole-number group code and a value, from "SECTION" to "EOF". dxflib
 // reserves memory for the counts a file states; counts that promise more
 // items than the file has left are cut down to what is left. Returns the
-// bytes to read, or sets *error.
-QByteArray checkDxfPairs(const QByteArray& bytes, QString* error);
+// bytes to read, or sets *error. `dimensionBlocks` receives, in file order,
+// the name of the block that holds each dimension's graphics ("" for a
+// dimension without one): dxflib does not pass that name on.
+QByteArray checkDxfPairs(const QByteArray& bytes, QString* error, std::vector<QByteArray>* dimensionBlocks = nullptr);

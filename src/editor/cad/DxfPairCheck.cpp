@@ -13,7 +13,7 @@ bool isCountCode(int code) { return (code >= 72 && code <= 76) || (code >= 90 &&
 
 }  // namespace
 
-QByteArray checkDxfPairs(const QByteArray& bytes, QString* error) {
+QByteArray checkDxfPairs(const QByteArray& bytes, QString* error, std::vector<QByteArray>* dimensionBlocks) {
   if (bytes.startsWith("AutoCAD Binary DXF")) {
     *error = Translate(QStringLiteral("Binary DXF files are not supported; save the drawing as ASCII DXF."));
     return {};
@@ -38,6 +38,7 @@ QByteArray checkDxfPairs(const QByteArray& bytes, QString* error) {
   bool firstSeen = false;
   bool inGeometry = false;  // ENTITIES or BLOCKS section
   bool sectionStart = false;
+  bool inDimension = false;  // a DIMENSION entity whose block name is still to come
   std::vector<std::pair<size_t, QByteArray>> edits;
   for (qint64 n = 0; n < pairs; ++n) {
     bool ok = false;
@@ -55,6 +56,12 @@ QByteArray checkDxfPairs(const QByteArray& bytes, QString* error) {
       firstSeen = true;
     }
     if (code == 2 && sectionStart) inGeometry = value == "ENTITIES" || value == "BLOCKS";
+    if (code == 0 && inDimension && dimensionBlocks) dimensionBlocks->emplace_back();  // one without a block
+    if (code == 0) inDimension = inGeometry && value == "DIMENSION";
+    if (code == 2 && inDimension) {
+      if (dimensionBlocks) dimensionBlocks->push_back(value.toByteArray());
+      inDimension = false;
+    }
     sectionStart = code == 0 && value == "SECTION";
     if (inGeometry && isCountCode(code)) {
       bool isNumber = false;

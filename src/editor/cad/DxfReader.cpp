@@ -306,13 +306,19 @@ class Reader final : public DL_CreationAdapter {
     ins.rows = std::clamp(d.rows, 1, 10000);
     ins.colSpacing = d.colSp;
     ins.rowSpacing = d.rowSp;
-    const QString name = decoded(d.name);
-    DxfSpace& s = target();
-    add(s, DxfKind::Insert, s.inserts.size());
-    s.inserts.push_back(ins);
-    m_insertNames[&s].resize(s.inserts.size());
-    m_insertNames[&s].back() = name;
+    storeInsert(ins, decoded(d.name));
   }
+
+  // A dimension is drawn from its block, placed as it was written.
+  void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { addDimension(); }
+  void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { addDimension(); }
+  void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override { addDimension(); }
+  void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override { addDimension(); }
+  void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override { addDimension(); }
+  void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override { addDimension(); }
+  void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override { addDimension(); }
+
+  std::vector<QByteArray> m_dimensionBlocks;
 
  private:
   struct Vertex {
@@ -325,6 +331,21 @@ class Reader final : public DL_CreationAdapter {
     DL_Attributes attributes;
     std::vector<Vertex> vertices;
   };
+
+  void addDimension() {
+    finishPolyline();
+    if (m_nextDimension >= m_dimensionBlocks.size()) return;
+    const QByteArray name = m_dimensionBlocks[m_nextDimension++];
+    if (!name.isEmpty()) storeInsert(DxfInsert{}, dxfText(name));
+  }
+
+  void storeInsert(const DxfInsert& ins, const QString& blockName) {
+    DxfSpace& s = target();
+    add(s, DxfKind::Insert, s.inserts.size());
+    s.inserts.push_back(ins);
+    m_insertNames[&s].resize(s.inserts.size());
+    m_insertNames[&s].back() = blockName;
+  }
 
   struct PendingSpline {
     bool active = false;
@@ -455,6 +476,7 @@ class Reader final : public DL_CreationAdapter {
   PendingSpline m_spline;
   PendingHatch m_hatch;
   QByteArray m_mtextChunks;
+  size_t m_nextDimension = 0;
   int m_insUnits = 0;
   int m_measurement = -1;
 };
@@ -463,11 +485,13 @@ class Reader final : public DL_CreationAdapter {
 
 CadOpenResult readDxfDrawing(const QByteArray& bytes) {
   CadOpenResult result;
-  const QByteArray checked = checkDxfPairs(bytes, &result.error);
+  std::vector<QByteArray> dimensionBlocks;
+  const QByteArray checked = checkDxfPairs(bytes, &result.error, &dimensionBlocks);
   if (!result.error.isEmpty()) return result;
   auto drawing = std::make_unique<DxfDrawing>();
   {
     Reader reader(*drawing);
+    reader.m_dimensionBlocks = std::move(dimensionBlocks);
     std::istringstream stream(checked.toStdString());
     DL_Dxf dxf;
     if (!dxf.in(stream, &reader)) {

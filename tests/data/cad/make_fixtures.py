@@ -78,12 +78,13 @@ def imperial():
     doc.saveas(os.path.join(HERE, "imperial.dxf"))
 
 def curves():
-    """Splines, solid hatches (edge and polyline boundaries), an ellipse and a
-    rotated multi-line text, in millimetres, inside a 1000 x 500 frame."""
+    """Splines, solid hatches (edge and polyline boundaries), an ellipse, a
+    multi-line text and a dimension, in millimetres, inside a 1000 x 500 frame."""
     doc = ezdxf.new("R2010")
     doc.header["$INSUNITS"] = 4
     doc.layers.add("CURVES", color=1)
     doc.layers.add("FILLS", color=5)
+    doc.layers.add("DIMS", color=6)
     msp = doc.modelspace()
     msp.add_lwpolyline([(0, 0), (1000, 0), (1000, 500), (0, 500)], close=True)
     # A spline through the frame's lower half: clamped, cubic, five control points.
@@ -100,6 +101,10 @@ def curves():
     msp.add_mtext("Plant\\Proom", dxfattribs={"layer": "0", "char_height": 40,
                                               "insert": (600, 450), "rotation": 0,
                                               "attachment_point": 1})
+    # A dimension: its lines, arrows and text live in a block of their own.
+    dim = msp.add_linear_dim(base=(750, 330), p1=(600, 280), p2=(900, 280),
+                             dxfattribs={"layer": "DIMS"})
+    dim.render()
     doc.saveas(os.path.join(HERE, "curves.dxf"))
 
 
