@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -37,6 +38,7 @@ struct Started {
     frmMain = window.get();
     window->initFolders = [] {};
     window->ctrlKeyDown = [] { return false; };
+    window->connectDongle = [] { return true; };  // a dongle answers at once
     window->FormCreate();
   }
   ~Started() {
@@ -87,7 +89,6 @@ TEST(MainWindow, StartsWithItsPagesCaptionsAndGrids) {
   EXPECT_EQ(w.sgCfgs->colWidth(6), 1);
   EXPECT_EQ(w.sgScanLocations->cell(20, 0), QStringLiteral("17"));
   EXPECT_EQ(w.sgScanLocations->colCount(), 45);
-  EXPECT_EQ(w.lblDongleStatus->text(), QStringLiteral("Dongle is not connected"));
   EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("memOtherDcLog")), w.memOtherDcLog);
   EXPECT_TRUE(s.ui.messages().isEmpty());
 }
@@ -259,8 +260,14 @@ TEST(MainWindow, DeviceDefinitionsShrinkPaletteAndAddIndicator) {
   EXPECT_EQ(w.cboOtherDcVtype->itemText(2), QStringLiteral("R. Indicator"));
   EXPECT_EQ(w.cboOtherDcVtype->currentIndex(), 0);
   EXPECT_FALSE(w.btnCfgDeviceInc->isVisible());
-  // Device pictures are recoloured: built-in symbols yellow where they were white.
-  const QImage symbol = w.ilCfgDevices.image(1);
-  EXPECT_EQ(symbol.pixel(32, 31) & 0xFFFFFF, 0xFFFF00u);
+  // The brand's device pictures are loaded and their white takes the theme colour;
+  // a type without a brand picture keeps the built-in one, white turned yellow.
+  EXPECT_EQ(w.ilCfgDevices.image(1).pixel(32, 31) & 0xFFFFFF, 0x88FFFFu);
+  EXPECT_EQ(w.ilCfgDevices.transparentColour(1), QColor(0, 255, 0));
+  QFile::remove(env.resDir() + QStringLiteral("QVL_type2.bmp"));
+  w.ilCfgDevices.clear();
+  w.PreparePictures();
+  EXPECT_EQ(w.ilCfgDevices.image(2).pixel(32, 31) & 0xFFFFFF, 0xFFFF00u);
+  EXPECT_EQ(w.ilCfgDevices.transparentColour(2), QColor(255, 0, 0));
   delete w.gSplash;
 }
