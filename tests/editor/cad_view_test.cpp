@@ -94,6 +94,13 @@ TEST(CadView, ScrollDragSteps) {
   EXPECT_EQ(view.dragPoint(), QPoint(-1, -1));
 }
 
+TEST(CadView, LayoutNamesHoldAtMost100Characters) {
+  const QString hundred(100, u'L');
+  EXPECT_EQ(cadLayoutName(hundred), hundred);
+  EXPECT_EQ(cadLayoutName(hundred + "XYZ"), hundred);
+  EXPECT_EQ(cadLayoutName("Model"), "Model");
+}
+
 TEST(CadView, DefaultJpgName) {
   TestEnv env;
   env.helper();

@@ -420,19 +420,26 @@ void TfmCADDLLdemo::resizeEvent(QResizeEvent* event) {
   sbHome2Click();
 }
 
+void TfmCADDLLdemo::FormMouseWheel(int delta) {
+  if (!cbScale->isEnabled()) return;
+  cbScale->setFocus();
+  const int next = cbScale->currentIndex() + (delta > 0 ? 1 : (delta < 0 ? -1 : 0));
+  if (next >= 0 && next < cbScale->count()) cbScale->setCurrentIndex(next);
+  repaintDrawing();
+}
+
 bool TfmCADDLLdemo::eventFilter(QObject* watched, QEvent* event) {
   // The wheel over the drawing steps the zoom list instead of scrolling.
   if (watched == sb->viewport() && event->type() == QEvent::Wheel) {
-    if (cbScale->isEnabled()) {
-      cbScale->setFocus();
-      const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-      const int next = cbScale->currentIndex() + (delta > 0 ? 1 : (delta < 0 ? -1 : 0));
-      if (next >= 0 && next < cbScale->count()) cbScale->setCurrentIndex(next);
-      repaintDrawing();
-    }
+    FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
     return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TfmCADDLLdemo::wheelEvent(QWheelEvent* event) {
+  FormMouseWheel(event->angleDelta().y());
+  event->accept();
 }
 
 QString RunCadConverter(QWidget* owner) {

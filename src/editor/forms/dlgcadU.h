@@ -16,6 +16,7 @@ class QListWidgetItem;
 class QPainter;
 class QScrollArea;
 class QToolButton;
+class QWheelEvent;
 class QWidget;
 class CadPaintBox;
 
@@ -44,6 +45,8 @@ class TfmCADDLLdemo : public QDialog {
   void pbDrawingMouseDown(Qt::MouseButton button, const QPoint& pos);
   void pbDrawingMouseMove(Qt::MouseButtons buttons, const QPoint& pos);
   void pbDrawingMouseUp(Qt::MouseButton button);
+  // The wheel anywhere on the form steps the zoom list (up: larger).
+  void FormMouseWheel(int delta);
 
   void EnableTools(bool on);
   void TranslateComponents();
@@ -65,6 +68,7 @@ class TfmCADDLLdemo : public QDialog {
   void reject() override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void FormCreate();

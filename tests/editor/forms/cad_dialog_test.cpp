@@ -155,6 +155,11 @@ TEST_F(CadDialog, PanZoomLayersAndClosing) {
   EXPECT_EQ(form.view().panOffset(), QPoint(40, 20));
   control<QToolButton>(form, "sbHome2")->click();
   EXPECT_EQ(form.view().panOffset(), QPoint(0, 0));
+  form.FormMouseWheel(120);  // the wheel steps the zoom list
+  EXPECT_EQ(control<QComboBox>(form, "cbScale")->currentText(), "210%");
+  form.FormMouseWheel(-240);
+  EXPECT_EQ(control<QComboBox>(form, "cbScale")->currentText(), "200%");
+  EXPECT_DOUBLE_EQ(form.view().zoom(), 2.0);
 
   // The layer list replaces the drawing; the form stays open meanwhile.
   auto* showLayers = control<QCheckBox>(form, "chklayer");
