@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -168,5 +170,26 @@ void BM_ConvertDxf100kToJpg(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ConvertDxf100kToJpg)->Unit(benchmark::kMillisecond);
+
+// One paint of the dialog's view (a 1200 x 800 window) at the largest zoom,
+// the view panned into the middle of the plan: most entities lie far outside.
+void BM_PaintView100kAt5000(benchmark::State& state) {
+  ensureApp();
+  CadOpenResult r = readDxfDrawing(plan());
+  if (!r.document) {
+    state.SkipWithError("the plan did not open");
+    return;
+  }
+  CadViewState view;
+  view.applyZoom(50.0);
+  view.panPress({0, 0});
+  view.panMove({-4'000'000, -2'000'000});
+  QImage window(1200, 800, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&window);
+    cadDrawView(painter, window.size(), r.document.get(), view, 0.25, Qt::white);
+  }
+}
+BENCHMARK(BM_PaintView100kAt5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -171,6 +171,11 @@ struct DxfDrawing::DrawContext {
   QFont font;
   QFontMetricsF metrics{QFont()};
 
+  // Curves far outside the picture are not flattened for nothing.
+  bool visible(const QPainter& p, const QPainterPath& path) const {
+    return device.isNull() || p.transform().mapRect(path.controlPointRect()).adjusted(-1, -1, 1, 1).intersects(device);
+  }
+
   void usePen(const QColor& color) {
     if (penSet && penRgb == color.rgb()) return;
     QPen pen(color, 0);  // cosmetic: one pixel at any zoom
@@ -229,10 +234,12 @@ void DxfDrawing::drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritL
         p.drawLine(space.lines[i]);
         break;
       case DxfKind::Path:
+        if (!ctx.visible(p, space.paths[i])) break;
         ctx.usePen(color);
         p.strokePath(space.paths[i], p.pen());
         break;
       case DxfKind::Fill:
+        if (!ctx.visible(p, space.paths[i])) break;
         ctx.usePen(color);
         p.fillPath(space.paths[i], color);
         break;
