@@ -170,14 +170,7 @@ void TfrmMain::pbPaint(QPainter&) {}
 
 // --- bridges to the dongle link --------------------------------------------
 
-// Creates the one dongle link object (and its first state).
-void TfrmMain::createDongleLink() {}
-// Appends the brand line to the dongle description.
-void TfrmMain::addOemInfo() {}
-// The dongle status line.
-QString TfrmMain::dongleStatusText() { return Translate(QStringLiteral("Dongle is not connected")); }
+// createDongleLink, addOemInfo, dongleStatusText, dongleFirmwareVersion and
+// fillFrequencyMemo: dongle/forms/frmMainDongle.cpp.
 // The device info-segment editor kept from start-up at user levels above 0.
 void TfrmMain::createInfoSegmentEditor() {}
-int TfrmMain::dongleFirmwareVersion() { return 0; }
-// The 18 channel frequencies of memFreq.
-void TfrmMain::fillFrequencyMemo() {}
