@@ -275,3 +275,33 @@ TEST(CadSvg, LayersUnitsAndDrawing) {
   EXPECT_EQ(countNear(image, circle, kBlue, 80), 0);
   EXPECT_GT(countInked(image, QRect(10, 10, 780, 20)), 500);  // the walls' top edge at y = 5 mm
 }
+
+TEST(CadSvg, LayerTagsAreRewrittenWithoutBreakingTheFile) {
+  TestEnv env;
+  QTemporaryDir dir;
+  const QString path = writeTemp(dir, "tags.svg",
+                                 "<?xml version='1.0'?>\n<!-- a > b -->\n"
+                                 "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'>"
+                                 "<g id='empty'/>"
+                                 "<g id='lines' style='stroke:#00f' display='none'>"
+                                 "<line x1='0' y1='25' x2='100' y2='25' stroke-width='4'/></g>"
+                                 "<rect x='40' y='0' width='20' height='50' fill='#f00'/>"
+                                 "<g style='display:inline' display='none'/>"
+                                 "</svg>");
+  const CadOpenResult r = openCadDrawing(path);
+  ASSERT_TRUE(r.document) << r.error.toStdString();
+  CadDocument& svg = *r.document;
+  ASSERT_EQ(svg.layerCount(), 3);
+  EXPECT_TRUE(svg.layer(2).visible);  // the style's display wins over the attribute
+  EXPECT_EQ(svg.layer(0).name, "empty");
+  EXPECT_FALSE(svg.layer(1).visible);  // stored off
+  EXPECT_NEAR(svg.box().width(), 100 * 25.4 / 96, 1e-9);  // CSS pixels
+  const QRect rect(0, 0, 200, 100);
+  QImage image = drawInto(svg, rect, {200, 100});
+  EXPECT_EQ(countNear(image, QRect(0, 40, 60, 20), kBlue, 60), 0);
+  EXPECT_GT(countNear(image, QRect(85, 0, 30, 100), kRed, 0), 1000);  // content outside the layers stays
+  svg.setLayerVisible(1, true);
+  svg.setLayerVisible(0, false);
+  image = drawInto(svg, rect, {200, 100});
+  EXPECT_GT(countNear(image, QRect(0, 40, 60, 20), kBlue, 60), 200);
+}

@@ -139,25 +139,27 @@ CadOpenResult SvgDrawing::open(const QString& path) {
         head += QStringLiteral("=\"") + escaped(ns.namespaceUri().toString()) + u'"';
       }
       QString label, id;
-      bool hidden = false;
+      bool hiddenByAttribute = false;
+      int hiddenByStyle = -1;  // -1: the style says nothing about display
       for (const QXmlStreamAttribute& a : xml.attributes()) {
         const QString name = a.qualifiedName().toString();
         QString value = a.value().toString();
         if (a.name() == QLatin1String("label")) label = value;
         if (name == QLatin1String("id")) id = value;
         if (name == QLatin1String("display")) {
-          hidden = value.trimmed() == QLatin1String("none");
+          hiddenByAttribute = value.trimmed() == QLatin1String("none");
           continue;
         }
         if (name == QLatin1String("style")) {
           const QString kept = withoutDisplay(value);
-          if (kept != value) hidden = isHiddenStyle(value);
+          if (kept != value) hiddenByStyle = isHiddenStyle(value) ? 1 : 0;
           value = kept;
         }
         head += u' ' + name + QStringLiteral("=\"") + escaped(value) + u'"';
       }
       layer.tagHead = head;
-      layer.visible = !hidden;
+      // A style's display setting wins over the attribute.
+      layer.visible = hiddenByStyle >= 0 ? hiddenByStyle == 0 : !hiddenByAttribute;
       layer.name = !label.isEmpty() ? label : (!id.isEmpty() ? id : QStringLiteral("Layer %1").arg(drawing->m_layers.size() + 1));
       drawing->m_layers.push_back(layer);
     }
