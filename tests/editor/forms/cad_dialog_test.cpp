@@ -141,6 +141,24 @@ TEST_F(CadDialog, SaveWritesTheTrimmedPicture) {
   EXPECT_FALSE(control<QWidget>(form, "lbl")->isVisible());
 }
 
+TEST_F(CadDialog, APictureOfTheBackgroundAloneIsNotSaved) {
+  TfmCADDLLdemo form;
+  open(form, testData("cad/floorplan.dxf"));
+  form.btnMoveClick();
+  form.pbDrawingMouseDown(Qt::LeftButton, {0, 0});
+  form.pbDrawingMouseMove(Qt::LeftButton, {-50000, 0});  // the plan far left of the picture
+  const QString out = dir.filePath("blank.jpg");
+  ui.clear();
+  ui.answerFile(out);
+  form.btnSaveClick();
+  ASSERT_EQ(ui.messages().size(), 1);
+  EXPECT_EQ(ui.messages().first().kind, 2);
+  EXPECT_TRUE(ui.messages().first().text.startsWith("Nothing of the drawing lies in the picture."));
+  EXPECT_FALSE(QFile::exists(out));
+  EXPECT_TRUE(form.lastSavedPath().isEmpty());
+  EXPECT_TRUE(control<QToolButton>(form, "sbLoad2")->isEnabled());  // the controls come back
+}
+
 TEST_F(CadDialog, PanZoomLayersAndClosing) {
   TfmCADDLLdemo form;
   form.show();
