@@ -225,6 +225,19 @@ TEST(CadDxf, DxfContentUnderAnotherNameOpens) {
   EXPECT_EQ(r.document->box(), QSizeF(10, 5));
 }
 
+TEST(CadDxf, WindowsLineEndsReadTheSame) {
+  TestEnv env;
+  QFile f(testData("cad/floorplan.dxf"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray bytes = f.readAll();
+  bytes.replace("\r\n", "\n").replace("\n", "\r\n");
+  const CadOpenResult r = readDxfDrawing(bytes);
+  ASSERT_TRUE(r.document) << r.error.toStdString();
+  EXPECT_EQ(r.document->box(), QSizeF(10000, 6000));
+  EXPECT_EQ(r.document->layerCount(), 8);
+  EXPECT_EQ(r.document->layer(7).name, "HIDDEN_NOTES");
+}
+
 TEST(CadDxf, DamagedCountsAndNumbersNeitherExhaustNorCrash) {
   TestEnv env;
   // Counts that promise half a billion vertices or two billion knots; a
