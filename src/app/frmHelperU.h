@@ -1,9 +1,15 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 #include "app/TranslationTable.h"
 
 class ProgressView;
+class QLabel;
+struct ConfigurationPicture;
+struct DeviceTypeCount;
+struct PictureLoad;
+struct SiteInfo;
 class QImage;
 class QWidget;
 
@@ -184,6 +190,96 @@ class TfrmHelper {
   void SaveProjectAs(const QString& path);
   bool CloseProject();  // false: the user cancelled the save question
   QString RecoverLastSession();  // the project to reopen, or ""
+
+  // --- packed channel lists: texts and tests (project/frmHelperChannelLists.cpp) ---
+  // Backup channel k-1 of the list for k in 2..6; fallback for any other k.
+  static int ChannelListItem(int fallback, int list, int k);
+  static bool ChannelListHas(int channel, int list);
+  // "3;4;5;6" -> -201859, "5" -> 5; 0 for an empty or invalid text.
+  static int ParseChannelList(const QString& text);
+  static QString ChannelListText(int list);
+  static QString JoinNumbers(const int values[], int count);
+
+  // --- site information and areas (project/frmHelperSite.cpp) ---
+  // Record ids come from the hidden id cells of the grids (gridId() in
+  // project/ProjectRecords.h); kNoId stands for an empty cell. Writers follow
+  // the write pattern of project/ProjectDb.h and warn "No project database
+  // open!" without a project; the question asking ones return true when done.
+  SiteInfo ReadSiteInfo();
+  void SetSiteDetails(const QString& notes);
+  // Texts: kKeepText() keeps a column. Picture: "" or kKeepText() keeps,
+  // kClearPicture() removes, else a JPEG file's path; temporaryPicture: the
+  // file is the caller's own temporary copy and is deleted once stored.
+  void EditArea(int areaId, const QString& notes, const QString& surveyors, const QString& name,
+                const QString& picture, bool temporaryPicture = false);
+  void AddArea(const QString& notes, const QString& surveyors, const QString& name,
+               const QString& picture, bool temporaryPicture = false);
+  // Inside the caller's transaction; does not mark the project modified.
+  void SetAreaPicture(int areaId, const QString& picture, bool temporaryPicture = false);
+  bool DeleteArea(int areaId);
+  PictureLoad ReadAreaPicture(int areaId);
+  // The channel checks of the configuration editor against the selected area.
+  bool CountEnergyScanClasses(int areaId, int channel);
+  bool CountChannelUse(int areaId, int channel);
+
+  // --- configurations (project/frmHelperConfigurations.cpp, frmHelperDuplicate.cpp) ---
+  // Sets `_date` of the configuration to now inside the caller's transaction;
+  // false (nothing written) for kNoId.
+  bool TouchSelectedConfiguration(int cfgId);
+  void AddConfiguration(int areaId, int channel, int backup, int power, int sync1, int sync2,
+                        int sync3, const QString& notes, const QString& name);
+  // kKeepNumber / kKeepText() keep a column; `_date` always becomes now.
+  void EditConfiguration(int cfgId, int channel, int backup, int power, int sync1, int sync2,
+                         int sync3, const QString& notes, const QString& name);
+  bool DuplicateConfiguration(int areaId, int cfgId);
+  bool DeleteConfiguration(int cfgId);
+  QList<DeviceTypeCount> CountDevicesByType(int cfgId);
+
+  // --- configuration pictures (project/frmHelperCfgPictures.cpp) ---
+  QList<int> LoadConfigurationPictures(int cfgId);
+  // Date text and notes, and the picture when withPicture.
+  ConfigurationPicture ReadConfigurationPicture(int pictureId, bool withPicture);
+  void AddConfigurationPicture(int cfgId, const QString& notes, const QString& path);
+  void SetConfigurationPicture(int pictureId, const QString& path);  // inside the caller's transaction
+  void EditConfigurationPicture(int pictureId, const QString& notes);
+  // pictureId -1: every picture of the configuration.
+  bool DeleteConfigurationPictures(int pictureId, int cfgId);
+
+  // --- link-quality survey records and energy scans (project/frmHelperSurveys.cpp) ---
+  void AddLinkSurvey(int areaId, const QString& from, const QString& to, int rssi, int quality,
+                     const QString& notes, int xPing, int yPing, int xPong, int yPong, int channel,
+                     int attenuation);
+  void EditLinkSurvey(int recordId, const QString& from, const QString& to, int rssi, int quality,
+                      const QString& notes, int xPing, int yPing, int xPong, int yPong,
+                      int channel);
+  // gridRow: the copied record's row number, named in the copy's notes.
+  void CopyLinkSurvey(int recordId, int gridRow);
+  bool DeleteLinkSurvey(int recordId);
+  void DeleteLinkSurveyById(int recordId);
+  void DeleteAreaLinkSurveys(int areaId);
+  void DeleteUnmeasuredLinkSurveys(int areaId);
+  void AddEnergyScan(int areaId, const QString& location, const int rssi[18], const int quality[18]);
+  void EditEnergyScanLocation(int scanId, const QString& location, int x, int y);
+  bool DeleteEnergyScan(int scanId);
+
+  // --- diagnostic records (project/frmHelperDiagRecords.cpp) ---
+  int AddDiagnostic(int cfgId, const QString& notes, const QString& log);  // the id, or -1
+  void SetDiagnosticPicture(int diagId, const QString& picture);
+  PictureLoad ReadDiagnosticPicture(int diagId);
+
+  // --- the SITE and AREA SURVEY views (project/forms/frmHelperSiteView.cpp, forms library) ---
+  // Fill the main window's fields and grids; without a project they do nothing.
+  void ShowSiteInfo();
+  void LoadAreas();
+  void ShowArea(int row);
+  void LoadConfigurations(int areaId);
+  void ShowConfiguration(int row);
+  void LoadLinkSurveys(int areaId);
+  void ShowLinkSurveyNotes(int row);
+  void LoadEnergyScans(int areaId);
+  // Into an image label; its "tag" property: 1 shown, 0 no picture, -1 unreadable.
+  void LoadAreaPicture(int areaId, QLabel* image);
+  void LoadDiagnosticPicture(int diagId, QLabel* image);
 
  private:
   TranslationTable m_translations;

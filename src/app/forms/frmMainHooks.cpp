@@ -148,10 +148,6 @@ void TfrmMain::tmrFilePollingTimer() {}
 
 // --- bridges to the project database ---------------------------------------
 
-void TfrmMain::showSiteInfo() {}
-void TfrmMain::loadConfigurations(int) {}
-void TfrmMain::loadLinkSurveys(int) {}
-void TfrmMain::loadEnergyScans(int) {}
 void TfrmMain::loadDiagnostics(int) {}
 
 // --- bridges to the design model and the area picture ----------------------

@@ -80,3 +80,20 @@ void TfrmMain::markProjectModified() {
   gProjectModified = true;
   btnSaveSite->setEnabled(true);
 }
+
+// The SITE and AREA SURVEY views of the open project.
+void TfrmMain::showSiteInfo() {
+  if (frmHelper) frmHelper->ShowSiteInfo();
+}
+
+void TfrmMain::loadConfigurations(int areaId) {
+  if (frmHelper) frmHelper->LoadConfigurations(areaId);
+}
+
+void TfrmMain::loadLinkSurveys(int areaId) {
+  if (frmHelper) frmHelper->LoadLinkSurveys(areaId);
+}
+
+void TfrmMain::loadEnergyScans(int areaId) {
+  if (frmHelper) frmHelper->LoadEnergyScans(areaId);
+}

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "ProjectWindowSupport.h"
+
 #include "app/UiServices.h"
 #include "app/forms/frmAboutU.h"
 #include "app/forms/frmMainU.h"
@@ -20,33 +22,8 @@
 
 namespace {
 
-// A main window after its start-up, over temporary folders that hold the
-// shipped resources and the project template.
-class ProjectWindow : public ::testing::Test {
+class ProjectWindow : public ProjectWindowTest {
  protected:
-  void SetUp() override {
-    m_env.writeProgramIni({});
-    m_env.copyPhaseTables();
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"),
-                            m_env.resDir() + QStringLiteral("blank._qmx")));
-    m_env.helper();
-    Clock::setSpeed(1000);
-  }
-  void TearDown() override {
-    if (m_window && m_window->gSplash) delete m_window->gSplash;
-    frmMain = nullptr;
-  }
-
-  TfrmMain& start() {
-    m_window = std::make_unique<TfrmMain>();
-    frmMain = m_window.get();
-    m_window->initFolders = [] {};
-    m_window->ctrlKeyDown = [] { return false; };
-    m_window->FormCreate();
-    m_ui.clear();
-    return *m_window;
-  }
-
   QString projectPath() const { return m_projects.filePath(QStringLiteral("site.qmx")); }
   QString work() const { return m_env.userDir() + QStringLiteral("tmp._qmx"); }
 
@@ -59,11 +36,6 @@ class ProjectWindow : public ::testing::Test {
     TSQLiteDatabase db(file, TSQLiteDatabase::OpenMode::ReadOnly);
     return db.getTable("SELECT COUNT(*) n FROM areas")->fieldAsInteger("n");
   }
-
-  TestEnv m_env{true};
-  ScriptedUi m_ui;
-  QTemporaryDir m_projects;
-  std::unique_ptr<TfrmMain> m_window;
 };
 
 TEST_F(ProjectWindow, FirstShowOffersTheCrashedSessionAndReopensItAsChanged) {

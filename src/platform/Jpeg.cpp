@@ -1,0 +1,177 @@
+#include "platform/Jpeg.h"
+
+#include <csetjmp>
+#include <cstdlib>
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+
+namespace Jpeg {
+
+namespace {
+
+// libjpeg reports a fatal error through error_exit, which must not return:
+// it jumps back to the decode or encode call with the library's message.
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void onError(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+// Warnings (a damaged but readable file) are not fatal; keep them quiet.
+void onMessage(j_common_ptr, int) {}
+
+void setError(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+// Adobe CMYK files store the inks inverted; the picture is shown as RGB.
+void cmykRowToRgb(const uchar* in, uchar* out, int width, bool inverted) {
+  for (int x = 0; x < width; ++x, in += 4, out += 3) {
+    int c = in[0], m = in[1], y = in[2], k = in[3];
+    if (!inverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    out[0] = uchar(c * k / 255);
+    out[1] = uchar(m * k / 255);
+    out[2] = uchar(y * k / 255);
+  }
+}
+
+// The decoding itself, in a frame of its own: nothing with a destructor lives
+// here across the setjmp, and the image is created by the caller's helper.
+bool decodeInto(const QByteArray& bytes, QImage& image, char* message) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = onError;
+  err.pub.emit_message = onMessage;
+  err.message[0] = '\0';
+  uchar* volatile cmykRow = nullptr;
+  if (setjmp(err.jump)) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+    delete[] cmykRow;
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+               static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+  const bool inverted = cinfo.saw_Adobe_marker;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : JCS_EXT_RGB;
+  if (qint64(cinfo.image_width) * qint64(cinfo.image_height) > kMaxPixels) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "picture of %u x %u pixels is too large",
+                  cinfo.image_width, cinfo.image_height);
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_start_decompress(&cinfo);
+  image = QImage(int(cinfo.output_width), int(cinfo.output_height),
+                 grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+  if (image.isNull()) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "not enough memory for the picture");
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  if (cmyk) cmykRow = new uchar[size_t(cinfo.output_width) * 4];
+  while (cinfo.output_scanline < cinfo.output_height) {
+    uchar* line = image.scanLine(int(cinfo.output_scanline));
+    JSAMPROW row = cmyk ? cmykRow : line;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+    if (cmyk) cmykRowToRgb(cmykRow, line, int(cinfo.output_width), inverted);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  delete[] cmykRow;
+  return true;
+}
+
+bool encodeInto(const QImage& rgb, int quality, unsigned char** out, unsigned long* size,
+                char* message) {
+  jpeg_compress_struct cinfo;
+  ErrorManager err;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = onError;
+  err.pub.emit_message = onMessage;
+  err.message[0] = '\0';
+  if (setjmp(err.jump)) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+    jpeg_destroy_compress(&cinfo);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, out, size);
+  const bool grey = rgb.format() == QImage::Format_Grayscale8;
+  cinfo.image_width = JDIMENSION(rgb.width());
+  cinfo.image_height = JDIMENSION(rgb.height());
+  cinfo.input_components = grey ? 1 : 3;
+  cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<uchar*>(rgb.constScanLine(int(cinfo.next_scanline)));
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+bool looksLikeJpeg(const QByteArray& bytes) {
+  return bytes.size() >= 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 &&
+         uchar(bytes[2]) == 0xFF;
+}
+
+QImage decode(const QByteArray& bytes, QString* error) {
+  if (!looksLikeJpeg(bytes)) {
+    setError(error, QStringLiteral("not a JPEG picture"));
+    return QImage();
+  }
+  QImage image;
+  char message[JMSG_LENGTH_MAX] = {0};
+  if (!decodeInto(bytes, image, message)) {
+    setError(error, QString::fromLocal8Bit(message));
+    return QImage();
+  }
+  return image;
+}
+
+QByteArray encode(const QImage& image, int quality, QString* error) {
+  if (image.isNull() || image.width() > 65500 || image.height() > 65500) {
+    setError(error, QStringLiteral("no picture to encode"));
+    return QByteArray();
+  }
+  const QImage source = image.format() == QImage::Format_Grayscale8
+                            ? image
+                            : image.convertToFormat(QImage::Format_RGB888);
+  if (source.isNull()) {
+    setError(error, QStringLiteral("not enough memory for the picture"));
+    return QByteArray();
+  }
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  char message[JMSG_LENGTH_MAX] = {0};
+  const bool ok = encodeInto(source, qBound(1, quality, 100), &out, &size, message);
+  QByteArray bytes;
+  if (ok) bytes = QByteArray(reinterpret_cast<const char*>(out), qsizetype(size));
+  std::free(out);
+  if (!ok) setError(error, QString::fromLocal8Bit(message));
+  return bytes;
+}
+
+}  // namespace Jpeg

@@ -1,0 +1,27 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// JPEG pictures through libjpeg-turbo: floor plans, configuration pictures and
+// map screenshots are stored as the bytes of a JPEG file. Decoding never ends
+// the program on bad data: a damaged or truncated file, or one whose header
+// claims a picture too large to hold, gives a null image and a reason.
+namespace Jpeg {
+
+// Pictures above this many pixels are refused (a header can claim up to
+// 65500 x 65500); 8000 x 6000 plans fit with room to spare.
+constexpr qint64 kMaxPixels = 200LL * 1000 * 1000;
+
+// True when the bytes begin like a JPEG file (SOI marker).
+bool looksLikeJpeg(const QByteArray& bytes);
+
+// The picture, as QImage::Format_RGB888 (or Grayscale8 for a grey file); a
+// null image on failure, with the reason in *error when given.
+QImage decode(const QByteArray& bytes, QString* error = nullptr);
+
+// The picture as a baseline JPEG file of the given quality (1..100); empty on
+// failure, with the reason in *error when given.
+QByteArray encode(const QImage& image, int quality = 90, QString* error = nullptr);
+
+}  // namespace Jpeg
