@@ -50,6 +50,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   m_progress = new MainProgress(lblProgress, pbOperation);
   wireFrame();
   wireGridsAndMemos();
+  wireSiteEditing();
   resize(1360, 860);
   setMinimumSize(1180, 740);
 }

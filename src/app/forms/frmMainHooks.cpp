@@ -23,25 +23,6 @@
 #include "app/forms/frmMainU.h"
 #include "design/DeviceTypes.h"
 
-// --- site editing ---------------------------------------------------------
-
-// Empties the SITE page's fields and grids.
-void TfrmMain::ClearAllGrids() {
-  for (QLineEdit* e : {edtSiteProject, edtDateProject, edtModifiedProject, edtcfgch, edtCfgChannel,
-                       edtCfgBkChannel, edtCfgSuperframeType, edtCfgSync1, edtCfgSync2, edtCfgSync3})
-    e->clear();
-  for (QPlainTextEdit* m : {memSiteDetails, memAreaDetails, memAreaSurveyors, memCfgDetails})
-    m->clear();
-  for (StringGrid* g : {sgAreas, sgCfgs, sgDiagnostic, sgScanLocations, sgLocLinkQ}) ClearGrid(g);
-}
-
-// The caption, location line and channel summary of the selection. Until the
-// site view exists: the caption alone.
-void TfrmMain::UpdateSiteView(int, int) { setWindowTitle(MainCaption(cfgUSRLVL == 1)); }
-
-// Opens a project (without sender: the path in hint()).
-void TfrmMain::btnOpenSiteClick(QObject*) {}
-
 // Clears the design tool selection and the pending picks, repaints the map.
 void TfrmMain::pnlDesignClick(QObject*) {
   gDesignTool = -1;
@@ -110,33 +91,6 @@ void TfrmMain::tbCfgZoomChange(QObject*) {
   mapCanvas->setFixedSize(qMax(width, 1), qMax(height, 1));
   pb->setGeometry(0, 0, mapCanvas->width(), mapCanvas->height());
   pb->update();
-}
-
-// The enlarge toggle of the commissioning and diagnostic pages.
-void TfrmMain::btnDesignEnlarge1Click(QObject*) {
-  if (tagOf(btnDesignEnlarge1) != 0) {
-    setTag(btnDesignEnlarge1, 0);
-    setCfgWidth(pcCfg->minimumWidth());
-  } else {
-    setTag(btnDesignEnlarge1, 1);
-    setCfgWidth(470);
-  }
-  const bool wide = tagOf(btnDesignEnlarge1) != 0;
-  for (QToolButton* b : {btnDesignEnlarge1, btnDesignEnlarge2})
-    b->setArrowType(wide ? Qt::LeftArrow : Qt::RightArrow);
-}
-
-// The options panel beside the map: collapsed to 46 pixels, or open.
-void TfrmMain::btnAdvancedCfgClick(QObject*) {
-  if (tagOf(btnAdvancedCfg) != 0) {
-    setTag(btnAdvancedCfg, 0);
-    pnlAdvancedCfg->setVisible(false);
-    pnlAdvanced->setFixedWidth(46);
-  } else {
-    setTag(btnAdvancedCfg, 1);
-    pnlAdvancedCfg->setVisible(true);
-    pnlAdvanced->setFixedWidth(230);
-  }
 }
 
 // --- dongle management and remote control ----------------------------------

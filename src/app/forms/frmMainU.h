@@ -145,6 +145,35 @@ class TfrmMain : public QMainWindow {
   // How a guide document is opened (tests replace it); false on failure.
   std::function<bool(const QString& path)> openDocument;
 
+  // --- SITE tab: project, areas, configurations (editor/forms/frmMainSite*.cpp) ---
+  // ClearAllGrids, UpdateSiteView, btnOpenSiteClick, btnDesignEnlarge1Click
+  // and btnAdvancedCfgClick below are defined there too.
+  void wireSiteEditing();
+  void btnNewSiteClick(QObject* sender);
+  void btnSaveSiteClick(QObject* sender);
+  void btnSaveAsSiteClick(QObject* sender);
+  void btnEditSiteClick(QObject* sender);
+  void memSiteDetailsDblClick(QObject* memo);
+  void ReloadProject(bool keepRows);
+  // The selection handlers: false refuses the row (header, or no id).
+  bool sgAreasSelectCell(QObject* sender, int row);
+  bool sgCfgsSelectCell(QObject* sender, int row);
+  void btnAddAreaClick(QObject* sender);
+  void btnEditAreaClick(QObject* sender);
+  void btnDelAreaClick(QObject* sender);
+  void btnAddImageAreaClick(QObject* sender);
+  void btnDelImageAreaClick(QObject* sender);
+  void btnAddCfgClick(QObject* sender);
+  void btnCfgEditClick(QObject* sender);
+  void btnCfgDelClick(QObject* sender);
+  void btnCfgStoreClick(QObject* sender);
+  void btnCfgBackClick(QObject* sender);
+  void btnStopElaboratingClick(QObject* sender);
+  // The lock's mesh check (masters and mesh rules, validation model filled)
+  // and the store of the lock with its saved mesh.
+  bool checkMeshForLock();
+  void lockConfiguration(int cfgId);
+
   // --- provided by later subsystems; placeholders in app/forms/frmMainHooks.cpp ---
   void ClearAllGrids();
   void UpdateSiteView(int areaRow, int cfgRow);

@@ -1,0 +1,56 @@
+#pragma once
+#include <QDialog>
+
+#include <functional>
+
+class QHBoxLayout;
+class QPushButton;
+
+// What every editor dialog of the project model shares: the result state
+// (2 = cancel from construction, 1 once OK accepted the input), the modal
+// result taken from it when the form closes however it is closed, the
+// program's styling and translation at creation, and the button row with
+// CANCEL on the left and OK (the default button) on the right.
+//
+// The caller creates the dialog, calls its setter, runs it with RunModal,
+// reads the getter only after mrOk and writes the database itself.
+class EditorDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit EditorDialog(QWidget* owner, const QString& objectName);
+
+  int ResultState = 2;
+
+  // Translates the caption and the texts of the form's controls.
+  void TranslateComponents(QWidget* component = nullptr);
+
+  void btnCancelClick();
+  QPushButton* btnOk = nullptr;
+  QPushButton* btnCancel = nullptr;
+
+ protected:
+  // Styling and translation; called by each dialog once its controls exist.
+  void FormCreate();
+  // Accepts: result state 1 and the form closes.
+  void acceptInput();
+  // The row of CANCEL and OK buttons, for the dialog's layout.
+  QHBoxLayout* buttonRow(const QString& okCaption = QStringLiteral("OK"));
+
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+};
+
+// Runs a dialog modally and returns its modal result (mrOk or mrCancel from
+// its result state, for an EditorDialog; QDialog's result otherwise).
+int RunModal(QDialog& dialog);
+
+// Tests replace the modal loop: the runner receives the shown dialog, acts on
+// it as a user would (fills it, clicks its buttons) and returns; RunModal then
+// reads the result as after the modal loop. An empty runner restores the
+// modal loop.
+using ModalRunner = std::function<void(QDialog& dialog)>;
+void setModalRunner(ModalRunner runner);
+
+class QPlainTextEdit;
+// A memo that takes at most `maxLength` characters (typed or pasted).
+void limitMemoLength(QPlainTextEdit* memo, int maxLength);

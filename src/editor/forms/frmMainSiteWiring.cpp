@@ -1,0 +1,81 @@
+// Connections of the SITE tab's controls and record actions to their
+// handlers. A handler that fails (a file that cannot be copied, a statement
+// that fails) ends in the error box; the program goes on.
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <exception>
+#include <functional>
+
+#include "app/forms/Controls.h"
+#include "app/forms/frmMainU.h"
+#include "app/frmHelperU.h"
+
+namespace {
+
+void guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    if (frmHelper) frmHelper->ShowError(QString::fromUtf8(e.what()));
+  }
+}
+
+// Double clicks on the log memos of other tabs open them in the viewer.
+class MemoDoubleClick final : public QObject {
+ public:
+  MemoDoubleClick(TfrmMain* window, QPlainTextEdit* memo) : QObject(memo), m_window(window), m_memo(memo) {
+    memo->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      guarded([this] { m_window->memSiteDetailsDblClick(m_memo); });
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  TfrmMain* m_window;
+  QPlainTextEdit* m_memo;
+};
+
+}  // namespace
+
+void TfrmMain::wireSiteEditing() {
+  using Handler = void (TfrmMain::*)(QObject*);
+  struct Binding {
+    QPushButton* button;
+    Handler handler;
+  };
+  const Binding visible[] = {
+      {btnNewSite, &TfrmMain::btnNewSiteClick},   {btnOpenSite, &TfrmMain::btnOpenSiteClick},
+      {btnSaveSite, &TfrmMain::btnSaveSiteClick}, {btnSaveAsSite, &TfrmMain::btnSaveAsSiteClick},
+      {btnAddArea, &TfrmMain::btnAddAreaClick},   {btnAddCfg, &TfrmMain::btnAddCfgClick},
+      {btnStopElaborating, &TfrmMain::btnStopElaboratingClick}};
+  for (const Binding& b : visible)
+    connect(b.button, &QPushButton::clicked, this,
+            [this, b] { guarded([this, b] { (this->*b.handler)(b.button); }); });
+  const Binding actions[] = {
+      {btnEditSite, &TfrmMain::btnEditSiteClick},
+      {btnEditArea, &TfrmMain::btnEditAreaClick},
+      {btnDelArea, &TfrmMain::btnDelAreaClick},
+      {btnAddImageArea, &TfrmMain::btnAddImageAreaClick},
+      {btnDelImageArea, &TfrmMain::btnDelImageAreaClick},
+      {btnCfgEdit, &TfrmMain::btnCfgEditClick},
+      {btnCfgDel, &TfrmMain::btnCfgDelClick},
+      {btnCfgStore, &TfrmMain::btnCfgStoreClick},
+      {btnCfgBack, &TfrmMain::btnCfgBackClick}};
+  for (const Binding& b : actions)
+    bindAction(b.button, [this, b](QObject* sender) {
+      guarded([this, b, sender] { (this->*b.handler)(sender); });
+    });
+  connect(sgAreas, &StringGrid::rowSelected, this,
+          [this](int row) { guarded([this, row] { sgAreasSelectCell(sgAreas, row); }); });
+  connect(sgCfgs, &StringGrid::rowSelected, this,
+          [this](int row) { guarded([this, row] { sgCfgsSelectCell(sgCfgs, row); }); });
+  for (QPlainTextEdit* memo : {memLocLinkQ, memCfgCommLog, memDiagLog}) new MemoDoubleClick(this, memo);
+}
