@@ -5,6 +5,8 @@
 #include "app/TranslationTable.h"
 
 class ProgressView;
+struct GatewayConfigRecord;  // dongle/RadioFrames.h
+struct NodeConfigRecord;     // dongle/RadioFrames.h
 class QLabel;
 struct ConfigurationPicture;
 struct DeviceTypeCount;
@@ -101,6 +103,137 @@ class TfrmHelper {
   bool NetJoin(int& joinedChannel, QString& errorText, bool quiet, bool diagLog, bool commLog,
                int ch0, int ch1, int ch2, int ch3, int ch4, int sync1, int sync2, int sync3);
   bool NetLeave(QString& errorText);
+
+  // --- radio request frames and replies (dongle/frmHelperFrames.cpp) ---
+  // Texts are "SEND" and the bytes in hex; FrameCommandText adds "$3" (three
+  // attempts) while no command time-out is set. A sync text reads "$11:$22:$33".
+  static QByteArray FrameCommandText(int count, const int* frame);
+  static QByteArray SendFrameText(int count, const int* frame);
+  static QByteArray BuildClockReadRequest(int address, int channel1, int channel2,
+                                          const QByteArray& sync);
+  static QByteArray BuildClockSetRequest(int year, int month, int day, int hour, int minute,
+                                         int second, const int further[6], int address,
+                                         int channel1, int channel2, const QByteArray& sync);
+  static QByteArray BuildVersionRequest(int address, int channel1, int channel2,
+                                        const QByteArray& sync);
+  static QByteArray BuildStartRequest(int address, int startParameter, int newChannel,
+                                      const QByteArray& newSync, int channel1, int channel2,
+                                      const QByteArray& sync);
+  static QByteArray BuildAbortRequest(int address);
+  static QByteArray BuildMemoryReadRequest(int memoryAddress, int count, int target, int channel1,
+                                           int channel2, const QByteArray& sync);
+  // "" for more than 239 data bytes (no frame holds them).
+  static QByteArray BuildMemoryWriteRequest(int memoryAddress, int count, int target,
+                                            int channel1, int channel2, const QByteArray& sync,
+                                            const int* data);
+  static QByteArray BuildSlotEntryRead(int slot, int target, int channel1, int channel2,
+                                       const QByteArray& sync);
+  static QByteArray BuildSlotEntryWrite(int slot, const int* data, int target, int channel1,
+                                        int channel2, const QByteArray& sync);
+  // Registers 0-47, 48-95 and 96-127.
+  static QList<QByteArray> BuildBankReadRequests(char bank, int target, int k, int channel1,
+                                                 int channel2, const QByteArray& sync);
+  // "" for a count outside 1..53.
+  static QByteArray BuildBankWriteRequest(char bank, int firstRegister, int target, int k,
+                                          int channel1, int channel2, const QByteArray& sync,
+                                          int count, const int* data);
+  // A node's record (bank B 0-43), its 44 register values copied to `registers`.
+  static QByteArray BuildConfigRequest(const NodeConfigRecord& record, int address, int k,
+                                       int channel1, int channel2, const QByteArray& sync,
+                                       int registers[44]);
+  // The gateway's tables (bank B 0-24 and 25-65), 66 register values.
+  static QList<QByteArray> BuildConfigRequests(const GatewayConfigRecord& record, int address,
+                                               int channel1, int channel2,
+                                               const QByteArray& sync, int registers[66]);
+  // A "SEND" answer: false unless it holds "[OK]", the RSSI, the frame length
+  // (expectedLength -1 = any) and every hex line; `bytes` from `skip` on.
+  static bool ParseFrameReply(int expectedLength, const QByteArray& answer, int skip, int& length,
+                              int& rssi, QList<int>& bytes);
+  static QByteArray ReplyField(const QByteArray& text, const QByteArray& key, int count);
+  static QByteArray ReplyLine(const QByteArray& text, int n);
+
+  // --- node and gateway queries (dongle/frmHelperQueries.cpp, dongle/frmHelperNetStatus.cpp) ---
+  bool ReadNodeSyncWord(const QString& caption, ProgressView* view, int& sync1, int& sync2,
+                        int& sync3);
+  bool ReadGatewaySerial(const QString& caption, ProgressView* view, int address, int serial[4],
+                         QString& errorText);
+  static void MakeSyncWord(int s0, int s1, int s2, int s3, int& sync1, int& sync2, int& sync3);
+  bool ReadDeviceInfo(const QString& caption, ProgressView* view, int address, int& info,
+                      QString& errorText);
+  bool ReadGatewayVersion(const QString& caption, ProgressView* view, int address, int& version,
+                          QString& errorText);
+  // On success errorText holds the time that was set.
+  bool SetGatewayTime(const QString& caption, ProgressView* view, int address, QString& errorText);
+  bool ReadNetStatus(const int* payload, int payloadCount, const int* expected, int expectedCount,
+                     int sync1, int sync2, int sync3, int channel, int address,
+                     QString& errorText, int overrideChannel, unsigned char* out, bool keep);
+  bool ReadNetStatus2(const int* payload, int payloadCount, const int* expected,
+                      int expectedCount, int sync1, int sync2, int sync3, int channel,
+                      int address, QString& errorText, int overrideChannel);
+
+  // --- un-commission, restart, raw requests (dongle/frmHelperNodeOps.cpp) ---
+  // address + 1000 = quiet (no error box); restart: + 10000 = pause 1 s first.
+  bool UncommissionNode(int type, int s1, int s2, int s3, int channel, int address,
+                        const QString& caption, ProgressView* view, QString& errorText);
+  bool RestartNodeConfig(int type, int s1, int s2, int s3, int channel, int address,
+                         const QString& caption, ProgressView* view, QString& errorText);
+  // True only when the register's value was read ("Value: <n>" in valueText).
+  bool SendRawFrame(int type, int s1, int s2, int s3, int channel, int address,
+                    const QString& caption, ProgressView* view, QString& errorText,
+                    QString& valueText, int reg);
+  bool SendRawFrameReply(int type, int s1, int s2, int s3, int channel, int address,
+                         const QString& caption, ProgressView* view, QString& errorText,
+                         QString& replyText, const int* payload, int payloadCount);
+  // Register 20h (0..255), or -1; `flag` = bit 7 of register 01h.
+  int SendRawSequence(int type, int s1, int s2, int s3, int channel, int address,
+                      const QString& caption, ProgressView* view, QString& errorText, bool quiet,
+                      bool& flag);
+
+  // --- node information report (dongle/frmHelperNodeInfo.cpp) ---
+  // address + 1000 = presence check only (no report).
+  bool ReadNodeInfo(int type, int s1, int s2, int s3, int channel, int address,
+                    const QString& caption, ProgressView* view, QString& errorText,
+                    QString& report, int& rssi);
+  static QString NodeInfoReport(int type, const int bankB[128], int rssi);
+
+  // --- node memory banks and registers (dongle/frmHelperBanks.cpp) ---
+  // Images hold 128 values, -1 = not read. Verify mode compares with the
+  // values the image held on entry.
+  bool ReadNodeBankA(int type, int s1, int s2, int s3, int channel, int address,
+                     const QString& caption, ProgressView* view, QString& errorText,
+                     int bankA[128], int& rssi, bool verify);
+  bool WriteNodeBankA(int type, int s1, int s2, int s3, int channel, int address,
+                      const QString& caption, ProgressView* view, QString& errorText,
+                      const int bankA[128]);
+  bool ReadNodeBanksBC(int type, int s1, int s2, int s3, int channel, int address,
+                       const QString& caption, ProgressView* view, QString& errorText,
+                       int bankB[128], int bankC[128], int& rssi, bool verify);
+  bool WriteNodeBanksBC(int type, int s1, int s2, int s3, int channel, int address,
+                        const QString& caption, ProgressView* view, QString& errorText,
+                        const int bankB[128], const int bankC[128]);
+  // Register C2 (the device kind code), or -1.
+  int ReadNodeBankC2(int type, int s1, int s2, int s3, int channel, int address,
+                     const QString& caption, ProgressView* view, QString& errorText);
+  bool ReadNodeBankC(int type, int s1, int s2, int s3, int channel, int address,
+                     const QString& caption, ProgressView* view, QString& errorText, int& volume,
+                     int& tone);
+  // Quiet: no error box; the result is the real one either way.
+  bool WriteNodeRegister(int value, int type, int s1, int s2, int s3, int channel, int address,
+                         const QString& caption, ProgressView* view, QString& errorText,
+                         bool quiet);
+  bool WriteNodeConfigRestart(int type, int s1, int s2, int s3, int channel, int address,
+                              const QString& caption, ProgressView* view, QString& errorText,
+                              bool quiet, int volume, int tone);
+  // The sounder's test tone on (stop false) or off.
+  bool WriteSounderSettings(int address, bool stop);
+
+  // --- diagnostic request frames (diagnostics/frmHelperDiagFrames.cpp) ---
+  // "SEND" of 01h, channel twice, the sync word, wait, count + 3, 11h,
+  // address and the payload.
+  static QByteArray PayloadFrameText(const int* payload, int count, int address, int channel,
+                                     int sync1, int sync2, int sync3, int wait);
+  // The groups of the answer's "0X00" hex line (its count first) into values.
+  static bool ParseHexReplyBytes(const QByteArray& answer, int values[32]);
 
   // --- picture recolouring (app/frmHelperPictures.cpp) ---
   // Pixel rules over the small palette and tool pictures; WHITED and ITGDIMG

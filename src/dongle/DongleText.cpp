@@ -1,5 +1,7 @@
 #include "dongle/DongleText.h"
 
+#include <cctype>
+
 QByteArray TrimDongleText(const QByteArray& text) {
   qsizetype first = 0;
   qsizetype last = text.size();
@@ -10,4 +12,15 @@ QByteArray TrimDongleText(const QByteArray& text) {
 
 QByteArray Hex2(int value) {
   return QByteArray::number(value & 0xFF, 16).toUpper().rightJustified(2, '0');
+}
+
+bool ParseHexByte(const QByteArray& text, int* value) {
+  if (text.size() != 2) return false;
+  bool ok = false;
+  const int byte = text.toInt(&ok, 16);
+  if (!ok || !isxdigit(static_cast<unsigned char>(text.at(0))) ||
+      !isxdigit(static_cast<unsigned char>(text.at(1))))
+    return false;
+  *value = byte;
+  return true;
 }

@@ -8,3 +8,6 @@ QByteArray TrimDongleText(const QByteArray& text);
 
 // Two upper-case hexadecimal digits of the low byte of a value ("0A").
 QByteArray Hex2(int value);
+
+// Exactly two hexadecimal digits (either case) as a byte; false otherwise.
+bool ParseHexByte(const QByteArray& text, int* value);

@@ -23,6 +23,11 @@ void SimDongle::setNetwork(int sync1, int sync2, int sync3, const QList<int>& ch
   m_networkChannels = channels;
 }
 
+void SimDongle::withNetwork(const std::function<void(SimNetwork&)>& change) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  change(m_network);
+}
+
 QByteArray SimDongle::defaultAnswer(const WireLine& line) {
   const QByteArray word = commandWord(line.text);
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -45,6 +50,9 @@ QByteArray SimDongle::defaultAnswer(const WireLine& line) {
   }
   if (line.text == "READINFO C") return ok("Serial number   : " + m_identity.serial + "\r\n");
   if (word == "NET-JOIN") return joinAnswer(line.text);
+  if (word == "SEND") return m_network.answerSend(line.text.mid(5));
+  if (word == "NODE-UNCOMM") return m_network.answerUncommission(line.text.split(' '));
+  if (word == "NODE-WCFG-RESTART") return m_network.answerRestart(line.text.split(' '));
   return error("SYNTAX");
 }
 

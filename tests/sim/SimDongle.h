@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "sim/SimNetwork.h"
 #include "sim/SimWire.h"
 
 namespace sim {
@@ -64,6 +65,8 @@ class SimDongle {
   // The network the dongle can join: sync word and the channels it runs on.
   // Without one (the default) a join waits for ever.
   void setNetwork(int sync1, int sync2, int sync3, const QList<int>& channels);
+  // Works on the simulated network behind the dongle (under its lock).
+  void withNetwork(const std::function<void(SimNetwork&)>& change);
   // Adds or replaces the answer to a command word.
   void setHandler(const QByteArray& word, Handler handler);
   // The next `times` commands whose text starts with `start` ("." for the
@@ -132,6 +135,7 @@ class SimDongle {
   bool m_silent = false;
   QMap<QByteArray, Handler> m_handlers;
   Identity m_identity;
+  SimNetwork m_network;
   QList<int> m_networkSync;
   QList<int> m_networkChannels;
   QList<Script> m_scripts;

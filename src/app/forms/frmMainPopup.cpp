@@ -119,6 +119,7 @@ void TfrmMain::PopupMenu1Popup(QObject* sender) {
   } else if (sender == sgAreas) {
     add(btnEditArea, true);
     add(btnAddImageArea);
+    add(btnDelImageArea);
     add(btnCadConverter, true);
     add(btnDelArea);
   } else if (sender == sgCfgs) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "app/Settings.h"
@@ -256,8 +257,9 @@ void TdlgEditCfg::buildControls() {
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setFocusPolicy(Qt::NoFocus);
-    const int lines = QFontMetrics(memo->font()).lineSpacing() * (kChannels + 1) + 12;
-    memo->setFixedHeight(lines);
+    // Every channel's line shows without scrolling.
+    const int margins = 2 * int(memo->document()->documentMargin()) + 2 * memo->frameWidth();
+    memo->setFixedHeight(QFontMetrics(memo->font()).lineSpacing() * (kChannels + 1) + margins + 6);
   }
   Memo1->setFixedWidth(36);
   memFreq->setFixedWidth(90);

@@ -43,6 +43,34 @@ class MemoDoubleClick final : public QObject {
   QPlainTextEdit* m_memo;
 };
 
+// The SITE grids' last shown column (the name) fills the grid's width, and
+// the icon columns are wide enough for their headers, whatever the window's
+// size.
+class GridColumnsFit final : public QObject {
+ public:
+  explicit GridColumnsFit(StringGrid* grid) : QObject(grid), m_grid(grid) {
+    grid->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) fit();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void fit() {
+    int last = 0;
+    for (int c = 1; c < m_grid->colCount() && m_grid->colWidth(c) != 1; ++c) last = c;
+    for (int c = 0; c < last; ++c)
+      if (m_grid->colWidth(c) == kIconWidth) m_grid->setColWidth(c, kIconColumn);
+    m_grid->setColWidth(last, qMax(kIconColumn, m_grid->viewport()->width()));
+  }
+  static constexpr int kIconWidth = 24;
+  static constexpr int kIconColumn = 36;
+  StringGrid* m_grid;
+};
+
 }  // namespace
 
 void TfrmMain::wireSiteEditing() {
@@ -78,4 +106,5 @@ void TfrmMain::wireSiteEditing() {
   connect(sgCfgs, &StringGrid::rowSelected, this,
           [this](int row) { guarded([this, row] { sgCfgsSelectCell(sgCfgs, row); }); });
   for (QPlainTextEdit* memo : {memLocLinkQ, memCfgCommLog, memDiagLog}) new MemoDoubleClick(this, memo);
+  for (StringGrid* grid : {sgAreas, sgCfgs}) new GridColumnsFit(grid);
 }

@@ -1,0 +1,46 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class ProgressView;
+class Qmx2COM;
+
+// The request exchange every radio operation shares: a fresh command queue
+// on the dongle link, the operation's commands, a run with the abort flag
+// cleared before it and the receive pump stopped after it, and the answers
+// read by index.
+class RadioRequest {
+ public:
+  RadioRequest();  // empties the queue
+  void wake();     // the two wake-up "."
+  void dot();      // one "."
+  void pause(int ms);
+  // Queues a full command line; returns its index for answer().
+  int add(const QByteArray& text);
+  bool run(const QString& caption, ProgressView* view, QString& errorText);
+  QByteArray answer(int index) const;
+  // Parses the answer of a command as a frame reply (expected length, header
+  // bytes skipped); false when it does not parse.
+  bool reply(int index, int expectedLength, int skip, QList<int>& data, int* rssi = nullptr) const;
+
+ private:
+  Qmx2COM* m_link;
+};
+
+// How a device is reached: the sync-word text (the default sync word on
+// channel 0), the kind byte k and the radio address (R. Indicator rule).
+struct NodeAddress {
+  QByteArray syncText;
+  int sync[3];
+  int kind;
+  int radio;
+  int channel;
+};
+NodeAddress AddressNode(int type, int s1, int s2, int s3, int channel, int address);
+
+// "NODE-WCFG-RESTART s1 s2 s3 ch k addr tt", the dongle's restart of a node.
+QByteArray NodeRestartLine(const NodeAddress& a, int waitSeconds);
+
+// "Operation failed:" and the error text in an error box.
+void ShowOperationFailed(const QString& errorText);

@@ -1,0 +1,66 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+
+// The radio network behind the simulated dongle: a gateway and nodes, each
+// with its four memory banks, answering the request frames the dongle sends
+// ("SEND" and the bytes in hex) in the dongle's text form:
+//
+//   RSSI  : 50
+//   Frame : 54
+//   0x00  : <16 bytes in hex> ... one line per started 16 bytes
+//   [OK]
+//
+// A reply starts with six header bytes: 00, the channel, 10h + k, the
+// address, the operation + 80h, 90h + k.
+namespace sim {
+
+struct SimDevice {
+  int type = 1;  // device type 0..12 (0 = gateway); the kind k follows from it
+  int address = 1;
+  int channel = 0;
+  int sync[3] = {0x11, 0x22, 0x33};
+  unsigned char banks[4][128] = {};  // A, B, C, D
+  unsigned char raw[256] = {};       // registers of the raw register requests
+  int rssi = 0x50;
+  int version = 0x21;
+  int clock[6] = {0, 0, 0, 0, 0, 0};
+  int clockLateSeconds = 0;  // the clock read back this much later than it was set
+  int restarts = 0;
+  int toneOn = -1;  // the sounder's test tone: -1 never switched, 0 off, 1 on
+  bool silent = false;
+
+  int kind() const { return (type == 1 || type == 2 || type == 3 || type == 7) ? 0 : 1; }
+  // The address the radio carries (an R. Indicator below 160 answers at + 160).
+  int radioAddress() const;
+};
+
+class SimNetwork {
+ public:
+  SimDevice& add(const SimDevice& device);
+  SimDevice* device(int address);  // by loop address
+  QList<SimDevice>& devices() { return m_devices; }
+
+  // The state the gateway reports for a diagnostic request, and its reply
+  // bytes (the first one counting them all).
+  int netState = 0x05;
+  QList<int> netReply{0x05, 0x01, 0x02, 0x03, 0x04};
+  unsigned char gatewayMemory[4096] = {};
+
+  // The dongle's answer to "SEND ...", "NODE-UNCOMM ..." and "NODE-WCFG-RESTART ...".
+  QByteArray answerSend(const QByteArray& hexBytes);
+  QByteArray answerUncommission(const QList<QByteArray>& fields);
+  QByteArray answerRestart(const QList<QByteArray>& fields);
+
+  // The reply text of a frame of bytes.
+  static QByteArray replyText(int rssi, const QList<int>& bytes);
+
+ private:
+  SimDevice* route(int address, int kind, int channel, const int sync[3]);
+  QByteArray answerOperation(SimDevice& d, const QList<int>& f);
+  QByteArray answerRaw(SimDevice& d, const QList<int>& f);
+
+  QList<SimDevice> m_devices;
+};
+
+}  // namespace sim
