@@ -12,6 +12,7 @@ struct ConfigurationPicture;
 struct DeviceTypeCount;
 struct PictureLoad;
 struct SiteInfo;
+class QColor;
 class QImage;
 class QWidget;
 
@@ -413,6 +414,79 @@ class TfrmHelper {
   // Into an image label; its "tag" property: 1 shown, 0 no picture, -1 unreadable.
   void LoadAreaPicture(int areaId, QLabel* image);
   void LoadDiagnosticPicture(int diagId, QLabel* image);
+
+  // --- design model: load and lookups (design/frmHelperDesign.cpp) ---
+  // The design edits below work on configuration cfgId, the one selected in
+  // sgCfgs (column 8) whose design is loaded; kNoId or no open project: they
+  // do nothing. Each writes the database in one transaction that touches the
+  // configuration, marks the project modified and reloads the model; a
+  // refused edit shows its warning and writes nothing.
+  void LoadDesign(int cfgId);
+  static int DeviceIndexById(int id);    // -1 none
+  static int DeviceSlotById(int id);     // -9999 none
+  static int DeviceIndexBySlot(int slot);  // -1 none
+  // kind 0: sensors (types 1, 2, 3, 7), 1: the rest; address 160 and above
+  // names an R. Indicator at address - 160.
+  static int DeviceSlotByLoopAddress(int address, int kind);
+
+  // --- device edits and addressing (design/frmHelperDevices.cpp) ---
+  void AddDevice(int cfgId, int type, int x, int y);
+  // The loop address a new device of the type gets from the loaded design.
+  static int AutoLoopAddress(int type);
+  void DeleteDevice(int cfgId, int deviceId);
+  void ChangeDeviceType(int cfgId, int deviceId, int oldType, int newType);
+  // kKeepNumber / kKeepText() keep a field (orientation goes with info,
+  // loop address, position, power and location).
+  void EditDevice(int cfgId, int deviceId, const QString& info, int x, int y, int loopAddress,
+                  int infoPosition, int power, int download, const QString& location,
+                  int orientation);
+  void SetDownloadFlags(const int ids[], int count);
+  void ClearDownloadFlags(int cfgId);
+
+  // --- link edits and hierarchy rules (design/frmHelperLinks.cpp) ---
+  // The link the user draws, after the hierarchy rules (attenuation in dB).
+  void AddLink(int cfgId, int fatherId, int childId, int type, double attenuation);
+  // The mesh generator's links: no rule, no reload (type -1: reload only).
+  void InsertLink(int cfgId, int fatherId, int childId, int type, double attenuation);
+  void SetLinkAttenuation(int cfgId, int fatherId, int childId, double attenuation);
+  // Both ids 0: every link of the configuration; fatherId negative: none.
+  void DeleteLinks(int cfgId, int fatherId, int childId, bool reload, bool clearIndicatorMasters);
+  // Every link but those of the R. Indicators.
+  void DeleteLinksExceptType(int cfgId);
+  // Flags (50 entries, cleared by the caller) every device reachable from
+  // the device at `position` along the design's links.
+  static void MarkDesignDescendants(int position, bool flags[]);
+
+  // --- walls, floors and metric reference (design/frmHelperBuilding.cpp) ---
+  void AddWall(int cfgId, int x1, int y1, int x2, int y2, int type, int attenuation,
+               const QString& description);
+  void EditWall(int cfgId, int wallId, int type, int attenuation, const QString& description);
+  void DeleteWall(int cfgId, int wallId);
+  void AddFloor(int cfgId, int x1, int y1, int x2, int y2);
+  void EditFloor(int cfgId, int floorId, int number, int attenuation, int height,
+                 const QString& info);
+  void MoveFloorReference(int cfgId, int floorId, int xref, int yref);
+  void DeleteFloor(int cfgId, int floorId);  // asks first
+  // length in centimetres; 0 removes the metric reference.
+  void SetMetricRuler(int cfgId, int x1, int y1, int x2, int y2, int length);
+
+  // --- design undo (design/frmHelperUndo.cpp) ---
+  // One level: the snapshot lives in the *_undo tables of the project file.
+  void SaveUndo(int cfgId);
+  void Undo(int cfgId);
+
+  // --- address labels and master texts (design/frmHelperAddresses.cpp) ---
+  // Masters word of an R. Indicator: device numbers in bits 0-7 and 8-15.
+  static void MastersText(int word, QString& masters, QString labels[2], int numbers[2]);
+  static int DeviceNumberOfLabel(const QString& label);  // 2..50, -1 none
+  static bool ParseLabelList(const QString& text, int& word);
+
+  // --- device type names and status texts (design/frmHelperDeviceStatus.cpp) ---
+  static QString DeviceTypeName(int type);
+  static QString DeviceTypeShortName(int type);
+  // The translated text of a status value reported by a device of that type
+  // (mode below 2: the first table, else the second) and its colour.
+  static QString DeviceStatusText(int value, int type, int mode, QColor& colour);
 
  private:
   TranslationTable m_translations;

@@ -10,6 +10,39 @@
 // the brand's device-definition file, together with the label offsets and the
 // types the palette offers. Everything else only reads them.
 constexpr int kDeviceTypeCount = 13;
+
+// DeviceType codes.
+constexpr int kTypeGateway = 0;
+constexpr int kTypePtir = 1;
+constexpr int kTypeThermalS = 2;
+constexpr int kTypeThermalRor = 3;
+constexpr int kTypeRepeater = 4;
+constexpr int kTypeMcp = 5;
+constexpr int kTypeDkm = 6;
+constexpr int kTypePhoto = 7;
+constexpr int kTypeIndicator = 8;  // R. Indicator
+constexpr int kTypeIoUnsupervised = 9;
+constexpr int kTypeIoSupervised = 10;
+constexpr int kTypeSounder = 11;
+constexpr int kTypeSounderStrobe = 12;
+
+// The sensors (PTIR, thermal, photo) share one loop-address family; every
+// other type, the gateway and the R. Indicator included, the other.
+constexpr bool IsSensorType(int type) {
+  return type == kTypePtir || type == kTypeThermalS || type == kTypeThermalRor ||
+         type == kTypePhoto;
+}
+// An I/O module answers to its loop address and the next one.
+constexpr bool IsIoModuleType(int type) {
+  return type == kTypeIoUnsupervised || type == kTypeIoSupervised;
+}
+// The address kind radio frames carry: 0 for sensors, 1 for the rest.
+constexpr int AddressKind(int type) { return IsSensorType(type) ? 0 : 1; }
+// Radio frames carry an R. Indicator's loop address + 160.
+constexpr int kIndicatorFrameOffset = 160;
+// Loop addresses 1..159; R. Indicators have their own numbering 1..89.
+constexpr int kMaxLoopAddress = 159;
+constexpr int kMaxIndicatorAddress = 89;
 constexpr int kPaletteSize = 12;  // positions of the offered-types list
 
 extern QString gTypeLongName[kDeviceTypeCount];

@@ -6,6 +6,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
+#include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "dongle/DongleGlobals.h"
 #include "project/ProjectGlobals.h"
@@ -16,6 +17,7 @@ void ResetAllGlobals() {
   resetAppGlobals();
   resetDongleGlobals();
   resetDeviceTypes();
+  resetDesignGlobals();
   resetProjectGlobals();
   Clock::setSpeed(1);
 }

@@ -117,4 +117,5 @@ void TfrmMain::buildDesignPage() {
   tools->addWidget(pnladvtools);
   page->addWidget(shdesignop);
   page->addStretch(1);
+  wireDesignUndo();
 }

@@ -106,10 +106,8 @@ void TfrmMain::loadDiagnostics(int) {}
 
 // --- bridges to the design model and the area picture ----------------------
 
-void TfrmMain::loadDesign(int) {}
-void TfrmMain::saveUndo() {}
+// loadDesign, saveUndo and gatewayMapPosition: design/forms/frmMainDesign.cpp.
 void TfrmMain::showAreaPicture() { setTag(imgCfgMap, 0); }
-QPoint TfrmMain::gatewayMapPosition() { return QPoint(0, 0); }
 
 // --- floor-plan editing ----------------------------------------------------
 

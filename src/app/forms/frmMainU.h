@@ -221,6 +221,12 @@ class TfrmMain : public QMainWindow {
   void createInfoSegmentEditor();
   void fillFrequencyMemo();
 
+  // --- design model: undo button and design view (design/forms/frmMainDesign.cpp) ---
+  // Undo of the last design edit of the selected configuration.
+  void btnDesignUndoClick(QObject* sender);
+  // Connects btnDesignUndo and shows the design model's state on this window.
+  void wireDesignUndo();
+
   // --- widgets ---
   // Frame
   PageControl* pcMain = nullptr;

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QToolButton>
+
+#include "app/forms/Controls.h"
+#include "app/forms/frmAboutU.h"
+#include "app/forms/frmMainU.h"
+#include "design/DesignGlobals.h"
+#include "design/DeviceTypes.h"
+#include "platform/Clock.h"
+#include "project/ProjectGlobals.h"
+#include "project/ProjectValues.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// A started main window with a new project holding one configuration, whose
+// row is selected in sgCfgs.
+struct WindowWithDesign {
+  WindowWithDesign() : env(true) {
+    env.writeProgramIni({});
+    env.copyPhaseTables();
+    QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"), env.resDir() + "blank._qmx");
+    env.helper();
+    Clock::setSpeed(1000);
+    window = std::make_unique<TfrmMain>();
+    frmMain = window.get();
+    window->initFolders = [] {};
+    window->ctrlKeyDown = [] { return false; };
+    window->connectDongle = [] { return true; };
+    window->FormCreate();
+    frmHelper->NewProject(env.userDir() + "site.qmx");
+    gProjectDb->execSql("INSERT INTO areas (name) VALUES (?)", {dbText("Hall")});
+    frmHelper->AddConfiguration(1, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Main"));
+    window->sgAreas->setCell(0, 1, QStringLiteral("1"));
+    window->sgCfgs->setCell(8, 1, QStringLiteral("1"));
+    window->sgCfgs->setCell(9, 1, QStringLiteral("0"));
+    window->sgAreas->setRow(1);
+    window->sgCfgs->setRow(1);
+  }
+  ~WindowWithDesign() {
+    if (window && window->gSplash) delete window->gSplash;
+    frmMain = nullptr;
+  }
+  TestEnv env;
+  ScriptedUi ui;
+  std::unique_ptr<TfrmMain> window;
+};
+
+TEST(DesignUndoButton, OffersTheSnapshotOfAnEditAndRestoresIt) {
+  WindowWithDesign s;
+  TfrmMain& w = *s.window;
+  // Entering the page: the design is loaded and a snapshot kept, not offered.
+  w.loadDesign(1);
+  w.saveUndo();
+  EXPECT_EQ(w.lblDesignTotDevices->text(), "1 / 50");
+  EXPECT_FALSE(w.btnDesignUndo->isEnabled());
+
+  frmHelper->SaveUndo(1);
+  frmHelper->AddDevice(1, kTypePhoto, 50, 60);
+  EXPECT_EQ(w.lblDesignTotDevices->text(), "2 / 50");
+  EXPECT_TRUE(w.btnDesignUndo->isEnabled());
+  EXPECT_EQ(w.gatewayMapPosition(), QPoint(100, 100));
+
+  w.btnDesignUndo->click();
+  EXPECT_FALSE(w.btnDesignUndo->isEnabled());
+  EXPECT_EQ(gDeviceCount, 1);
+  EXPECT_EQ(w.lblDesignTotDevices->text(), "1 / 50");
+  EXPECT_TRUE(s.ui.messages().isEmpty());
+}
+
+}  // namespace
