@@ -37,10 +37,18 @@ int bankReadWait() {
   return qBound(0, gCmdTimeout / 100 - 1, 255);
 }
 
-void phaseRegisters(int* registers, int mainChannel, int backupList) {
+// Registers 0-24, the same in a node's record and the gateway's tables: the
+// superframe type, the sync word, the channel of each of the 18 phases, the
+// number of channels and the transmit power.
+template <typename Record>
+void radioRegisters(int* reg, const Record& r) {
+  reg[0] = r.superframeType;
+  reg[1] = 0;
+  for (int i = 0; i < 3; ++i) reg[2 + i] = r.sync[i];
   for (int phase = 0; phase < 18; ++phase)
-    registers[5 + phase] = TfrmHelper::PhaseField(phase, mainChannel, backupList);
-  registers[23] = cfgNPHAS > 0 ? cfgNPHAS : TfrmHelper::ChannelListCount(backupList);
+    reg[5 + phase] = TfrmHelper::PhaseField(phase, r.mainChannel, r.backupList);
+  reg[23] = cfgNPHAS > 0 ? cfgNPHAS : TfrmHelper::ChannelListCount(r.backupList);
+  reg[24] = r.powerIndex;
 }
 
 QByteArray bankWrite(int bankBits, int first, int kind, int target_, int channel1, int channel2,
@@ -184,11 +192,7 @@ QByteArray TfrmHelper::BuildConfigRequest(const NodeConfigRecord& r, int address
                                           int channel1, int channel2, const QByteArray& sync,
                                           int registers[kNodeRecordRegisters]) {
   int* reg = registers;
-  reg[0] = r.superframeType;
-  reg[1] = 0;
-  for (int i = 0; i < 3; ++i) reg[2 + i] = r.sync[i];
-  phaseRegisters(reg, r.mainChannel, r.backupList);
-  reg[24] = r.powerIndex;
+  radioRegisters(reg, r);
   reg[25] = r.slot | (cfgSYNCF ? 0x80 : 0);
   reg[26] = r.slot;
   for (int p = 0; p < 2; ++p) {
@@ -208,11 +212,7 @@ QList<QByteArray> TfrmHelper::BuildConfigRequests(const GatewayConfigRecord& r, 
                                                   const QByteArray& sync,
                                                   int registers[kGatewayRecordRegisters]) {
   int* reg = registers;
-  reg[0] = r.superframeType;
-  reg[1] = 0;
-  for (int i = 0; i < 3; ++i) reg[2 + i] = r.sync[i];
-  phaseRegisters(reg, r.mainChannel, r.backupList);
-  reg[24] = r.powerIndex;
+  radioRegisters(reg, r);
   reg[25] = r.nodesOnNet;
   for (int i = 0; i < 4; ++i) reg[26 + i] = r.degrees[i];
   for (int i = 30; i < 34; ++i) reg[i] = 0;

@@ -22,6 +22,20 @@ int configuredChannels() {
   return TfrmHelper::ChannelListCount(list);
 }
 
+// How long the gateway may take: the configuration's channels plus one
+// periods, or TIMFSJ periods on an override channel, which then replaces the
+// channel.
+struct Listening {
+  int channels;
+  int wait;
+  int channel;
+};
+Listening listening(int channel, int overrideChannel) {
+  const int n = configuredChannels();
+  if (overrideChannel > 0) return {n, cfgTIMFSJ, overrideChannel};
+  return {n, n + 1, channel};
+}
+
 int networkState(const QByteArray& answer) {
   const qsizetype tag = answer.indexOf("[NETSTAT: ");
   int state = kStateMissing;
@@ -104,12 +118,10 @@ bool TfrmHelper::ReadNetStatus(const int* payload, int payloadCount, const int* 
                                int expectedCount, int sync1, int sync2, int sync3, int channel,
                                int address, QString& errorText, int overrideChannel,
                                unsigned char* out, bool keep) {
-  const int n = configuredChannels();
-  int wait = n + 1;
-  if (overrideChannel > 0) {
-    wait = cfgTIMFSJ;
-    channel = overrideChannel;
-  }
+  const Listening plan = listening(channel, overrideChannel);
+  const int n = plan.channels;
+  int wait = plan.wait;
+  channel = plan.channel;
   if (gUserAbort) return false;
   bool result = false;
   bool leaveDone = false;
@@ -149,12 +161,10 @@ bool TfrmHelper::ReadNetStatus(const int* payload, int payloadCount, const int* 
 bool TfrmHelper::ReadNetStatus2(const int* payload, int payloadCount, const int* expected,
                                 int expectedCount, int sync1, int sync2, int sync3, int channel,
                                 int address, QString& errorText, int overrideChannel) {
-  const int n = configuredChannels();
-  int wait = n + 1;
-  if (overrideChannel > 0) {
-    wait = cfgTIMFSJ;
-    channel = overrideChannel;
-  }
+  const Listening plan = listening(channel, overrideChannel);
+  const int n = plan.channels;
+  const int wait = plan.wait;
+  channel = plan.channel;
   if (gUserAbort) return false;
   RadioRequest request;
   request.pause(cfgDBCRM);
