@@ -107,11 +107,11 @@ void TfrmMain::loadDiagnostics(int) {}
 // --- bridges to the design model and the area picture ----------------------
 
 // loadDesign, saveUndo and gatewayMapPosition: design/forms/frmMainDesign.cpp.
-void TfrmMain::showAreaPicture() { setTag(imgCfgMap, 0); }
 
 // --- floor-plan editing ----------------------------------------------------
 
-int TfrmMain::showMapOptionsDialog() { return 0; }
+// The map screenshot of the DIAGNOSTIC page; the diagnostic records store it.
+void TfrmMain::SetDiagnosticImage() {}
 
 // Draws the configuration's design over the area picture.
 void TfrmMain::pbPaint(QPainter&) {}

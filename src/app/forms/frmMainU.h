@@ -173,6 +173,13 @@ class TfrmMain : public QMainWindow {
   // and the store of the lock with its saved mesh.
   bool checkMeshForLock();
   void lockConfiguration(int cfgId);
+  // Configuration pictures and map screenshots (editor/forms/frmMainSitePictures.cpp);
+  // showAreaPicture and showMapOptionsDialog below are defined there too.
+  void btnCfgImagesClick(QObject* sender);
+  void btnCfgScreenshotClick(QObject* sender);
+  // The map picture as the picture of the selected diagnostic record; the
+  // diagnostics provide it (placeholder in app/forms/frmMainHooks.cpp).
+  void SetDiagnosticImage();
 
   // --- provided by later subsystems; placeholders in app/forms/frmMainHooks.cpp ---
   void ClearAllGrids();

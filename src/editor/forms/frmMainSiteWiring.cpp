@@ -96,7 +96,10 @@ void TfrmMain::wireSiteEditing() {
       {btnCfgEdit, &TfrmMain::btnCfgEditClick},
       {btnCfgDel, &TfrmMain::btnCfgDelClick},
       {btnCfgStore, &TfrmMain::btnCfgStoreClick},
-      {btnCfgBack, &TfrmMain::btnCfgBackClick}};
+      {btnCfgBack, &TfrmMain::btnCfgBackClick},
+      {btnCfgImages, &TfrmMain::btnCfgImagesClick},
+      {btnCfgScreenshot, &TfrmMain::btnCfgScreenshotClick},
+      {btnCfgScreenshotDiag, &TfrmMain::btnCfgScreenshotClick}};
   for (const Binding& b : actions)
     bindAction(b.button, [this, b](QObject* sender) {
       guarded([this, b, sender] { (this->*b.handler)(sender); });

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/forms/frmAboutU.h"
+#include "app/Settings.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
 #include "editor/forms/EditorDialog.h"
@@ -95,6 +96,15 @@ class SiteWindow : public ::testing::Test {
     return *m_window;
   }
   TfrmMain& w() { return *m_window; }
+  // The window with a new project made through its New button (no guided
+  // set-up), the answers so far cleared.
+  void startWithNewProject() {
+    start();
+    cfgADSIFA = false;
+    m_ui.answerFile(projectPath());
+    m_window->btnNewSite->click();
+    m_ui.clear();
+  }
 
   QString projectPath(const QString& name = QStringLiteral("site.qmx")) const {
     return m_projects.filePath(name);

@@ -16,11 +16,7 @@ class SiteAreas : public SiteWindow {
  protected:
   void SetUp() override {
     SiteWindow::SetUp();
-    start();
-    cfgADSIFA = false;
-    m_ui.answerFile(projectPath());
-    w().btnNewSite->click();
-    m_ui.clear();
+    startWithNewProject();
   }
 
   void addArea(const QString& name) {

@@ -25,10 +25,7 @@ class SiteConfigurations : public SiteWindow {
  protected:
   void SetUp() override {
     SiteWindow::SetUp();
-    start();
-    cfgADSIFA = false;
-    m_ui.answerFile(projectPath());
-    w().btnNewSite->click();
+    startWithNewProject();
     frmHelper->AddArea({}, {}, QStringLiteral("Hall"), {});
     w().ReloadProject(false);
     m_ui.clear();

@@ -1,0 +1,56 @@
+#include "editor/forms/dlgMapEditU.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "app/MainWindowGlobals.h"
+#include "app/forms/frmMainU.h"
+#include "app/frmHelperU.h"
+
+TdlgMapEdit::TdlgMapEdit(QWidget* owner) : EditorDialog(owner, QStringLiteral("dlgMapEdit")) {
+  setWindowTitle(QStringLiteral("Edit map"));
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 14, 16, 12);
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(QStringLiteral("Map brightness:"), this), 0, 0);
+  tbBrightness = new QSlider(Qt::Horizontal, this);
+  tbBrightness->setObjectName(QStringLiteral("tbBrightness"));
+  tbBrightness->setRange(1, 15);
+  tbBrightness->setPageStep(1);
+  tbBrightness->setTickPosition(QSlider::TicksBelow);
+  tbBrightness->setTickInterval(1);
+  grid->addWidget(tbBrightness, 0, 1);
+  cboGray = new QCheckBox(QStringLiteral("Gray scaled"), this);
+  cboGray->setObjectName(QStringLiteral("cboGray"));
+  grid->addWidget(cboGray, 1, 1);
+  grid->setColumnStretch(1, 1);
+  layout->addLayout(grid);
+  layout->addStretch(1);
+  layout->addLayout(buttonRow());
+  connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
+  resize(337, 178);
+  FormCreate();
+  tbBrightness->setValue(gMapBrightness);
+  cboGray->setChecked(gMapGray);
+}
+
+void TdlgMapEdit::btnOkClick() {
+  btnOk->setEnabled(false);
+  gMapBrightness = tbBrightness->value();
+  gMapGray = cboGray->isChecked();
+  if (frmMain) {
+    QWidget* image = frmMain->imgCfgMap;
+    image->setVisible(false);
+    struct ShowAgain {
+      QWidget* image;
+      ~ShowAgain() { image->setVisible(true); }
+    } again{image};
+    frmHelper->ShowAreaPicture();
+  }
+  acceptInput();
+}

@@ -1,0 +1,93 @@
+// The area picture under the map (with the map brightness and grey options)
+// and the map image: the picture and the drawing of the map rendered into a
+// JPEG file for a configuration picture or a diagnostic record.
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+#include <stdexcept>
+
+#include "app/MainWindowGlobals.h"
+#include "app/Settings.h"
+#include "app/forms/Controls.h"
+#include "app/forms/frmMainU.h"
+#include "app/frmHelperU.h"
+#include "editor/MapPicture.h"
+#include "platform/Jpeg.h"
+#include "project/ProjectRecords.h"
+
+namespace {
+
+// Hides the busy label however the export ends.
+struct BusyLabel {
+  QLabel* label;
+  ~BusyLabel() { label->setVisible(false); }
+};
+
+}  // namespace
+
+void TfrmHelper::ShowAreaPicture() {
+  if (!frmMain) return;
+  StringGrid* areas = frmMain->sgAreas;
+  const int areaId = gridId(areas->cell(0, areas->row()));
+  if (areaId == kNoId) return;
+  QLabel* image = frmMain->imgCfgMap;
+  if (areas->cell(3, areas->row()) == QLatin1String("command bridge")) {
+    setTag(image, 1);
+    image->setPixmap(QPixmap::fromImage(CommandBridgePicture()));
+  } else {
+    LoadAreaPicture(areaId, image);
+  }
+  if (!cfgMAPBR || tagOf(image) != 1) return;
+  AdjustImageBrightness(image, gMapGray, BrightnessFactor(gMapBrightness));
+}
+
+void TfrmHelper::AdjustImageBrightness(QLabel* image, bool grey, double factor) {
+  // The transform always starts from the picture as a JPEG file holds it.
+  QImage bitmap = Jpeg::decode(Jpeg::encode(image->pixmap().toImage()));
+  if (bitmap.isNull()) return;
+  AdjustBitmapBrightness(bitmap, grey, factor);
+  BitmapToJpegImage(image, bitmap);
+}
+
+void TfrmHelper::BitmapToJpegImage(QLabel* image, const QImage& bitmap) {
+  const QImage picture = Jpeg::decode(Jpeg::encode(bitmap));
+  if (picture.isNull()) return;
+  image->setPixmap(QPixmap::fromImage(picture));
+}
+
+void TfrmHelper::SaveMapImage(const QString& fileName, bool& done) {
+  done = true;
+  TfrmMain& w = *frmMain;
+  const QSize range = w.mapCanvas->size();
+  if (range.width() > kMaxMapImage || range.height() > kMaxMapImage) throw std::runtime_error("");
+  const bool hasPicture = tagOf(w.imgCfgMap) == 1;
+  const QSize size = MapImageSize(range, hasPicture, DesignExtentPoints());
+  w.lblElaborating->setText(QStringLiteral(" ") + Translate(QStringLiteral("Saving...")) +
+                            QStringLiteral(" "));
+  w.lblElaborating->adjustSize();
+  w.pnlCfgMapResize();
+  w.lblElaborating->setVisible(true);
+  w.lblElaborating->raise();
+  const BusyLabel hide{w.lblElaborating};
+  QCoreApplication::processEvents();
+
+  QImage bitmap(size.expandedTo(QSize(1, 1)), QImage::Format_RGB888);
+  bitmap.fill(Qt::white);
+  {
+    QPainter painter(&bitmap);
+    if (hasPicture)
+      painter.drawPixmap(QRect(0, 0, size.width(), size.height()), w.imgCfgMap->pixmap());
+    // The map paint box draws nothing while the busy label shows; the image
+    // is drawn with the label out of the way, before any repaint can happen.
+    w.lblElaborating->setVisible(false);
+    w.pbPaint(painter);
+  }
+  const QByteArray jpeg = Jpeg::encode(bitmap);
+  QFile out(fileName);
+  if (jpeg.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      out.write(jpeg) != jpeg.size())
+    throw std::runtime_error(("The map image cannot be written: " + fileName).toStdString());
+}
