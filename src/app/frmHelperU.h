@@ -5,6 +5,8 @@
 #include "app/TranslationTable.h"
 
 class ProgressView;
+class MapCanvas;         // editor/map/MapCanvas.h
+struct SurveyLine;       // editor/map/MapScene.h
 struct GatewayConfigRecord;  // dongle/RadioFrames.h
 struct NodeConfigRecord;     // dongle/RadioFrames.h
 class QLabel;
@@ -487,6 +489,57 @@ class TfrmHelper {
   // The translated text of a status value reported by a device of that type
   // (mode below 2: the first table, else the second) and its colour.
   static QString DeviceStatusText(int value, int type, int mode, QColor& colour);
+
+  // --- area picture under the map and map images (editor/frmHelperBrightness.cpp;
+  // editor/forms/frmHelperMapPicture.cpp, forms library) ---
+  // The picture in place, brighter or darker by the factor, or grey.
+  static void AdjustBitmapBrightness(QImage& bitmap, bool grey, double factor);
+  // The selected area's picture into the map's image, with the map
+  // brightness and grey options when MAPBR is on.
+  void ShowAreaPicture();
+  // Replaces the label's picture by its transformed copy.
+  void AdjustImageBrightness(QLabel* image, bool grey, double factor);
+  // The label shows the bitmap as a JPEG picture; a failure leaves it as it was.
+  void BitmapToJpegImage(QLabel* image, const QImage& bitmap);
+  // The whole map (picture and drawing) as a JPEG file; done is true when it
+  // returns. A map larger than 4096 pixels either way raises an exception
+  // with an empty message, before anything is shown.
+  void SaveMapImage(const QString& fileName, bool& done);
+
+  // --- floor-plan map: drawing primitives (editor/map/frmHelperMapDraw.cpp) ---
+  // Screen coordinates, except DrawMeasureLine (map coordinates). Each sets
+  // the canvas's pen, brush and font as it needs and leaves them so.
+  void DrawTextLabel(MapCanvas& canvas, int x1, int y1, int x2, int y2, const QColor& penColour,
+                     int penWidth, const QString& text, int placement, const QColor& fontColour,
+                     int fontSize, bool below) const;
+  // style: 0 primary, 1 secondary, +100 plain, -108 master line, -channel a
+  // survey record; level/code -3 = no label; number: label of survey records.
+  void DrawLink(MapCanvas& canvas, int x1, int y1, int x2, int y2, int style, int level, int code,
+                int number) const;
+  void DrawWall(MapCanvas& canvas, int x1, int y1, int x2, int y2, int number, int type,
+                int attenuation, bool info) const;
+  void DrawFloor(MapCanvas& canvas, int x1, int y1, int x2, int y2, int xRef, int yRef,
+                 int number, int heightCm, int attenuation, const QString& info) const;
+  void DrawMeasureLine(MapCanvas& canvas, int x1, int y1, int x2, int y2,
+                       const QString& label) const;
+
+  // --- floor-plan map: hit tests and snapping (editor/map/frmHelperMapHits.cpp) ---
+  // (x, y) is a paint-box point; every tolerance is in screen pixels. The
+  // index is written only when the result is true; the lowest index wins.
+  // showInfo: "Show devices information" (radius 32 unless smallRadius, else 16).
+  static bool HitDevice(int x, int y, bool smallRadius, bool showInfo, int& index);
+  static bool HitFloorReference(int x, int y, int& index);
+  static bool HitLink(int x, int y, int& index);
+  static bool HitWall(int x, int y, int& index);
+  static bool HitMetricReference(int x, int y);
+  // index: the survey record counted from 0 (its grid row is index + 1).
+  static bool HitSurveyLine(int x, int y, const QList<SurveyLine>& lines, int& index);
+  // (x, y) in map coordinates, moved onto a wall end or line within 16 screen pixels.
+  static bool SnapToWall(int& x, int& y);
+  // Map positions, type and device positions of a link; -1 where a device id
+  // is not in the design.
+  static void LinkEndPoints(int link, int& fatherX, int& fatherY, int& childX, int& childY,
+                            int& type, int& father, int& child);
 
   // --- area picture under the map and map images (editor/frmHelperBrightness.cpp;
   // editor/forms/frmHelperMapPicture.cpp, forms library) ---

@@ -9,6 +9,7 @@
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "dongle/DongleGlobals.h"
+#include "editor/map/MapGlobals.h"
 #include "project/ProjectGlobals.h"
 #include "platform/Clock.h"
 
@@ -19,6 +20,7 @@ void ResetAllGlobals() {
   resetDeviceTypes();
   resetDesignGlobals();
   resetProjectGlobals();
+  resetMapGlobals();
   Clock::setSpeed(1);
 }
 

@@ -113,8 +113,7 @@ void TfrmMain::loadDiagnostics(int) {}
 // The map screenshot of the DIAGNOSTIC page; the diagnostic records store it.
 void TfrmMain::SetDiagnosticImage() {}
 
-// Draws the configuration's design over the area picture.
-void TfrmMain::pbPaint(QPainter&) {}
+// pbPaint: editor/forms/frmMainMapPaint.cpp.
 
 // --- bridges to the dongle link --------------------------------------------
 

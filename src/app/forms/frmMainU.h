@@ -35,6 +35,7 @@ class TfrmHelper;
 struct BusyState;
 using BusyStateSnapshot = BusyState;
 class PaintBox;
+struct MapScene;  // editor/map/MapScene.h
 
 // The main window: one window with the tabs SITE, CONFIGURATION MANAGEMENT
 // (DESIGN, COMMISSIONING, DIAGNOSTIC), AREA SURVEY (RF ENERGY SCAN, LINKS
@@ -233,6 +234,20 @@ class TfrmMain : public QMainWindow {
   void btnDesignUndoClick(QObject* sender);
   // Connects btnDesignUndo and shows the design model's state on this window.
   void wireDesignUndo();
+
+  // --- floor-plan map: drawing (editor/forms/frmMainMapPaint.cpp) ---
+  // Draws the whole map onto any painter at a zoom position (1..15, 8 =
+  // 1:1), from the loaded design and this window's page and view switches;
+  // it draws also while the busy label shows (map images), pbPaint does not.
+  void RenderMap(QPainter& painter, int zoomPosition);
+  // What the drawing reads of this window: page, view switches, picture size, survey rows.
+  MapScene currentMapScene() const;
+  // The 24 x 24 status icons of the diagnostic information box (entry 0 = no
+  // information); filled by the diagnostics, empty until then.
+  ImageList ilDiagCfgCheck{24, 24};
+  ImageList ilDiagAlarm{24, 24};
+  ImageList ilDiagBattery{24, 24};
+  ImageList ilDiagTamper{24, 24};
 
   // --- widgets ---
   // Frame

@@ -1,0 +1,130 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QLine>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+class ImageList;
+class QPainter;
+
+// The icon lists the map draws from. Each may be missing (null): what would be
+// drawn from it is then left out.
+struct MapIcons {
+  const ImageList* grids = nullptr;         // 24 x 24 grid icons (quality, download)
+  const ImageList* devices = nullptr;       // 64 x 64 device pictures by type
+  const ImageList* devicesSmall = nullptr;  // 40 x 40 device pictures by type
+  const ImageList* diagCfgCheck = nullptr;  // 24 x 24 diagnostic status icons
+  const ImageList* diagAlarm = nullptr;
+  const ImageList* diagBattery = nullptr;
+  const ImageList* diagTamper = nullptr;
+};
+
+// What the canvas drew, one entry per call, for tests that check positions
+// and texts without looking at glyph pixels.
+struct CanvasOp {
+  enum Kind { Line, Rectangle, Ellipse, Text, Image };
+  Kind kind = Line;
+  QRect rect;  // Line: from topLeft to (x2, y2) kept in line; Text: position and size
+  QLine line;
+  QColor penColour;
+  int penWidth = 1;
+  Qt::PenStyle penStyle = Qt::SolidLine;
+  QColor brushColour;  // invalid = clear brush
+  QString text;
+  QString fontName;
+  int fontSize = 0;
+  bool bold = false, italic = false, underline = false;
+  QColor fontColour;
+  const ImageList* list = nullptr;
+  int index = -1;
+};
+
+// A drawing surface with the pen, brush and font state the map's drawing
+// relies on, over a QPainter it does not own: every drawing step sets what it
+// needs and leaves it set, and the next step inherits the rest.
+//
+// Rules kept from the map's original platform: rectangles and ellipses span
+// from their left/top corner to one pixel before their right/bottom corner;
+// dashed and dotted pens draw solid when wider than one pixel; the gaps of a
+// dashed or dotted line, and the background of a text, take the brush colour
+// while the brush is solid and stay transparent while it is clear; font sizes
+// are points at 96 pixels per inch.
+class MapCanvas {
+ public:
+  MapCanvas(QPainter& painter, const MapIcons& icons);
+
+  QPainter& painter() { return m_painter; }
+  const MapIcons& icons() const { return m_icons; }
+
+  // Pen.
+  void setPenColour(const QColor& c) { m_penColour = c; }
+  void setPenWidth(int w) { m_penWidth = w; }
+  void setPenStyle(Qt::PenStyle s) { m_penStyle = s; }
+  void setPen(const QColor& c, int width, Qt::PenStyle style = Qt::SolidLine);
+  QColor penColour() const { return m_penColour; }
+  int penWidth() const { return m_penWidth; }
+  Qt::PenStyle penStyle() const { return m_penStyle; }
+
+  // Brush: solid in a colour, or clear; a clear brush keeps its colour for
+  // the next setBrushStyleSolid.
+  void setBrushSolid(const QColor& c) {
+    m_brush = c;
+    m_brushSolid = true;
+  }
+  void setBrushStyleSolid() { m_brushSolid = true; }
+  void setBrushClear() { m_brushSolid = false; }
+  bool brushSolid() const { return m_brushSolid; }
+  QColor brushColour() const { return m_brush; }
+
+  // Font.
+  void setFontName(const QString& name) { m_fontName = name; }
+  void setFontSize(int points) { m_fontSize = points; }
+  void setFontColour(const QColor& c) { m_fontColour = c; }
+  void setFontStyle(bool bold, bool italic, bool underline);
+  QString fontName() const { return m_fontName; }
+  int fontSize() const { return m_fontSize; }
+  QColor fontColour() const { return m_fontColour; }
+
+  void line(int x1, int y1, int x2, int y2);
+  void rectangle(int left, int top, int right, int bottom);
+  void ellipse(int left, int top, int right, int bottom);
+  void textOut(int x, int y, const QString& text);
+  int textWidth(const QString& text) const;
+  int textHeight(const QString& text) const;
+  // Entry `index` of an icon list with its top-left corner at (x, y);
+  // nothing when the list is missing or has no such entry.
+  void drawIcon(const ImageList* list, int index, int x, int y);
+  // An image as it is (already prepared by the caller).
+  void drawImage(int x, int y, const QImage& image);
+
+  // Records every drawing call into `log` (null stops recording).
+  void setLog(QVector<CanvasOp>* log) { m_log = log; }
+
+ private:
+  QFont currentFont() const;
+  void applyPen();
+  void shape(CanvasOp::Kind kind, int left, int top, int right, int bottom);
+  CanvasOp op(CanvasOp::Kind kind) const;
+
+  QPainter& m_painter;
+  MapIcons m_icons;
+  QColor m_penColour = Qt::black;
+  int m_penWidth = 1;
+  Qt::PenStyle m_penStyle = Qt::SolidLine;
+  QColor m_brush = Qt::white;
+  bool m_brushSolid = true;
+  QString m_fontName = QStringLiteral("Arial");
+  int m_fontSize = 8;
+  QColor m_fontColour = Qt::black;
+  bool m_bold = false, m_italic = false, m_underline = false;
+  QVector<CanvasOp>* m_log = nullptr;
+  QHash<QPair<const ImageList*, int>, QPixmap> m_pixmaps;
+};
+
+// Pixel size of a font of `points` at 96 pixels per inch, rounded.
+int FontPixelSize(int points);
