@@ -3,6 +3,8 @@
 // two controls of the map's side panel (the advanced options toggle and the
 // stop button of long map computations).
 #include <QCheckBox>
+#include <QLabel>
+#include <QSplitter>
 #include <QToolButton>
 #include <QPushButton>
 
@@ -148,7 +150,15 @@ void TfrmMain::btnAdvancedCfgClick(QObject*) {
   const bool open = tagOf(btnAdvancedCfg) == 0;
   setTag(btnAdvancedCfg, open ? 1 : 0);
   pnlAdvancedCfg->setVisible(open);
-  pnlAdvanced->setFixedWidth(open ? 230 : 46);
+  const int width = open ? 230 : 46;
+  pnlAdvanced->setFixedWidth(width);
+  // The map takes the width the panel gives up, and gives what it takes.
+  QList<int> sizes = splCfg->sizes();
+  if (sizes.size() == 3) {
+    sizes[1] = qMax(0, sizes[1] + sizes[2] - width);
+    sizes[2] = width;
+    splCfg->setSizes(sizes);
+  }
   if (!open) return;
   const bool design = pcCfg->activePage() == tsCfgDesign;
   for (const char* name : {"cboDesignShowWalls", "cboDesignAlignWalls", "cboDesignEnableMeas",
@@ -156,6 +166,9 @@ void TfrmMain::btnAdvancedCfgClick(QObject*) {
     if (auto* box = pnlAdvancedCfg->findChild<QCheckBox*>(QLatin1String(name)))
       box->setVisible(design);
   chkCommOnlyDeviceLink->setVisible(!design);
+  // The map options change the area picture only where one is shown.
+  if (auto* mapOptions = pnlAdvancedCfg->findChild<QToolButton*>(QStringLiteral("btnCfgMapOptionsShown")))
+    mapOptions->setVisible(cfgMAPBR && cboShowMap->isChecked() && tagOf(imgCfgMap) == 1);
 }
 
 void TfrmMain::btnStopElaboratingClick(QObject*) {

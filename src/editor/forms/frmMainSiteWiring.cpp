@@ -1,9 +1,13 @@
 // Connections of the SITE tab's controls and record actions to their
 // handlers. A handler that fails (a file that cannot be copied, a statement
 // that fails) ends in the error box; the program goes on.
+#include <QBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 
 #include <exception>
 #include <functional>
@@ -110,4 +114,28 @@ void TfrmMain::wireSiteEditing() {
           [this](int row) { guarded([this, row] { sgCfgsSelectCell(sgCfgs, row); }); });
   for (QPlainTextEdit* memo : {memLocLinkQ, memCfgCommLog, memDiagLog}) new MemoDoubleClick(this, memo);
   for (StringGrid* grid : {sgAreas, sgCfgs}) new GridColumnsFit(grid);
+
+  // The open options panel offers the screenshot and the map options also
+  // as buttons, beside the map's menu.
+  auto* row = new QHBoxLayout;
+  struct Shown {
+    QPushButton* action;
+    const char* caption;
+    QStyle::StandardPixmap icon;
+  };
+  for (const Shown& s : {Shown{btnCfgScreenshot, "Screenshot", QStyle::SP_DialogSaveButton},
+                         Shown{btnCfgMapOptions, "Edit map", QStyle::SP_FileDialogContentsView}}) {
+    QPushButton* action = s.action;
+    auto* shown = new QToolButton(pnlAdvancedCfg);
+    shown->setObjectName(action->objectName() + QStringLiteral("Shown"));
+    shown->setToolTip(action->toolTip());
+    shown->setText(QLatin1String(s.caption));
+    shown->setIcon(style()->standardIcon(s.icon));
+    shown->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    shown->setMinimumHeight(34);
+    connect(shown, &QToolButton::clicked, action, &QPushButton::click);
+    row->addWidget(shown);
+  }
+  row->addStretch(1);
+  if (auto* options = qobject_cast<QBoxLayout*>(pnlAdvancedCfg->layout())) options->addLayout(row);
 }
