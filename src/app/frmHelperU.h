@@ -490,21 +490,56 @@ class TfrmHelper {
   // (mode below 2: the first table, else the second) and its colour.
   static QString DeviceStatusText(int value, int type, int mode, QColor& colour);
 
-  // --- area picture under the map and map images (editor/frmHelperBrightness.cpp;
-  // editor/forms/frmHelperMapPicture.cpp, forms library) ---
-  // The picture in place, brighter or darker by the factor, or grey.
-  static void AdjustBitmapBrightness(QImage& bitmap, bool grey, double factor);
-  // The selected area's picture into the map's image, with the map
-  // brightness and grey options when MAPBR is on.
-  void ShowAreaPicture();
-  // Replaces the label's picture by its transformed copy.
-  void AdjustImageBrightness(QLabel* image, bool grey, double factor);
-  // The label shows the bitmap as a JPEG picture; a failure leaves it as it was.
-  void BitmapToJpegImage(QLabel* image, const QImage& bitmap);
-  // The whole map (picture and drawing) as a JPEG file; done is true when it
-  // returns. A map larger than 4096 pixels either way raises an exception
-  // with an empty message, before anything is shown.
-  void SaveMapImage(const QString& fileName, bool& done);
+  // --- mesh queries and model builders (design/frmHelperMeshQueries.cpp) ---
+  // On the validation model (DesignGlobals.h): node n is design device n + 1.
+  static int NodeBySlot(int slot);  // -1 none
+  static void BuildGatewayModel();
+  // Raises EInvalidMesh (design/MeshValidation.h) with the translated reason.
+  static void BuildNodeModel(int node);
+  // An R. Indicator's parents and masters in slot terms into words[1..4]
+  // (set to 255 by the caller), +128 for a device that is not a sensor.
+  static bool IndicatorParents(int node, int words[5], bool withKinds);
+  // An R. Indicator's primary and secondary parent and its two masters as
+  // slots of the design into entries[0..3]; entries without one are kept.
+  static void GetParents(int position, int entries[4]);
+  // The display order of the design's links: by father, primary first, by child.
+  static void SortLinks(int order[], int count);
+  // Adds 1 to counts[child] for every path from `node` (-1 the gateway)
+  // over the validation model's links; loopFlag when a path runs past 128.
+  static void MarkDescendants(int node, int counts[], bool& loopFlag, int counter);
+
+  // --- mesh validation (design/frmHelperMeshValidation.cpp) ---
+  // The whole check of the loaded design: true = a valid mesh, its slots
+  // numbered and the validation model complete. Lock mode (generator false)
+  // explains a refusal in a warning; generator mode is silent and, on
+  // success, writes the new slots into gDevSlot.
+  bool CheckMasters(bool generatorMode);
+  bool ValidateMesh(QString& reason, bool generatorMode);
+
+  // --- configuration lock and saved mesh (project/frmHelperSavedMesh.cpp) ---
+  // Marks the configuration locked and saves the validation model of its
+  // design (validated just before) as its saved mesh, all in one write; a
+  // configuration already locked is left as it is.
+  void LockConfiguration(int cfgId);
+  // The readers write only the entries named (1..32 and 1..8; 1..2, 1..4 and
+  // 1..8); without a saved row every output keeps the caller's value.
+  void LoadGatewaySaved(int deviceId, int cfgId, int& nrChild, int& nodesOnNet,
+                        int slotChildren[33], int degrees[9]);
+  void LoadNodeSaved(int deviceId, int cfgId, int& slot, int& nrParent, int parentSlots[3],
+                     int parentDegrees[3], int& nrChild, int childSlots[5], int descendants[9],
+                     int& childDegree);
+
+  // --- gateway project copy (project/frmHelperGatewayCopy.cpp) ---
+  // The open project reduced to one area and configuration, compacted and
+  // zlib-compressed into at most 5088 bytes; false (no message) when it does
+  // not fit or anything fails.
+  bool BuildGatewayCopy(QByteArray& copy, int areaId, int cfgId, bool keepTexts);
+  // Reads the copy stored in the gateway's EEPROM through the dongle; false
+  // with the error text ("No project is stored in gateway EEPROM." ...).
+  bool ReadGatewayCopy(QByteArray& copy, QString& errorText, ProgressView* view);
+  // Inflates a copy into "recovered_" + date stamp + ".qmx" in the user
+  // folder; false (and no file) unless the result is a project database.
+  bool SaveRecoveredProject(const QByteArray& copy, QString& path);
 
   // --- floor-plan map: drawing primitives (editor/map/frmHelperMapDraw.cpp) ---
   // Screen coordinates, except DrawMeasureLine (map coordinates). Each sets

@@ -49,6 +49,27 @@ int gRulerX2 = -1;
 int gRulerY2 = -1;
 int gRulerLength = -1;
 
+int gValNodeCount = 0;
+int gValLinkCount = 0;
+int gValLinkFather[kMaxLinks];
+int gValLinkChild[kMaxLinks];
+int gValLinkPrimary[kMaxLinks];
+int gValGwAddress = -1;
+int gValNodeType[kMaxNodes];
+int gValNodeAddress[kMaxNodes];
+int gValSlot[kMaxNodes];
+int gValNrParent[kMaxNodes];
+int gValSlotParent[kMaxNodes][3];
+int gValParentDeg[kMaxNodes][3];
+int gValNrChild[kMaxNodes];
+int gValSlotChild[kMaxNodes][kMaxNodeChildren + 1];
+int gValDescendant[kMaxNodes][9];
+int gValChildDeg[kMaxNodes];
+int gValGwNrChild = 0;
+int gValGwNodesOnNet = 0;
+int gValGwSlotChild[kMaxGatewayChildren + 1];
+int gValGwDegree[9];
+
 bool gUndoOffered = false;
 DesignView* gDesignView = nullptr;
 
@@ -64,8 +85,17 @@ void fill(QString (&texts)[N]) {
   for (QString& t : texts) t.clear();
 }
 
+template <int N, int M>
+void fill(int (&values)[N][M], int value) {
+  for (auto& row : values)
+    for (int& v : row) v = value;
+}
+
 struct InitialValues {
-  InitialValues() { resetDesignModel(); }
+  InitialValues() {
+    resetDesignModel();
+    resetValidationModel();
+  }
 };
 
 }  // namespace
@@ -88,6 +118,29 @@ void resetDesignModel() {
   gRulerX1 = gRulerY1 = gRulerX2 = gRulerY2 = gRulerLength = -1;
 }
 
+void resetValidationModel() {
+  gValNodeCount = gValLinkCount = gValGwNrChild = gValGwNodesOnNet = 0;
+  gValGwAddress = -1;
+  for (int& v : gValGwSlotChild) v = kValNone;
+  for (int& v : gValGwDegree) v = kValNone;
+  for (int n = 0; n < kMaxNodes; ++n) {
+    gValSlot[n] = 1;
+    gValNrParent[n] = 0;
+    gValNrChild[n] = 0;
+    gValChildDeg[n] = kValNone;
+    gValNodeType[n] = -1;
+    gValNodeAddress[n] = -1;
+  }
+  fill(gValSlotParent, kValNone);
+  fill(gValParentDeg, kValNone);
+  fill(gValSlotChild, kValNone);
+  fill(gValDescendant, 0);
+  for (int i = 0; i < kMaxLinks; ++i) {
+    gValLinkFather[i] = gValLinkChild[i] = -1;
+    gValLinkPrimary[i] = 0;
+  }
+}
+
 void setUndoOffered(bool offered) {
   gUndoOffered = offered;
   if (gDesignView) gDesignView->setUndoEnabled(offered);
@@ -99,6 +152,7 @@ QString DesignDeviceCountText() {
 
 void resetDesignGlobals() {
   resetDesignModel();
+  resetValidationModel();
   gUndoOffered = false;
   gDesignView = nullptr;
 }

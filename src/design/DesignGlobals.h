@@ -86,6 +86,43 @@ extern int gRulerX2;
 extern int gRulerY2;
 extern int gRulerLength;  // centimetres
 
+// --- the validation model (ValidationModel) ---
+// Rebuilt from scratch by every mesh validation and complete only after one
+// that succeeded; the configuration lock saves it at once. Node n is the
+// design device at position n + 1; the gateway is -1 wherever a node index
+// stands, and -2 marks a link end that is not a device of the design.
+// Arrays with several entries per node are numbered from 1, as the columns
+// of the saved mesh are (entry 0 is not used). 255 means none in every slot
+// field.
+constexpr int kValNone = 255;
+constexpr int kValGatewayNode = -1;
+constexpr int kValForeignNode = -2;
+extern int gValNodeCount;
+extern int gValLinkCount;
+extern int gValLinkFather[kMaxLinks];
+extern int gValLinkChild[kMaxLinks];
+extern int gValLinkPrimary[kMaxLinks];  // 1 = primary link
+extern int gValGwAddress;
+extern int gValNodeType[kMaxNodes];
+extern int gValNodeAddress[kMaxNodes];
+// Saved per node.
+extern int gValSlot[kMaxNodes];
+extern int gValNrParent[kMaxNodes];
+extern int gValSlotParent[kMaxNodes][3];  // 1 primary, 2 secondary parent; 0 = gateway
+extern int gValParentDeg[kMaxNodes][3];   // position among the parent's children
+extern int gValNrChild[kMaxNodes];
+extern int gValSlotChild[kMaxNodes][kMaxNodeChildren + 1];
+extern int gValDescendant[kMaxNodes][9];  // descendant bitmap, or an indicator's parents
+extern int gValChildDeg[kMaxNodes];       // two bits of link kind per child
+// Saved for the gateway.
+extern int gValGwNrChild;
+extern int gValGwNodesOnNet;
+extern int gValGwSlotChild[kMaxGatewayChildren + 1];
+extern int gValGwDegree[9];
+
+// The validation model's reset values.
+void resetValidationModel();
+
 // The undo button offers the snapshot of the design tables (SaveUndo by an
 // edit sets it, Undo clears it). The main window's button follows it.
 extern bool gUndoOffered;
@@ -98,6 +135,8 @@ class DesignView {
   virtual ~DesignView() = default;
   virtual void designLoaded() = 0;
   virtual void setUndoEnabled(bool enabled) = 0;
+  // The window's progress label and bar (the mesh validation reports on it).
+  virtual ProgressView* progressView() = 0;
 };
 extern DesignView* gDesignView;
 
@@ -108,6 +147,7 @@ void setUndoOffered(bool offered);
 QString DesignDeviceCountText();
 
 // Every count 0 and every entry at its reset value (the model of a fresh
-// process); the undo button not offered, no view.
+// process); resetDesignGlobals also resets the validation model, leaves the
+// undo button not offered and forgets the view.
 void resetDesignModel();
 void resetDesignGlobals();

@@ -3,6 +3,7 @@
 // and one configuration (and its gateway), small fixture designs written
 // straight into its tables, and a design view that records what the main
 // window would show.
+#include <QMap>
 #include <QStringList>
 
 #include <initializer_list>
@@ -20,6 +21,7 @@ class RecordingDesignView final : public DesignView {
  public:
   void designLoaded() override { ++loads; }
   void setUndoEnabled(bool enabled) override { undoEnabled = enabled; }
+  ProgressView* progressView() override { return nullptr; }
   int loads = 0;
   bool undoEnabled = false;
 };
@@ -67,15 +69,7 @@ class DesignTest : public ProjectTest {
   }
   // The configuration's links as "father>child:type" of device ids, in row order.
   QStringList storedLinks() {
-    QStringList out;
-    auto t = gProjectDb->getTable(
-        "SELECT id_father, id_child, type FROM links WHERE id_cfg = ? ORDER BY rowid", {m_cfg});
-    for (; !t->eof(); t->next())
-      out << QStringLiteral("%1>%2:%3")
-                 .arg(t->fieldAsInteger("id_father"))
-                 .arg(t->fieldAsInteger("id_child"))
-                 .arg(t->fieldAsInteger("type"));
-    return out;
+    return linkTexts([](qint64 deviceId) { return QString::number(deviceId); });
   }
   // The configuration's date, set back to 0 so that a touch shows.
   void clearConfigurationDate() {
@@ -86,7 +80,42 @@ class DesignTest : public ProjectTest {
   }
   void clearModified() { gProjectModified = false; }
 
+  // Fixture designs by name: "G" is the gateway; links are written
+  // "father>child:type" and joined by ",".
+  int named(const QString& name, int type, int address, int orientation = 0) {
+    return m_ids[name] = device(type, address, orientation);
+  }
+  int id(const QString& name) {
+    if (name == QLatin1String("G")) return gateway();
+    return m_ids.value(name, -1);
+  }
+  QString name(qint64 deviceId) {
+    if (deviceId == gateway()) return QStringLiteral("G");
+    return m_ids.key(int(deviceId));
+  }
+  void addLinks(const QString& links) {
+    for (const QString& l : links.split(u',', Qt::SkipEmptyParts))
+      link(id(l.section(u'>', 0, 0)), id(l.section(u'>', 1).section(u':', 0, 0)),
+           l.section(u':', 1).toInt());
+  }
+  QString linksByName() {
+    return linkTexts([this](qint64 deviceId) { return name(deviceId); }).join(u',');
+  }
+
  private:
+  template <typename NameOf>
+  QStringList linkTexts(NameOf nameOf) {
+    QStringList out;
+    auto t = gProjectDb->getTable(
+        "SELECT id_father, id_child, type FROM links WHERE id_cfg = ? ORDER BY rowid", {m_cfg});
+    for (; !t->eof(); t->next())
+      out << QStringLiteral("%1>%2:%3")
+                 .arg(nameOf(t->fieldAsInteger("id_father")), nameOf(t->fieldAsInteger("id_child")))
+                 .arg(t->fieldAsInteger("type"));
+    return out;
+  }
+
+  QMap<QString, int> m_ids;
   int m_cfg = -1;
   RecordingDesignView m_view;
 };

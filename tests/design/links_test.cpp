@@ -1,5 +1,3 @@
-#include <QMap>
-
 #include "DesignTestSupport.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
@@ -9,42 +7,19 @@ namespace {
 // --- hierarchy rules over one fixture design ---------------------------------------
 
 // G gateway; A repeater; B..F and H photo detectors; R and Q R. Indicators;
-// M an I/O module; S a sounder. Links are written "father>child:type".
+// M an I/O module; S a sounder.
 class LinkRules : public DesignTest {
  protected:
   void SetUp() override {
     DesignTest::SetUp();
-    m_ids["G"] = gateway();
     const std::pair<const char*, int> devices[] = {
         {"A", kTypeRepeater}, {"B", kTypePhoto},     {"C", kTypePhoto},
         {"D", kTypePhoto},    {"E", kTypePhoto},     {"F", kTypePhoto},
         {"H", kTypePhoto},    {"R", kTypeIndicator}, {"Q", kTypeIndicator},
         {"M", kTypeIoUnsupervised}, {"S", kTypeSounder}};
     int address = 2;
-    for (const auto& d : devices) m_ids[d.first] = device(d.second, address++);
+    for (const auto& d : devices) named(QLatin1String(d.first), d.second, address++);
   }
-
-  int id(const QString& name) const { return m_ids.value(name); }
-  QString name(qint64 deviceId) const { return m_ids.key(int(deviceId)); }
-
-  void addLinks(const QString& links) {
-    for (const QString& l : links.split(u',', Qt::SkipEmptyParts))
-      link(id(l.section(u'>', 0, 0)), id(l.section(u'>', 1).section(u':', 0, 0)),
-           l.section(u':', 1).toInt());
-  }
-  QString linksByName() {
-    QStringList out;
-    auto t = gProjectDb->getTable(
-        "SELECT id_father, id_child, type FROM links WHERE id_cfg = ? ORDER BY rowid", {cfg()});
-    for (; !t->eof(); t->next())
-      out << QStringLiteral("%1>%2:%3")
-                 .arg(name(t->fieldAsInteger("id_father")), name(t->fieldAsInteger("id_child")))
-                 .arg(t->fieldAsInteger("type"));
-    return out.join(u',');
-  }
-
- private:
-  QMap<QString, int> m_ids;
 };
 
 struct RuleCase {

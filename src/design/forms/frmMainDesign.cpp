@@ -33,6 +33,7 @@ class MainWindowDesignView final : public DesignView {
   void setUndoEnabled(bool enabled) override {
     if (m_window) m_window->btnDesignUndo->setEnabled(enabled);
   }
+  ProgressView* progressView() override { return m_window ? m_window->progress() : nullptr; }
 
  private:
   QPointer<TfrmMain> m_window;
