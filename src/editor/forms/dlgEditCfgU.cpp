@@ -51,6 +51,12 @@ int channelOf(const QComboBox* list) { return list->currentIndex() + 1; }
 TdlgEditCfg::TdlgEditCfg(QWidget* owner) : EditorDialog(owner, QStringLiteral("dlgEditCfg")) {
   buildControls();
   FormCreate();
+  // Every channel's line shows without scrolling, in the font the styling gave.
+  for (QPlainTextEdit* memo : {Memo1, memFreq}) {
+    memo->ensurePolished();
+    const int margins = 2 * int(memo->document()->documentMargin()) + 2 * memo->frameWidth();
+    memo->setFixedHeight(QFontMetrics(memo->font()).lineSpacing() * (kChannels + 1) + margins + 8);
+  }
 }
 
 QComboBox* TdlgEditCfg::syncList(const char* name) {
@@ -257,9 +263,6 @@ void TdlgEditCfg::buildControls() {
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setFocusPolicy(Qt::NoFocus);
-    // Every channel's line shows without scrolling.
-    const int margins = 2 * int(memo->document()->documentMargin()) + 2 * memo->frameWidth();
-    memo->setFixedHeight(QFontMetrics(memo->font()).lineSpacing() * (kChannels + 1) + margins + 6);
   }
   Memo1->setFixedWidth(36);
   memFreq->setFixedWidth(90);

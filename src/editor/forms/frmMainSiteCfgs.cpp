@@ -178,9 +178,9 @@ void TfrmMain::btnStopElaboratingClick(QObject*) {
 
 // --- the lock's bridges to the mesh rules ------------------------------------
 
-bool TfrmMain::checkMeshForLock() {
-  frmHelper->ShowWarning(QStringLiteral("The mesh check is not available in this version."));
-  return false;
-}
+// The masters of the remote indicators and the whole mesh; a refusal has
+// shown its own warning.
+bool TfrmMain::checkMeshForLock() { return frmHelper->CheckMasters(false); }
 
-void TfrmMain::lockConfiguration(int) {}
+// The lock with the saved mesh of the validation model just filled.
+void TfrmMain::lockConfiguration(int cfgId) { frmHelper->LockConfiguration(cfgId); }

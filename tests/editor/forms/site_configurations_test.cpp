@@ -1,11 +1,13 @@
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "app/Settings.h"
 #include "app/forms/Controls.h"
+#include "design/DesignGlobals.h"
 #include "editor/forms/dlgEditAreaU.h"
 #include "editor/forms/dlgEditCfgU.h"
 #include "SiteWindow.h"
@@ -266,6 +268,37 @@ TEST_F(SiteConfigurations, CancellingTheLockEditorChangesNothing) {
   EXPECT_EQ(cell(11), "Main");
   EXPECT_EQ(cell(9), "0");
   EXPECT_EQ(tagOf(w().btnCfgEdit), 0);
+}
+
+TEST_F(SiteConfigurations, LockStoresTheEditorsValuesAndTheMeshOnlyForAValidMesh) {
+  addConfiguration(QStringLiteral("Main"));
+  const int cfg = cell(8).toInt();
+  frmHelper->LoadDesign(cfg);
+  frmHelper->AddDevice(cfg, 1, 300, 300);  // a detector without a link to the gateway
+  w().ReloadProject(true);
+  m_dialogs.then<TdlgEditCfg>([](TdlgEditCfg& d) {
+    d.edtName->setText(QStringLiteral("Main, checked"));
+    d.btnOk->click();
+  });
+  w().btnCfgStore->click();
+  ASSERT_FALSE(m_ui.messages().isEmpty());
+  EXPECT_TRUE(m_ui.texts().last().startsWith("Invalid configuration layout:")) << m_ui.texts().last().toStdString();
+  EXPECT_EQ(cell(11), "Main, checked");  // the editor's values stay stored
+  EXPECT_EQ(cell(9), "0");
+  EXPECT_EQ(value("SELECT COUNT(*) FROM cfg_nodes_saved WHERE id_cfg = ?", {cfg}), 0);
+  EXPECT_TRUE(w().lblProgress->text().isEmpty());
+
+  frmHelper->LoadDesign(cfg);
+  frmHelper->InsertLink(cfg, gDevId[0], gDevId[1], kPrimaryLink, -1);
+  w().ReloadProject(true);
+  m_ui.clear();
+  m_dialogs.then<TdlgEditCfg>([](TdlgEditCfg& d) { d.btnOk->click(); });
+  w().btnCfgStore->click();
+  EXPECT_TRUE(m_ui.messages().isEmpty()) << m_ui.texts().join(u'|').toStdString();
+  EXPECT_EQ(cell(8).toInt(), cfg);  // the row is kept
+  EXPECT_EQ(cell(9), "1");
+  EXPECT_EQ(value("SELECT COUNT(*) FROM cfg_nodes_saved WHERE id_cfg = ?", {cfg}), 1);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM cfg_gateway_saved WHERE id_cfg = ?", {cfg}), 1);
 }
 
 TEST_F(SiteConfigurations, CopyIsTheFirstRowAndDeleteAsks) {
