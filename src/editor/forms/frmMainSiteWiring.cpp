@@ -112,7 +112,10 @@ void TfrmMain::wireSiteEditing() {
           [this](int row) { guarded([this, row] { sgAreasSelectCell(sgAreas, row); }); });
   connect(sgCfgs, &StringGrid::rowSelected, this,
           [this](int row) { guarded([this, row] { sgCfgsSelectCell(sgCfgs, row); }); });
-  for (QPlainTextEdit* memo : {memLocLinkQ, memCfgCommLog, memDiagLog}) new MemoDoubleClick(this, memo);
+  // Only the memos this window has built: a page that is not built yet
+  // leaves its member null.
+  for (QPlainTextEdit* memo : {memLocLinkQ, memCfgCommLog, memDiagLog})
+    if (memo) new MemoDoubleClick(this, memo);
   for (StringGrid* grid : {sgAreas, sgCfgs}) new GridColumnsFit(grid);
 
   // The open options panel offers the screenshot and the map options also
