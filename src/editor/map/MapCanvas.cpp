@@ -73,6 +73,10 @@ void MapCanvas::line(int x1, int y1, int x2, int y2) {
     o.line = QLine(x1, y1, x2, y2);
     m_log->append(o);
   }
+  // A line that starts where it ends draws nothing, as on the map's original
+  // platform; the text lines of the information boxes rely on it, or their
+  // white pen would dot the box's border.
+  if (x1 == x2 && y1 == y2) return;
   applyPen();
   m_painter.drawLine(x1, y1, x2, y2);
 }

@@ -50,10 +50,11 @@ struct CanvasOp {
 //
 // Rules kept from the map's original platform: rectangles and ellipses span
 // from their left/top corner to one pixel before their right/bottom corner;
-// dashed and dotted pens draw solid when wider than one pixel; the gaps of a
-// dashed or dotted line, and the background of a text, take the brush colour
-// while the brush is solid and stay transparent while it is clear; font sizes
-// are points at 96 pixels per inch.
+// a line of no length draws nothing; dashed and dotted pens draw solid when
+// wider than one pixel; the gaps of a dashed or dotted line, and the
+// background of a text, take the brush colour while the brush is solid and
+// stay transparent while it is clear; font sizes are points at 96 pixels per
+// inch.
 class MapCanvas {
  public:
   MapCanvas(QPainter& painter, const MapIcons& icons);

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "app/ImageList.h"
 #include "app/frmHelperU.h"
 #include "editor/map/MapCanvas.h"
 #include "editor/map/MapGeometry.h"
@@ -88,7 +89,7 @@ void TfrmHelper::DrawLink(MapCanvas& canvas, int x1, int y1, int x2, int y2, int
   canvas.textOut(left + 28, top + 6, label.text);
   canvas.setBrushSolid(kWhite);
   const ImageList* grids = canvas.icons().grids;
-  canvas.drawIcon(grids, label.icon, left + 2, top + h / 2 - 12);
+  if (grids) canvas.drawIcon(grids, label.icon, left + 2, top + h / 2 - grids->height() / 2);
 }
 
 void TfrmHelper::DrawWall(MapCanvas& canvas, int x1, int y1, int x2, int y2, int number, int type,
