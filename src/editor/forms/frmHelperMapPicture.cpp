@@ -45,8 +45,10 @@ void TfrmHelper::ShowAreaPicture() {
 }
 
 void TfrmHelper::AdjustImageBrightness(QLabel* image, bool grey, double factor) {
-  // The transform always starts from the picture as a JPEG file holds it.
-  QImage bitmap = Jpeg::decode(Jpeg::encode(image->pixmap().toImage()));
+  // The shown picture is already the decoded JPEG of the area, so the
+  // transform starts from its pixels and the result goes through the
+  // encoder once.
+  QImage bitmap = image->pixmap().toImage();
   if (bitmap.isNull()) return;
   AdjustBitmapBrightness(bitmap, grey, factor);
   BitmapToJpegImage(image, bitmap);
@@ -80,10 +82,9 @@ void TfrmHelper::SaveMapImage(const QString& fileName, bool& done) {
     QPainter painter(&bitmap);
     if (hasPicture)
       painter.drawPixmap(QRect(0, 0, size.width(), size.height()), w.imgCfgMap->pixmap());
-    // The map paint box draws nothing while the busy label shows; the image
-    // is drawn with the label out of the way, before any repaint can happen.
-    w.lblElaborating->setVisible(false);
-    w.pbPaint(painter);
+    // A direct render draws although the busy label shows (paint requests of
+    // the paint box draw nothing meanwhile).
+    w.RenderMap(painter, gZoomPosition);
   }
   const QByteArray jpeg = Jpeg::encode(bitmap);
   QFile out(fileName);

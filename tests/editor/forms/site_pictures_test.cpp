@@ -124,6 +124,31 @@ TEST_F(SitePictures, AHundredPicturesAreTheLimit) {
     d.btnOk->click();
   });
   EXPECT_EQ(m_ui.fileRequests().size(), 1);
+
+  // A screenshot of the map meets the same limit: the browser warns and adds nothing.
+  m_ui.clear();
+  enterMap();
+  m_dialogs.then<TdlgEditCfgImg>([this](TdlgEditCfgImg& d) {
+    EXPECT_EQ(m_ui.texts(), QStringList{"Maximum number of images reached!"});
+    EXPECT_EQ(d.edtNum->text(), "1/100");
+    d.btnOk->click();
+  });
+  w().btnCfgScreenshot->click();
+  EXPECT_EQ(frmHelper->LoadConfigurationPictures(cfgId()).size(), 100);
+  EXPECT_FALSE(QFileInfo::exists(userDir() + QStringLiteral("_tmp.jpg")));
+}
+
+TEST_F(SitePictures, LeavingTheNotesUnchangedStillDatesThePicture) {
+  addStoredPictures(1);
+  exec("UPDATE configurations_pictures SET _date = _date - 400 * 86400");
+  browse([](TdlgEditCfgImg& d) {
+    const QString old = d.edtDate->text();
+    EXPECT_FALSE(old.isEmpty());
+    d.memNotesExit();
+    EXPECT_NE(d.edtDate->text(), old);
+    EXPECT_EQ(d.memNotes->toPlainText(), "");
+    d.btnOk->click();
+  });
 }
 
 TEST_F(SitePictures, AStoredFileThatIsNoPictureShowsAsInvalid) {
@@ -165,6 +190,8 @@ TEST_F(SitePictures, MapImagesAreRefusedAboveTheLimitAndFittedToTheDesignWithout
   gDeviceCount = 2;
   gDevX[0] = 100, gDevY[0] = 200;
   gDevX[1] = 300, gDevY[1] = 50;
+  gDevType[0] = 0, gDevType[1] = 1;
+  gDevAddress[1] = 12;
   gFloorCount = gWallCount = 0;
   const QString file = userDir() + QStringLiteral("map.jpg");
   bool done = false;
@@ -173,13 +200,20 @@ TEST_F(SitePictures, MapImagesAreRefusedAboveTheLimitAndFittedToTheDesignWithout
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(Jpeg::decode(f.readAll()).size(), QSize(428, 328));
+  // ImageMagick reads it too, every pixel (%k counts the colours).
   const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
-  if (!identify.isEmpty()) {
-    QProcess im;
-    im.start(identify, {QStringLiteral("-format"), QStringLiteral("%m %wx%h"), file});
-    ASSERT_TRUE(im.waitForFinished(20000));
-    EXPECT_EQ(im.readAllStandardOutput(), "JPEG 428x328");
-  }
+  ASSERT_FALSE(identify.isEmpty()) << "ImageMagick is a build dependency";
+  QProcess im;
+  im.start(identify, {QStringLiteral("-regard-warnings"), QStringLiteral("-format"),
+                      QStringLiteral("%m %wx%h %k"), file});
+  ASSERT_TRUE(im.waitForFinished(20000));
+  EXPECT_EQ(im.exitCode(), 0) << im.readAllStandardError().constData();
+  const QList<QByteArray> seen = im.readAllStandardOutput().split(' ');
+  ASSERT_EQ(seen.size(), 3);
+  EXPECT_EQ(seen.at(0) + ' ' + seen.at(1), "JPEG 428x328");
+  EXPECT_GT(seen.at(2).toInt(), 2);  // the devices drawn on white
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) QFile::copy(file, QString::fromLocal8Bit(shots) + QStringLiteral("/map_image.jpg"));
   EXPECT_TRUE(w().lblElaborating->isHidden());
 
   w().tbCfgZoom->setValue(9);
