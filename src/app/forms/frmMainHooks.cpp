@@ -23,38 +23,12 @@
 #include "app/forms/frmMainU.h"
 #include "design/DeviceTypes.h"
 
-// Clears the design tool selection and the pending picks, repaints the map.
-void TfrmMain::pnlDesignClick(QObject*) {
-  gDesignTool = -1;
-  gToolStep = 0;
-  gPickDevice = gPickItem = gPickX = gPickY = -1;
-  pb->update();
-}
-
-// Palette paging: with a sender move by 4; without one only set the buttons' state.
-void TfrmMain::btnCfgDeviceIncClick(QObject* sender) {
-  const int limit = ((gOfferedTypeCount - 1) / 4) * 4;
-  if (sender && gPaletteFirst < limit) gPaletteFirst += 4;
-  btnCfgDeviceDec->setEnabled(gPaletteFirst > 3);
-  btnCfgDeviceInc->setEnabled(gOfferedTypeCount > 4 && gPaletteFirst < limit);
-  if (sender) showPalette();
-}
-
-void TfrmMain::btnCfgDeviceDecClick(QObject* sender) {
-  if (sender && gPaletteFirst >= 4) gPaletteFirst -= 4;
-  const int limit = ((gOfferedTypeCount - 1) / 4) * 4;
-  btnCfgDeviceDec->setEnabled(gPaletteFirst > 3);
-  btnCfgDeviceInc->setEnabled(gOfferedTypeCount > 4 && gPaletteFirst < limit);
-  showPalette();
-}
+// pnlDesignClick, btnCfgDeviceIncClick and btnCfgDeviceDecClick:
+// editor/forms/frmMainMapTools.cpp.
 
 // --- the enable operations of the configuration pages ----------------------
 
-void TfrmMain::EnableDesignControls(bool enable) {
-  for (QWidget* w : {static_cast<QWidget*>(pnldevices), static_cast<QWidget*>(shdesignop)})
-    w->setEnabled(enable);
-  gBusy = !enable;
-}
+// EnableDesignControls: editor/forms/frmMainMapTools.cpp.
 
 void TfrmMain::EnableCommissioningControls(bool enable) {
   btnPreComm->setEnabled(enable);
@@ -77,21 +51,19 @@ void TfrmMain::ResetCommissioningState() {}
 
 // --- map -------------------------------------------------------------------
 
-// Sizes the map to the zoom: the picture's natural size kept in its Hint, or
-// 4096 pixels without a picture.
-void TfrmMain::tbCfgZoomChange(QObject*) {
-  int width = TfrmHelper::MapToScreen(4096);
-  int height = width;
-  if (tagOf(imgCfgMap) == 1) {
-    const qint64 size = imgCfgMap->property("hint").toLongLong();
-    width = TfrmHelper::MapToScreen(int(size / 10000));
-    height = TfrmHelper::MapToScreen(int(size % 10000));
-    imgCfgMap->setFixedSize(width, height);
-  }
-  mapCanvas->setFixedSize(qMax(width, 1), qMax(height, 1));
-  pb->setGeometry(0, 0, mapCanvas->width(), mapCanvas->height());
-  pb->update();
-}
+// tbCfgZoomChange: editor/forms/frmMainMapMouse.cpp.
+
+// --- mesh generator, area survey and commissioning, called from the map ----
+
+// The link search of the mesh generator for the design's last device.
+void TfrmMain::SearchNodeLinks() {}
+// The survey record of a design link, opened in the survey record editor.
+void TfrmMain::CreateSurveyFromLink(int, int, int) {}
+void TfrmMain::btnLocLinkQeditClick(QObject*) {}
+// The link-quality measurement between a link's two devices.
+bool TfrmMain::MeasureCfgLinkQuality(int, bool) { return false; }
+// The device operations of the COMMISSIONING page's map.
+bool TfrmMain::ManualDeviceOperations(int) { return false; }
 
 // --- dongle management and remote control ----------------------------------
 

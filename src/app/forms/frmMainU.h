@@ -36,6 +36,7 @@ struct BusyState;
 using BusyStateSnapshot = BusyState;
 class PaintBox;
 struct MapScene;  // editor/map/MapScene.h
+class ToolGroup;  // editor/forms/ToolGroup.h
 
 // The main window: one window with the tabs SITE, CONFIGURATION MANAGEMENT
 // (DESIGN, COMMISSIONING, DIAGNOSTIC), AREA SURVEY (RF ENERGY SCAN, LINKS
@@ -249,6 +250,62 @@ class TfrmMain : public QMainWindow {
   ImageList ilDiagBattery{24, 24};
   ImageList ilDiagTamper{24, 24};
 
+  // --- floor-plan map: tools and clicks (editor/forms/frmMainMapTools.cpp, frmMainMapClick.cpp) ---
+  // Selects or deselects the tool of a tool group (refused while gBusy).
+  void bgDesignNodesButtonClicked(ToolGroup* group, int index);
+  void RefreshDevicePalette();
+  // The Esc key deselects the DESIGN page's tool; true when it did.
+  bool FormKeyPress(int key);
+  // A single click on the map at (gClickX, gClickY).
+  void pbClick();
+  // Map edits: the undo snapshot, then the design operation (map coordinates).
+  void MapAddDevice(int type, int x, int y);
+  void MapAddLink(int first, int second, bool primary);
+  void MapAddWall(int x1, int y1, int x2, int y2);
+  void MapAddFloor(int x1, int y1, int x2, int y2);
+  void MapSetMetricReference(int x1, int y1, int x2, int y2, int lengthCm);
+  void MapMoveDevice(int device, int x, int y);
+  void MapMoveFloorReference(int floor, int x, int y);
+  void MapDeleteDevice(int device);
+  void MapDeleteLink(int link);
+  void MapDeleteWall(int wall);
+  void MapDeleteFloor(int floor);
+  void MapDeleteSurveyLink(int record);
+  // Invalidates and repaints the map, then lets pending messages run.
+  void repaintMap();
+
+  // --- floor-plan map: mouse, zoom and design commands (editor/forms/frmMainMapMouse.cpp,
+  //     frmMainDesignCommands.cpp) ---
+  void pbMouseDown(Qt::MouseButton button, int x, int y, const QPoint& globalPos);
+  void pbMouseMove(Qt::MouseButtons buttons, int x, int y);
+  void pbMouseUp(Qt::MouseButton button, int x, int y);
+  void pbDblClick();
+  // Editor flows of the double click; MapEditDevice is true when the design changed.
+  bool MapEditDevice(int device);
+  void MapEditWall(int wall);
+  void MapEditFloor(int floor);
+  void cboShowNodesInfoClick();
+  void cboShowMapClick();
+  void cboShowWallsInfoClick();
+  void btnCfgDelLinksClick(QObject* sender);
+  void btnCfgDelLinksNoRemClick(QObject* sender);
+  // The design tools of the DESIGN page, in the order of their tool numbers.
+  QList<ToolGroup*> designToolGroups() const;
+  // Connects the map's mouse, the tools, the view options and the link commands.
+  void wireMapEditor();
+
+  // --- calls into later subsystems; placeholders in app/forms/frmMainHooks.cpp ---
+  // Mesh generator: the link search for the design's last device.
+  void SearchNodeLinks();
+  // Area survey: the survey record of a design link (or, negative, of survey
+  // row -link), opened in its editor or offered to be created.
+  void CreateSurveyFromLink(int link, int a, int b);
+  void btnLocLinkQeditClick(QObject* sender);
+  // Area survey: measures a design link; true when the map should be repainted.
+  bool MeasureCfgLinkQuality(int link, bool commissioning);
+  // Commissioning: the device operations of the map; true when the map should be repainted.
+  bool ManualDeviceOperations(int device);
+
   // --- widgets ---
   // Frame
   PageControl* pcMain = nullptr;
@@ -367,6 +424,22 @@ class TfrmMain : public QMainWindow {
   QToolButton* btnadvtools = nullptr;
   QWidget* pnladvtools = nullptr;
   QPushButton* btnhelp4 = nullptr;
+  // DESIGN tools and options (editor/forms/frmMainDesignPage.cpp); the tool
+  // groups bgDesignNodes9..12 are the shell's members above.
+  ToolGroup* bgDesignNodes = nullptr;
+  ToolGroup* bgDesignNodes2 = nullptr;
+  ToolGroup* bgDesignNodes3 = nullptr;
+  ToolGroup* bgDesignNodes4 = nullptr;
+  ToolGroup* bgDesignNodes7 = nullptr;
+  ToolGroup* bgDesignNodes8 = nullptr;
+  ToolGroup* bgDesignNodes13 = nullptr;
+  ToolGroup* bgDesignNodes14 = nullptr;
+  QLabel* lblDesignNodes0 = nullptr;
+  QLabel* lblDesignNodes1 = nullptr;
+  QLabel* lblDesignNodes2 = nullptr;
+  QLabel* lblDesignNodes3 = nullptr;
+  QCheckBox* cboDesignAlignWalls = nullptr;
+  QCheckBox* cboDesignEnableMeas = nullptr;
 
   // COMMISSIONING (frmMainCommissioningPage.cpp)
   QPlainTextEdit* memCfgCommLog = nullptr;

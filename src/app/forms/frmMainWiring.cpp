@@ -72,6 +72,7 @@ void TfrmMain::wireFrame() {
                          chkCommOnlyDeviceLink})
     connect(box, &QCheckBox::clicked, pb, [this] { pb->update(); });
   bindAction(btnCfgMapOptions, [this](QObject*) { btnCfgMapOptionsClick(); });
+  wireMapEditor();
 
   if (QSystemTrayIcon::isSystemTrayAvailable()) {
     TrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
