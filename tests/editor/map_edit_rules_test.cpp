@@ -64,6 +64,24 @@ TEST(MapEditRules, DecimalTextsAreConvertedExactly) {
   QLocale::setDefault(QLocale::c());
 }
 
+TEST(MapEditRules, MetricLengthsInOtherNotations) {
+  const struct {
+    const char* text;
+    bool ok;
+    int centimetres;
+  } cases[] = {
+      {"12.345", true, 1234}, {"1.15", true, 115}, {"1e1", true, 1000}, {"+5", true, 500},
+      {"1.15e0", true, 115},  {"x", false, 0},     {"", false, 0},
+  };
+  for (const auto& c : cases) {
+    int value = -7;
+    EXPECT_EQ(MetresToCentimetres(QLatin1String(c.text), value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.centimetres) << c.text;
+    }
+  }
+}
+
 TEST(MapEditRules, DistanceMeter) {
   // A reference of 300 map pixels and 10 m.
   EXPECT_EQ(MeterDistanceHundredths(0, 0, 300, 0, 1000, 50, 50, 200, 50), 500);

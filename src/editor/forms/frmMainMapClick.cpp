@@ -189,7 +189,7 @@ void metricTool(const Click& c) {
   const QString text = askMetricLength(w);
   const int x1 = gRulerNewX1, y1 = gRulerNewY1, x2 = gRulerNewX2, y2 = gRulerNewY2;
   int length = 0;
-  if (text.isEmpty() || !DecimalToHundredths(text, length)) {
+  if (text.isEmpty() || !MetresToCentimetres(text, length)) {
     gRulerNewX1 = gRulerNewY1 = gRulerNewX2 = gRulerNewY2 = -1;
     gPickDevice = -1;
     gToolStep = 0;

@@ -85,6 +85,19 @@ bool DecimalToHundredths(const QString& text, int& hundredths) {
   return parseDecimal(text, hundredths, beyond);
 }
 
+bool MetresToCentimetres(const QString& text, int& centimetres) {
+  if (DecimalToHundredths(text, centimetres)) return true;
+  bool ok = false;
+  const QString t = text.trimmed();
+  double metres = QLocale().toDouble(t, &ok);
+  if (!ok) metres = QLocale::c().toDouble(t, &ok);
+  if (!ok || !std::isfinite(metres) || std::fabs(metres) > 2e7) return false;
+  // Rounded at the ten-thousandth first, so that a binary fraction just below
+  // a whole centimetre is not cut to the centimetre below.
+  centimetres = int(std::llround(metres * 10000.0) / 100);
+  return true;
+}
+
 int MeterDistanceHundredths(int rulerX1, int rulerY1, int rulerX2, int rulerY2, int rulerLengthCm,
                             int x1, int y1, int x2, int y2) {
   const double r = std::sqrt(double(rulerX2 - rulerX1) * (rulerX2 - rulerX1) +

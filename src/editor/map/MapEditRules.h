@@ -39,6 +39,10 @@ QPoint AlignToStart(int x2, int y2, int x1, int y1, int t);
 // further decimals dropped: "12.345" -> 1234, "1.15" -> 115, "99" -> 9900.
 // False for anything that is not such a number.
 bool DecimalToHundredths(const QString& text, int& hundredths);
+// A length in metres as the value dialog accepts it, in centimetres: plain
+// decimals exactly as above; any other real-number text ("1e1", "+5") read as
+// a number and cut to whole centimetres. False for a text that is no number.
+bool MetresToCentimetres(const QString& text, int& centimetres);
 
 // The distance meter: the metric reference (map pixels and centimetres) gives
 // the scale; the distance between the two points in whole hundredths of a
