@@ -8,8 +8,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <memory>
-
 #include "app/BuiltInPictures.h"
 #include "app/ImageList.h"
 #include "app/MainWindowGlobals.h"
@@ -23,15 +21,17 @@ namespace {
 constexpr int kPlanWidth = 8000;
 constexpr int kPlanHeight = 6000;
 
-// Painting text needs the application's fonts.
+// Painting text needs the application's fonts. The application is never
+// destroyed: a static destructor would run it after Qt's own globals are
+// gone, and the process would crash on its way out.
 void ensureApp() {
-  static std::unique_ptr<QGuiApplication> app;
+  static QGuiApplication* app = nullptr;
   if (app || QGuiApplication::instance()) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "map_bench";
   static char* argv[] = {name, nullptr};
-  app = std::make_unique<QGuiApplication>(argc, argv);
+  app = new QGuiApplication(argc, argv);
   static TfrmHelper helper;
   frmHelper = &helper;
 }
