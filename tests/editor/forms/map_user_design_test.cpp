@@ -1,6 +1,7 @@
 // A small design drawn on the map with the mouse only, as a new user does it,
 // saved, reopened and compared. With QV_SHOT_DIR set the reopened map is also
-// written there as "map_user_design.png" to be looked at.
+// written there as "map_user_design.png" to be looked at, beside a copy of the
+// project ("map_user_design.qmx") to open in the program.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,7 +111,10 @@ TEST_F(MapUserDesign, DrawnWithTheMouseSavedAndReopened) {
   if (!shots.isEmpty()) {
     w().resize(1400, 900);
     QApplication::processEvents();
-    w().grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/map_user_design.png"));
+    const QString folder = QString::fromLocal8Bit(shots);
+    w().grab().save(folder + QStringLiteral("/map_user_design.png"));
+    QFile::remove(folder + QStringLiteral("/map_user_design.qmx"));
+    QFile::copy(projectPath(), folder + QStringLiteral("/map_user_design.qmx"));
   }
 }
 
