@@ -48,6 +48,17 @@ class SitePictures : public SiteWindow {
     w().pcMain->setActivePage(w().tsConfiguration);
     w().pcMainChange(w().pcMain);
   }
+  // A screenshot of the map; the browser it opens shows `message` and `counter`.
+  void screenshot(const QString& message, const QString& counter) {
+    enterMap();
+    m_dialogs.then<TdlgEditCfgImg>([this, message, counter](TdlgEditCfgImg& d) {
+      EXPECT_EQ(m_ui.texts(), QStringList{message});
+      EXPECT_EQ(d.edtNum->text(), counter);
+      d.btnOk->click();
+    });
+    w().btnCfgScreenshot->click();
+    EXPECT_FALSE(QFileInfo::exists(userDir() + QStringLiteral("_tmp.jpg")));
+  }
   QRgb mapPixel() const { return m_window->imgCfgMap->pixmap().toImage().pixel(200, 150); }
 
   QString m_plan;
@@ -127,15 +138,8 @@ TEST_F(SitePictures, AHundredPicturesAreTheLimit) {
 
   // A screenshot of the map meets the same limit: the browser warns and adds nothing.
   m_ui.clear();
-  enterMap();
-  m_dialogs.then<TdlgEditCfgImg>([this](TdlgEditCfgImg& d) {
-    EXPECT_EQ(m_ui.texts(), QStringList{"Maximum number of images reached!"});
-    EXPECT_EQ(d.edtNum->text(), "1/100");
-    d.btnOk->click();
-  });
-  w().btnCfgScreenshot->click();
+  screenshot(QStringLiteral("Maximum number of images reached!"), QStringLiteral("1/100"));
   EXPECT_EQ(frmHelper->LoadConfigurationPictures(cfgId()).size(), 100);
-  EXPECT_FALSE(QFileInfo::exists(userDir() + QStringLiteral("_tmp.jpg")));
 }
 
 TEST_F(SitePictures, LeavingTheNotesUnchangedStillDatesThePicture) {
@@ -167,14 +171,7 @@ TEST_F(SitePictures, AStoredFileThatIsNoPictureShowsAsInvalid) {
 
 TEST_F(SitePictures, AScreenshotOfTheMapIsAddedAsTheLastPicture) {
   addStoredPictures(2);
-  enterMap();
-  m_dialogs.then<TdlgEditCfgImg>([this](TdlgEditCfgImg& d) {
-    EXPECT_EQ(m_ui.texts(), QStringList{"Image added!"});
-    EXPECT_EQ(d.edtNum->text(), "3/3");
-    d.btnOk->click();
-  });
-  w().btnCfgScreenshot->click();
-  EXPECT_FALSE(QFileInfo::exists(userDir() + QStringLiteral("_tmp.jpg")));
+  screenshot(QStringLiteral("Image added!"), QStringLiteral("3/3"));
   const QList<int> ids = frmHelper->LoadConfigurationPictures(cfgId());
   ASSERT_EQ(ids.size(), 3);
   const ConfigurationPicture shot = frmHelper->ReadConfigurationPicture(ids.last(), true);
