@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include "app/Colours.h"
 #include "app/UiServices.h"
+#include "app/forms/Controls.h"
 #include "app/frmHelperU.h"
 #include "app/forms/TranslateComponents.h"
 
@@ -94,4 +96,11 @@ void limitMemoLength(QPlainTextEdit* memo, int maxLength) {
     memo->setPlainText(text.left(maxLength));
     memo->moveCursor(QTextCursor::End);
   });
+}
+
+void inputMemo(QPlainTextEdit* memo, int maxLength) {
+  limitMemoLength(memo, maxLength);
+  setDesignColour(memo, Look::kInputMarker);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setTabChangesFocus(true);
 }

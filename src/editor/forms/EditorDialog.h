@@ -54,3 +54,8 @@ void setModalRunner(ModalRunner runner);
 class QPlainTextEdit;
 // A memo that takes at most `maxLength` characters (typed or pasted).
 void limitMemoLength(QPlainTextEdit* memo, int maxLength);
+// A notes memo of an editor dialog: at most `maxLength` characters, white as
+// the other input fields (the styling gives other memos the face colour),
+// a vertical scroll bar, and Tab moves on to the next field as in every other
+// field of the form. Called before the form's styling.
+void inputMemo(QPlainTextEdit* memo, int maxLength);

@@ -29,9 +29,8 @@ TdlgEditArea::TdlgEditArea(QWidget* owner) : EditorDialog(owner, QStringLiteral(
   memSurveyors = new QPlainTextEdit(this);
   memSurveyors->setObjectName(QStringLiteral("memSurveyors"));
   for (QPlainTextEdit* memo : {memDetails, memSurveyors}) {
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setMinimumHeight(110);
-    limitMemoLength(memo, kMemoLength);
+    inputMemo(memo, kMemoLength);
   }
   auto label = [this](const char* text) {
     auto* l = new QLabel(QLatin1String(text), this);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include "app/Settings.h"
 #include "app/forms/Controls.h"
@@ -51,11 +52,15 @@ int channelOf(const QComboBox* list) { return list->currentIndex() + 1; }
 TdlgEditCfg::TdlgEditCfg(QWidget* owner) : EditorDialog(owner, QStringLiteral("dlgEditCfg")) {
   buildControls();
   FormCreate();
-  // Every channel's line shows without scrolling, in the font the styling gave.
+  // Every channel's line shows without scrolling, in the font the styling
+  // gave. A text line is as high as the font's full height, which is more
+  // than its line spacing in fonts with a negative leading.
   for (QPlainTextEdit* memo : {Memo1, memFreq}) {
     memo->ensurePolished();
-    const int margins = 2 * int(memo->document()->documentMargin()) + 2 * memo->frameWidth();
-    memo->setFixedHeight(QFontMetrics(memo->font()).lineSpacing() * (kChannels + 1) + margins + 8);
+    const QFontMetricsF metrics(memo->font());
+    const int line = qCeil(qMax(metrics.height(), metrics.lineSpacing()));
+    const int margins = 2 * qCeil(memo->document()->documentMargin()) + 2 * memo->frameWidth();
+    memo->setFixedHeight(line * (kChannels + 1) + margins + 4);
   }
 }
 
@@ -224,9 +229,8 @@ void TdlgEditCfg::buildControls() {
   edtName->setMaxLength(kNameLength);
   memDetails = new QPlainTextEdit(this);
   memDetails->setObjectName(QStringLiteral("memDetails"));
-  memDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memDetails->setFixedHeight(84);
-  limitMemoLength(memDetails, kNotesLength);
+  inputMemo(memDetails, kNotesLength);
   auto* nameLabel = new QLabel(QStringLiteral("Name:"), this);
   auto* notesLabel = new QLabel(QStringLiteral("Notes:"), this);
   notesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -21,8 +21,7 @@ TdlgEditSite::TdlgEditSite(QWidget* owner) : EditorDialog(owner, QStringLiteral(
   lblDetails->setObjectName(QStringLiteral("lblDetails"));
   memDetails = new QPlainTextEdit(this);
   memDetails->setObjectName(QStringLiteral("memDetails"));
-  memDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  limitMemoLength(memDetails, kMemoLength);
+  inputMemo(memDetails, kMemoLength);
   layout->addWidget(lblDetails);
   layout->addWidget(memDetails, 1);
   layout->addSpacing(6);
