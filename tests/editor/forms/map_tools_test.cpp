@@ -242,6 +242,27 @@ TEST_F(MapTools, DeleteTakesTheFirstItemUnderTheMouse) {
   EXPECT_EQ(gFocusDevice, -1);
 }
 
+TEST_F(MapTools, DeleteASurveyLineAfterTheQuestion) {
+  const int area = w().sgAreas->cell(0, w().sgAreas->row()).toInt();
+  frmHelper->AddLinkSurvey(area, QStringLiteral("1"), QStringLiteral("2"), -70, 80, QString(), 200,
+                           600, 600, 600, 5, 0);
+  frmHelper->LoadLinkSurveys(area);
+  ASSERT_FALSE(w().sgLocLinkQ->cell(6, 1).isEmpty());
+  select(w().bgDesignNodes10);
+  w().cboDesignLocLinksQ->setChecked(false);
+  click(400, 600);  // hidden survey lines are not deleted
+  EXPECT_TRUE(ui().messages().isEmpty());
+  w().cboDesignLocLinksQ->setChecked(true);
+  ui().answer(mrNo);
+  click(400, 600);
+  EXPECT_EQ(ui().texts(), QStringList{"Are you sure you want to delete the survey link?"});
+  EXPECT_FALSE(w().sgLocLinkQ->cell(6, 1).isEmpty());
+  EXPECT_FALSE(w().btnDesignUndo->isEnabled());  // survey records are not part of the design
+  ui().answer(mrYes);
+  click(400, 600);
+  EXPECT_TRUE(w().sgLocLinkQ->cell(6, 1).isEmpty());
+}
+
 TEST_F(MapTools, LinksFocusTogglesAndEscapeResets) {
   const int a = place(7, 300, 100);
   select(w().bgDesignNodes14);
