@@ -22,6 +22,8 @@ constexpr int kNotesLength = 1024;
 
 TdlgEditWall::TdlgEditWall(QWidget* owner) : EditorDialog(owner, QStringLiteral("dlgEditWall")) {
   setWindowTitle(QStringLiteral("Edit wall"));
+  // No close box: the wall is left with OK or CANCEL.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 12);
   auto* fields = new QGridLayout;

@@ -220,6 +220,7 @@ TEST_F(MapDialogs, NoTypeChosenIsRefused) {
 
 TEST_F(MapDialogs, WallWithInfiniteAttenuation) {
   TdlgEditWall d;
+  EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
   d.SetWall(2, -2, QStringLiteral("  brick  "));
   EXPECT_TRUE(d.cboShowMap->isChecked());
   EXPECT_FALSE(d.edtAtt->isEnabled());
