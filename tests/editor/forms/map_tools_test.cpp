@@ -299,6 +299,8 @@ TEST_F(MapTools, ToolButtonsSelectDeselectAndRespectBusy) {
 
 TEST_F(MapTools, PalettePages) {
   ASSERT_EQ(gOfferedTypeCount, 12);
+  EXPECT_EQ(w().btnCfgDeviceDec->toolTip(), QStringLiteral("Previous devices"));
+  EXPECT_EQ(w().btnCfgDeviceInc->toolTip(), QStringLiteral("Next devices"));
   EXPECT_FALSE(w().btnCfgDeviceDec->isEnabled());
   EXPECT_TRUE(w().btnCfgDeviceInc->isEnabled());
   EXPECT_EQ(w().bgDesignNodes->button()->toolTip(),
