@@ -143,6 +143,13 @@ void TfrmMain::btnAddImageAreaClick(QObject*) {
   QString stored;
   bool temporary = false;
   if (!preparePicture(chosen, stored, temporary)) return;
+  // The scaled copy goes once stored, and also when storing it failed.
+  const struct RemoveCopy {
+    QString path;
+    ~RemoveCopy() {
+      if (!path.isEmpty()) QFile::remove(path);
+    }
+  } removeCopy{temporary ? stored : QString()};
   const QString keep = kKeepText();
   frmHelper->EditArea(selectedAreaId(sgAreas), keep, keep, keep, stored, temporary);
   reloadAreasKeepingRow(*this, false);

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "editor/forms/dlgEditAreaU.h"
 #include "project/ProjectPictures.h"
@@ -124,6 +125,44 @@ TEST_F(SiteAreas, LargerPicturesAreScaledIntoACopyOfOurOwn) {
   EXPECT_EQ(QFileInfo(plan).size(), before);  // the user's own file is left alone
   EXPECT_TRUE(QDir(m_projects.path()).entryList({QStringLiteral("*temp*")}).isEmpty());
   EXPECT_TRUE(userFiles().isEmpty());  // the scaled copy is gone once stored
+}
+
+TEST_F(SiteAreas, ALargePlanIsScaledStepByStepAndAFailedCopyChangesNothing) {
+  addArea(QStringLiteral("Hall"));
+  const QString userFolder = gUserDir;
+  gUserDir = m_projects.filePath(QStringLiteral("gone/"));  // the copy cannot be written
+  m_ui.answerFile(jpegFile(QStringLiteral("wide.jpg"), 4097, 1000));
+  w().btnAddImageArea->click();
+  EXPECT_EQ(m_ui.texts(), QStringList{"Invalid image dimensions!"});
+  EXPECT_EQ(w().sgAreas->cell(4, 1), "0");
+  gUserDir = userFolder;
+  m_ui.clear();
+  m_ui.answerFile(jpegFile(QStringLiteral("site plan.jpg"), 8000, 6000));
+  w().btnAddImageArea->click();
+  EXPECT_TRUE(m_ui.messages().isEmpty());
+  EXPECT_EQ(storedPicture(), QSize(4022, 3017));
+  EXPECT_TRUE(userFiles().isEmpty());
+}
+
+TEST_F(SiteAreas, ClearingThePlanTakesTheSurveyRecordsOffItAndANewPlanKeepsThem) {
+  addArea(QStringLiteral("Hall"));
+  m_ui.answerFile(jpegFile(QStringLiteral("plan.jpg"), 300, 200));
+  w().btnAddImageArea->click();
+  exec("INSERT INTO rf_link_q_area (id_area, quality, x_ping, y_ping, x_pong, y_pong) "
+       "VALUES (?, 0, 10, 20, 30, 40)",
+       {areaId()});
+  const QByteArray placed =
+      "SELECT COUNT(*) FROM rf_link_q_area WHERE x_ping = 10 AND y_ping = 20 AND x_pong = 30 AND "
+      "y_pong = 40";
+  m_ui.answerFile(jpegFile(QStringLiteral("other.jpg"), 320, 240));
+  w().btnAddImageArea->click();
+  EXPECT_EQ(value(placed), 1);
+  m_ui.answer(mrYes);
+  w().btnDelImageArea->click();
+  EXPECT_EQ(value(placed), 0);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM rf_link_q_area WHERE x_ping = -1 AND y_ping = -1 AND "
+                  "x_pong = -1 AND y_pong = -1"),
+            1);
 }
 
 TEST_F(SiteAreas, AFileThatIsNoPictureLeavesTheAreaUnchanged) {
