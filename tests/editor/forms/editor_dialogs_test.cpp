@@ -39,6 +39,43 @@ TEST_F(EditorDialogs, ValueDialogKeepsItsRangeAndReturnsTheTextAsTyped) {
   EXPECT_EQ(d.GetValue(), "17");
 }
 
+// The uses of the value dialog in the program, each with a refused and an
+// accepted entry.
+TEST_F(EditorDialogs, ValueDialogOfEveryUse) {
+  struct Case {
+    const char* caption;
+    const char* label;
+    int kind, minimum, maximum;
+    const char* refused;
+    const char* warning;
+    const char* accepted;
+  };
+  const Case cases[] = {
+      {"Set metric reference", "Enter value in meters:", 1, 1, 100, "150",
+       "Please enter a value in range: 1 - 100", "100"},
+      {"Set metric reference", "Enter value in meters:", 1, 1, 100, "-3",
+       "Please enter a value in range: 1 - 100", "2.5"},
+      {"Set metric reference", "Enter value in meters:", 1, 1, 100, "ten", "Invalid value!", "1"},
+      {"Commissioning delay", "Enter minutes:", 0, 0, 3, "4", "Please enter a value in range: 0 - 3",
+       "0"},
+  };
+  for (const Case& c : cases) {
+    m_ui.clear();
+    TdlgEdit1 d;
+    d.SetValue(QLatin1String(c.caption), QLatin1String(c.label), QStringLiteral("1"), c.kind,
+               c.minimum, c.maximum);
+    d.show();
+    d.edt->setText(QLatin1String(c.refused));
+    d.btnOk->click();
+    EXPECT_EQ(m_ui.texts(), QStringList{QLatin1String(c.warning)}) << c.refused;
+    EXPECT_EQ(d.ResultState, 2);
+    d.edt->setText(QLatin1String(c.accepted));
+    d.btnOk->click();
+    EXPECT_EQ(d.ResultState, 1) << c.accepted;
+    EXPECT_EQ(d.GetValue(), QLatin1String(c.accepted));
+  }
+}
+
 TEST_F(EditorDialogs, ClosingWithoutOkIsCancel) {
   TdlgEdit1 d;
   d.SetValue(QStringLiteral("Dongle command"), QStringLiteral("Enter command:"), {}, 2, 0, 0);

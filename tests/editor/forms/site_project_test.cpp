@@ -66,6 +66,25 @@ TEST_F(SiteProject, GuidedSetUpGivesAreaConfigurationAndAsksForThePictureUntilNo
   EXPECT_EQ(m_dialogs.shown(), 0);
 }
 
+TEST_F(SiteProject, GuidedSetUpOfAVdsInstallationForAnAdministrator) {
+  start();
+  cfgADSIFA = true;
+  cfgVDSVER = true;
+  cfgUSRLVL = 1;
+  m_ui.answerFile(projectPath(QStringLiteral("Tower B.qmx")));
+  m_ui.answer(mrNo);
+  w().btnNewSite->click();
+  EXPECT_EQ(w().sgAreas->cell(3, 1), "Area of Tower B");
+  EXPECT_EQ(w().sgCfgs->cell(11, 1), "Configuration of Tower B");
+  EXPECT_EQ(w().sgCfgs->cell(0, 1), "2");
+  EXPECT_EQ(w().sgCfgs->cell(1, 1), QString::number(-(3 + 4 * 32 + 5 * 1024 + 6 * 32768)));
+  EXPECT_EQ(w().sgCfgs->cell(2, 1), QString::number(64 + 32));
+  EXPECT_EQ(w().sgCfgs->cell(3, 1), QString::number(0x11));
+  EXPECT_EQ(w().sgCfgs->cell(5, 1), QString::number(0x33));
+  EXPECT_EQ(w().edtcfgch->text(), "Channels: 2;3;4;5;6 - Sync word: $11:$22:$33");
+  EXPECT_EQ(w().windowTitle(), "Quorvel v3.4.14 - Tower B.qmx - ADMIN");
+}
+
 TEST_F(SiteProject, GuidedSetUpStopsAskingOnceTheAreaHasItsPicture) {
   start();
   cfgADSIFA = true;
