@@ -112,6 +112,12 @@ TEST_F(SiteAreas, PicturesWithinTheLimitAreStoredAsChosen) {
   EXPECT_EQ(storedPicture(), QSize(4096, 4096));
   EXPECT_EQ(w().sgAreas->cell(4, 1), "1");
   EXPECT_TRUE(QFileInfo::exists(plan));
+  // A file of the user's own is never taken for our scaled copy, whatever its name.
+  const QString named = jpegFile(QStringLiteral("plan.jpg.__qmx2temp.jpg"), 640, 480);
+  m_ui.answerFile(named);
+  w().btnAddImageArea->click();
+  EXPECT_EQ(storedPicture(), QSize(640, 480));
+  EXPECT_TRUE(QFileInfo::exists(named));
 }
 
 TEST_F(SiteAreas, LargerPicturesAreScaledIntoACopyOfOurOwn) {
