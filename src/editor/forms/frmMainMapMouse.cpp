@@ -24,13 +24,19 @@ namespace {
 // left press and release on the map that is not part of a double click.
 class MapMouse final : public QObject {
  public:
-  explicit MapMouse(TfrmMain* window) : QObject(window), m_window(window) {}
+  MapMouse(TfrmMain* window, QWidget* map) : QObject(window), m_window(window), m_map(map) {}
 
  protected:
+  // Looks at the window only for the mouse events, which never come while
+  // the window is being torn down.
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != m_map) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+      return false;
     TfrmMain& w = *m_window;
-    if (watched != w.pb) return false;
-    switch (event->type()) {
+    switch (type) {
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         w.pbMouseDown(e->button(), point(e).x(), point(e).y(), e->globalPosition().toPoint());
@@ -66,6 +72,7 @@ class MapMouse final : public QObject {
  private:
   static QPoint point(const QMouseEvent* e) { return e->position().toPoint(); }
   TfrmMain* m_window;
+  QObject* m_map;
   bool m_clickArmed = false;
 };
 
@@ -160,7 +167,7 @@ void TfrmMain::tbCfgZoomChange(QObject* sender) {
 }
 
 void TfrmMain::wireMapEditor() {
-  pb->installEventFilter(new MapMouse(this));
+  pb->installEventFilter(new MapMouse(this, pb));
   pb->setMouseTracking(false);
   qApp->installEventFilter(new EscapeKey(this));
   auto* emptyPanel = new EmptyPanelClick(this);
