@@ -51,9 +51,8 @@ TdlgEditDevice::TdlgEditDevice(QWidget* owner)
   edtLoc->setMaxLength(kTextLength);
   make(cbotype, "cbotype");
   make(memInfo, "memInfo");
-  memInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  inputMemo(memInfo, kInfoLength);
   memInfo->setMinimumHeight(90);
-  limitMemoLength(memInfo, kInfoLength);
   make(cboLoopAdd, "cboLoopAdd");
   make(Panel1, "Panel1");
   Panel1->setFixedSize(60, 26);

@@ -43,8 +43,7 @@ TdlgEditFloor::TdlgEditFloor(QWidget* owner)
   edtAtt = edit(this, "edtAtt", 2, true);
   memDetails = new QPlainTextEdit(this);
   memDetails->setObjectName(QStringLiteral("memDetails"));
-  memDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  limitMemoLength(memDetails, kNotesLength);
+  inputMemo(memDetails, kNotesLength);
   const auto label = [this](const char* text) { return new QLabel(QLatin1String(text), this); };
   fields->addWidget(label("Floor number:"), 0, 0);
   fields->addWidget(edtNumber, 0, 1);

@@ -41,8 +41,7 @@ TdlgEditWall::TdlgEditWall(QWidget* owner) : EditorDialog(owner, QStringLiteral(
   cboShowMap->setObjectName(QStringLiteral("cboShowMap"));
   memDetails = new QPlainTextEdit(this);
   memDetails->setObjectName(QStringLiteral("memDetails"));
-  memDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  limitMemoLength(memDetails, kNotesLength);
+  inputMemo(memDetails, kNotesLength);
   auto* attenuation = new QHBoxLayout;
   attenuation->addWidget(edtAtt);
   attenuation->addWidget(new QLabel(QStringLiteral("dB"), this));
