@@ -102,6 +102,30 @@ TEST_F(MapMouse, DoubleClickOpensTheEditorOfWhatLiesThere) {
   EXPECT_TRUE(menuShown());
 }
 
+TEST_F(MapMouse, DoubleClickOnLinksAndSurveyLinesGoesToTheSurvey) {
+  const int c = cfgId();
+  frmHelper->AddDevice(c, 7, 400, 100);
+  frmHelper->AddLink(c, gDevId[0], gDevId[1], kPrimaryLink, -1);
+  const int area = w().sgAreas->cell(0, w().sgAreas->row()).toInt();
+  frmHelper->AddLinkSurvey(area, QStringLiteral("1"), QStringLiteral("2"), -70, 80, QString(), 200,
+                           600, 600, 600, 5, 0);
+  frmHelper->AddLinkSurvey(area, QStringLiteral("1"), QStringLiteral("3"), -75, 70, QString(), 200,
+                           700, 600, 700, 5, 0);
+  frmHelper->LoadLinkSurveys(area);
+  w().sgLocLinkQ->setRow(2);
+  doubleClick(400, 600);  // the first survey line: its grid row, no menu
+  EXPECT_EQ(w().sgLocLinkQ->row(), 1);
+  EXPECT_FALSE(menuShown());
+  doubleClick(250, 100);  // the design link: its survey record, no menu
+  EXPECT_FALSE(menuShown());
+  w().cboDesignShowLinks->setChecked(false);
+  w().cboDesignLocLinksQ->setChecked(false);
+  doubleClick(250, 100);  // hidden links and survey lines: the menu
+  EXPECT_TRUE(menuShown());
+  doubleClick(400, 700);
+  EXPECT_TRUE(menuShown());
+}
+
 TEST_F(MapMouse, DoubleClickWithAToolOnlyWithMove) {
   frmHelper->AddDevice(cfgId(), 7, 400, 300);
   answerDialog<TdlgEditDevice>([](TdlgEditDevice& d) { d.btnCancel->click(); });
