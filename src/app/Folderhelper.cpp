@@ -14,6 +14,12 @@ QString standardFolder(QStandardPaths::StandardLocation location) {
   return path.isEmpty() ? QString() : QDir::cleanPath(path);
 }
 
+// Qt names the documents and desktop folders even on a system that has
+// none; only a folder that is there can hold ours or take its place.
+QString existingOrEmpty(const QString& path) {
+  return !path.isEmpty() && QDir(path).exists() ? path : QString();
+}
+
 }  // namespace
 
 QString commonAppDataFolder() { return standardFolder(QStandardPaths::GenericConfigLocation); }
@@ -40,20 +46,20 @@ FolderSet ComputeFolders(const QString& exeDir, const QString& commonAppData,
 void InitFolders(const QString& exeDir) {
   const QString exe = FileNames::withSlash(exeDir);
   const bool debugLayout = QFileInfo::exists(exe + QStringLiteral("debug._debug"));
-  const FolderSet f = ComputeFolders(exe, commonAppDataFolder(), documentsFolder(),
+  const FolderSet f = ComputeFolders(exe, commonAppDataFolder(), existingOrEmpty(documentsFolder()),
                                      QDir::homePath(), debugLayout);
   gExeDir = f.exeDir;
   gDataDir = f.dataDir;
   gResDir = f.resDir;
   gUserDir = f.userDir;
   if (!QDir(gUserDir).exists() && !QDir().mkdir(gUserDir)) {
-    const QString desktop = desktopFolder();
+    const QString desktop = existingOrEmpty(desktopFolder());
     gUserDir = FileNames::withSlash(desktop.isEmpty() ? QDir::homePath() : desktop);
   }
 }
 
 QString DefaultProjectFolder() {
   if (!gUserDir.isEmpty() && QDir(gUserDir).exists()) return QDir::cleanPath(gUserDir);
-  const QString desktop = desktopFolder();
+  const QString desktop = existingOrEmpty(desktopFolder());
   return desktop.isEmpty() ? QDir::homePath() : desktop;
 }

@@ -36,3 +36,23 @@ TEST(Folders, InitCreatesTheUserFolderAndUsesTheDebugMarker) {
   EXPECT_EQ(gDataDir, env.exeDir() + "data/");
   EXPECT_EQ(DefaultProjectFolder(), QDir::cleanPath(env.exeDir()));
 }
+
+// A home without Documents or Desktop (a fresh service account, a container)
+// must still give a user folder that exists, or no project can be opened.
+TEST(Folders, HomeWithoutDocumentsOrDesktopHoldsTheUserFolder) {
+  TestEnv env;
+  const QString home = env.exeDir() + "home";
+  QDir().mkpath(home);
+  const QByteArray oldHome = qgetenv("HOME");
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+  InitFolders(env.exeDir());
+  const QString user = gUserDir;
+  const QString project = DefaultProjectFolder();
+  qputenv("HOME", oldHome);
+  if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", oldConfig);
+  EXPECT_EQ(user, home + "/Quorvel/");
+  EXPECT_TRUE(QDir(user).exists());
+  EXPECT_EQ(project, home + "/Quorvel");
+}
