@@ -75,6 +75,18 @@ void TestEnv::copyPhaseTables() const {
   }
 }
 
+bool TestEnv::copyProjectTemplate() const {
+  return QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"),
+                     resDir() + QStringLiteral("blank._qmx"));
+}
+
+void TestEnv::prepareWindowStart(const QByteArray& generalLines) {
+  writeProgramIni(generalLines);
+  copyPhaseTables();
+  helper();
+  Clock::setSpeed(1000);
+}
+
 TfrmHelper& TestEnv::helper() {
   if (frmHelper == m_helper.get()) frmHelper = nullptr;
   m_helper = std::make_unique<TfrmHelper>();

@@ -25,6 +25,13 @@ class TestEnv {
   QString writeProgramIni(const QByteArray& generalLines, const QByteArray& extra = {}) const;
   // The six phase tables of the shipped res/ (start-up fails without them).
   void copyPhaseTables() const;
+  // The project template "blank._qmx" of the built res/, from which New
+  // makes projects; false when it could not be copied.
+  bool copyProjectTemplate() const;
+  // What a main window's start-up reads: the program INI with the given
+  // [GENERAL] lines, the phase tables, and a fresh service module; waits
+  // run 1000 times as fast.
+  void prepareWindowStart(const QByteArray& generalLines = {});
 
   // A fresh service module (re-reads "local._qmx" from the res folder).
   TfrmHelper& helper();

@@ -22,6 +22,7 @@
 #include "app/forms/frmMainU.h"
 #include "design/DeviceTypes.h"
 #include "platform/Clock.h"
+#include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
@@ -34,15 +35,11 @@ struct Started {
     env.copyPhaseTables();
     env.helper();
     Clock::setSpeed(1000);
-    window = std::make_unique<TfrmMain>();
-    frmMain = window.get();
-    window->initFolders = [] {};
-    window->ctrlKeyDown = [] { return false; };
-    window->connectDongle = [] { return true; };  // a dongle answers at once
-    window->FormCreate();
+    // A dongle answers at once.
+    startMainWindow(window, [](TfrmMain& w) { w.connectDongle = [] { return true; }; });
   }
   ~Started() {
-    if (window && window->gSplash) delete window->gSplash;
+    deleteSplash(window);
     frmMain = nullptr;
   }
   TestEnv env;

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectValues.h"
+#include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
@@ -21,17 +22,9 @@ namespace {
 // row is selected in sgCfgs.
 struct WindowWithDesign {
   WindowWithDesign() : env(true) {
-    env.writeProgramIni({});
-    env.copyPhaseTables();
-    QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"), env.resDir() + "blank._qmx");
-    env.helper();
-    Clock::setSpeed(1000);
-    window = std::make_unique<TfrmMain>();
-    frmMain = window.get();
-    window->initFolders = [] {};
-    window->ctrlKeyDown = [] { return false; };
-    window->connectDongle = [] { return true; };
-    window->FormCreate();
+    env.prepareWindowStart();
+    env.copyProjectTemplate();
+    startMainWindow(window, [](TfrmMain& w) { w.connectDongle = [] { return true; }; });
     frmHelper->NewProject(env.userDir() + "site.qmx");
     gProjectDb->execSql("INSERT INTO areas (name) VALUES (?)", {dbText("Hall")});
     frmHelper->AddConfiguration(1, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Main"));
@@ -42,7 +35,7 @@ struct WindowWithDesign {
     window->sgCfgs->setRow(1);
   }
   ~WindowWithDesign() {
-    if (window && window->gSplash) delete window->gSplash;
+    deleteSplash(window);
     frmMain = nullptr;
   }
   TestEnv env;

@@ -20,23 +20,16 @@
 #include "design/DesignGlobals.h"
 #include "platform/Clock.h"
 #include "project/ProjectDb.h"
+#include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
 class MapWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_env.writeProgramIni(iniLines());
-    m_env.copyPhaseTables();
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"),
-                            m_env.resDir() + QStringLiteral("blank._qmx")));
-    m_env.helper();
-    Clock::setSpeed(1000);
-    m_window = std::make_unique<TfrmMain>();
-    frmMain = m_window.get();
-    m_window->initFolders = [] {};
-    m_window->ctrlKeyDown = [] { return false; };
-    m_window->FormCreate();
+    m_env.prepareWindowStart(iniLines());
+    ASSERT_TRUE(m_env.copyProjectTemplate());
+    startMainWindow(m_window);
     m_window->show();
     QApplication::processEvents();
     ASSERT_TRUE(frmHelper->NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
@@ -51,7 +44,7 @@ class MapWindowTest : public ::testing::Test {
     m_ui.clear();
   }
   void TearDown() override {
-    if (m_window && m_window->gSplash) delete m_window->gSplash;
+    deleteSplash(m_window);
     m_ui.answer(7);  // a save question at the end is answered No
     m_window.reset();
     frmMain = nullptr;

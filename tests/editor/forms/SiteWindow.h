@@ -25,6 +25,7 @@
 #include "project/ProjectDb.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectValues.h"
+#include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
@@ -71,26 +72,18 @@ class DialogScript {
 class SiteWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_env.writeProgramIni({});
-    m_env.copyPhaseTables();
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"),
-                            m_env.resDir() + QStringLiteral("blank._qmx")));
-    m_env.helper();
-    Clock::setSpeed(1000);
+    m_env.prepareWindowStart();
+    ASSERT_TRUE(m_env.copyProjectTemplate());
   }
   void TearDown() override {
     EXPECT_TRUE(m_dialogs.done()) << "a scripted dialog was never shown";
-    if (m_window && m_window->gSplash) delete m_window->gSplash;
+    deleteSplash(m_window);
     m_window.reset();
     frmMain = nullptr;
   }
 
   TfrmMain& start() {
-    m_window = std::make_unique<TfrmMain>();
-    frmMain = m_window.get();
-    m_window->initFolders = [] {};
-    m_window->ctrlKeyDown = [] { return false; };
-    m_window->FormCreate();
+    startMainWindow(m_window);
     QCoreApplication::processEvents();
     m_ui.clear();
     return *m_window;

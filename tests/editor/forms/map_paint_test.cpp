@@ -12,6 +12,7 @@
 #include "editor/MapTestSupport.h"
 #include "editor/map/MapScene.h"
 #include "platform/Clock.h"
+#include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
@@ -23,22 +24,15 @@ namespace {
 class MapPaint : public ::testing::Test {
  protected:
   void SetUp() override {
-    env.writeProgramIni({});
-    env.copyPhaseTables();
-    env.helper();
-    Clock::setSpeed(1000);
-    window = std::make_unique<TfrmMain>();
-    frmMain = window.get();
-    window->initFolders = [] {};
-    window->ctrlKeyDown = [] { return false; };
-    window->FormCreate();
+    env.prepareWindowStart();
+    startMainWindow(window);
     resetDesignModel();
     addDevice(0, 100, 100);
     addDevice(4, 300, 100, 5);
     addLink(0, 1, 0);
   }
   void TearDown() override {
-    if (window->gSplash) delete window->gSplash;
+    deleteSplash(window);
     frmMain = nullptr;
   }
   QImage paint(bool direct, int zoom = 8) {

@@ -9,32 +9,25 @@
 #include "app/forms/frmAboutU.h"
 #include "app/forms/frmMainU.h"
 #include "platform/Clock.h"
+#include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
 class ProjectWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_env.writeProgramIni({});
-    m_env.copyPhaseTables();
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"),
-                            m_env.resDir() + QStringLiteral("blank._qmx")));
-    m_env.helper();
-    Clock::setSpeed(1000);
+    m_env.prepareWindowStart();
+    ASSERT_TRUE(m_env.copyProjectTemplate());
   }
   void TearDown() override {
-    if (m_window && m_window->gSplash) delete m_window->gSplash;
+    deleteSplash(m_window);
     frmMain = nullptr;
   }
 
   // Starts the window; its first show (the recovery question) waits for
   // pending events to be processed.
   TfrmMain& start() {
-    m_window = std::make_unique<TfrmMain>();
-    frmMain = m_window.get();
-    m_window->initFolders = [] {};
-    m_window->ctrlKeyDown = [] { return false; };
-    m_window->FormCreate();
+    startMainWindow(m_window);
     m_ui.clear();
     return *m_window;
   }
