@@ -3,18 +3,10 @@
 #include <set>
 
 #include "editor/CfgEditorRules.h"
+#include "support/PackedChannels.h"
 #include "support/TestEnv.h"
 
 namespace {
-
-int packed(std::initializer_list<int> channels) {
-  qint64 value = 0, weight = 1;
-  for (int c : channels) {
-    value += c * weight;
-    weight *= 32;
-  }
-  return -int(value);
-}
 
 auto passAll = [](int) { return true; };
 
@@ -49,7 +41,7 @@ TEST_F(CfgEditorRules, PairButtonTags) {
 
 TEST_F(CfgEditorRules, LayoutSyncItemsAndPowerWord) {
   EXPECT_TRUE(UseVdsLayout(true, -1, -1));
-  EXPECT_TRUE(UseVdsLayout(false, 5, packed({3, 4})));
+  EXPECT_TRUE(UseVdsLayout(false, 5, packedChannels({3, 4})));
   EXPECT_FALSE(UseVdsLayout(false, -1, -1));  // a new configuration
   EXPECT_FALSE(UseVdsLayout(false, 16, 9));
   EXPECT_EQ(SyncItemText(0), "");
@@ -92,11 +84,11 @@ TEST_F(CfgEditorRules, EnergyScanAndChannelUseWarnings) {
             "There are some RF energy scans in which the specified channel\r\n Channel: #1 [16]\r\n"
             "has marginal or unsuitable values.\r\n\r\nThe selected channel is already used in "
             "another area.\r\n Channel: #2 [9]");
-  EXPECT_EQ(CfgEditorWarnings(2, packed({3, 4, 5}), true, scanOk, passAll),
+  EXPECT_EQ(CfgEditorWarnings(2, packedChannels({3, 4, 5}), true, scanOk, passAll),
             "There are some RF energy scans in which the specified channel\r\n Channel: #3 [4]\r\n"
             "has marginal or unsuitable values.");
   // The normal layout looks at the first backup channel only.
-  EXPECT_EQ(CfgEditorWarnings(2, packed({3, 4}), false, scanOk, passAll), "");
+  EXPECT_EQ(CfgEditorWarnings(2, packedChannels({3, 4}), false, scanOk, passAll), "");
   EXPECT_EQ(CfgEditorWarnings(2, 3, false, passAll, passAll), "");
 }
 
@@ -110,8 +102,8 @@ TEST_F(CfgEditorRules, RepeatedChannels) {
   const int backupsAgain[] = {3, 4, 3};
   EXPECT_TRUE(ChannelsRepeat(2, backupsAgain, 3, true));
   EXPECT_EQ(CfgEditorWarnings(16, 16, false, passAll, passAll), "Channels should be different.");
-  EXPECT_EQ(CfgEditorWarnings(16, packed({9, 16, 16, 16}), true, [](int c) { return c != 9; },
-                              passAll),
+  EXPECT_EQ(CfgEditorWarnings(
+                16, packedChannels({9, 16, 16, 16}), true, [](int c) { return c != 9; }, passAll),
             "There are some RF energy scans in which the specified channel\r\n Channel: #2 [9]\r\n"
             "has marginal or unsuitable values.\r\n\r\nChannels should be different.");
 }

@@ -11,17 +11,9 @@
 #include "editor/forms/dlgEditAreaU.h"
 #include "editor/forms/dlgEditCfgU.h"
 #include "SiteWindow.h"
+#include "support/PackedChannels.h"
 
 namespace {
-
-int packed(std::initializer_list<int> channels) {
-  qint64 value = 0, weight = 1;
-  for (int c : channels) {
-    value += c * weight;
-    weight *= 32;
-  }
-  return -int(value);
-}
 
 class SiteConfigurations : public SiteWindow {
  protected:
@@ -102,7 +94,7 @@ TEST_F(SiteConfigurations, VdsInstallationsStartOnFiveChannelsAndAdministratorsO
   });
   w().btnAddCfg->click();
   EXPECT_EQ(cell(0), "2");
-  EXPECT_EQ(cell(1), QString::number(packed({3, 4, 5, 6})));
+  EXPECT_EQ(cell(1), QString::number(packedChannels({3, 4, 5, 6})));
   EXPECT_EQ(cell(2), QString::number(64 + 32));
   EXPECT_EQ(cell(3), QString::number(0x11));
   EXPECT_EQ(cell(5), QString::number(0x33));
@@ -144,7 +136,7 @@ TEST_F(SiteConfigurations, LeavingAnInvalidBackupTextPutsTheEnteredTextBack) {
     d.btnOk->click();
   });
   w().btnAddCfg->click();
-  EXPECT_EQ(cell(1), QString::number(packed({3, 4, 5, 6, 7})));
+  EXPECT_EQ(cell(1), QString::number(packedChannels({3, 4, 5, 6, 7})));
 }
 
 TEST_F(SiteConfigurations, EnergyScansOfTheAreaWarnAboutPoorChannels) {
@@ -201,7 +193,8 @@ TEST_F(SiteConfigurations, ChannelsOfLockedConfigurationsElsewhereAndRepeatsAreW
 }
 
 TEST_F(SiteConfigurations, AStoredPackedListOpensFiveChannelsAndRepeatsTheMainChannel) {
-  frmHelper->AddConfiguration(areaId(), 16, packed({9, 10}), 160, 1, 2, 3, {}, QStringLiteral("P"));
+  frmHelper->AddConfiguration(areaId(), 16, packedChannels({9, 10}), 160, 1, 2, 3, {},
+                              QStringLiteral("P"));
   frmHelper->AddConfiguration(areaId(), 16, 9, 160, 1, 2, 3, {}, QStringLiteral("S"));
   w().ReloadProject(false);
   m_dialogs.then<TdlgEditCfg>([](TdlgEditCfg& d) {
@@ -225,7 +218,7 @@ TEST_F(SiteConfigurations, AStoredPackedListOpensFiveChannelsAndRepeatsTheMainCh
     d.btnCancel->click();
   });
   w().btnCfgEdit->click();
-  EXPECT_EQ(cell(1), QString::number(packed({9, 10})));
+  EXPECT_EQ(cell(1), QString::number(packedChannels({9, 10})));
 }
 
 TEST_F(SiteConfigurations, ALockedConfigurationKeepsItsChannelsButNotItsName) {
