@@ -1,5 +1,5 @@
 // Start-up's device definitions and pictures: the brand's device types and
-// palette, the recoloured tool and device pictures, and the palette display.
+// palette, and the recoloured tool and device pictures.
 #include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
@@ -94,24 +94,4 @@ void TfrmMain::PreparePictures() {
   for (QToolButton* b : findChildren<QToolButton*>())
     if (b->property("toolIndex").isValid()) b->setIcon(toolIcon(b->property("toolIndex").toInt()));
   btnadvtools->setIcon(tagOf(btnadvtools) == 1 ? btndown1->icon() : btnup1->icon());
-}
-
-void TfrmMain::showPalette() {
-  for (int i = 0; i < 4; ++i) {
-    auto* slot = palette->findChild<QToolButton*>(QStringLiteral("palette%1").arg(i));
-    if (!slot) continue;
-    const int position = gPaletteFirst + i;
-    const int type = position < gOfferedTypeCount ? gOfferedTypes[position] : -1;
-    if (type < 0 || type >= kDeviceTypeCount) {
-      slot->setIcon(QIcon());
-      slot->setText(QString());
-      slot->setToolTip(QString());
-      slot->setEnabled(false);
-      continue;
-    }
-    slot->setEnabled(true);
-    slot->setIcon(QIcon(ilCfgDevicesSmall.pixmap(type)));
-    slot->setText(gTypeShortName[type]);
-    slot->setToolTip(gTypeLongName[type]);
-  }
 }

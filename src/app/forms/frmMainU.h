@@ -568,7 +568,6 @@ class TfrmMain : public QMainWindow {
   void wireFrame();
   void wireGridsAndMemos();
   void setUpGridColumns();
-  void showPalette();
   QPushButton* helpButton(int tag, const QString& hint);
   void applyLayoutStep();
   void drawSideTab(PageControl* control, QPainter& painter, int page, const QRect& rect,
