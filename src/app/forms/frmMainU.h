@@ -212,6 +212,8 @@ class TfrmMain : public QMainWindow {
   void loadDiagnostics(int cfgId);
   void loadDesign(int cfgId);
   void saveUndo();
+  // The id of the configuration selected in sgCfgs (kNoId when none is).
+  int selectedCfgId() const;
   void showAreaPicture();
   // Map position of the gateway (design device 0) of the loaded design.
   QPoint gatewayMapPosition();

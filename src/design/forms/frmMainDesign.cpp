@@ -45,10 +45,6 @@ void showDesignOn(TfrmMain* window) {
   gDesignView = view.get();
 }
 
-int selectedConfiguration(const StringGrid* sgCfgs) {
-  return gridId(sgCfgs->cell(8, sgCfgs->row()));
-}
-
 }  // namespace
 
 void TfrmMain::wireDesignUndo() {
@@ -68,9 +64,11 @@ void TfrmMain::loadDesign(int cfgId) {
 void TfrmMain::saveUndo() {
   showDesignOn(this);
   if (!frmHelper) return;
-  frmHelper->SaveUndo(selectedConfiguration(sgCfgs));
+  frmHelper->SaveUndo(selectedCfgId());
   setUndoOffered(false);
 }
+
+int TfrmMain::selectedCfgId() const { return gridId(sgCfgs->cell(8, sgCfgs->row())); }
 
 QPoint TfrmMain::gatewayMapPosition() {
   return gDeviceCount > 0 ? QPoint(gDevX[0], gDevY[0]) : QPoint(0, 0);
@@ -80,7 +78,7 @@ void TfrmMain::btnDesignUndoClick(QObject*) {
   showDesignOn(this);
   if (!frmHelper) return;
   try {
-    frmHelper->Undo(selectedConfiguration(sgCfgs));
+    frmHelper->Undo(selectedCfgId());
   } catch (const std::exception& e) {
     frmHelper->ShowError(QString::fromUtf8(e.what()));
   }

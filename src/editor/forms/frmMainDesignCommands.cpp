@@ -25,8 +25,6 @@
 
 namespace {
 
-int selectedCfg(const TfrmMain& w) { return gridId(w.sgCfgs->cell(8, w.sgCfgs->row())); }
-
 bool deviceHasLink(int device) {
   for (int k = 0; k < gLinkCount; ++k)
     if (gLinkFather[k] == gDevId[device] || gLinkChild[k] == gDevId[device]) return true;
@@ -91,7 +89,7 @@ void TfrmMain::pbDblClick() {
   if (page == tsCfgCommissioning && !btnPreComm->isEnabled()) return;
   if (page == tsCfgDiagnostic && !btnStartDiag->isEnabled()) return;
   if (page == tsCfgDesign && gDesignTool != kToolNone && gDesignTool != kToolMove) return;
-  if (selectedCfg(*this) == kNoId) return;
+  if (selectedCfgId() == kNoId) return;
   try {
     if (page == tsCfgDesign)
       designDoubleClick(*this);
@@ -124,7 +122,7 @@ bool TfrmMain::MapEditDevice(int device) {
   int address = 0, position = 0, power = 0, orientation = gDevOrientation[device], newType = -1;
   QString info, location;
   dialog.GetDevice(address, position, power, info, location, orientation, newType);
-  const int cfg = selectedCfg(*this);
+  const int cfg = selectedCfgId();
   frmHelper->SaveUndo(cfg);
   if (newType >= 0) frmHelper->ChangeDeviceType(cfg, id, type, newType);
   frmHelper->EditDevice(cfg, id, info, kKeepNumber, kKeepNumber, address, position, power,
@@ -140,7 +138,7 @@ void TfrmMain::MapEditWall(int wall) {
   int type = 0, attenuation = 0;
   QString notes;
   dialog.GetWall(type, attenuation, notes);
-  const int cfg = selectedCfg(*this);
+  const int cfg = selectedCfgId();
   frmHelper->SaveUndo(cfg);
   frmHelper->EditWall(cfg, id, type, attenuation, notes);
 }
@@ -153,7 +151,7 @@ void TfrmMain::MapEditFloor(int floor) {
   int number = 0, attenuation = 0, height = 0;
   QString notes;
   dialog.GetFloor(number, attenuation, height, notes);
-  const int cfg = selectedCfg(*this);
+  const int cfg = selectedCfgId();
   frmHelper->SaveUndo(cfg);
   frmHelper->EditFloor(cfg, id, number, attenuation, height, notes);
 }
@@ -175,7 +173,7 @@ void TfrmMain::btnCfgDelLinksClick(QObject*) {
   if (frmHelper->AskYesNo(QStringLiteral("Are you sure you want to delete all links?")) != mrYes)
     return;
   pnlDesignClick(nullptr);
-  const int cfg = selectedCfg(*this);
+  const int cfg = selectedCfgId();
   frmHelper->SaveUndo(cfg);
   frmHelper->DeleteLinks(cfg, 0, 0, true, true);
 }
@@ -183,7 +181,7 @@ void TfrmMain::btnCfgDelLinksClick(QObject*) {
 void TfrmMain::btnCfgDelLinksNoRemClick(QObject*) {
   if (gLinkCount == 0) return;
   pnlDesignClick(nullptr);
-  const int cfg = selectedCfg(*this);
+  const int cfg = selectedCfgId();
   frmHelper->SaveUndo(cfg);
   frmHelper->DeleteLinksExceptType(cfg);
 }

@@ -12,11 +12,9 @@
 
 namespace {
 
-int selectedCfg(const TfrmMain& w) { return gridId(w.sgCfgs->cell(8, w.sgCfgs->row())); }
-
 // The configuration to edit, after its undo snapshot.
 int snapshot(const TfrmMain& w) {
-  const int cfg = selectedCfg(w);
+  const int cfg = w.selectedCfgId();
   frmHelper->SaveUndo(cfg);
   return cfg;
 }
