@@ -67,10 +67,6 @@ void TfrmMain::wireFrame() {
   connect(btnGuideNext, &QPushButton::clicked, this, [this] { btnGuideNextClick(); });
   connect(btnCloseGuide, &QToolButton::clicked, this, [this] { btnCloseGuideClick(); });
   connect(cboShowGuide, &QCheckBox::clicked, this, [this] { cboShowGuideClick(); });
-  for (QCheckBox* box : {cboShowGrid, cboShowMap, cboDesignShowWalls, cboShowWallsInfo,
-                         cboDesignShowLinks, cboDesignLocLinksQ, cboShowNodesInfo,
-                         chkCommOnlyDeviceLink})
-    connect(box, &QCheckBox::clicked, pb, [this] { pb->update(); });
   bindAction(btnCfgMapOptions, [this](QObject*) { btnCfgMapOptionsClick(); });
   wireMapEditor();
 

@@ -156,10 +156,8 @@ void TfrmMain::MapEditFloor(int floor) {
   frmHelper->EditFloor(cfg, id, number, attenuation, height, notes);
 }
 
-void TfrmMain::cboShowNodesInfoClick() {
-  RefreshDevicePalette();
-  repaintMap();
-}
+// The palette's refresh deselects the tool, which repaints the map.
+void TfrmMain::cboShowNodesInfoClick() { RefreshDevicePalette(); }
 
 void TfrmMain::cboShowMapClick() {
   imgCfgMap->setVisible(cboShowMap->isChecked());
