@@ -12,16 +12,15 @@ QString rangeMessage(int minimum, int maximum) {
          QString::number(minimum) + QStringLiteral(" - ") + QString::number(maximum);
 }
 
-// A real number as the user's locale writes it, or with a point.
-bool toReal(const QString& text, double* value) {
+}  // namespace
+
+bool ReadRealInput(const QString& text, double* value) {
   bool ok = false;
   const QString t = text.trimmed();
   *value = QLocale().toDouble(t, &ok);
   if (!ok) *value = QLocale::c().toDouble(t, &ok);
   return ok && !t.isEmpty();
 }
-
-}  // namespace
 
 QString CheckValueInput(const QString& text, int kind, int minimum, int maximum) {
   if (kind == kValueInteger) {
@@ -30,7 +29,7 @@ QString CheckValueInput(const QString& text, int kind, int minimum, int maximum)
     if (value < minimum || value > maximum) return rangeMessage(minimum, maximum);
   } else if (kind == kValueReal) {
     double value = 0;
-    if (!toReal(text, &value)) return QStringLiteral("Invalid value!");
+    if (!ReadRealInput(text, &value)) return QStringLiteral("Invalid value!");
     if (value < minimum || value > maximum) return rangeMessage(minimum, maximum);
   }
   return QString();

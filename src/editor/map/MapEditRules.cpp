@@ -9,6 +9,7 @@
 
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
+#include "editor/ValueInput.h"
 #include "editor/map/MapTexts.h"
 
 namespace {
@@ -87,11 +88,9 @@ bool DecimalToHundredths(const QString& text, int& hundredths) {
 
 bool MetresToCentimetres(const QString& text, int& centimetres) {
   if (DecimalToHundredths(text, centimetres)) return true;
-  bool ok = false;
-  const QString t = text.trimmed();
-  double metres = QLocale().toDouble(t, &ok);
-  if (!ok) metres = QLocale::c().toDouble(t, &ok);
-  if (!ok || !std::isfinite(metres) || std::fabs(metres) > 2e7) return false;
+  double metres = 0;
+  if (!ReadRealInput(text, &metres) || !std::isfinite(metres) || std::fabs(metres) > 2e7)
+    return false;
   // Rounded at the ten-thousandth first, so that a binary fraction just below
   // a whole centimetre is not cut to the centimetre below.
   centimetres = int(std::llround(metres * 10000.0) / 100);
