@@ -16,6 +16,7 @@
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "app/frmHelperU.h"
+#include "design/DeviceTypes.h"
 #include "dongle/RadioTables.h"
 #include "editor/map/MapEditRules.h"
 #include "editor/map/MapGeometry.h"
@@ -133,8 +134,8 @@ void TdlgEditDevice::SetDevice(int address, int infoPosition, int power, const Q
                                int orientationOrMasters, int type, bool searchAllowed) {
   setWindowTitle(caption);
   m_openingType = type;
-  m_masters = type == 8 ? orientationOrMasters : 0;
-  const bool fixedType = type == 0 || type == 8;
+  m_masters = type == kTypeIndicator ? orientationOrMasters : 0;
+  const bool fixedType = type == kTypeGateway || type == kTypeIndicator;
   cbotype->setEnabled(!fixedType);
   btnAutoFindParents->setVisible(!fixedType && searchAllowed);
   cbotype->clear();
@@ -146,8 +147,8 @@ void TdlgEditDevice::SetDevice(int address, int infoPosition, int power, const Q
       w->setVisible(false);
     resize(width(), 475);
   }
-  fillAddresses(type == 8 ? kIndicatorAddresses : kAddresses);
-  if (type == 8) {
+  fillAddresses(type == kTypeIndicator ? kIndicatorAddresses : kAddresses);
+  if (type == kTypeIndicator) {
     lblrem->setVisible(true);
     edtmas->setVisible(true);
     QString masters;
@@ -210,7 +211,7 @@ void TdlgEditDevice::btnOkClick(QObject* sender) {
     return;
   }
   int masters = m_masters;
-  if (m_openingType == 8 && !TfrmHelper::ParseLabelList(edtmas->text(), masters)) {
+  if (m_openingType == kTypeIndicator && !TfrmHelper::ParseLabelList(edtmas->text(), masters)) {
     frmHelper->ShowWarning(QStringLiteral("Invalid masters!"));
     return;
   }
@@ -241,7 +242,7 @@ void TdlgEditDevice::GetDevice(int& address, int& infoPosition, int& power, QStr
   power = m_power;
   info = m_info;
   location = m_location;
-  if (m_openingType == 8)
+  if (m_openingType == kTypeIndicator)
     orientationOrMasters = m_masters;
   else if (m_orientation >= 0)
     orientationOrMasters = m_orientation;

@@ -45,7 +45,7 @@ void linkTool(const Click& c, int tool) {
     c.w.repaintMap();
   }
   if (gToolStep == 0) {
-    if (tool == kToolSecondaryLink && d == 0) {
+    if (tool == kToolSecondaryLink && d == 0) {  // the gateway
       frmHelper->ShowWarning(QStringLiteral("Gateway cannot be a parent of a secondary link!"));
       gPickDevice = -1;
       return;

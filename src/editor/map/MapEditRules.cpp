@@ -140,7 +140,7 @@ QSize MapScrollRange(bool picture, int width, int height) {
 }
 
 bool DeviceAddressValid(int type, int address) {
-  return !((type == 9 || type == 10) && address >= 159);
+  return !((type == kTypeIoUnsupervised || type == kTypeIoSupervised) && address >= 159);
 }
 
 bool ParseWallAttenuation(const QString& text, int& attenuation) {
@@ -182,11 +182,11 @@ QImage PalettePicture(const QImage& brandPicture, bool large) {
 }
 
 QList<int> DeviceTypeChoices(int openingType) {
-  if (openingType == 0 || openingType == 8) return {openingType};
+  if (openingType == kTypeGateway || openingType == kTypeIndicator) return {openingType};
   QList<int> types;
   for (int k = 0; k < gOfferedTypeCount; ++k) {
     const int t = gOfferedTypes[k];
-    if (t >= 0 && t < kDeviceTypeCount && t != 0 && t != 8) types.append(t);
+    if (t >= 0 && t < kDeviceTypeCount && t != kTypeGateway && t != kTypeIndicator) types.append(t);
   }
   return types;
 }
