@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include "app/AppGlobals.h"
@@ -144,12 +145,9 @@ void TfrmMain::btnAddImageAreaClick(QObject*) {
   bool temporary = false;
   if (!preparePicture(chosen, stored, temporary)) return;
   // The scaled copy goes once stored, and also when storing it failed.
-  const struct RemoveCopy {
-    QString path;
-    ~RemoveCopy() {
-      if (!path.isEmpty()) QFile::remove(path);
-    }
-  } removeCopy{temporary ? stored : QString()};
+  const auto removeCopy = qScopeGuard([copy = temporary ? stored : QString()] {
+    if (!copy.isEmpty()) QFile::remove(copy);
+  });
   const QString keep = kKeepText();
   frmHelper->EditArea(selectedAreaId(sgAreas), keep, keep, keep, stored, temporary);
   reloadAreasKeepingRow(*this, false);
