@@ -418,10 +418,10 @@ class TfrmMain : public QMainWindow {
   QToolButton* btnCfgDeviceDec = nullptr;
   QToolButton* btnCfgDeviceInc = nullptr;
   QLabel* lblDesignTotDevices = nullptr;
-  QWidget* bgDesignNodes9 = nullptr;
-  QWidget* bgDesignNodes10 = nullptr;
-  QWidget* bgDesignNodes11 = nullptr;
-  QWidget* bgDesignNodes12 = nullptr;
+  ToolGroup* bgDesignNodes9 = nullptr;
+  ToolGroup* bgDesignNodes10 = nullptr;
+  ToolGroup* bgDesignNodes11 = nullptr;
+  ToolGroup* bgDesignNodes12 = nullptr;
   ShapeFrame* shdesignop = nullptr;
   QToolButton* btnadvtools = nullptr;
   QWidget* pnladvtools = nullptr;

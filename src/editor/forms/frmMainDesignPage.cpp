@@ -158,9 +158,7 @@ void TfrmMain::buildDesignPage() {
 }
 
 QList<ToolGroup*> TfrmMain::designToolGroups() const {
-  return {bgDesignNodes,   bgDesignNodes2,  bgDesignNodes3,
-          bgDesignNodes4,  bgDesignNodes7,  bgDesignNodes8,
-          static_cast<ToolGroup*>(bgDesignNodes9),  static_cast<ToolGroup*>(bgDesignNodes10),
-          static_cast<ToolGroup*>(bgDesignNodes11), static_cast<ToolGroup*>(bgDesignNodes12),
-          bgDesignNodes13, bgDesignNodes14};
+  return {bgDesignNodes,   bgDesignNodes2,  bgDesignNodes3,  bgDesignNodes4,
+          bgDesignNodes7,  bgDesignNodes8,  bgDesignNodes9,  bgDesignNodes10,
+          bgDesignNodes11, bgDesignNodes12, bgDesignNodes13, bgDesignNodes14};
 }
