@@ -7,6 +7,11 @@ namespace FormBuilder {
 
 QLabel* titleLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  styleTitleLabel(label);
+  return label;
+}
+
+void styleTitleLabel(QLabel* label) {
   QFont f = label->font();
   f.setBold(true);
   f.setPointSize(f.pointSize() + 1);
@@ -15,7 +20,6 @@ QLabel* titleLabel(const QString& text, QWidget* parent) {
   label->setContentsMargins(8, 0, 8, 0);
   label->setAutoFillBackground(true);
   setDesignColour(label, Look::kHighlightMarker);
-  return label;
 }
 
 QLabel* fieldLabel(const QString& text, QWidget* parent) {

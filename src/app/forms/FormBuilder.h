@@ -17,6 +17,8 @@ namespace FormBuilder {
 
 // A page title in capitals on the pale band of the program's look.
 QLabel* titleLabel(const QString& text, QWidget* parent);
+// The look of a section title: bold, a little larger, on the highlight colour.
+void styleTitleLabel(QLabel* label);
 // A caption label of a field.
 QLabel* fieldLabel(const QString& text, QWidget* parent);
 // A push button with a glyph; the hint is its tooltip.

@@ -91,14 +91,7 @@ void TfrmMain::buildSitePage() {
   areas->setContentsMargins(8, 8, 8, 8);
   areas->setSpacing(6);
   QV_MAKE(lblareas, QLabel, QStringLiteral("AREAS"), shareas);
-  QFont bold = lblareas->font();
-  bold.setBold(true);
-  bold.setPointSize(bold.pointSize() + 1);
-  lblareas->setFont(bold);
-  lblareas->setMinimumHeight(28);
-  lblareas->setAutoFillBackground(true);
-  lblareas->setContentsMargins(8, 0, 8, 0);
-  setDesignColour(lblareas, Look::kHighlightMarker);
+  styleTitleLabel(lblareas);
   QV_MAKE(btnhelp2, QPushButton);
   styleHelpButton(btnhelp2, QStringLiteral("Area help"));
   setTag(btnhelp2, 2);
@@ -138,11 +131,7 @@ void TfrmMain::buildSitePage() {
   cfgs->setContentsMargins(8, 8, 8, 8);
   cfgs->setSpacing(6);
   QV_MAKE(lblcfgs, QLabel, QStringLiteral("AREA CONFIGURATIONS"), shcfgs);
-  lblcfgs->setFont(bold);
-  lblcfgs->setMinimumHeight(28);
-  lblcfgs->setAutoFillBackground(true);
-  lblcfgs->setContentsMargins(8, 0, 8, 0);
-  setDesignColour(lblcfgs, Look::kHighlightMarker);
+  styleTitleLabel(lblcfgs);
   QV_MAKE(btnhelp3, QPushButton);
   styleHelpButton(btnhelp3, QStringLiteral("Configuration help"));
   setTag(btnhelp3, 3);
