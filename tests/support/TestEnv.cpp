@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
+#include "diagnostics/DiagnosticsGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "editor/map/MapGlobals.h"
 #include "project/ProjectGlobals.h"
@@ -21,6 +22,7 @@ void ResetAllGlobals() {
   resetDesignGlobals();
   resetProjectGlobals();
   resetMapGlobals();
+  resetDiagnosticsGlobals();
   Clock::setSpeed(1);
 }
 

@@ -23,7 +23,7 @@ int gSlotState[kMaxLinks];
 int gSlotValue[kMaxLinks];
 
 int gDiagLinkRssi[kMaxLinks];
-int gDiagLinkAtten[kMaxLinks];
+int gDiagLinkQuality[kMaxLinks];
 int gDiagStatusWord[kMaxDevices];
 int gDiagReplyByte4[kMaxDevices];
 int gDiagTamper[kMaxDevices];
@@ -64,7 +64,7 @@ void resetCommissioningMarks() {
 
 void resetDiagnosticMarks() {
   fill(gDiagLinkRssi, -1);
-  fill(gDiagLinkAtten, -1);
+  fill(gDiagLinkQuality, -1);
   fill(gDiagStatusWord, -1);
   fill(gDiagReplyByte4, -1);
   fill(gDiagTamper, 0);

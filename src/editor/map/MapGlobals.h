@@ -35,13 +35,17 @@ extern bool gPreCommSensing;
 extern int gSlotState[kMaxLinks];
 extern int gSlotValue[kMaxLinks];
 
-// The last diagnostic, written by the diagnostics: per design link its raw
-// level (-1 none, -2 detached) and power index x 10000 + value (-1 none);
-// per device the status word and mode byte (-1 none), the tamper state
-// (3 = detached) and the icon states of the information box (value + 1 is
-// the icon; -1 = no information).
+// The last diagnostic (a run, the continuous diagnostic or a stored one),
+// written by the diagnostics. Per design link: the raw level reported
+// (-2 not reported, -1 reported but unusable) and the quality level +
+// 10000 x the transmitting device's power index (-1 no value; value % 10000
+// is the level, value / 10000 the power index). Per device (-1 = no value):
+// the status word (register 2) and register 34, the tamper state
+// (3 = detached, 0 attached) and the icon states of the information box
+// (value + 1 is the icon): configuration mismatch 1/0, reed 3 active / 0,
+// battery 4 low / 0 good, status bit 7.
 extern int gDiagLinkRssi[kMaxLinks];
-extern int gDiagLinkAtten[kMaxLinks];
+extern int gDiagLinkQuality[kMaxLinks];
 extern int gDiagStatusWord[kMaxDevices];
 extern int gDiagReplyByte4[kMaxDevices];
 extern int gDiagTamper[kMaxDevices];

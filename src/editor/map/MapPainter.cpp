@@ -98,7 +98,7 @@ void configurationLinks(MapCanvas& canvas, const MapScene& scene) {
       code = gSlotValue[k];
     } else if (scene.page == MapPage::Diagnostic) {
       level = gDiagLinkRssi[k];
-      code = gDiagLinkAtten[k];
+      code = gDiagLinkQuality[k];
       if (gDiagTamper[father] == kDiagDetached || gDiagTamper[child] == kDiagDetached)
         level = code = -2;
     }

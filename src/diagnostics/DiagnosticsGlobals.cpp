@@ -1,0 +1,5 @@
+#include "diagnostics/DiagnosticsGlobals.h"
+
+int gDiagRunState = kDiagRunIdle;
+
+void resetDiagnosticsGlobals() { gDiagRunState = kDiagRunIdle; }

@@ -1,0 +1,21 @@
+#pragma once
+
+// Program-wide state of the diagnostics. The result arrays of the last
+// diagnostic (gDiagLinkRssi, gDiagLinkQuality, gDiagStatusWord ...) live with
+// the floor-plan map that draws them (editor/map/MapGlobals.h).
+
+// Outcome of a diagnostic run started from code (the gateway pre-commissioning
+// wizard sets it to 0, starts the run and reads it afterwards): 0 idle or
+// still running, -1 stopped or aborted (every Stop button that ends such a run
+// sets it too), -2 the gateway's firmware failed the run's version check, 2
+// some device or link information was missing, 3 ended otherwise, and
+// 10000 + the diagnostic record's id when the run completed.
+extern int gDiagRunState;
+constexpr int kDiagRunIdle = 0;
+constexpr int kDiagRunStopped = -1;
+constexpr int kDiagRunOldGateway = -2;
+constexpr int kDiagRunPartial = 2;
+constexpr int kDiagRunEnded = 3;
+constexpr int kDiagRunDoneBase = 10000;
+
+void resetDiagnosticsGlobals();
