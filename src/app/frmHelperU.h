@@ -1,10 +1,13 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "app/TranslationTable.h"
 
 class ProgressView;
+struct NetworkTable;     // diagnostics/NetworkTable.h
+class QDateTime;
 class MapCanvas;         // editor/map/MapCanvas.h
 struct SurveyLine;       // editor/map/MapScene.h
 struct GatewayConfigRecord;  // dongle/RadioFrames.h
@@ -83,6 +86,17 @@ class TfrmHelper {
 
   // --- date and time (diagnostics/frmHelperTime.cpp) ---
   static TimeParts CurrentTimeParts();
+  static TimeParts TimePartsOf(const QDateTime& when);
+  // 2000 + year2 ... as "yyyy/mm/dd hh:nn:ss" (translated); "???" when the
+  // parts make no date and time.
+  static QString TimePartsText(int year2, int month, int day, int hour, int minute, int second);
+  // The time of a gateway log record: its base date and time (year - 2000,
+  // month, day, hour, minute, second; a day of 0 stands for 2000/01/01
+  // 00:00:00) plus the elapsed days, hours, minutes and tenths of a second
+  // (whole seconds). "???" when it is no date and time; `parts` gets the
+  // result when it is one.
+  static QString GatewayLogTimeText(const int base[6], int days, int hours, int minutes,
+                                    int tenths, TimeParts* parts = nullptr);
 
   // --- packed channel lists (design/ChannelList.cpp) ---
   // Channels a configuration uses, its main channel included (1..6).
@@ -237,6 +251,55 @@ class TfrmHelper {
                                      int sync1, int sync2, int sync3, int wait);
   // The groups of the answer's "0X00" hex line (its count first) into values.
   static bool ParseHexReplyBytes(const QByteArray& answer, int values[32]);
+  // The diagnostic request (registers 14h, [45h,] 25h and 40h) and the event
+  // log request (46h) to the gateway; a cycle count below 1 is sent as 0.
+  static QByteArray DiagnosticRequestText(int gatewayAddress, int channel, int sync1, int sync2,
+                                          int sync3, int cycles, bool withoutLogSummary);
+  static QByteArray GatewayLogRequestText(int gatewayAddress, int channel, int sync1, int sync2,
+                                          int sync3, int cycles);
+
+  // --- diagnostic answers (diagnostics/frmHelperDiagDecoders.cpp) ---
+  // Fills the table from the gateway's answer lines (slot lines must name
+  // the gateway's loop address); false when a line of the answer's own form
+  // holds no hex text.
+  static bool DecodeNetworkTable(const QByteArray& answer, int gatewayAddress,
+                                 NetworkTable& table);
+  // The event-log lines of a packet answer, wrapped at LENLEV, into `lines`
+  // (at most kMaxPacketLines); incomplete unless the end line confirmed
+  // every log line. False when the answer has no log or end line, or one
+  // fails its checks.
+  static constexpr int kMaxPacketLines = 255;
+  static bool DecodePacketReply(const QByteArray& answer, QStringList& lines, bool& incomplete);
+
+  // --- diagnostic result arrays (diagnostics/frmHelperDiagResults.cpp) ---
+  // One device's reported registers against the design and the mesh saved
+  // for configuration cfgId (kNoId: nothing is compared): its per-device
+  // results (editor/map/MapGlobals.h) and the links it reports. The gateway
+  // (device 0) reads only the gateway block and sets its child links.
+  void ApplyDeviceDiagnostic(int cfgId, int device, const int registers1to19[19],
+                             const int gatewayBlock[46], const int register64[17],
+                             const int register36[4], const int registers30to35[6]);
+
+  // --- gateway event log (diagnostics/frmHelperGatewayEvents.cpp, frmHelperGatewayLog.cpp,
+  // frmHelperGatewayLogReport.cpp) ---
+  // The text of one event; `data` holds the event data bytes (bytes it does
+  // not hold read as 0), dataLength how many the record gives.
+  static QString DecodeGatewayEvent(int kind, int value, int dataLength, bool useDesign,
+                                    bool detail, const QByteArray& data);
+  // The design device on a slot, "[Device: #n Address: a]"; "???" for none,
+  // "" without useDesign.
+  static QString SlotDeviceText(int slot, bool useDesign);
+  // Reads the gateway's event log into `image` (diagnostics/GatewayLog.h)
+  // through the dongle. True when read to its end, when empty (`empty`) and
+  // when the user stopped the walk after the header; `started` then holds
+  // the local time the read began. False with the reason in errorText.
+  bool ReadGatewayLog(QByteArray& image, QString& errorText, bool& empty, TimeParts& started,
+                      ProgressView* view);
+  // Writes the image as "gtw_log_<date>.txt" in the user folder, dated
+  // `when`; false (and an empty path) when the image's pointers are out of
+  // range or the file cannot be written.
+  bool GatewayLogReport(const QByteArray& image, QString& path, bool useDesign, bool empty,
+                        const TimeParts& started, const QDateTime& when);
 
   // --- picture recolouring (app/frmHelperPictures.cpp) ---
   // Pixel rules over the small palette and tool pictures; WHITED and ITGDIMG
