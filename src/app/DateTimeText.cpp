@@ -55,3 +55,9 @@ QString FormatDateTimeText(const QDateTime& when, const QString& format) {
 QString DateTimeText(const QDateTime& when) {
   return FormatDateTimeText(when, Translate(QStringLiteral("yyyy/mm/dd hh:nn:ss")));
 }
+
+QString FileDateStamp(const QDateTime& when) {
+  QString stamp = DateTimeText(when);
+  for (const QChar c : {u'/', u'.', u'$', u':'}) stamp.remove(c);
+  return stamp.replace(u' ', u'_');
+}

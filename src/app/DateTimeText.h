@@ -11,3 +11,7 @@ QString FormatDateTimeText(const QDateTime& when, const QString& format);
 
 // FormatDateTimeText with the translated "yyyy/mm/dd hh:nn:ss".
 QString DateTimeText(const QDateTime& when);
+
+// The date part of dated file names: DateTimeText without "/", ".", "$" and
+// ":", blanks as "_" (20240131_140509).
+QString FileDateStamp(const QDateTime& when);

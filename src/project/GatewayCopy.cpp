@@ -86,10 +86,6 @@ bool hasDatabaseHeader(const QByteArray& start) {
   return start.startsWith(kMagic);
 }
 
-QString FileDateStamp() {
-  QString stamp = DateTimeText(QDateTime::currentDateTime());
-  for (const QChar c : {u'/', u'.', u'$', u':'}) stamp.remove(c);
-  return stamp.replace(u' ', u'_');
-}
+QString FileDateStamp() { return ::FileDateStamp(QDateTime::currentDateTime()); }
 
 }  // namespace GatewayCopy

@@ -51,6 +51,16 @@ void SimGatewayEeprom::shortenReplies(int count, int skip) {
   m_skip = skip;
 }
 
+void SimGatewayEeprom::silenceReads(int address, int times) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_silent[address & 0xFFFF] = times;
+}
+
+QList<int> SimGatewayEeprom::readAddresses() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_readAddresses;
+}
+
 // A memory request to the gateway (kind 11h, address 0): the reply header
 // 00, channel, 11h, 00, operation + 80h, 91h and, for a read, the bytes.
 QByteArray SimGatewayEeprom::answer(const QByteArray& hexBytes, bool* handled) {
@@ -70,6 +80,11 @@ QByteArray SimGatewayEeprom::answer(const QByteArray& hexBytes, bool* handled) {
   QList<int> reply{0x00, f.at(1), 0x11, 0x00, operation | 0x80, 0x91};
   if (operation == kMemoryRead) {
     ++m_reads;
+    m_readAddresses.append(at);
+    if (m_silent.value(at) > 0) {
+      --m_silent[at];
+      return QByteArray();
+    }
     int n = count;
     if (m_skip > 0) {
       --m_skip;
