@@ -38,6 +38,21 @@ class RecordingProgress final : public ProgressView {
 
 namespace gl = sim::gatewaylog;
 
+// A loaded design: the gateway, an MCP on slot 3 (address 12) and a photo
+// detector on slot 7 (address 40), as the log wizard loads them with
+// "Consider current configuration".
+inline void loadSmallDesign() {
+  gDeviceCount = 3;
+  const int types[3] = {kTypeGateway, kTypeMcp, kTypePhoto};
+  const int slots[3] = {0, 3, 7};
+  const int addresses[3] = {1, 12, 40};
+  for (int i = 0; i < 3; ++i) {
+    gDevType[i] = types[i];
+    gDevSlot[i] = slots[i];
+    gDevAddress[i] = addresses[i];
+  }
+}
+
 class GatewayLogTest : public SimLinkTest {
  protected:
   void SetUp() override {
@@ -74,21 +89,6 @@ class GatewayLogTest : public SimLinkTest {
   QByteArray eepromBytes(int address, int count) const { return eeprom.read(address, count); }
   QByteArray imageBytes(int address, int count) const {
     return image.mid(address - GatewayLog::kLogHeaderAddress, count);
-  }
-
-  // The gateway, an MCP on slot 3 (address 12) and a photo detector on slot
-  // 7 (address 40), as the wizard loads them with "Consider current
-  // configuration".
-  static void loadDesign() {
-    gDeviceCount = 3;
-    const int types[3] = {kTypeGateway, kTypeMcp, kTypePhoto};
-    const int slots[3] = {0, 3, 7};
-    const int addresses[3] = {1, 12, 40};
-    for (int i = 0; i < 3; ++i) {
-      gDevType[i] = types[i];
-      gDevSlot[i] = slots[i];
-      gDevAddress[i] = addresses[i];
-    }
   }
 
   static inline const QDateTime kWhen{QDate(2024, 1, 31), QTime(14, 5, 9)};

@@ -6,6 +6,7 @@
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
+#include "diagnostics/GatewayLogTestSupport.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -16,19 +17,6 @@ class GatewayEvents : public ::testing::Test {
  protected:
   void SetUp() override { env.helper(); }
 
-  // A loaded design: the gateway, an MCP on slot 3 (address 12) and a photo
-  // detector on slot 7 (address 40).
-  static void loadDesign() {
-    gDeviceCount = 3;
-    const int types[3] = {kTypeGateway, kTypeMcp, kTypePhoto};
-    const int slots[3] = {0, 3, 7};
-    const int addresses[3] = {1, 12, 40};
-    for (int i = 0; i < 3; ++i) {
-      gDevType[i] = types[i];
-      gDevSlot[i] = slots[i];
-      gDevAddress[i] = addresses[i];
-    }
-  }
   static QByteArray bytes(std::initializer_list<int> values) {
     QByteArray out;
     for (int v : values) out.append(char(v));
@@ -124,7 +112,7 @@ TEST_F(GatewayEvents, EventTextsWithoutADesign) {
 }
 
 TEST_F(GatewayEvents, EventTextsWithTheLoadedDesign) {
-  loadDesign();
+  loadSmallDesign();
   const struct {
     int kind;
     int length;
@@ -163,7 +151,7 @@ TEST_F(GatewayEvents, EventTextsWithTheLoadedDesign) {
 TEST_F(GatewayEvents, SlotTexts) {
   EXPECT_EQ(H::SlotDeviceText(3, false), "");
   EXPECT_EQ(H::SlotDeviceText(3, true), "???");  // nothing loaded
-  loadDesign();
+  loadSmallDesign();
   EXPECT_EQ(H::SlotDeviceText(3, false), "");
   EXPECT_EQ(H::SlotDeviceText(3, true), "[Device: #2 Address: 12]");
   EXPECT_EQ(H::SlotDeviceText(4, true), "???");

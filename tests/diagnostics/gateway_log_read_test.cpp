@@ -110,7 +110,7 @@ TEST_F(GatewayLogTest, SeveralRecordsWithContinuationBlocks) {
 TEST_F(GatewayLogTest, TheReportNamesTheDesignDevicesWhenAskedTo) {
   gl::layOut(eeprom, fourRecords());
   ASSERT_TRUE(read()) << qPrintable(errorText);
-  loadDesign();
+  loadSmallDesign();
   ASSERT_TRUE(report(true));
   const QList<QStringList> records = recordFields();
   ASSERT_EQ(records.size(), 4);
