@@ -58,6 +58,6 @@ QString DateTimeText(const QDateTime& when) {
 
 QString FileDateStamp(const QDateTime& when) {
   QString stamp = DateTimeText(when);
-  for (const QChar c : {u'/', u'.', u'$', u':'}) stamp.remove(c);
+  for (const QChar c : {u'/', u'.', u'$', u':', u'\\'}) stamp.remove(c);
   return stamp.replace(u' ', u'_');
 }

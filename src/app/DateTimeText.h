@@ -12,6 +12,6 @@ QString FormatDateTimeText(const QDateTime& when, const QString& format);
 // FormatDateTimeText with the translated "yyyy/mm/dd hh:nn:ss".
 QString DateTimeText(const QDateTime& when);
 
-// The date part of dated file names: DateTimeText without "/", ".", "$" and
-// ":", blanks as "_" (20240131_140509).
+// The date part of dated file names: DateTimeText of `when` without "/",
+// ".", "$", ":" and "\\", blanks as "_" (20261215_093012 with the source format).
 QString FileDateStamp(const QDateTime& when);

@@ -1,0 +1,81 @@
+#include "reports/ReportModel.h"
+
+#include "app/Colours.h"
+
+namespace Report {
+
+QColor headerFill() { return ColorFromInt(0xC0C0C0); }
+QColor cellFill() { return ColorFromInt(0xFFFFFF); }
+
+bool colourCode(const QString& code, QColor* colour) {
+  // Values as the reports' colour tables give them: 0x00BBGGRR.
+  static const struct {
+    const char* code;
+    int value;
+  } kCodes[] = {{"$g", 0x008000}, {"$r", 0x0000FF}, {"$y", 0x04C8E3},
+                {"$b", 0xFF0000}, {"$f", 0xFF00FF}, {"$o", 0x0080FF}};
+  for (const auto& entry : kCodes) {
+    if (code == QLatin1String(entry.code)) {
+      if (colour) *colour = ColorFromInt(entry.value);
+      return true;
+    }
+  }
+  return false;
+}
+
+HeaderMark headerMark(QChar first) {
+  HeaderMark mark;
+  mark.recognised = true;
+  switch (first.unicode()) {
+    case '>': mark.horizontal = Qt::AlignRight; break;
+    case '|': mark.horizontal = Qt::AlignHCenter; break;
+    case '?':
+      mark.horizontal = Qt::AlignHCenter;
+      mark.fixedWidth = true;
+      break;
+    case '^': mark.vertical = Qt::AlignTop; break;
+    default: mark.recognised = false;
+  }
+  return mark;
+}
+
+}  // namespace Report
+
+QVector<QVector<ReportCellLook>> ResolveTableCells(const ReportTableData& table) {
+  const int cols = table.columns.size();
+  QVector<bool> fixed(cols);
+  for (int c = 0; c < cols; ++c) fixed[c] = table.columns.at(c).fixedWidth;
+
+  QVector<QVector<ReportCellLook>> looks;
+  looks.reserve(table.rows.size());
+  for (int r = 0; r < table.rows.size(); ++r) {
+    const QStringList& row = table.rows.at(r);
+    QVector<ReportCellLook> lookRow(cols);
+    for (int c = 0; c < cols; ++c) {
+      const ReportColumn& column = table.columns.at(c);
+      const QString stored = c < row.size() ? row.at(c) : QString();
+      ReportCellLook& look = lookRow[c];
+      look.colour = Qt::black;
+      look.text = stored;
+      // The header row is centred vertically whatever its column asks for.
+      look.alignment = column.horizontal | (r == 0 ? Qt::AlignVCenter : column.vertical);
+      if (r == 0 || c == 0) {
+        look.fill = Report::headerFill();
+      } else {
+        look.fill = Report::cellFill();
+        QColor colour;
+        if (stored.size() >= 2 && Report::colourCode(stored.left(2), &colour)) {
+          look.colour = colour;
+          look.text = stored.mid(2);
+        }
+        if (stored.startsWith(u'?')) {
+          look.text = stored.mid(1);
+          fixed[c] = true;  // and for every later row of this column
+        }
+      }
+      look.fixedFont = fixed.at(c);
+    }
+    looks.append(lookRow);
+  }
+  return looks;
+}

@@ -1,0 +1,118 @@
+#include "reports/ReportPainter.h"
+
+#include <QPagedPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextOption>
+
+namespace {
+
+// A font given in points grows with the painter's scale on top of the
+// device's own resolution; dividing the size by the scale undoes that.
+// Pixel sizes are report units already and scale as they should.
+QFont scaledFont(QFont font, qreal scale) {
+  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() / scale);
+  return font;
+}
+
+void paintText(QPainter& painter, const SheetItem& item, qreal scale) {
+  if (item.text.isEmpty()) return;
+  painter.save();
+  painter.setClipRect(item.rect);
+  painter.setFont(scaledFont(item.font, scale));
+  painter.setPen(item.colour);
+  const QStringList lines = QString(item.text).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                                .replace(u'\r', u'\n')
+                                .split(u'\n');
+  const qreal lineHeight = Report::textHeight(item.font);
+  qreal y = item.rect.top() + Report::kTextGapY;
+  for (const QString& line : lines) {
+    const QRectF box(item.rect.left() + Report::kTextGapX, y,
+                     item.rect.width() - 2 * Report::kTextGapX, lineHeight);
+    painter.drawText(box, int(item.alignment) | Qt::TextSingleLine | Qt::TextDontClip, line);
+    y += lineHeight;
+  }
+  painter.restore();
+}
+
+void paintCell(QPainter& painter, const SheetItem& item, qreal scale) {
+  if (item.fill.isValid()) painter.fillRect(item.rect, item.fill);
+  if (!item.text.isEmpty()) {
+    painter.save();
+    painter.setClipRect(item.rect);
+    painter.setFont(scaledFont(item.font, scale));
+    painter.setPen(item.colour);
+    const QRectF inner = item.rect.adjusted(Report::kCellGapX, Report::kCellGapY,
+                                            -Report::kCellGapX, -Report::kCellGapY);
+    QString text = item.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    QTextOption option(item.alignment);
+    option.setWrapMode(item.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                 : QTextOption::NoWrap);
+    painter.drawText(inner, text, option);
+    painter.restore();
+  }
+  if (item.frame) {
+    painter.save();
+    QPen pen(Qt::black);
+    pen.setWidthF(1.0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(item.rect);
+    painter.restore();
+  }
+}
+
+void paintPicture(QPainter& painter, const SheetItem& item) {
+  painter.save();
+  painter.setClipRect(item.rect);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  painter.drawImage(item.target, item.picture);
+  painter.restore();
+}
+
+}  // namespace
+
+void PaintSheet(QPainter& painter, const ReportSheet& sheet, qreal scale) {
+  for (const SheetItem& item : sheet.items) {
+    switch (item.kind) {
+      case SheetItem::Kind::Text: paintText(painter, item, scale); break;
+      case SheetItem::Kind::Cell: paintCell(painter, item, scale); break;
+      case SheetItem::Kind::Picture: paintPicture(painter, item); break;
+    }
+  }
+}
+
+bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device) {
+  const bool firstLandscape = !layout.sheets.isEmpty() && layout.sheets.first().landscape;
+  device.setPageLayout(Report::sheetPageLayout(firstLandscape));
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  // A print preview records every page on the paper it started with and
+  // refuses page set-up changes while painting: a sheet of the other
+  // orientation is turned onto that paper instead.
+  const bool layoutFixed =
+      painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture;
+  const qreal scale = device.logicalDpiX() / 96.0;
+  for (int i = 0; i < layout.sheets.size(); ++i) {
+    const ReportSheet& sheet = layout.sheets.at(i);
+    if (i > 0) {
+      if (!layoutFixed) device.setPageLayout(Report::sheetPageLayout(sheet.landscape));
+      if (!device.newPage()) {
+        painter.end();
+        return false;
+      }
+    }
+    painter.save();
+    painter.scale(scale, scale);
+    const QPageLayout page = device.pageLayout();
+    if ((page.orientation() == QPageLayout::Landscape) != sheet.landscape) {
+      const qreal height = page.paintRect(QPageLayout::Point).height() * (96.0 / 72.0);
+      painter.translate(0, height);
+      painter.rotate(-90);
+    }
+    PaintSheet(painter, sheet, scale);
+    painter.restore();
+  }
+  return painter.end();
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include "reports/ReportLayout.h"
+
+class QPagedPaintDevice;
+class QPainter;
+
+// Paints laid-out sheets. Coordinates are report units (1/96 inch) from the
+// top-left corner of a sheet's printable area; the painter is scaled to the
+// device's resolution, and fonts are given the size that prints at their own
+// point size under that scale.
+
+// One device page per sheet on a paged device (QPdfWriter, QPrinter), each
+// with its sheet's page set-up (A4, 10 mm margins, its orientation); on a
+// print preview, which keeps the first sheet's paper for all, a sheet of the
+// other orientation is turned by a quarter to the left. A
+// report without sheets gives one empty portrait page. False when painting
+// could not start or a page could not be added (the device's file could not
+// be written).
+bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device);
+
+// One sheet on a painter already in report units, with the device's
+// resolution in dots per report unit (the scale applied to the painter).
+void PaintSheet(QPainter& painter, const ReportSheet& sheet, qreal scale);
