@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 zlib1g-dev libjpeg62-turbo-dev libdxflib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils
+  fonts-liberation2 qpdf
   imagemagick
 )
 

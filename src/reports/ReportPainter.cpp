@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include <algorithm>
+
 namespace {
 
 // A font given in points grows with the painter's scale on top of the
@@ -84,15 +86,21 @@ void PaintSheet(QPainter& painter, const ReportSheet& sheet, qreal scale) {
 }
 
 bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device) {
-  const bool firstLandscape = !layout.sheets.isEmpty() && layout.sheets.first().landscape;
-  device.setPageLayout(Report::sheetPageLayout(firstLandscape));
+  // A print preview records every page on the paper it started with and
+  // refuses page set-up changes while painting: it gets the orientation of
+  // most sheets, and a sheet of the other orientation is turned onto it.
+  const QPaintEngine* engine = device.paintEngine();
+  const bool layoutFixed = engine && engine->type() == QPaintEngine::Picture;
+  bool paperLandscape = !layout.sheets.isEmpty() && layout.sheets.first().landscape;
+  if (layoutFixed) {
+    const auto landscapeSheets = std::count_if(layout.sheets.cbegin(), layout.sheets.cend(),
+                                               [](const ReportSheet& s) { return s.landscape; });
+    if (2 * landscapeSheets != layout.sheets.size())
+      paperLandscape = 2 * landscapeSheets > layout.sheets.size();
+  }
+  device.setPageLayout(Report::sheetPageLayout(paperLandscape));
   QPainter painter;
   if (!painter.begin(&device)) return false;
-  // A print preview records every page on the paper it started with and
-  // refuses page set-up changes while painting: a sheet of the other
-  // orientation is turned onto that paper instead.
-  const bool layoutFixed =
-      painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture;
   const qreal scale = device.logicalDpiX() / 96.0;
   for (int i = 0; i < layout.sheets.size(); ++i) {
     const ReportSheet& sheet = layout.sheets.at(i);

@@ -11,8 +11,9 @@ class QPainter;
 
 // One device page per sheet on a paged device (QPdfWriter, QPrinter), each
 // with its sheet's page set-up (A4, 10 mm margins, its orientation); on a
-// print preview, which keeps the first sheet's paper for all, a sheet of the
-// other orientation is turned by a quarter to the left. A
+// print preview, which keeps one paper for all pages, the paper takes the
+// orientation of most sheets and a sheet of the other orientation is turned
+// by a quarter to the left. A
 // report without sheets gives one empty portrait page. False when painting
 // could not start or a page could not be added (the device's file could not
 // be written).
