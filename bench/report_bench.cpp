@@ -1,0 +1,193 @@
+// A large report written as PDF: 24 tables of 254 rows and full-page
+// pictures, through the report builder (model, pagination, cell looks,
+// painting), against its floor: the same cell texts and pictures painted
+// straight onto a QPdfWriter at fixed places, one page per sheet's worth.
+// Each case also reports the peak memory one run adds (peak_MB), measured
+// in a fresh process so the cases do not see each other's peaks.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "reports/frmReportHelperU.h"
+
+namespace {
+
+constexpr int kTables = 24;
+constexpr int kRows = 254;
+constexpr int kCols = 8;
+constexpr int kPictures = 6;
+
+void ensureApp() {
+  static QGuiApplication* app = nullptr;
+  if (app || QGuiApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "report_bench";
+  static char* argv[] = {name, nullptr};
+  app = new QGuiApplication(argc, argv);
+}
+
+// Floor-plan photos: 2000 x 1400 of noise over colour bands, as a camera gives.
+const QVector<QImage>& pictures() {
+  static const QVector<QImage> images = [] {
+    QVector<QImage> out;
+    for (int i = 0; i < kPictures; ++i) {
+      QImage image(2000, 1400, QImage::Format_RGB32);
+      QRandomGenerator random(quint32(i + 1));
+      for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+          line[x] = qRgb((x / 7 + i * 40) % 256, (y / 5) % 256, int(random.bounded(256)));
+      }
+      out.append(image);
+    }
+    return out;
+  }();
+  return images;
+}
+
+QString cellText(int t, int r, int c) {
+  static const char* kCodes[] = {"", "$g", "$r", "$y", "$o"};
+  if (c == 0) return QString::number(r);
+  return QString::fromLatin1(kCodes[(r + c) % 5]) + QStringLiteral("T%1 R%2\r\nC%3").arg(t).arg(r).arg(c);
+}
+
+void buildReport(TfrmReportHelper& rep) {
+  rep.InitReport();
+  for (int t = 0; t < kTables; ++t) {
+    rep.NewPage(QStringLiteral("Benchmark report"), t % 2 == 1);
+    rep.AddText(QStringLiteral("TABLE %1").arg(t), 2);
+    ReportGrid& g = rep.table;
+    g.font.setPointSize(7);
+    g.setTag(40);
+    g.InitGrid(kCols - 1);
+    const int width = (t % 2 == 1 ? 1040 - 24 : 720 - 24) / (kCols - 1);
+    for (int c = 0; c < kCols; ++c)
+      g.SetGridColumn(c, c == 0 ? QStringLiteral(">N.") : QStringLiteral("|Column %1").arg(c),
+                      c == 0 ? 24 : width);
+    g.setRowCount(kRows + 1);
+    for (int r = 1; r <= kRows; ++r)
+      for (int c = 0; c < kCols; ++c) g.setCell(c, r, cellText(t, r, c));
+    rep.AddTable(g);
+  }
+  for (const QImage& picture : pictures()) {
+    rep.NewPage(QStringLiteral("Picture"), true);
+    ReportImage image;
+    image.picture = picture;
+    rep.AddPicture(image, true);
+  }
+}
+
+bool builderPdf(const QString& path) {
+  TfrmReportHelper rep;
+  buildReport(rep);
+  return rep.WritePdf(path);
+}
+
+// The floor: the same texts and pictures, one drawText per cell at its row
+// and column, no looks, no layout.
+bool directPdf(const QString& path) {
+  QPdfWriter writer(path);
+  writer.setPageLayout(Report::sheetPageLayout(false));
+  QPainter p;
+  if (!p.begin(&writer)) return false;
+  const qreal s = writer.logicalDpiX() / 96.0;
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSizeF(7 / s);
+  bool first = true;
+  auto page = [&] {
+    if (!first) writer.newPage();
+    first = false;
+  };
+  for (int t = 0; t < kTables; ++t) {
+    for (int r = 0; r <= kRows; ++r) {
+      if (r % 25 == 0) page();
+      p.save();
+      p.scale(s, s);
+      p.setFont(font);
+      for (int c = 0; c < kCols; ++c)
+        p.drawText(QRectF(c * 90, (r % 25) * 40, 90, 40), Qt::AlignCenter,
+                   r == 0 ? QStringLiteral("Column %1").arg(c) : cellText(t, r, c));
+      p.restore();
+    }
+  }
+  for (const QImage& picture : pictures()) {
+    page();
+    p.drawImage(QRectF(0, 0, 700 * s, 490 * s), picture);
+  }
+  return p.end();
+}
+
+// Peak memory one run of a job adds: a fresh copy of this program runs the
+// job once (the hidden case PeakChild, chosen by an environment variable)
+// and prints how far the run raised its peak resident size.
+constexpr char kPeakJob[] = "QV_REPORT_BENCH_PEAK";
+
+// The peak resident size of this process image (VmHWM; ru_maxrss would
+// carry the parent's peak over into the child).
+long maxRssKb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+bool runJob(const QString& name, const QString& path) {
+  return name == QLatin1String("builder") ? builderPdf(path) : directPdf(path);
+}
+
+const bool kPeakChild = [] {
+  if (qEnvironmentVariableIsEmpty(kPeakJob)) return false;
+  benchmark::RegisterBenchmark("PeakChild", [](benchmark::State& state) {
+    ensureApp();
+    pictures();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+      const long before = maxRssKb();
+      runJob(qEnvironmentVariable(kPeakJob), dir.filePath(QStringLiteral("peak.pdf")));
+      std::printf("QV_PEAK_KB %ld\n", maxRssKb() - before);
+      std::fflush(stdout);
+    }
+  })->Iterations(1);
+  return true;
+}();
+
+double peakMegabytes(const QString& job) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kPeakJob), job);
+  child.setProcessEnvironment(env);
+  child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=^PeakChild")});
+  if (!child.waitForFinished(600000)) return -1;
+  const QString out = QString::fromLatin1(child.readAllStandardOutput());
+  const int at = out.indexOf(QLatin1String("QV_PEAK_KB "));
+  return at < 0 ? -1 : out.mid(at + 11).section(u'\n', 0, 0).toLong() / 1024.0;
+}
+
+void runCase(benchmark::State& state, const QString& job) {
+  ensureApp();
+  pictures();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("report.pdf"));
+  for (auto _ : state) {
+    if (!runJob(job, path)) state.SkipWithError("the PDF could not be written");
+  }
+  state.counters["pdf_MB"] = QFile(path).size() / 1048576.0;
+  state.counters["peak_MB"] = peakMegabytes(job);
+}
+
+void BM_ReportBuilderPdf(benchmark::State& state) { runCase(state, QStringLiteral("builder")); }
+BENCHMARK(BM_ReportBuilderPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FloorDirectPdf(benchmark::State& state) { runCase(state, QStringLiteral("direct")); }
+BENCHMARK(BM_FloorDirectPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
