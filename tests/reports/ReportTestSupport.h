@@ -3,6 +3,9 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,21 @@ inline void fillGrid(ReportGrid& grid, const QList<int>& widths, const QList<QSt
   for (int r = 1; r < rows.size(); ++r)
     for (int c = 0; c < rows.at(r).size(); ++c) grid.setCell(c, r, rows.at(r).at(c));
   grid.setTag(tag);
+}
+
+// A picture of one colour.
+inline QImage solidPicture(int w, int h, const QColor& colour) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  return image;
+}
+
+// The tables of a rich-text document, in document order.
+inline QList<QTextTable*> tablesOf(QTextDocument& doc) {
+  QList<QTextTable*> tables;
+  for (QTextFrame* frame : doc.rootFrame()->childFrames())
+    if (auto* table = qobject_cast<QTextTable*>(frame)) tables.append(table);
+  return tables;
 }
 
 // The printed cell (row, col) of table `table`; null when it was not printed.

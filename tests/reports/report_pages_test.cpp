@@ -11,14 +11,9 @@
 using ReportTest::bandTexts;
 using ReportTest::cellOf;
 using ReportTest::fillGrid;
+using ReportTest::solidPicture;
 
 namespace {
-
-QImage solid(int w, int h, const QColor& colour) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(colour);
-  return image;
-}
 
 struct StyleCase {
   int style;
@@ -111,16 +106,16 @@ TEST(ReportPictures, FittedAndNaturalSizePlacement) {
   rep.NewPage(QStringLiteral("F"), false);
   rep.AddPicture(rep.imgLogo, false);                       // 649 x 170, centred
   ReportImage wide;
-  wide.picture = solid(900, 50, Qt::red);
+  wide.picture = solidPicture(900, 50, Qt::red);
   wide.height = 60;
   rep.AddPicture(wide, false);                              // wider than the page: left 0
   rep.AddText(QStringLiteral("below"), 0);
   rep.NewPage(QStringLiteral("F"), false);
   ReportImage photo;
-  photo.picture = solid(400, 300, Qt::green);
+  photo.picture = solidPicture(400, 300, Qt::green);
   rep.AddPicture(photo, true);                              // fitted on a portrait page
   rep.NewPage(QStringLiteral("F"), true);
-  photo.picture = solid(300, 400, Qt::blue);
+  photo.picture = solidPicture(300, 400, Qt::blue);
   rep.AddPicture(photo, true);                              // fitted on a landscape page
   const ReportLayout& layout = rep.Prepare();
   ASSERT_EQ(layout.sheets.size(), 3);

@@ -16,12 +16,6 @@ using namespace ReportTest;
 
 namespace {
 
-QImage solid(int w, int h, const QColor& colour) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(colour);
-  return image;
-}
-
 // Site page (portrait, logo and texts in every style, a colour table), area
 // page (landscape, a table over several sheets), a page without footer, and
 // a picture page.
@@ -55,7 +49,7 @@ void buildSample(TfrmReportHelper& rep) {
 
   rep.NewPage(QStringLiteral("Picture page"), false);
   ReportImage picture;
-  picture.picture = solid(400, 300, QColor(255, 0, 0));
+  picture.picture = solidPicture(400, 300, QColor(255, 0, 0));
   rep.AddPicture(picture, true);
 }
 

@@ -12,15 +12,9 @@
 #include "support/TestEnv.h"
 
 using ReportTest::fillGrid;
+using ReportTest::tablesOf;
 
 namespace {
-
-QList<QTextTable*> tablesOf(QTextDocument& doc) {
-  QList<QTextTable*> tables;
-  for (QTextFrame* frame : doc.rootFrame()->childFrames())
-    if (auto* table = qobject_cast<QTextTable*>(frame)) tables.append(table);
-  return tables;
-}
 
 QTextCharFormat charFormatOf(const QTextTableCell& cell) {
   QTextCursor at = cell.firstCursorPosition();

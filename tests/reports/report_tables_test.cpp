@@ -11,6 +11,17 @@ using ReportTest::fillGrid;
 
 namespace {
 
+// A builder with one footed portrait page, ready for tables.
+class ReportTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rep.InitReport();
+    rep.NewPage(QStringLiteral("F"), false);
+  }
+  TestEnv env;
+  TfrmReportHelper rep;
+};
+
 const QColor kBlack(0, 0, 0);
 const QColor kSilver(192, 192, 192);
 const QColor kWhite(255, 255, 255);
@@ -28,14 +39,10 @@ struct CellCase {
   bool headerFixed;
 };
 
-class ReportTableCells : public ::testing::TestWithParam<CellCase> {};
+class ReportTableCells : public ReportTable, public ::testing::WithParamInterface<CellCase> {};
 
 TEST_P(ReportTableCells, PrintAsTheMarksSay) {
   const CellCase& k = GetParam();
-  TestEnv env;
-  TfrmReportHelper rep;
-  rep.InitReport();
-  rep.NewPage(QStringLiteral("F"), false);
   fillGrid(rep.table, {24, 200}, {{">N.", k.header}, {"1", k.data}});
   rep.AddTable(rep.table);
   const ReportLayout& layout = rep.Prepare();
@@ -94,11 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{">Att.", "$o12", "Att.", "12", kOrange, Qt::AlignRight, Qt::AlignVCenter, false, false},
         CellCase{"^", "$r1\r\n2", "", "1\r\n2", kRed, Qt::AlignLeft, Qt::AlignTop, false, false}));
 
-TEST(ReportTable, HeaderRowAndFirstColumnPrintAsStoredOnSilver) {
-  TestEnv env;
-  TfrmReportHelper rep;
-  rep.InitReport();
-  rep.NewPage(QStringLiteral("F"), false);
+TEST_F(ReportTable, HeaderRowAndFirstColumnPrintAsStoredOnSilver) {
   fillGrid(rep.table, {24, 100, 100},
            {{"$gN.", "^Info", "|$rHead"}, {"$g1", "$gA", "?B"}, {"?2", "C", "D"}});
   rep.AddTable(rep.table);
@@ -130,11 +133,7 @@ TEST(ReportTable, HeaderRowAndFirstColumnPrintAsStoredOnSilver) {
   EXPECT_EQ(cellOf(layout, 0, 2, 0)->font, rep.table.font);
 }
 
-TEST(ReportTable, FixedWidthSwitchHoldsForTheLaterRowsOfItsColumnOnly) {
-  TestEnv env;
-  TfrmReportHelper rep;
-  rep.InitReport();
-  rep.NewPage(QStringLiteral("F"), false);
+TEST_F(ReportTable, FixedWidthSwitchHoldsForTheLaterRowsOfItsColumnOnly) {
   fillGrid(rep.table, {24, 80, 80},
            {{"N.", "Reg", "Other"}, {"1", "A", "x"}, {"2", "?0A", "y"}, {"3", "B", "z"}, {"4", "$gC", "w"}});
   rep.AddTable(rep.table);
@@ -157,10 +156,7 @@ TEST(ReportTable, FixedWidthSwitchHoldsForTheLaterRowsOfItsColumnOnly) {
   EXPECT_EQ(rep.Prepare(), first);
 }
 
-TEST(ReportTable, OverLongAndOverWideGridsAreCut) {
-  TestEnv env;
-  TfrmReportHelper rep;
-  rep.InitReport();
+TEST_F(ReportTable, OverLongAndOverWideGridsAreCut) {
   rep.NewPage(QStringLiteral("F"), true);
   ReportGrid& g = rep.table;
   g.InitGrid(39);
@@ -179,11 +175,7 @@ TEST(ReportTable, OverLongAndOverWideGridsAreCut) {
   EXPECT_EQ(rep.model().tables.at(0).rows.size(), 255);
 }
 
-TEST(ReportTable, RowHeightsFromTheTagAndColumnWidthsInReportUnits) {
-  TestEnv env;
-  TfrmReportHelper rep;
-  rep.InitReport();
-  rep.NewPage(QStringLiteral("F"), false);
+TEST_F(ReportTable, RowHeightsFromTheTagAndColumnWidthsInReportUnits) {
   fillGrid(rep.table, {24, 100, 596}, {{"N.", "A", "B"}, {"1", "a", "b"}}, 52);
   rep.AddTable(rep.table);
   fillGrid(rep.table, {24, 696}, {{"N.", "A"}, {"1", "a"}}, 0);
@@ -197,12 +189,8 @@ TEST(ReportTable, RowHeightsFromTheTagAndColumnWidthsInReportUnits) {
   EXPECT_EQ(cellOf(layout, 1, 1, 1)->rect, QRectF(24, 134, 696, 30));
 }
 
-TEST(ReportTable, ManyTablesInOneBuilder) {
+TEST_F(ReportTable, ManyTablesInOneBuilder) {
   // The builder holds more tables than the 32 the reports need at most.
-  TestEnv env;
-  TfrmReportHelper rep;
-  rep.InitReport();
-  rep.NewPage(QStringLiteral("F"), false);
   for (int t = 0; t < 40; ++t) {
     fillGrid(rep.table, {24, 100}, {{"N.", "T"}, {"1", QStringLiteral("table %1").arg(t)}}, 20);
     rep.AddTable(rep.table);

@@ -175,14 +175,9 @@ TEST(ReportRichEdit, TablesIntoTheControlAndPicturesFromLabels) {
   rep.RenderToRichEdit(&edit);
   EXPECT_FALSE(edit.toPlainText().contains(QLatin1String("previous pass")));
   EXPECT_TRUE(edit.toPlainText().contains(QLatin1String(" GOOD")));
-  QTextCursor cursor(edit.document());
-  cursor.movePosition(QTextCursor::NextBlock);
-  QTextTable* table = cursor.currentTable();
-  if (!table) {
-    for (QTextFrame* frame : edit.document()->rootFrame()->childFrames())
-      if ((table = qobject_cast<QTextTable*>(frame))) break;
-  }
-  ASSERT_NE(table, nullptr);
+  const QList<QTextTable*> tables = tablesOf(*edit.document());
+  ASSERT_EQ(tables.size(), 1);
+  QTextTable* table = tables.first();
   EXPECT_EQ(table->cellAt(1, 1).format().background().color(), QColor(Qt::white));
   EXPECT_EQ(table->cellAt(0, 1).format().background().color(), QColor(192, 192, 192));
   EXPECT_TRUE(QDir(env.userDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
