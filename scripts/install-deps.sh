@@ -11,6 +11,8 @@ packages=(
   xvfb xauth poppler-utils
   fonts-liberation2 qpdf
   imagemagick
+  # srec_cat, used only by tests to cross-check the TI-TXT firmware reader
+  srecord
 )
 
 missing=()

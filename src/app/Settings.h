@@ -47,6 +47,8 @@
   X(FLAG, PONGR, "0") X(FLAG, BADVUSF, "0")                                   \
   /* reports and project */                                                   \
   X(NUMBER, REPGNH, "40") X(FLAG, REPDI, "0") X(FLAG, VACUUM, "1")            \
+  /* dongle firmware upgrade: the flash a firmware file may occupy */        \
+  X(TEXT, FWFLASH, "4400-243FF")                                              \
   /* start-up and modes */                                                    \
   X(FLAG, DUPGRADE, "0") X(FLAG, EXTCOMM, "0") X(FLAG, FASTS, "0")            \
   X(FLAG, STWD, "1") X(FLAG, FILEP, "0") X(NUMBER, USRLVL, "0")               \

@@ -22,12 +22,13 @@ void LogDongleLine(const QByteArray& text) {
   gComReadDetached = wasDetached;
 }
 
-void AppendLogFile(const QByteArray& text, const QString& fileName) {
+bool AppendLogFile(const QByteArray& text, const QString& fileName) {
   const QString path = fileName.isEmpty() ? gUserDir + QStringLiteral("dongle.log") : fileName;
   QFile file;
-  if (!OpenLogFile(file, path)) return;
-  file.write(text);
+  if (!OpenLogFile(file, path)) return false;
+  const bool written = file.write(text) == text.size();
   file.close();
+  return written;
 }
 
 bool OpenLogFile(QFile& file, const QString& path) {

@@ -16,8 +16,8 @@
 void LogDongleLine(const QByteArray& text);
 
 // Appends text to a file; an empty file name means "dongle.log" in the user
-// folder. A file that cannot be opened loses the text silently.
-void AppendLogFile(const QByteArray& text, const QString& fileName = QString());
+// folder. A file that cannot be opened loses the text silently (false).
+bool AppendLogFile(const QByteArray& text, const QString& fileName = QString());
 
 // Opens a file for appending (created when missing), with up to 3 attempts
 // 50 ms apart; false when every attempt failed.

@@ -11,6 +11,7 @@
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "editor/map/MapGlobals.h"
+#include "firmware/FirmwareGlobals.h"
 #include "project/ProjectGlobals.h"
 #include "platform/Clock.h"
 
@@ -23,6 +24,7 @@ void ResetAllGlobals() {
   resetProjectGlobals();
   resetMapGlobals();
   resetDiagnosticsGlobals();
+  resetFirmwareGlobals();
   Clock::setSpeed(1);
 }
 

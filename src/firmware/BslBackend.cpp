@@ -1,0 +1,41 @@
+#include "firmware/BslBackend.h"
+
+namespace {
+
+constexpr int kPasswordBytes = 32;
+constexpr char kErasedByte = '\xFF';
+
+}  // namespace
+
+BslBackend::~BslBackend() = default;
+
+void BslBackend::BSL_RX_TXT_File(const QString& fileName, int mode) {
+  QByteArray text;
+  if (!ReadBoundedFile(fileName, kTiTxtMaxTextBytes, &text)) return;
+  BSL_RX_TXT(text, mode);
+}
+
+int BslBackend::BSL_openTI_TextForRead(const QString& fileName) {
+  return m_file.open(fileName) ? 0 : -2;
+}
+
+bool BslBackend::BSL_moreDataToRead_TextFile() { return m_file.hasMore(); }
+
+BslDataBlock BslBackend::BSL_readTI_TextFile(int maxBytes) { return m_file.next(maxBytes); }
+
+BslDataBlock BslBackend::BSL_readTI_Text(const QByteArray& text, int maxBytes) {
+  TiTxtImage image;
+  if (!ParseTiTxt(text, &image, nullptr) || image.isEmpty()) return {};
+  BslDataBlock block = image.runs.first();
+  block.data.truncate(maxBytes);
+  return block;
+}
+
+BslDataBlock BslBackend::BSL_getDefaultPass() {
+  return {0, QByteArray(kPasswordBytes, kErasedByte)};
+}
+
+std::unique_ptr<BslBackend> CreateBuiltInBslBackend() {
+  // The USB loader backend is not built yet: without it the engine is not ready.
+  return nullptr;
+}

@@ -1,0 +1,7 @@
+#include "firmware/FirmwareGlobals.h"
+
+#include "firmware/BslBackend.h"
+
+BslBackendFactory gBslBackendFactory = CreateBuiltInBslBackend;
+
+void resetFirmwareGlobals() { gBslBackendFactory = CreateBuiltInBslBackend; }
