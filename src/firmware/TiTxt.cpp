@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -11,14 +12,24 @@ constexpr int kMaxAddressDigits = 8;
 constexpr int kShownTokenChars = 20;
 constexpr int kBytesPerLine = 16;
 
+// Per character: its value as a hexadecimal digit (0..15), -1 for no digit,
+// -2 for a blank that separates tokens.
+constexpr std::array<qint8, 256> kCharClass = [] {
+  std::array<qint8, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = -1;
+  for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<qint8>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) table[c] = static_cast<qint8>(c - 'A' + 10);
+  for (int c = 'a'; c <= 'f'; ++c) table[c] = static_cast<qint8>(c - 'a' + 10);
+  for (const char c : {' ', '\t', '\r', '\f', '\v'}) table[static_cast<quint8>(c)] = -2;
+  return table;
+}();
+
 int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+  const int value = kCharClass[static_cast<quint8>(c)];
+  return value >= 0 ? value : -1;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool isBlank(char c) { return kCharClass[static_cast<quint8>(c)] == -2; }
 
 QString tokenText(const char* begin, qsizetype size) {
   const QString shown = QString::fromLatin1(begin, std::min<qsizetype>(size, kShownTokenChars));
@@ -72,15 +83,24 @@ bool TiTxtImage::byteAt(quint32 address, quint8* value) const {
 
 bool ParseTiTxt(const QByteArray& text, TiTxtImage* image, QString* error, qint64 maxDataBytes) {
   image->runs.clear();
-  TiTxtImage parsed;
   const char* p = text.constData();
   const qsizetype size = text.size();
+  // Every byte takes two digits and a separator, so the text bounds the data:
+  // all bytes go into one buffer, the runs are cut from it at the end.
+  const qint64 capacity = std::min<qint64>(size / 3 + 1, maxDataBytes);
+  QByteArray bytes(capacity, Qt::Uninitialized);
+  char* out = bytes.data();
+  qint64 count = 0;
+  struct Span {
+    quint32 start;
+    qint64 offset;
+  };
+  QVector<Span> spans;  // where each run starts in the buffer
   int line = 1;
   bool haveAddress = false;
   bool ended = false;
   qint64 address = 0;
-  int current = -1;  // index of the run that the next byte continues, -1 none
-  qint64 total = 0;
+  bool continuing = false;  // the next byte extends the last run
   qsizetype pos = 0;
   while (pos < size && !ended) {
     const char c = p[pos];
@@ -98,52 +118,51 @@ bool ParseTiTxt(const QByteArray& text, TiTxtImage* image, QString* error, qint6
     const char* token = p + start;
     const qsizetype length = pos - start;
 
-    if (token[0] == '@') {
-      if (length < 2 || length - 1 > kMaxAddressDigits)
+    if (length == 2 && hexValue(token[0]) >= 0 && hexValue(token[1]) >= 0) {
+      if (!haveAddress)
+        return fail(error, atLine(line, QStringLiteral("data before the first address")));
+      if (address >= kAddressLimit)
         return fail(error,
-                    atLine(line, tokenText(token, length) + QStringLiteral(" is not an address")));
+                    atLine(line, QStringLiteral("the data runs past the last address 0xFFFFFFFF")));
+      if (count >= maxDataBytes)
+        return fail(error, QStringLiteral("the file holds more than %1 bytes").arg(maxDataBytes));
+      if (count >= capacity) return fail(error, atLine(line, QStringLiteral("bytes run together")));
+      if (!continuing) {
+        spans.append({static_cast<quint32>(address), count});
+        continuing = true;
+      }
+      out[count++] = static_cast<char>(hexValue(token[0]) * 16 + hexValue(token[1]));
+      ++address;
+    } else if (token[0] == '@') {
       qint64 value = 0;
-      for (qsizetype i = 1; i < length; ++i) {
+      bool valid = length >= 2 && length - 1 <= kMaxAddressDigits;
+      for (qsizetype i = 1; valid && i < length; ++i) {
         const int digit = hexValue(token[i]);
-        if (digit < 0)
-          return fail(
-              error, atLine(line, tokenText(token, length) + QStringLiteral(" is not an address")));
+        valid = digit >= 0;
         value = value * 16 + digit;
       }
-      haveAddress = true;
-      const bool continues =
-          current >= 0 &&
-          parsed.runs[current].startAddress + parsed.runs[current].data.size() == value;
-      if (!continues) current = -1;
+      if (!valid)
+        return fail(error,
+                    atLine(line, tokenText(token, length) + QStringLiteral(" is not an address")));
+      // A section that starts where the last run ends continues it.
+      continuing = continuing && value == address;
       address = value;
-      continue;
-    }
-    if (length == 1 && (token[0] == 'q' || token[0] == 'Q')) {
+      haveAddress = true;
+    } else if (length == 1 && (token[0] == 'q' || token[0] == 'Q')) {
       ended = true;
-      continue;
-    }
-    const int high = length == 2 ? hexValue(token[0]) : -1;
-    const int low = length == 2 ? hexValue(token[1]) : -1;
-    if (high < 0 || low < 0)
+    } else {
       return fail(error,
                   atLine(line, tokenText(token, length) +
                                    QStringLiteral(" is not a byte (two hexadecimal digits)")));
-    if (!haveAddress)
-      return fail(error, atLine(line, QStringLiteral("data before the first address")));
-    if (address >= kAddressLimit)
-      return fail(error,
-                  atLine(line, QStringLiteral("the data runs past the last address 0xFFFFFFFF")));
-    if (++total > maxDataBytes)
-      return fail(error, QStringLiteral("the file holds more than %1 bytes").arg(maxDataBytes));
-    if (current < 0) {
-      parsed.runs.append({static_cast<quint32>(address), QByteArray()});
-      current = parsed.runs.size() - 1;
     }
-    parsed.runs[current].data.append(static_cast<char>(high * 16 + low));
-    ++address;
   }
   if (!ended)
     return fail(error, QStringLiteral("the end mark \"q\" is missing (the file may be cut short)"));
+  TiTxtImage parsed;
+  for (int i = 0; i < spans.size(); ++i) {
+    const qint64 end = i + 1 < spans.size() ? spans[i + 1].offset : count;
+    parsed.runs.append({spans[i].start, bytes.mid(spans[i].offset, end - spans[i].offset)});
+  }
   const qint64 overlap = firstOverlap(parsed.runs);
   if (overlap >= 0)
     return fail(error,

@@ -285,3 +285,39 @@ TEST(FirmwareFile, IsCheckedAgainstTheFlashRange) {
     EXPECT_TRUE(reason.contains(QLatin1String(c.reason))) << qPrintable(reason);
   }
 }
+
+// Damaged copies of a well-formed file: every one is read or refused with a
+// reason, and what is read never holds more than the text can.
+TEST(TiTxt, DamagedTextsAreReadOrRefusedNeverMisread) {
+  TiTxtImage image;
+  image.runs = {{0x4400, QByteArray(200, '\x11')}, {0x10000, QByteArray(33, '\x22')}};
+  const QByteArray good = WriteTiTxt(image);
+  const char kAlphabet[] = "0123456789ABCDEFabcdefq@ \t\r\nxZ";
+  QRandomGenerator random(38);
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray text = good;
+    const int changes = 1 + int(random.bounded(4));
+    for (int i = 0; i < changes; ++i) {
+      const int at = int(random.bounded(int(text.size())));
+      switch (random.bounded(3)) {
+        case 0:
+          text[at] = kAlphabet[random.bounded(int(sizeof kAlphabet - 1))];
+          break;
+        case 1:
+          text.remove(at, 1 + int(random.bounded(5)));
+          break;
+        default:
+          text.insert(at, kAlphabet[random.bounded(int(sizeof kAlphabet - 1))]);
+      }
+    }
+    TiTxtImage read;
+    QString error;
+    if (ParseTiTxt(text, &read, &error)) {
+      EXPECT_LE(read.byteCount(), text.size() / 3 + 1);
+      EXPECT_TRUE(error.isEmpty());
+    } else {
+      EXPECT_FALSE(error.isEmpty()) << text.constData();
+      EXPECT_TRUE(read.isEmpty());
+    }
+  }
+}
