@@ -400,3 +400,18 @@ TEST_F(Upgrade, SecondUpgradeOnTheSameObjectAfterAFailure) {
   EXPECT_EQ(bsl.backendsMade, 1);
   expectProgrammed();
 }
+
+TEST_F(Upgrade, StepTextsAreTranslatedButNotTheFileName) {
+  // The table would translate the file name too, if it were asked to.
+  env.writeFile(env.resDir(), QStringLiteral("local._qmx"),
+                "00*Sending|\n03*Invio|\n00*Done!|\n03*Fatto!|\n00*" + firmware.toUtf8() +
+                    "|\n03*other.txt|\n");
+  env.helper();
+  cfgLANG = 3;
+  FUDO fudo;
+  ASSERT_TRUE(run(fudo, firmware, false));
+  const QStringList logged = logLines();
+  EXPECT_TRUE(logged.contains("70|Invio " + firmware));
+  EXPECT_EQ(logged.last(), QStringLiteral("100|Fatto!"));
+  EXPECT_EQ(memo.last(), QStringLiteral("Fatto!"));
+}
