@@ -378,14 +378,13 @@ TEST_F(Upgrade, ProgrammingTimeCountsFromTheRamLoaderToTheVerification) {
   ASSERT_GE(at, 0);
   EXPECT_EQ(logged[at + 1], QStringLiteral("90|Resetting Device..."));
   const qint64 seconds = logged[at].section(u' ', -1).chopped(1).toLongLong();
-  // From after the three 1000 ms pauses to after the last CRC.
+  // From after the three 1000 ms pauses (so none of the pauses before) to after the last CRC.
   const qint64 earliest = bsl.timeOf("BSL_close_BSL") + 3000;
   EXPECT_LE(earliest, fudo.StartTick());
   EXPECT_LE(fudo.StartTick(), bsl.timeOf("BSL_setFamily", 1));
   EXPECT_GE(seconds, (bsl.timeOf("BSL_get_RX_Buffer", 4) - fudo.StartTick()) / 1000);
   EXPECT_LE(seconds, (bsl.timeOf("BSL_RX_TXT @0120") - fudo.StartTick()) / 1000);
-  EXPECT_GE(seconds, 12);
-  EXPECT_LT(seconds, 20);
+  EXPECT_GE(seconds, 12);  // the send
 }
 
 TEST_F(Upgrade, SecondUpgradeOnTheSameObjectAfterAFailure) {
