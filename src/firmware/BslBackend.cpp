@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr int kPasswordBytes = 32;
 constexpr char kErasedByte = '\xFF';
 
 }  // namespace
@@ -32,7 +31,7 @@ BslDataBlock BslBackend::BSL_readTI_Text(const QByteArray& text, int maxBytes) {
 }
 
 BslDataBlock BslBackend::BSL_getDefaultPass() {
-  return {0, QByteArray(kPasswordBytes, kErasedByte)};
+  return {0, QByteArray(kBslPasswordBytes, kErasedByte)};
 }
 
 std::unique_ptr<BslBackend> CreateBuiltInBslBackend() {

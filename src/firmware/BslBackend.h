@@ -6,6 +6,9 @@
 
 #include "firmware/TiTxt.h"
 
+// A loader password: the top 32 bytes of the chip's interrupt vectors.
+constexpr int kBslPasswordBytes = 32;
+
 // The loader's last response, as the CRC command leaves it: bytes 5 and 6
 // (counted from 0) hold the CRC, low byte first.
 struct BslRxBuffer {

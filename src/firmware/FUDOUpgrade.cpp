@@ -14,7 +14,6 @@ constexpr int kCom = 2;
 constexpr int kProgramMode = 1;
 constexpr quint32 kRamLoaderStart = 0x2504;
 constexpr quint32 kResetVectorAddress = 0xFFFF;
-constexpr int kPasswordBytes = 32;
 constexpr char kRefusedFirstByte = '\xFE';
 constexpr int kConnectPauseMs = 4000;
 constexpr int kMassErasePauseMs = 2000;
@@ -109,13 +108,13 @@ bool FUDO::StartBsl(bool* massErase, const QByteArray& usbDevice, bool verbose) 
       return false;
     }
   }
-  BslDataBlock password = bsl.BSL_readTI_Text(m_passwordImage, kPasswordBytes);
+  BslDataBlock password = bsl.BSL_readTI_Text(m_passwordImage, kBslPasswordBytes);
   const BslDataBlock defaultPassword = bsl.BSL_getDefaultPass();
   step(5, nullptr);
   // A password the loader refuses makes it mass-erase the flash.
   if (*massErase) {
     password = defaultPassword;
-    if (password.data.isEmpty()) password.data = QByteArray(kPasswordBytes, '\xFF');
+    if (password.data.isEmpty()) password.data = QByteArray(kBslPasswordBytes, '\xFF');
     password.data[0] = kRefusedFirstByte;
   }
   if (!lowByteIs(bsl.BSL_RX_Password(password), 0)) {

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kMemoryBytes = 0x100000;
-constexpr int kPasswordBytes = 32;
 constexpr quint32 kMainSegmentBytes = 512;
 constexpr quint32 kInfoSegmentBytes = 128;
 constexpr quint32 kRamLoaderStart = 0x2504;
@@ -95,7 +94,7 @@ void ScriptedBsl::preload(const TiTxtImage& image) {
 }
 
 QByteArray ScriptedBsl::chipPassword() const {
-  return m_memory.mid(kPasswordAddress, kPasswordBytes);
+  return m_memory.mid(kPasswordAddress, kBslPasswordBytes);
 }
 
 QByteArray ScriptedBsl::memoryAt(quint32 address, int size) const {
@@ -155,7 +154,7 @@ void ScriptedBsl::close() {
 
 int ScriptedBsl::rxPassword(const BslDataBlock& password) {
   QByteArray kind = "other";
-  const QByteArray erased(kPasswordBytes, '\xFF');
+  const QByteArray erased(kBslPasswordBytes, '\xFF');
   if (password.data == erased) kind = "default";
   if (password.data == "\xFE" + erased.mid(1)) kind = "default-FE";
   record("BSL_RX_Password " + kind);
