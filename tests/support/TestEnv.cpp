@@ -12,6 +12,7 @@
 #include "dongle/DongleGlobals.h"
 #include "editor/map/MapGlobals.h"
 #include "firmware/FirmwareGlobals.h"
+#include "meshgen/MeshGenGlobals.h"
 #include "project/ProjectGlobals.h"
 #include "platform/Clock.h"
 
@@ -25,6 +26,7 @@ void ResetAllGlobals() {
   resetMapGlobals();
   resetDiagnosticsGlobals();
   resetFirmwareGlobals();
+  resetMeshGenGlobals();
   Clock::setSpeed(1);
 }
 
