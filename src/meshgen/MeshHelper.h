@@ -231,6 +231,12 @@ class MeshHelper {
   int maxPrimaryPx() const { return m_maxPrimaryPx; }
   int maxSecondaryPx() const { return m_maxSecondaryPx; }
   const std::vector<int>& chainList() const { return m_chain; }
+  // After a generation: whether its output is record A (attempt 1 or trial
+  // 1) rather than record B (attempt 2 or trial 2), and the repeater
+  // suggestions of the two attempts (made: the attempt failed a level).
+  bool recordASelected() const { return m_recordA; }
+  const MeshPoint& suggestion(int attempt) const { return m_suggestion[attempt]; }
+  bool suggestionMade(int attempt) const { return m_suggestionMade[attempt]; }
   // The node holding slot s (a search of the node table); -1 when none.
   int NodeHoldingSlot(int s) const;
   // Both tables back to their state before an attempt.
@@ -316,7 +322,10 @@ class MeshHelper {
   int m_passNumber = 0;
   int m_max2Slp = 96;
   int m_maxChildren = 0;
-  long long m_cacheFills = 0;  // entries of the wall-loss cache this object filled
+  long long m_cacheFills = 0;
+  bool m_recordA = false;
+  MeshPoint m_suggestion[2];
+  bool m_suggestionMade[2] = {};  // entries of the wall-loss cache this object filled
   std::mt19937 m_random;
 
   // Chain topology.

@@ -217,26 +217,27 @@ int MeshHelper::Generate(MeshBuildOutput& out) {
   std::fill(std::begin(a.primary), std::end(a.primary), -1);
   std::fill(std::begin(a.secondary), std::end(a.secondary), -1);
   b = a;
-  bool selectA = false;
-  struct Suggestion {
-    MeshPoint at;
-    int floor = -1;
-    bool made = false;
-  } suggestion[2];
+  m_recordA = false;
+  int suggestedFloor[2] = {-1, -1};
+  for (int k = 0; k < 2; ++k) {
+    m_suggestion[k] = MeshPoint();
+    m_suggestionMade[k] = false;
+  }
   // A failed secondary level leaves a suggestion where a repeater could help.
-  const auto suggest = [&](int failedSlot, Suggestion& sg) {
+  const auto suggest = [&](int failedSlot, int k) {
     if (failedSlot <= 0) return;
     gGenFailNode = NodeHoldingSlot(failedSlot);
-    SuggestRepeater(sg.at.x, sg.at.y, sg.at.z, sg.floor);
-    sg.made = true;
-    out.outRepeaterFloor = sg.floor;
+    MeshPoint& at = m_suggestion[k];
+    SuggestRepeater(at.x, at.y, at.z, suggestedFloor[k]);
+    m_suggestionMade[k] = true;
+    out.outRepeaterFloor = suggestedFloor[k];
   };
 
   int failed = 0;
   Stage stage = Attempt(1, a, out, failed);
   bool need = stage != Stage::Complete;
-  if (stage == Stage::Secondary) suggest(failed, suggestion[0]);
-  selectA = !need;
+  if (stage == Stage::Secondary) suggest(failed, 0);
+  bool selectA = !need;
 
   if (need) {
     need = false;
@@ -250,19 +251,19 @@ int MeshHelper::Generate(MeshBuildOutput& out) {
       return kMeshSlotsFailed;
     }
     if (stage == Stage::Secondary) {
-      suggest(failed, suggestion[1]);
+      suggest(failed, 1);
       need = true;
     }
   }
 
-  // Trials: the same attempt with a repeater at a suggestion, as node N.
+  // Trials: the attempt again with a repeater, node N, at a suggestion.
   const int n0 = m_nodeCount;
   int code = -1;
   bool trialPassed = false;
-  const auto trial = [&](const Suggestion& sg, int childLimit, Record& r) {
-    m_nodeX[n0] = sg.at.x;
-    m_nodeY[n0] = sg.at.y;
-    m_nodeZ[n0] = sg.at.z;
+  const auto trial = [&](int k, int childLimit, Record& r) {
+    m_nodeX[n0] = m_suggestion[k].x;
+    m_nodeY[n0] = m_suggestion[k].y;
+    m_nodeZ[n0] = m_suggestion[k].z;
     m_nodeCount = n0 + 1;
     ResetNodes();
     ResetSlots();
@@ -276,15 +277,15 @@ int MeshHelper::Generate(MeshBuildOutput& out) {
       out.outRepeaterX = out.outRepeaterY = -1;
     } else {
       trialPassed = true;
-      out.outRepeaterX = sg.at.x;
-      out.outRepeaterY = sg.at.y;
-      if (sg.made) out.outRepeaterFloor = sg.floor;
+      out.outRepeaterX = m_suggestion[k].x;
+      out.outRepeaterY = m_suggestion[k].y;
+      if (m_suggestionMade[k]) out.outRepeaterFloor = suggestedFloor[k];
     }
     return s == Stage::Complete;
   };
-  if (need && m_nodeCount < kMaxDevices && trial(suggestion[0], 1, a)) selectA = true;
+  if (need && m_nodeCount < kMaxDevices && trial(0, 1, a)) selectA = true;
   m_nodeCount = n0;
-  if (code < 0 && need && m_nodeCount < kMaxDevices) trial(suggestion[1], m_maxChildren, b);
+  if (code < 0 && need && m_nodeCount < kMaxDevices) trial(1, m_maxChildren, b);
 
   int result = kMeshDone;
   if (code >= 0)
@@ -293,6 +294,7 @@ int MeshHelper::Generate(MeshBuildOutput& out) {
     result = kMeshNoRepeater;
   else if (trialPassed)
     result = kMeshRepeater;
+  m_recordA = selectA;
   AssembleOutput(out, n0, true, selectA ? a : b);
   return result;
 }
