@@ -225,6 +225,24 @@ TEST_F(MeshTreeTest, ThePreferredNodeTakesSlotOne) {
   EXPECT_EQ(mesh().slotRecord(4).parentSlot, 1);
 }
 
+// A line of 48 nodes 100 px apart from the gateway, each reaching only its
+// neighbours: one node on every level from 1 to 48. The secondary search must
+// still look at every level, and fails at level 2 (slot 2 lies directly
+// under slot 1).
+TEST_F(MeshTreeTest, TheDeepestNumberedLevelIs48WhenEveryLevelHoldsNodes) {
+  MeshLayout l(120, 15, 15);
+  l.node(0, 0);
+  for (int i = 1; i <= 48; ++i) l.node(100 * i, 0);
+  ASSERT_EQ(tree(l, 1), 0);
+  for (int level = 1; level <= 48; ++level) ASSERT_EQ(mesh().nodesOnLevel(level), 1) << level;
+  ASSERT_EQ(slots(), 0);
+  EXPECT_EQ(mesh().maxLevel(), 48);
+
+  MeshBuildOutput out;
+  EXPECT_NE(build(l, out), kMeshDone);
+  EXPECT_EQ(gGenFailNode, 2);
+}
+
 // --- permutations between passes ----------------------------------------------------
 
 struct PermuteCase {
