@@ -261,6 +261,10 @@ int MeshHelper::Generate(MeshBuildOutput& out) {
   int code = -1;
   bool trialPassed = false;
   const auto trial = [&](int k, int childLimit, Record& r) {
+    // The cache row and column of node N belong to no node of the design:
+    // what they hold was cached for a repeater at another position.
+    for (int i = 0; i < kMaxDevices; ++i)
+      gWallLossCache[n0][i] = gWallLossCache[i][n0] = kWallLossUnknown;
     m_nodeX[n0] = m_suggestion[k].x;
     m_nodeY[n0] = m_suggestion[k].y;
     m_nodeZ[n0] = m_suggestion[k].z;

@@ -213,6 +213,16 @@ TEST_F(MeshBuildTest, ARepeaterFromTheFirstTrialAnswers5) {
   EXPECT_EQ(slots(3), (std::vector<int>{1, 3}));
 }
 
+// Wall losses cached for node 3 by an earlier build were those of a repeater
+// elsewhere; the trial's repeater is measured afresh.
+TEST_F(MeshBuildTest, ATrialRepeaterNeverTakesLossesCachedForAnotherPosition) {
+  for (int i = 0; i < kMaxDevices; ++i) gWallLossCache[3][i] = gWallLossCache[i][3] = 150;
+  gWallLossCache[1][2] = gWallLossCache[2][1] = 0;
+  MeshBuildOutput out;
+  ASSERT_EQ(build(twoFarChildren(5), out), kMeshRepeater);
+  EXPECT_EQ(out.secParent[2], 3);
+}
+
 TEST_F(MeshBuildTest, ARepeaterThatDoesNotHelpAnswers3) {
   MeshBuildOutput out;
   ASSERT_EQ(build(twoFarChildren(2), out), kMeshNoRepeater);

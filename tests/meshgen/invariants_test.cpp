@@ -35,7 +35,8 @@ std::string violations(const MeshBuildOutput& out, int n) {
   int children[kMaxDevices] = {};
   for (int i = 1; i < n; ++i) {
     const int slot = gGenSlot[i], p = out.primParent[i], s = out.secParent[i];
-    if (slot < 1 || slot >= n || !held.insert(slot).second) bad << "node " << i << " slot " << slot << "; ";
+    if (slot < 1 || slot >= n || !held.insert(slot).second)
+      bad << "node " << i << " slot " << slot << "; ";
     if (out.primChild[i] != i || out.secChild[i] != i) bad << "node " << i << " not listed; ";
     if (p < 0 || p >= n || p == i || slotOf(p) >= slot)
       bad << "node " << i << " primary " << p << "; ";
@@ -54,7 +55,8 @@ std::string violations(const MeshBuildOutput& out, int n) {
     if (s > 0) ++children[s];
   }
   for (int p = 1; p < n; ++p)
-    if (children[p] > kMaxNodeChildren) bad << "node " << p << " has " << children[p] << " children; ";
+    if (children[p] > kMaxNodeChildren)
+      bad << "node " << p << " has " << children[p] << " children; ";
   return bad.str();
 }
 
