@@ -5,7 +5,10 @@
 // program-wide tables around each test.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "meshgen/MeshGenGlobals.h"
 #include "meshgen/MeshHelper.h"
@@ -33,6 +36,10 @@ class MeshLayout {
     in.nodeZ[i] = z;
     in.nodeFloor[i] = floor;
     return i;
+  }
+  // Nodes on one floor at height 0, in this order.
+  void nodes(std::initializer_list<std::pair<int, int>> points) {
+    for (const auto& [x, y] : points) node(x, y);
   }
   int indicator(int x, int y) {
     const int i = node(x, y);
@@ -71,6 +78,11 @@ class MeshLayout {
   int m_walls = 0;
   int m_links = 0;
 };
+
+// The first n entries of a list of a build's output.
+inline std::vector<int> listHead(const int* list, int n) {
+  return std::vector<int>(list, list + n);
+}
 
 class MeshGenTest : public ::testing::Test {
  protected:

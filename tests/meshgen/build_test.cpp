@@ -13,7 +13,6 @@ constexpr double kEps = 1e-9;
 class MeshBuildTest : public MeshGenTest {
  protected:
   // The lists as a vector of the first n entries.
-  static std::vector<int> head(const int* list, int n) { return std::vector<int>(list, list + n); }
   static std::vector<int> slots(int n) { return std::vector<int>(gGenSlot + 1, gGenSlot + n); }
 };
 
@@ -78,17 +77,14 @@ TEST_F(MeshBuildTest, CostsToTheLastNodeForTheFlaggedNodesWithinTheCap) {
   EXPECT_EQ(out.primAtt[3], 9.5);
   EXPECT_EQ(out.primAtt[4], -1.0);  // the last node to itself
   EXPECT_EQ(out.primAtt[5], 9.5);
-  EXPECT_EQ(head(out.primChild, 6), (std::vector<int>{1, 1, 1, 0, -1, -1}));
+  EXPECT_EQ(listHead(out.primChild, 6), (std::vector<int>{1, 1, 1, 0, -1, -1}));
   EXPECT_EQ(out.secAtt[0], -1.0);
   EXPECT_EQ(gGenSlot[1], -1);
 }
 
 TEST_F(MeshBuildTest, EvaluatedLinksUpToTheFirstEmptyEntry) {
   MeshLayout l;
-  l.node(0, 0);
-  l.node(80, 0);
-  l.node(80, 80);
-  l.node(0, 80);
+  l.nodes({{0, 0}, {80, 0}, {80, 80}, {0, 80}});
   MeshBuildOutput out;
   std::fill(std::begin(out.primAtt), std::end(out.primAtt), 9.5);
   std::fill(std::begin(out.secAtt), std::end(out.secAtt), 9.5);
@@ -107,8 +103,8 @@ TEST_F(MeshBuildTest, EvaluatedLinksUpToTheFirstEmptyEntry) {
   EXPECT_NEAR(out.secAtt[0], kTenMetres, kEps);
   EXPECT_EQ(out.secAtt[1], 9.5);  // node 5 is no node of the build
   EXPECT_EQ(out.secAtt[2], 9.5);
-  EXPECT_EQ(head(out.primChild, 5), (std::vector<int>{0, 1, -1, 2, 3}));
-  EXPECT_EQ(head(out.secParent, 4), (std::vector<int>{0, 0, -1, 1}));
+  EXPECT_EQ(listHead(out.primChild, 5), (std::vector<int>{0, 1, -1, 2, 3}));
+  EXPECT_EQ(listHead(out.secParent, 4), (std::vector<int>{0, 0, -1, 1}));
 }
 
 // --- generation results ----------------------------------------------------------------
@@ -126,12 +122,12 @@ TEST_F(MeshBuildTest, AStarMeshFromTheFirstAttempt) {
   ASSERT_EQ(build(l, out), kMeshDone);
   EXPECT_TRUE(mesh().recordASelected());
   EXPECT_EQ(slots(5), (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(head(out.primChild, 6), (std::vector<int>{0, 1, 2, 3, 4, -1}));
-  EXPECT_EQ(head(out.primParent, 6), (std::vector<int>{-1, 0, 0, 0, 0, -1}));
-  EXPECT_EQ(head(out.secChild, 6), (std::vector<int>{0, 1, 2, 3, 4, -1}));
+  EXPECT_EQ(listHead(out.primChild, 6), (std::vector<int>{0, 1, 2, 3, 4, -1}));
+  EXPECT_EQ(listHead(out.primParent, 6), (std::vector<int>{-1, 0, 0, 0, 0, -1}));
+  EXPECT_EQ(listHead(out.secChild, 6), (std::vector<int>{0, 1, 2, 3, 4, -1}));
   // North under east; west under north; south: east and west equally near,
   // the lower slot wins. The node in slot 1 takes none.
-  EXPECT_EQ(head(out.secParent, 6), (std::vector<int>{-1, kSlotOneMarker, 1, 2, 1, -1}));
+  EXPECT_EQ(listHead(out.secParent, 6), (std::vector<int>{-1, kSlotOneMarker, 1, 2, 1, -1}));
   EXPECT_EQ(out.outRepeaterX, -1);
   EXPECT_EQ(out.outRepeaterY, -1);
 }
@@ -140,30 +136,23 @@ TEST_F(MeshBuildTest, AStarMeshFromTheFirstAttempt) {
 // nodes near it; the second attempt gives it both.
 TEST_F(MeshBuildTest, AMeshFromTheSecondAttempt) {
   MeshLayout l(350, 40, 40);
-  l.node(300, 0);
-  l.node(300, 150);
-  l.node(0, 250);
-  l.node(250, 100);
-  l.node(50, 250);
-  l.node(250, 0);
+  l.nodes({{300, 0}, {300, 150}, {0, 250}, {250, 100}, {50, 250}, {250, 0}});
   MeshBuildOutput out;
   ASSERT_EQ(build(l, out), kMeshDone);
   EXPECT_FALSE(mesh().recordASelected());
-  EXPECT_EQ(head(out.primParent, 6), (std::vector<int>{-1, 0, 3, 0, 3, 0}));
-  EXPECT_EQ(head(out.secParent, 6), (std::vector<int>{-1, 3, 1, 5, 2, kSlotOneMarker}));
+  EXPECT_EQ(listHead(out.primParent, 6), (std::vector<int>{-1, 0, 3, 0, 3, 0}));
+  EXPECT_EQ(listHead(out.secParent, 6), (std::vector<int>{-1, 3, 1, 5, 2, kSlotOneMarker}));
   EXPECT_EQ(slots(6), (std::vector<int>{3, 4, 2, 5, 1}));
 }
 
 TEST_F(MeshBuildTest, AnUnreachableNodeAnswers1WithTheReachedNodesOnly) {
   MeshLayout l(400, 50, 50);
-  l.node(200, 200);
-  l.node(300, 200);
-  l.node(2000, 2000);
+  l.nodes({{200, 200}, {300, 200}, {2000, 2000}});
   MeshBuildOutput out;
   std::fill(std::begin(out.secParent), std::end(out.secParent), 77);
   ASSERT_EQ(build(l, out), kMeshNoTree);
-  EXPECT_EQ(head(out.primChild, 4), (std::vector<int>{0, 1, -1, -1}));
-  EXPECT_EQ(head(out.primParent, 4), (std::vector<int>{-1, 0, -1, -1}));
+  EXPECT_EQ(listHead(out.primChild, 4), (std::vector<int>{0, 1, -1, -1}));
+  EXPECT_EQ(listHead(out.primParent, 4), (std::vector<int>{-1, 0, -1, -1}));
   EXPECT_EQ(out.secParent[1], 77);
   EXPECT_EQ(gGenSlot[1], -1);
 }
@@ -192,9 +181,7 @@ TEST_F(MeshBuildTest, ANumberingThatFailsInTheSecondAttemptAnswers6) {
 // (225, 75), gives both a second path.
 MeshLayout twoFarChildren(int secondaryMetres) {
   MeshLayout l(400, 50, secondaryMetres);
-  l.node(200, 200);
-  l.node(250, 100);
-  l.node(200, 50);
+  l.nodes({{200, 200}, {250, 100}, {200, 50}});
   return l;
 }
 
@@ -206,10 +193,10 @@ TEST_F(MeshBuildTest, ARepeaterFromTheFirstTrialAnswers5) {
   EXPECT_EQ(out.outRepeaterX, 225);
   EXPECT_EQ(out.outRepeaterY, 75);
   EXPECT_EQ(out.outRepeaterFloor, 0);
-  EXPECT_EQ(head(out.primParent, 4), (std::vector<int>{-1, 0, 0, -1}));
+  EXPECT_EQ(listHead(out.primParent, 4), (std::vector<int>{-1, 0, 0, -1}));
   // The second node's secondary parent is the repeater, node 3.
-  EXPECT_EQ(head(out.secParent, 4), (std::vector<int>{-1, kSlotOneMarker, 3, -1}));
-  EXPECT_EQ(head(out.secChild, 4), (std::vector<int>{0, 1, 2, -1}));
+  EXPECT_EQ(listHead(out.secParent, 4), (std::vector<int>{-1, kSlotOneMarker, 3, -1}));
+  EXPECT_EQ(listHead(out.secChild, 4), (std::vector<int>{0, 1, 2, -1}));
   EXPECT_EQ(slots(3), (std::vector<int>{1, 3}));
 }
 
@@ -230,8 +217,8 @@ TEST_F(MeshBuildTest, ARepeaterThatDoesNotHelpAnswers3) {
   EXPECT_EQ(out.outRepeaterX, -1);
   EXPECT_EQ(out.outRepeaterY, -1);
   EXPECT_EQ(out.outRepeaterFloor, 0);  // the floor of the last suggestion
-  EXPECT_EQ(head(out.primParent, 4), (std::vector<int>{-1, 0, 0, -1}));
-  EXPECT_EQ(head(out.secParent, 4), (std::vector<int>{-1, kSlotOneMarker, -1, -1}));
+  EXPECT_EQ(listHead(out.primParent, 4), (std::vector<int>{-1, 0, 0, -1}));
+  EXPECT_EQ(listHead(out.secParent, 4), (std::vector<int>{-1, kSlotOneMarker, -1, -1}));
 }
 
 // The first attempt hangs (150, 50) and (150, 200) in a line under (250, 150)
@@ -241,10 +228,7 @@ TEST_F(MeshBuildTest, ARepeaterThatDoesNotHelpAnswers3) {
 TEST_F(MeshBuildTest, ARepeaterFromTheSecondTrialTakesRecordB) {
   MeshLayout l(200, 30, 25);
   l.in.maxChildren = 2;
-  l.node(350, 100);
-  l.node(250, 150);
-  l.node(150, 50);
-  l.node(150, 200);
+  l.nodes({{350, 100}, {250, 150}, {150, 50}, {150, 200}});
   MeshBuildOutput out;
   ASSERT_EQ(build(l, out), kMeshRepeater);
   EXPECT_FALSE(mesh().recordASelected());
@@ -253,8 +237,8 @@ TEST_F(MeshBuildTest, ARepeaterFromTheSecondTrialTakesRecordB) {
   EXPECT_EQ(mesh().suggestion(0).y, 150);
   EXPECT_EQ(out.outRepeaterX, 250);
   EXPECT_EQ(out.outRepeaterY, 100);
-  EXPECT_EQ(head(out.primParent, 4), (std::vector<int>{-1, 0, 4, 1}));
-  EXPECT_EQ(head(out.secParent, 4), (std::vector<int>{-1, 4, 1, 2}));
+  EXPECT_EQ(listHead(out.primParent, 4), (std::vector<int>{-1, 0, 4, 1}));
+  EXPECT_EQ(listHead(out.secParent, 4), (std::vector<int>{-1, 4, 1, 2}));
   EXPECT_EQ(slots(4), (std::vector<int>{2, 3, 4}));
 }
 
@@ -263,11 +247,7 @@ TEST_F(MeshBuildTest, ARepeaterFromTheSecondTrialTakesRecordB) {
 TEST_F(MeshBuildTest, TheFirstTrialAfterAFailedTreeTriesTheOrigin) {
   MeshLayout l(220, 23, 28);
   l.in.maxChildren = 2;
-  l.node(100, 10);
-  l.node(160, 130);
-  l.node(110, 10);
-  l.node(190, 180);
-  l.node(0, 170);
+  l.nodes({{100, 10}, {160, 130}, {110, 10}, {190, 180}, {0, 170}});
   MeshBuildOutput out;
   ASSERT_EQ(build(l, out), kMeshRepeater);
   EXPECT_FALSE(mesh().suggestionMade(0));

@@ -13,7 +13,6 @@ class MeshChainTest : public MeshGenTest {
     l.in.chainVariant = variant;
     return build(l, out);
   }
-  static std::vector<int> head(const int* list, int n) { return std::vector<int>(list, list + n); }
 };
 
 TEST_F(MeshChainTest, FewerThanThreeChainMembersFail) {
@@ -35,15 +34,13 @@ TEST_F(MeshChainTest, FewerThanThreeChainMembersFail) {
 
 TEST_F(MeshChainTest, ThreeMembersHangOnTheGatewayAndTheFirst) {
   MeshLayout l;
-  l.node(0, 0);
-  l.node(100, 0);
-  l.node(200, 0);
+  l.nodes({{0, 0}, {100, 0}, {200, 0}});
   MeshBuildOutput out;
   ASSERT_EQ(chain(l, 1, out), kMeshDone);
-  EXPECT_EQ(head(out.primChild, 4), (std::vector<int>{-1, 1, 2, -1}));
-  EXPECT_EQ(head(out.primParent, 4), (std::vector<int>{-1, 0, 0, -1}));
-  EXPECT_EQ(head(out.secChild, 4), (std::vector<int>{0, 1, 2, -1}));
-  EXPECT_EQ(head(out.secParent, 4), (std::vector<int>{-1, -1, 1, -1}));
+  EXPECT_EQ(listHead(out.primChild, 4), (std::vector<int>{-1, 1, 2, -1}));
+  EXPECT_EQ(listHead(out.primParent, 4), (std::vector<int>{-1, 0, 0, -1}));
+  EXPECT_EQ(listHead(out.secChild, 4), (std::vector<int>{0, 1, 2, -1}));
+  EXPECT_EQ(listHead(out.secParent, 4), (std::vector<int>{-1, -1, 1, -1}));
   EXPECT_EQ(gGenSlot[1], 1);  // the first member holds slot 1
   EXPECT_EQ(gGenSlot[2], -1);
 }
@@ -53,23 +50,20 @@ TEST_F(MeshChainTest, ThreeMembersHangOnTheGatewayAndTheFirst) {
 // then 1 between 2 and the gateway: 0-3-2-1.
 MeshLayout square(int secondaryMetres = 25) {
   MeshLayout l(4000, 25, secondaryMetres);
-  l.node(0, 0);
-  l.node(90, 0);
-  l.node(100, 110);
-  l.node(0, 120);
+  l.nodes({{0, 0}, {90, 0}, {100, 110}, {0, 120}});
   return l;
 }
 
 TEST_F(MeshChainTest, TheTwoToursGiveTheirLadders) {
   MeshBuildOutput out;
   ASSERT_EQ(chain(square(), 0, out), kMeshDone);
-  EXPECT_EQ(head(out.primParent, 4), (std::vector<int>{-1, 3, 0, 0}));
-  EXPECT_EQ(head(out.secParent, 4), (std::vector<int>{-1, 2, 3, -1}));
+  EXPECT_EQ(listHead(out.primParent, 4), (std::vector<int>{-1, 3, 0, 0}));
+  EXPECT_EQ(listHead(out.secParent, 4), (std::vector<int>{-1, 2, 3, -1}));
   EXPECT_EQ(gGenSlot[3], 1);
 
   ASSERT_EQ(chain(square(), 1, out), kMeshDone);
-  EXPECT_EQ(head(out.primParent, 4), (std::vector<int>{-1, 0, 0, 1}));
-  EXPECT_EQ(head(out.secParent, 4), (std::vector<int>{-1, -1, 1, 2}));
+  EXPECT_EQ(listHead(out.primParent, 4), (std::vector<int>{-1, 0, 0, 1}));
+  EXPECT_EQ(listHead(out.secParent, 4), (std::vector<int>{-1, -1, 1, 2}));
   EXPECT_EQ(gGenSlot[1], 1);
 }
 
@@ -80,8 +74,8 @@ TEST_F(MeshChainTest, ARungBeyondItsLengthFailsUnlessTheVariantAllowsIt) {
   EXPECT_EQ(chain(square(13), 0, out), kMeshChainFailed);
   EXPECT_EQ(chain(square(13), 1, out), kMeshChainFailed);
   ASSERT_EQ(chain(square(13), 2, out), kMeshDone);
-  EXPECT_EQ(head(out.primParent, 4), (std::vector<int>{-1, 0, 0, 1}));
-  EXPECT_EQ(head(out.secParent, 4), (std::vector<int>{-1, -1, 1, 2}));
+  EXPECT_EQ(listHead(out.primParent, 4), (std::vector<int>{-1, 0, 0, 1}));
+  EXPECT_EQ(listHead(out.secParent, 4), (std::vector<int>{-1, -1, 1, 2}));
 }
 
 // An impassable wall around (200, 0): the farthest insertion must put that
@@ -89,9 +83,7 @@ TEST_F(MeshChainTest, ARungBeyondItsLengthFailsUnlessTheVariantAllowsIt) {
 // it out of the cycle.
 TEST_F(MeshChainTest, AFarthestInsertionThatLosesAMemberIsRefused) {
   MeshLayout l;
-  l.node(0, 0);
-  l.node(0, 100);
-  l.node(200, 0);
+  l.nodes({{0, 0}, {0, 100}, {200, 0}});
   l.wall(150, -100, 150, 150, kWallImpassable);
   MeshBuildOutput out;
   ASSERT_EQ(chain(l, 0, out), kMeshChainFailed);
@@ -150,7 +142,7 @@ TEST_F(MeshChainTest, RemoteIndicatorsKeepTheirDesignedParents) {
     MeshBuildOutput out;
     ASSERT_EQ(chain(l, 1, out), c.result) << c.name;
     if (c.result != kMeshDone) continue;
-    EXPECT_EQ(head(out.primParent, 4), (std::vector<int>{-1, 0, 0, 1})) << c.name;
+    EXPECT_EQ(listHead(out.primParent, 4), (std::vector<int>{-1, 0, 0, 1})) << c.name;
     EXPECT_EQ(out.primParent[4], c.primary) << c.name;
     EXPECT_EQ(out.secParent[4], c.secondary) << c.name;
   }
