@@ -118,10 +118,14 @@ bool MeshHelper::PermuteLevelSlots(std::vector<int>& slots, int level) {
   const int count = int(slots.size());
   if (m_passNumber <= half) {
     // Early passes start again from the numbering that last gave every slot a
-    // secondary parent.
+    // secondary parent: the remembered slots of the nodes the list is for (an
+    // R. Indicator's slot is given apart and never joins them).
     int k = 0;
-    for (int i = 0; i < m_nodeCount && k < count; ++i)
-      if (m_nodes[i].level == level && gRememberedSlot[i] != -1) slots[k++] = gRememberedSlot[i];
+    for (int i = 0; i < m_nodeCount && k < count; ++i) {
+      const MeshNode& n = m_nodes[i];
+      if (!n.remoteIndicator && n.level == level && gRememberedSlot[i] != -1)
+        slots[k++] = gRememberedSlot[i];
+    }
     if (k > 0) return true;
   }
   if (m_passNumber > quarter) {

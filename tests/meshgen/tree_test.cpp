@@ -289,6 +289,22 @@ TEST_F(MeshTreeTest, LevelSlotsArePermutedByPassNumber) {
   }
 }
 
+// Node 1, an R. Indicator, is numbered apart from the level's list.
+TEST_F(MeshTreeTest, AnIndicatorsRememberedSlotStaysOutOfTheLevelsList) {
+  MeshLayout l = ring(3);
+  l.in.iteration = 10;
+  MeshHelper& m = prepared(l);
+  const int remembered[] = {-1, 9, 3, 1};
+  for (int i = 1; i <= 3; ++i) {
+    m.node(i).level = 2;
+    gRememberedSlot[i] = remembered[i];
+  }
+  m.node(1).remoteIndicator = true;
+  std::vector<int> list = {2, 3};  // the slots of nodes 2 and 3
+  EXPECT_TRUE(m.PermuteLevelSlots(list, 2));
+  EXPECT_EQ(list, (std::vector<int>{3, 1}));
+}
+
 TEST_F(MeshTreeTest, RandomPermutationsFollowTheSeed) {
   std::set<std::vector<int>> orders;
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
