@@ -243,6 +243,29 @@ TEST_F(MeshTreeTest, TheDeepestNumberedLevelIs48WhenEveryLevelHoldsNodes) {
   EXPECT_EQ(gGenFailNode, 2);
 }
 
+// The rotation of a later pass moves the first node (east) out of slot 1
+// before the preferred west node claims it: the node then in slot 1 (south)
+// takes west's former slot.
+TEST_F(MeshTreeTest, ThePreferredNodeTakesSlotOneFromWhoeverHoldsItAfterAPermutation) {
+  MeshLayout l(150, 50, 50);
+  l.node(200, 200);
+  const int e = l.node(300, 200);
+  const int n = l.node(200, 100);
+  const int w = l.node(100, 200);
+  const int s = l.node(200, 300);
+  l.in.nodePreferGateway[w] = true;
+  l.in.iteration = 1;
+  gGenRun = 2;  // (1 x 13 + 2) mod 10 = 5: the level's slots rotate
+  ASSERT_EQ(tree(l, 1), 0);
+  ASSERT_EQ(slots(), 0);
+  EXPECT_EQ(mesh().node(w).slot, 1);
+  EXPECT_EQ(mesh().node(e).slot, 2);
+  EXPECT_EQ(mesh().node(n).slot, 3);
+  EXPECT_EQ(mesh().node(s).slot, 4);
+  EXPECT_EQ(mesh().slotRecord(1).index, w);
+  EXPECT_EQ(mesh().slotRecord(4).index, s);
+}
+
 // --- permutations between passes ----------------------------------------------------
 
 struct PermuteCase {
