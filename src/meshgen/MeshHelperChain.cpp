@@ -121,17 +121,20 @@ bool MeshHelper::BuildTour(std::vector<int>& tour) {
   return true;
 }
 
-// Ranks the nodes along the parent relations of `r` from the gateway (an
-// explicit stack: the walk may re-enter a node up to the re-visit cap). False
-// when it hit the visit cap or re-visited a node too often.
+// Ranks the nodes along the parent relations of `r` from the gateway, depth
+// first (on an explicit stack: the walk may re-enter a node up to the
+// re-visit cap). False when it reached the visit cap or re-visited a node 125
+// times; the walk stops as soon as either happens, since counts only grow.
 bool MeshHelper::RankWalk(const Record& r, long long* rank) {
   const int n = m_nodeCount;
-  std::vector<int> children[kMaxDevices];
+  // Per node its primary children, then its secondary children, in node order.
+  int children[kMaxDevices][2 * kMaxDevices];
+  int childCount[kMaxDevices] = {};
   for (int v = 0; v < n; ++v) {
     for (int c = 0; c < n; ++c)
-      if (r.primary[c] == v) children[v].push_back(c);
+      if (r.primary[c] == v) children[v][childCount[v]++] = c;
     for (int c = 0; c < n; ++c)
-      if (r.secondary[c] == v) children[v].push_back(c);
+      if (r.secondary[c] == v) children[v][childCount[v]++] = c;
   }
   int depth[kMaxDevices] = {};
   int revisits[kMaxDevices] = {};
@@ -140,23 +143,25 @@ bool MeshHelper::RankWalk(const Record& r, long long* rank) {
   struct Frame {
     int node;
     int depth;
-    size_t next;
+    int next;
   };
-  std::vector<Frame> stack;
+  std::vector<Frame> stack(256);
+  int top = 0;  // frames in use
 
-  // A visit: ranks the node and leaves a frame for its children, unless it
-  // hands over to the visit of the node's secondary parent.
-  const auto visit = [&](int v, int d) {
-    while (++visits < kVisitCap) {
-      if (v != 0) {
-        const int p = r.primary[v], s = r.secondary[v];
-        if (p > 0 && s >= 0 && rank[p] > 0 && rank[s] > 0 && rank[p] > rank[s]) {
-          if (revisits[v] > kRevisitCap) return;
-          ++revisits[v];
-          d = depth[p];
-          v = s;
-          continue;
-        }
+  // Each turn visits one node: it ranks the node and leaves a frame for its
+  // children, unless it hands over to the visit of the node's secondary parent.
+  int v = 0, d = 0;
+  for (;;) {
+    if (++visits >= kVisitCap) return false;
+    bool handedOver = false;
+    if (v != 0) {
+      const int p = r.primary[v], s = r.secondary[v];
+      if (p > 0 && s >= 0 && rank[p] > 0 && rank[s] > 0 && rank[p] > rank[s]) {
+        if (++revisits[v] >= kRevisitCap) return false;
+        d = depth[p];
+        v = s;
+        handedOver = true;
+      } else {
         const long long val = order + d * kVisitCap;
         if (rank[v] < val) {
           rank[v] = val;
@@ -164,24 +169,17 @@ bool MeshHelper::RankWalk(const Record& r, long long* rank) {
         }
         ++order;
       }
-      stack.push_back({v, d, 0});
-      return;
     }
-  };
-  visit(0, 0);
-  while (!stack.empty()) {
-    Frame& f = stack.back();
-    if (f.next < children[f.node].size()) {
-      const int child = children[f.node][f.next++];
-      visit(child, f.depth + 1);
-    } else {
-      stack.pop_back();
-    }
+    if (handedOver) continue;
+    if (top == int(stack.size())) stack.resize(stack.size() * 2);
+    stack[top++] = {v, d, 0};
+    // The next child of the deepest frame that has one.
+    while (top > 0 && stack[top - 1].next == childCount[stack[top - 1].node]) --top;
+    if (top == 0) return true;
+    Frame& f = stack[top - 1];
+    v = children[f.node][f.next++];
+    d = f.depth + 1;
   }
-  if (visits >= kVisitCap) return false;
-  for (int v = 0; v < n; ++v)
-    if (revisits[v] >= kRevisitCap) return false;
-  return true;
 }
 
 int MeshHelper::ChainTopology() {
