@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "dongle/Comname.h"
@@ -75,6 +76,7 @@ bool C_ComPort::Open(int com, bool exclusive) {
 }
 
 void C_ComPort::Close() {
+  m_rxFirst = m_rxEnd = 0;
   if (m_fd < 0) return;
   ioctl(m_fd, TIOCNXCL);
   flock(m_fd, LOCK_UN);
@@ -121,20 +123,42 @@ bool C_ComPort::WriteTimeouts() {
 
 bool C_ComPort::ReadByte(unsigned char* byte, bool* got) {
   *got = false;
-  if (m_fd < 0) return fail(EBADF);
-  const ssize_t n = ::read(m_fd, byte, 1);
-  if (n == 1) {
-    *got = true;
-    return true;
-  }
-  if (n < 0) {
-    if (errno == EAGAIN || errno == EINTR) return true;
-    return fail(errno);
-  }
-  // Nothing read: either nothing has arrived, or the other end is gone.
-  pollfd p{m_fd, POLLIN, 0};
-  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return fail(EIO);
+  const unsigned char* bytes = nullptr;
+  int count = 0;
+  if (!PeekBytes(&bytes, &count, 1)) return false;
+  if (count == 0) return true;
+  *byte = bytes[0];
+  *got = true;
+  TakeBytes(1);
   return true;
+}
+
+bool C_ComPort::PeekBytes(const unsigned char** bytes, int* count, int max) {
+  *count = 0;
+  if (m_fd < 0) return fail(EBADF);
+  if (m_rxFirst == m_rxEnd) {
+    if (!m_rx) m_rx = std::make_unique<unsigned char[]>(kReceiveBufferSize);
+    m_rxFirst = m_rxEnd = 0;
+    const ssize_t n = ::read(m_fd, m_rx.get(), kReceiveBufferSize);
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EINTR) return true;
+      return fail(errno);
+    }
+    if (n == 0) {
+      // Nothing read: either nothing has arrived, or the other end is gone.
+      pollfd p{m_fd, POLLIN, 0};
+      if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return fail(EIO);
+      return true;
+    }
+    m_rxEnd = static_cast<int>(n);
+  }
+  *bytes = m_rx.get() + m_rxFirst;
+  *count = std::clamp(max, 0, m_rxEnd - m_rxFirst);
+  return true;
+}
+
+void C_ComPort::TakeBytes(int count) {
+  m_rxFirst += std::clamp(count, 0, m_rxEnd - m_rxFirst);
 }
 
 bool C_ComPort::WriteByte(unsigned char byte) {

@@ -63,6 +63,13 @@ class C_ComPort {
   // arrived; false when the port failed (unplugged, closed by the other end).
   bool ReadByte(unsigned char* byte, bool* got);
   bool WriteByte(unsigned char byte);
+  // The bytes that have arrived and are not taken yet, at most `max`: when
+  // none are held, everything the port has (up to the receive buffer's size)
+  // is fetched in one system call. *count 0 means nothing has arrived; false
+  // when the port failed. The bytes stay held until TakeBytes: a reader that
+  // stops early leaves the rest for its next read, as byte-wise reads would.
+  bool PeekBytes(const unsigned char** bytes, int* count, int max);
+  void TakeBytes(int count);
   // errno of the last failure.
   int lastError() const { return m_lastError; }
   QString devicePath() const { return m_path; }
@@ -73,6 +80,12 @@ class C_ComPort {
   QMap<QByteArray, QByteArray> m_portMap;
   int m_fd = -1;
   int m_lastError = 0;
+  // Received bytes fetched from the port and not yet taken: m_rx[m_rxFirst,
+  // m_rxEnd). Emptied when the port closes.
+  static constexpr int kReceiveBufferSize = 32768;
+  std::unique_ptr<unsigned char[]> m_rx;
+  int m_rxFirst = 0;
+  int m_rxEnd = 0;
   QString m_path;
   struct Saved;
   std::unique_ptr<Saved> m_saved;  // the settings read from the port

@@ -13,6 +13,7 @@ constexpr int kOpenRetryMs = 50;
 }  // namespace
 
 void LogDongleLine(const QByteArray& text) {
+  if (!cfgDMLOG && !cfgDFLOG) return;  // no console line and no log file to write
   // A timer tick arriving while the file is retried must not start the pump.
   const bool wasDetached = gComReadDetached;
   gComReadDetached = true;

@@ -143,35 +143,43 @@ bool Qmx2COM::MoveBytes(const unsigned char* data, int count, unsigned char* rxB
   const int limit = (rxLimit < 0 || rxLimit > kRxReadLimit) ? kRxReadLimit : rxLimit;
   int readCount = 0;
   int emptyReads = kEmptyReads;
+  // What has arrived is taken in one piece; a NUL byte counts as an empty
+  // read, and the bytes after the last one used stay for the next call.
   while (readCount < limit && emptyReads > 0) {
-    unsigned char byte = 0;
-    bool got = false;
-    if (!ReadByte(&byte, &got)) {
+    const unsigned char* bytes = nullptr;
+    int available = 0;
+    if (!m_port.PeekBytes(&bytes, &available, limit - readCount)) {
       EchoBytes(nullptr, 0, true);
       LogLine(Translate(QStringLiteral("[ERROR: COM Read error]")).toLatin1());
       if (outCount) *outCount = readCount;
       return failSystem("Read error", m_port.lastError());
     }
-    if (!got || byte == 0) {
+    if (available == 0) {
       --emptyReads;
       continue;
     }
-    if (cfgCOMCHK)
-      byte = CheckParity(byte) ? static_cast<unsigned char>(byte & 0x7F) : '?';
-    else
-      byte &= 0x7F;
-    if (byte != 0) EchoBytes(&byte, 1, false);
-    rxBuffer[readCount++] = byte;
+    const int first = readCount;
+    int used = 0;
+    while (used < available && emptyReads > 0) {
+      unsigned char byte = bytes[used++];
+      if (byte == 0) {
+        --emptyReads;
+        continue;
+      }
+      if (cfgCOMCHK)
+        byte = CheckParity(byte) ? static_cast<unsigned char>(byte & 0x7F) : '?';
+      else
+        byte &= 0x7F;
+      rxBuffer[readCount++] = byte;
+    }
+    m_port.TakeBytes(used);
+    EchoBytes(rxBuffer + first, readCount - first, false);
   }
   if (outCount) *outCount = readCount;
   return true;
 }
 
-bool Qmx2COM::CheckParity(unsigned char byte) {
-  int ones = 0;
-  for (int bit = 0; bit < 8; ++bit) ones += (byte >> bit) & 1;
-  return ones % 2 == 0;
-}
+bool Qmx2COM::CheckParity(unsigned char byte) { return __builtin_parity(byte) == 0; }
 
 void Qmx2COM::EchoBytes(const unsigned char* bytes, int n, bool finalCr) {
   for (int i = 0; i < n; ++i)
