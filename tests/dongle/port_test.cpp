@@ -180,3 +180,34 @@ TEST_F(Port, UnpluggedDongleEndsTheRunWithAnError) {
   EXPECT_EQ(error, "COM WRITE ERROR");
   EXPECT_TRUE(console.contains("[ERROR: COM Write error]"));
 }
+
+// What has arrived is fetched in one piece, but each call still ends where
+// byte-wise reading ended: at its limit, or after five empty reads (a NUL
+// counts as one). The bytes after that point stay for the next call.
+TEST_F(Port, ReadStopsWhereByteWiseReadingStoppedAndKeepsTheRest) {
+  cfgCOMCHK = false;
+  const auto arrived = [this](const QByteArray& bytes) {
+    dongle.sendRaw(bytes, false);
+    pumpUntil([] { return false; }, 50);  // the pump is off: the bytes wait in the port
+  };
+  const auto read = [this](int limit) {
+    unsigned char buffer[kRxReadLimit];
+    int n = -1;
+    EXPECT_TRUE(link.MoveBytes(nullptr, 0, buffer, &n, limit));
+    return QByteArray(reinterpret_cast<const char*>(buffer), n);
+  };
+  console.clear();
+  arrived(QByteArrayLiteral("AB\0\0\0\0\0CD\rEFG"));
+  EXPECT_EQ(read(kRxReadLimit), "AB");
+  EXPECT_EQ(read(3), "CD\r");
+  EXPECT_EQ(console, QStringList{"ABCD"});
+  EXPECT_EQ(read(kRxReadLimit), "EFG");
+  EXPECT_EQ(read(kRxReadLimit), "");
+
+  QByteArray burst;
+  for (int i = 0; i < 300; ++i) burst += "RSSI = 0x" + QByteArray::number(i, 16) + "\r";
+  arrived(burst);
+  EXPECT_EQ(read(kRxReadLimit), burst);
+  EXPECT_EQ(console.size(), 301);
+  EXPECT_EQ(console.last(), "RSSI = 0x12b");
+}
