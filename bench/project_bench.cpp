@@ -1,12 +1,21 @@
-// Opening and saving a project whose areas hold large floor-plan pictures,
-// against a plain copy of the same file: the life cycle should cost little
-// more than the copies it is made of.
+// Opening and saving a project whose areas hold 200 MB of floor-plan
+// pictures, each against the least work that does the same job: `cp` of the
+// file (open), and `cp` followed by one fsync of the copy (save). Every
+// iteration runs the floor too; "x_floor" is the program's time over the
+// floor's, both measured on the wall clock in the same run.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
@@ -16,12 +25,14 @@
 #include "project/ProjectGlobals.h"
 #include "project/ProjectValues.h"
 
+extern char** environ;
+
 namespace {
 
-constexpr int kPictures = 8;
-constexpr int kPictureBytes = 6 << 20;  // a large scanned plan each
+constexpr int kPictures = 32;
+constexpr int kPictureBytes = 6400 * 1024;  // 32 scanned plans: 200 MB
 
-// One project of ~48 MB of pictures in a temporary folder, made once.
+// One project of 200 MB of pictures in a temporary folder, made once.
 struct Fixture {
   QTemporaryDir dir;
   QString project;
@@ -55,52 +66,111 @@ Fixture& fixture() {
   return f;
 }
 
-void setCounters(benchmark::State& state) {
-  state.SetBytesProcessed(state.iterations() * QFileInfo(fixture().project).size());
+double secondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_PlainCopy(benchmark::State& state) {
-  Fixture& f = fixture();
-  const QString target = f.dir.path() + QStringLiteral("/copy.qmx");
-  for (auto _ : state) {
+// `cp from to`, the program itself.
+void cp(const QString& from, const QString& to) {
+  const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+  char* argv[] = {const_cast<char*>("cp"), const_cast<char*>(a.constData()),
+                  const_cast<char*>(b.constData()), nullptr};
+  pid_t pid = 0;
+  int status = 0;
+  if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) < 0 ||
+      status != 0)
+    throw std::runtime_error("cp failed");
+}
+
+void fsyncFile(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The floor: a copy of the project file (and its fsync), as one more
+// timed step of every iteration, outside the benchmark's own timer.
+class Floor {
+ public:
+  explicit Floor(bool sync) : m_sync(sync) {}
+  void run(benchmark::State& state) {
+    state.PauseTiming();
+    const QString target = fixture().dir.path() + QStringLiteral("/floor.qmx");
     QFile::remove(target);
-    QFile::copy(f.project, target);
+    m_floor += secondsOf([&] {
+      cp(fixture().project, target);
+      if (m_sync) fsyncFile(target);
+    });
+    QFile::remove(target);
+    state.ResumeTiming();
   }
-  setCounters(state);
-}
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+  void timed(const std::function<void()>& work) { m_ours += secondsOf(work); }
+  void report(benchmark::State& state) const {
+    if (state.iterations() == 0 || m_floor <= 0) return;
+    state.counters["floor_ms"] = 1000 * m_floor / double(state.iterations());
+    state.counters["x_floor"] = m_ours / m_floor;
+    state.SetBytesProcessed(state.iterations() * QFileInfo(fixture().project).size());
+  }
 
-void BM_OpenAndClose(benchmark::State& state) {
+ private:
+  bool m_sync;
+  double m_ours = 0;
+  double m_floor = 0;
+};
+
+// What the Open button does: the check of the file, then the open.
+void BM_Open(benchmark::State& state) {
   Fixture& f = fixture();
+  Floor floor(false);
   for (auto _ : state) {
-    f.helper->OpenProject(f.project);
+    floor.timed([&] {
+      if (!f.helper->CheckProjectFile(f.project) || !f.helper->OpenProject(f.project))
+        throw std::runtime_error("the project does not open");
+    });
+    state.PauseTiming();
     f.helper->CloseProject();
+    state.ResumeTiming();
+    floor.run(state);
   }
-  setCounters(state);
+  floor.report(state);
 }
-BENCHMARK(BM_OpenAndClose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Arg 1: with the VACUUM before the copy (the default setting), 0 without.
+void BM_CheckProjectFile(benchmark::State& state) {
+  Fixture& f = fixture();
+  Floor floor(false);
+  for (auto _ : state) {
+    floor.timed([&] { benchmark::DoNotOptimize(f.helper->CheckProjectFile(f.project)); });
+    floor.run(state);
+  }
+  floor.report(state);
+}
+BENCHMARK(BM_CheckProjectFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg 1: with VACUUM (the default setting), 0 without. Each save follows a
+// change, as the Save button does.
 void BM_Save(benchmark::State& state) {
   Fixture& f = fixture();
   cfgVACUUM = state.range(0) != 0;
   f.helper->OpenProject(f.project);
+  Floor floor(true);
+  int n = 0;
   for (auto _ : state) {
-    ProjectWrite w;
-    w.exec("UPDATE areas SET details=? WHERE id=1", {dbText(QStringLiteral("surveyed"))});
-    w.commit();
-    f.helper->SaveProject();
+    state.PauseTiming();
+    {
+      ProjectWrite w;
+      w.exec("UPDATE areas SET details=? WHERE id=1", {dbText(QStringLiteral("surveyed %1").arg(++n))});
+      w.commit();
+    }
+    state.ResumeTiming();
+    floor.timed([&] { f.helper->SaveProject(); });
+    floor.run(state);
   }
   f.helper->CloseProject();
-  setCounters(state);
+  floor.report(state);
 }
-BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void BM_CheckProjectFile(benchmark::State& state) {
-  Fixture& f = fixture();
-  for (auto _ : state) benchmark::DoNotOptimize(f.helper->CheckProjectFile(f.project));
-  setCounters(state);
-}
-BENCHMARK(BM_CheckProjectFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "platform/SQLiteTable3.h"
 
 #include <QIODevice>
+#include <QUrl>
 #include <sqlite3.h>
 
 #include <new>
+
+#include "platform/SqliteBulkVfs.h"
 
 ESQLiteException::ESQLiteException(const QString& message, int code)
     : std::runtime_error(message.toStdString()), m_message(message), m_code(code) {}
@@ -138,9 +141,30 @@ bool TSQLiteTable::fieldIsNull(const QString& name) const {
 
 TSQLiteDatabase::TSQLiteDatabase(const QString& fileName, OpenMode mode) : m_fileName(fileName) {
   int flags = SQLITE_OPEN_READWRITE;
-  if (mode == OpenMode::ReadOnly) flags = SQLITE_OPEN_READONLY;
-  if (mode == OpenMode::Create) flags |= SQLITE_OPEN_CREATE;
-  const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &m_db, flags, nullptr);
+  QByteArray name = fileName.toUtf8();
+  const char* vfs = nullptr;
+  switch (mode) {
+    case OpenMode::ReadWrite:
+      break;
+    case OpenMode::ReadOnly:
+      flags = SQLITE_OPEN_READONLY;
+      break;
+    case OpenMode::Create:
+      flags |= SQLITE_OPEN_CREATE;
+      break;
+    case OpenMode::BulkRead:
+      flags = SQLITE_OPEN_READONLY;
+      vfs = SqliteBulkVfs::name();
+      break;
+    case OpenMode::Snapshot:
+      // Only a URI can ask for an immutable file; every byte of the path
+      // that could be read as URI syntax is escaped.
+      flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+      name = "file:" + QUrl::toPercentEncoding(fileName, "/") + "?immutable=1";
+      vfs = SqliteBulkVfs::name();
+      break;
+  }
+  const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, vfs);
   if (rc != SQLITE_OK) {
     const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
                                 : QString::fromUtf8(sqlite3_errstr(rc));
@@ -306,3 +330,7 @@ void TSQLiteDatabase::updateBlob(const QByteArray& sql, QIODevice& stream) {
 }
 
 qint64 TSQLiteDatabase::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+
+void TSQLiteDatabase::vacuumInto(const QString& target) {
+  execSql("VACUUM INTO ?", {SqlValue::text(target.toUtf8())});
+}

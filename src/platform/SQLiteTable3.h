@@ -103,7 +103,12 @@ class TSQLiteTable {
 // statement and SQLite's own message.
 class TSQLiteDatabase {
  public:
-  enum class OpenMode { ReadWrite, ReadOnly, Create };
+  // BulkRead: read-only, read and written in large blocks (for a connection
+  // that copies a whole database, see vacuumInto). Snapshot: read-only as
+  // well, of a file that nothing changes while it is open (a check before
+  // opening): no locks are taken, a journal beside it is not looked at, and
+  // nothing is ever written to the file or beside it.
+  enum class OpenMode { ReadWrite, ReadOnly, Create, BulkRead, Snapshot };
 
   // Opens the file (path passed to SQLite as UTF-8). Fails only when SQLite
   // cannot open it: a file that is no database fails at its first statement.
@@ -133,6 +138,10 @@ class TSQLiteDatabase {
   void updateBlob(const QByteArray& sql, QIODevice& stream);
 
   qint64 lastInsertRowId() const;
+
+  // Writes a compacted copy of the database (what "VACUUM;" would make of
+  // it) into `target`, which must not exist or be empty. SQLite syncs it.
+  void vacuumInto(const QString& target);
 
  private:
   [[noreturn]] void raise(const char* operation, int code, const QByteArray& sql) const;

@@ -8,6 +8,7 @@
 
 #include "app/AppGlobals.h"
 #include "platform/FileNames.h"
+#include "platform/ReplaceFile.h"
 #include "platform/SQLiteTable3.h"
 
 namespace ProjectFiles {
@@ -25,21 +26,52 @@ namespace {
 
 }  // namespace
 
-void copyReplacing(const QString& from, const QString& to) {
-  QFile source(from);
+namespace {
+
+void copyInto(const QString& from, const QString& to, bool durable) {
+  checkReadable(from, to);
+  FileReplacement target(to);
+  if (!target.copyFrom(from) || !target.commit(durable)) failCopy(from, to, target.errorText());
+}
+
+// True when the file holds exactly the pages its header counts: a database
+// that was written to its end.
+bool wholeDatabase(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray header = file.read(100);
+  if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return false;
+  const auto byte = [&header](int i) { return quint32(quint8(header.at(i))); };
+  const quint32 pageSize = (byte(16) << 8 | byte(17)) == 1 ? 65536 : (byte(16) << 8 | byte(17));
+  const auto word = [&byte](int i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
+  if (pageSize < 512 || file.size() % pageSize != 0) return false;
+  // The page count in the header holds when its stamp matches the change
+  // counter (every writer of the last years keeps it so).
+  return word(92) != word(24) || qint64(pageSize) * word(28) == file.size();
+}
+
+}  // namespace
+
+void copyReplacing(const QString& from, const QString& to) { copyInto(from, to, true); }
+
+void copyWorkingFile(const QString& from, const QString& to) { copyInto(from, to, false); }
+
+void checkReadable(const QString& from, const QString& to) {
   if (!QFileInfo(from).isFile()) failCopy(from, to, QStringLiteral("the file does not exist"));
+  QFile source(from);
   if (!source.open(QIODevice::ReadOnly)) failCopy(from, to, source.errorString());
-  QSaveFile target(to);
-  if (!target.open(QIODevice::WriteOnly)) failCopy(from, to, target.errorString());
-  constexpr qint64 kChunk = 1 << 20;
-  while (!source.atEnd()) {
-    const QByteArray chunk = source.read(kChunk);
-    if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-      failCopy(from, to, source.errorString());
-    if (target.write(chunk) != chunk.size()) failCopy(from, to, target.errorString());
+}
+
+void writeCompacted(const QString& from, const QString& to) {
+  FileReplacement target(to);
+  if (!target.ok()) failCopy(from, to, target.errorText());
+  {
+    TSQLiteDatabase db(from, TSQLiteDatabase::OpenMode::BulkRead);
+    db.vacuumInto(target.path());
   }
-  if (source.error() != QFileDevice::NoError) failCopy(from, to, source.errorString());
-  if (!target.commit()) failCopy(from, to, target.errorString());
+  if (!wholeDatabase(target.path()))
+    failCopy(from, to, QStringLiteral("the compacted copy is incomplete"));
+  if (!target.commit(true)) failCopy(from, to, target.errorText());
 }
 
 void remove(const QString& path) {
@@ -75,6 +107,16 @@ void settleDatabase(const QString& path) {
     TSQLiteDatabase db(path);
     db.getTable("SELECT COUNT(*) FROM sqlite_master");
   } catch (const ESQLiteException&) {
+  }
+}
+
+bool isSoundDatabase(const QString& path) {
+  try {
+    TSQLiteDatabase db(path, TSQLiteDatabase::OpenMode::Snapshot);
+    const auto result = db.getTable("PRAGMA quick_check");
+    return result->count() == 1 && result->fieldAsText(result->columnName(0)) == QLatin1String("ok");
+  } catch (const ESQLiteException&) {
+    return false;
   }
 }
 

@@ -22,7 +22,8 @@ constexpr int kHighestProjectVersion = 30499;
 
 // The files of the project life cycle in the user folder, and the file
 // operations it needs. Every copy writes beside its target and renames it
-// into place, so the target is always either the old or the whole new file.
+// into place, so the target is always either the old or the whole new file;
+// a copy that a user keeps is also on the disk before it is renamed.
 namespace ProjectFiles {
 
 QString templatePath();     // gResDir + "blank._qmx" (any case); "" when missing
@@ -30,8 +31,20 @@ QString workingCopyPath();  // gUserDir + "tmp._qmx"
 QString markerPath();       // gUserDir + "tmp.info": the path of the open project
 QString checkCopyPath();    // gUserDir + "tmpcheck._qmx"
 
-// Copies `from` over `to`. EProjectFileError on failure (`to` unchanged).
+// Copies `from` over `to`, synced before and after the rename.
+// EProjectFileError on failure (`to` unchanged).
 void copyReplacing(const QString& from, const QString& to);
+// The same for a working file, which a crash of the machine may lose: not
+// waited for until it is on the disk.
+void copyWorkingFile(const QString& from, const QString& to);
+// Writes the compacted content of the database `from` (what "VACUUM;" makes
+// of it: the same pages) over `to`, synced before and after the rename.
+// EProjectFileError, or ESQLiteException from the database, on failure (`to`
+// unchanged).
+void writeCompacted(const QString& from, const QString& to);
+// EProjectFileError, as a copy of `from` to `to` would give it, when `from`
+// is no file or cannot be read.
+void checkReadable(const QString& from, const QString& to);
 // Deletes a file; a file that is not there counts as deleted.
 void remove(const QString& path);
 // Deletes a database file with the journal files SQLite may have left beside
@@ -47,6 +60,9 @@ QString readMarker();
 // a crash left half done (its journal lies beside the file), so that the file
 // alone is whole before it is copied. A damaged file is left as it is.
 void settleDatabase(const QString& path);
+// True when the file is a database whose structure SQLite finds whole
+// ("PRAGMA quick_check"); read as a snapshot, never written.
+bool isSoundDatabase(const QString& path);
 
 // Moves the working copy of an ended session out of the way, as
 // "recovered_" + date stamp + ".qmx" in the user folder (after SQLite has

@@ -1,7 +1,8 @@
 // The project file's life cycle. The program never works on a project file in
 // place: opening copies it to the working copy "tmp._qmx" in the user folder
 // and records its path in the marker "tmp.info"; every statement goes to the
-// working copy; saving copies the working copy back. The marker exists
+// working copy; saving writes the working copy back (compacted, when the
+// settings ask). The marker exists
 // exactly while a project is open, so finding it at start-up means the last
 // run ended without closing its project, and its work can be restored.
 #include <QFileInfo>
@@ -40,9 +41,14 @@ class SaveProgress {
   ProgressView* m_view;
 };
 
-// Compacts the working copy before it is copied out, when the settings ask.
-void vacuumWorkingCopy() {
-  if (cfgVACUUM) gProjectDb->execSql("VACUUM;");
+// Writes the working copy over a project file: compacted when the settings
+// ask, else as it is.
+void writeProjectFile(const QString& path) {
+  const QString work = ProjectFiles::workingCopyPath();
+  if (cfgVACUUM)
+    ProjectFiles::writeCompacted(work, path);
+  else
+    ProjectFiles::copyReplacing(work, path);
 }
 
 void refuseWorkingFile(const QString& path) {
@@ -119,9 +125,11 @@ bool TfrmHelper::CheckProjectFile(const QString& path) {
   FileCheck result = FileCheck::Passed;
   QString refusal;
   try {
+    // The file is read where it lies, as a snapshot that is never written
+    // to; what the open would fail to copy is refused here already.
     ProjectFiles::removeDatabase(copy);
-    ProjectFiles::copyReplacing(path, copy);
-    TSQLiteDatabase db(copy, TSQLiteDatabase::OpenMode::ReadOnly);
+    ProjectFiles::checkReadable(path, ProjectFiles::workingCopyPath());
+    TSQLiteDatabase db(path, TSQLiteDatabase::OpenMode::Snapshot);
     result = checkProjectDatabase(db);
   } catch (const ESQLiteException& e) {
     refusal = Translate(QStringLiteral("The file is not a project file or it is damaged.")) +
@@ -163,7 +171,7 @@ bool TfrmHelper::OpenProject(const QString& path) {
   }
   const QString work = ProjectFiles::workingCopyPath();
   ProjectFiles::removeDatabase(work);
-  ProjectFiles::copyReplacing(path, work);
+  ProjectFiles::copyWorkingFile(path, work);
   setModified(false);
   gProjectPath = path;
   gProjectDb = new TSQLiteDatabase(work);
@@ -175,9 +183,8 @@ bool TfrmHelper::OpenProject(const QString& path) {
 void TfrmHelper::SaveProject() {
   if (!IsProjectOpen()) return;
   SaveProgress progress(*this);
-  vacuumWorkingCopy();
+  writeProjectFile(gProjectPath);
   progress.set(80);
-  ProjectFiles::copyReplacing(ProjectFiles::workingCopyPath(), gProjectPath);
   setModified(false);
 }
 
@@ -185,9 +192,7 @@ void TfrmHelper::SaveProjectAs(const QString& path) {
   if (!IsProjectOpen()) return;
   refuseWorkingFile(path);
   SaveProgress progress(*this);
-  vacuumWorkingCopy();
-  progress.set(80);
-  ProjectFiles::copyReplacing(ProjectFiles::workingCopyPath(), path);
+  writeProjectFile(path);
   progress.set(90);
   // Closing asks about the file being left: Yes saves the changes into it
   // too, No leaves it as it is on disk, Cancel keeps it open.
@@ -250,6 +255,16 @@ QString TfrmHelper::RecoverLastSession() {
   }
   QString restored = project;
   ProjectFiles::settleDatabase(work);
+  // A working copy that the machine's end cut short (it is not synced when
+  // a project is opened) never replaces the project file.
+  if (!ProjectFiles::isSoundDatabase(work)) {
+    const QString kept = ProjectFiles::keepWorkingCopy();
+    ShowError(Translate(QStringLiteral("The working copy of the last session is damaged; the project file was left as it was.")) +
+              QStringLiteral("\n") +
+              Translate(QStringLiteral("The working copy of the last session was kept as:")) +
+              QStringLiteral("\n\n") + kept);
+    return QString();
+  }
   try {
     ProjectFiles::copyReplacing(work, project);
   } catch (const EProjectFileError& e) {

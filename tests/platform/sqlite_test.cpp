@@ -1,5 +1,8 @@
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -174,6 +177,100 @@ TEST(SQLiteOpen, FailsOnlyWhenSQLiteCannotOpen) {
   } catch (const ESQLiteException& e) {
     EXPECT_TRUE(e.message().contains(QStringLiteral("file is not a database"))) << e.what();
   }
+}
+
+// Large blobs over many pages, a row deleted so the file has free pages: the
+// whole-file paths must read and write exactly what page-wise SQLite does.
+class WholeDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    m_path = m_dir.filePath(QStringLiteral("plans #1 ?x=%20.db"));
+    TSQLiteDatabase db(m_path, TSQLiteDatabase::OpenMode::Create);
+    db.execSql("CREATE TABLE pictures (id INTEGER PRIMARY KEY, picture BLOB)");
+    for (int i = 0; i < 6; ++i) {
+      QByteArray bytes(300000 + i * 70001, Qt::Uninitialized);  // not a whole number of windows
+      QRandomGenerator(uint(i)).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+      m_pictures.append(bytes);
+      db.execSql("INSERT INTO pictures (picture) VALUES (?)", {SqlValue::blob(bytes)});
+    }
+    db.execSql("DELETE FROM pictures WHERE id=2");
+    m_pictures.removeAt(1);
+  }
+
+  static qint64 pragma(TSQLiteDatabase& db, const char* sql) {
+    return db.getTable(sql)->fieldAsInteger(QString::fromLatin1(sql).section(u' ', 1));
+  }
+
+  void expectPictures(TSQLiteDatabase& db) {
+    const auto t = db.getTable("SELECT picture FROM pictures ORDER BY id");
+    ASSERT_EQ(t->count(), m_pictures.size());
+    for (int i = 0; !t->eof(); t->next(), ++i) EXPECT_EQ(t->fieldAsBlob("picture"), m_pictures.at(i)) << i;
+  }
+
+  QTemporaryDir m_dir;
+  QString m_path;
+  QList<QByteArray> m_pictures;
+};
+
+TEST_F(WholeDatabase, VacuumIntoGivesThePagesOfVacuum) {
+  const QString copy = m_dir.filePath(QStringLiteral("copy.db"));
+  const QString into = m_dir.filePath(QStringLiteral("into.db"));
+  ASSERT_TRUE(QFile::copy(m_path, copy));
+  qint64 vacuumed = 0;
+  {
+    TSQLiteDatabase db(copy);
+    db.execSql("VACUUM;");
+    vacuumed = pragma(db, "PRAGMA page_count");
+  }
+  {
+    TSQLiteDatabase db(m_path, TSQLiteDatabase::OpenMode::BulkRead);
+    db.vacuumInto(into);
+  }
+  TSQLiteDatabase result(into, TSQLiteDatabase::OpenMode::ReadOnly);
+  EXPECT_EQ(pragma(result, "PRAGMA page_count"), vacuumed);
+  EXPECT_EQ(pragma(result, "PRAGMA freelist_count"), 0);
+  EXPECT_EQ(result.getTable("PRAGMA integrity_check")->fieldAsText("integrity_check"), "ok");
+  expectPictures(result);
+  EXPECT_FALSE(QFileInfo::exists(into + "-journal"));
+  // An existing file is never written over.
+  TSQLiteDatabase again(m_path, TSQLiteDatabase::OpenMode::BulkRead);
+  EXPECT_THROW(again.vacuumInto(copy), ESQLiteException);
+}
+
+TEST_F(WholeDatabase, SnapshotReadsTheFileAsItIsAndNeverWritesBesideIt) {
+  const QFileInfo before(m_path);
+  const QByteArray bytes = [this] {
+    QFile f(m_path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  // A journal beside the file is not looked at (the file alone is read).
+  QFile journal(m_path + "-journal");
+  ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+  journal.write(QByteArray(4096, '\x01'));
+  journal.close();
+  {
+    TSQLiteDatabase db(m_path, TSQLiteDatabase::OpenMode::Snapshot);
+    EXPECT_EQ(db.getTable("PRAGMA quick_check")->fieldAsText("quick_check"), "ok");
+    expectPictures(db);
+    EXPECT_THROW(db.execSql("DELETE FROM pictures"), ESQLiteException);
+  }
+  QFile after(m_path);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), bytes);
+  EXPECT_EQ(QFileInfo(m_path).lastModified(), before.lastModified());
+  EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);  // the file and the journal
+
+  // A file cut short is found damaged, not read past its end.
+  ASSERT_TRUE(QFile::resize(m_path, QFileInfo(m_path).size() / 2));
+  TSQLiteDatabase cut(m_path, TSQLiteDatabase::OpenMode::Snapshot);
+  QString result;
+  try {
+    result = cut.getTable("PRAGMA quick_check")->fieldAsText("quick_check");
+  } catch (const ESQLiteException& e) {
+    result = e.message();
+  }
+  EXPECT_NE(result, "ok");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFileInfo>
 
 #include "ProjectTestSupport.h"
@@ -182,6 +183,78 @@ TEST_F(ProjectLifeCycle, SaveCompactsTheWorkingCopyWhenTheSettingsAsk) {
     else
       EXPECT_EQ(QFileInfo(path).size(), full);
   }
+}
+
+// The save writes a new file beside the project file and renames it over:
+// nothing else is left in the folder, and a save that fails half-way leaves
+// the project file as it was.
+TEST_F(ProjectLifeCycle, SaveReplacesTheFileInOneStepOrNotAtAll) {
+  for (const bool vacuum : {true, false}) {
+    SCOPED_TRACE(vacuum);
+    cfgVACUUM = vacuum;
+    const QString path = newProject(vacuum ? QStringLiteral("v.qmx") : QStringLiteral("nv.qmx"));
+    {
+      ProjectWrite w;
+      for (int i = 0; i < 4; ++i)
+        w.exec("INSERT INTO areas (picture) VALUES (?)", {SqlValue::blob(QByteArray(300000, char('a' + i)))});
+      w.exec("DELETE FROM areas WHERE id=2");
+      w.commit();
+    }
+    helper().SaveProject();
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    EXPECT_EQ(areasIn(path), 3);
+    const QByteArray saved = contentOf(path);
+    {
+      // What VACUUM makes of the working copy has the same pages.
+      const QString scratch = userFile(QStringLiteral("scratch.db"));
+      ProjectFiles::copyReplacing(work(), scratch);
+      TSQLiteDatabase db(scratch);
+      db.execSql("VACUUM;");
+      EXPECT_EQ(vacuum ? QFileInfo(scratch).size() : QFileInfo(work()).size(), saved.size());
+    }
+
+    // The working copy cannot be compacted (damaged) or copied (gone): the
+    // save fails and writes nothing.
+    addArea(QStringLiteral("unsaved"));
+    if (vacuum) {
+      QFile cut(work());
+      ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+      cut.seek(cut.size() / 2);
+      cut.write(QByteArray(cut.size() / 2, '\xff'));
+    } else {
+      QFile::remove(work());
+    }
+    EXPECT_ANY_THROW(helper().SaveProject());
+    EXPECT_EQ(contentOf(path), saved);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    crash();
+    ProjectFiles::removeDatabase(work());
+    ProjectFiles::remove(marker());
+    QFile::remove(path);
+  }
+}
+
+// The working copy is not synced when a project is opened: after the
+// machine's end it may be cut short, and such a copy never replaces the
+// project file.
+TEST_F(ProjectLifeCycle, RecoveryKeepsADamagedWorkingCopyAside) {
+  const QString path = newProject();
+  addArea(QStringLiteral("saved"));
+  helper().SaveProject();
+  crash();
+  const QByteArray project = contentOf(path);
+  ASSERT_TRUE(QFile::resize(work(), QFileInfo(work()).size() / 2));
+
+  ui().answer(mrYes);
+  EXPECT_EQ(helper().RecoverLastSession(), QString());
+  EXPECT_EQ(contentOf(path), project);
+  ASSERT_EQ(ui().messages().size(), 2);  // the question, then the error
+  EXPECT_EQ(ui().messages().at(1).kind, 2);
+  const QString kept = ui().texts().at(1).section(u'\n', -1);
+  EXPECT_TRUE(QFileInfo(kept).fileName().startsWith("recovered_")) << kept.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(marker()));
+  EXPECT_FALSE(QFileInfo::exists(work()));
+  EXPECT_FALSE(helper().IsProjectOpen());
 }
 
 TEST_F(ProjectLifeCycle, RecoveryYesRestoresTheWorkIntoTheProjectFile) {

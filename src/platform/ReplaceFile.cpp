@@ -1,0 +1,128 @@
+#include "platform/ReplaceFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+QByteArray local(const QString& path) { return QFile::encodeName(path); }
+
+// Closes a descriptor however the block is left.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+};
+
+// Copies `in` from where it stands into `out`; errno, or 0 when done.
+int copyRest(int in, int out) {
+  // In the kernel first: no bytes pass through the program.
+  for (;;) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+    if (n > 0) continue;
+    if (n == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return errno;
+    break;  // this pair of files cannot: copy through a buffer from where it stopped
+  }
+  constexpr size_t kBlock = size_t(1) << 20;
+  const std::unique_ptr<char[]> buffer(new char[kBlock]);
+  for (;;) {
+    const ssize_t got = ::read(in, buffer.get(), kBlock);
+    if (got == 0) return 0;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t n = ::write(out, buffer.get() + done, size_t(got - done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += n;
+    }
+  }
+}
+
+int syncPath(const QString& path, int flags) {
+  const Fd f(::open(local(path).constData(), flags | O_CLOEXEC));
+  if (f.fd < 0) return errno;
+  return ::fsync(f.fd) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(const QString& target) : m_target(target) {
+  const QByteArray name = local(target);
+  struct stat existing {};
+  const bool exists = ::stat(name.constData(), &existing) == 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString candidate =
+        target + QStringLiteral(".") +
+        QString::number(QRandomGenerator::global()->generate() % 0x1000000, 36);
+    const int fd = ::open(local(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      fail(QStringLiteral("cannot create a file beside it"), errno);
+      return;
+    }
+    if (exists) ::fchmod(fd, existing.st_mode & 07777);
+    ::close(fd);
+    m_path = candidate;
+    return;
+  }
+  fail(QStringLiteral("cannot create a file beside it"), EEXIST);
+}
+
+FileReplacement::~FileReplacement() {
+  if (m_committed || m_path.isEmpty()) return;
+  ::unlink(local(m_path).constData());
+  ::unlink(local(m_path + QStringLiteral("-journal")).constData());
+}
+
+bool FileReplacement::fail(const QString& what, int error) {
+  m_error = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+  return false;
+}
+
+bool FileReplacement::copyFrom(const QString& source) {
+  if (!ok()) return false;
+  const Fd in(::open(local(source).constData(), O_RDONLY | O_CLOEXEC));
+  if (in.fd < 0) return fail(QStringLiteral("cannot read it"), errno);
+  const Fd out(::open(local(m_path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (out.fd < 0) return fail(QStringLiteral("cannot write beside the target"), errno);
+  const int error = copyRest(in.fd, out.fd);
+  if (error != 0) return fail(QStringLiteral("the copy broke off"), error);
+  return true;
+}
+
+bool FileReplacement::commit(bool durable) {
+  if (!ok()) return false;
+  if (durable) {
+    const int error = syncPath(m_path, O_RDONLY);
+    if (error != 0) return fail(QStringLiteral("cannot write it to the disk"), error);
+  }
+  if (::rename(local(m_path).constData(), local(m_target).constData()) != 0)
+    return fail(QStringLiteral("cannot put it in place"), errno);
+  m_committed = true;
+  if (durable) {
+    // The rename itself lasts only once the folder is on the disk.
+    const QString folder = QFileInfo(m_target).absolutePath();
+    const int error = syncPath(folder, O_RDONLY | O_DIRECTORY);
+    if (error != 0 && error != EINVAL) return fail(QStringLiteral("cannot write its folder to the disk"), error);
+  }
+  return true;
+}
