@@ -4,34 +4,14 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPalette>
-#include <QStyleFactory>
 
 #include <exception>
 
 #include "app/AppGlobals.h"
-#include "app/Colours.h"
 #include "app/SingleInstance.h"
+#include "app/forms/ProgramLook.h"
 #include "app/forms/WidgetUi.h"
 #include "app/forms/frmMainU.h"
-
-namespace {
-
-void applyLook(QApplication& app) {
-  app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QPalette pal = app.palette();
-  const QColor face = ColorFromInt(Look::kFace);
-  pal.setColor(QPalette::Window, face);
-  pal.setColor(QPalette::Button, face);
-  pal.setColor(QPalette::Highlight, ColorFromInt(Look::kSelected));
-  pal.setColor(QPalette::HighlightedText, Qt::black);
-  app.setPalette(pal);
-  QFont font = app.font();
-  font.setPointSize(10);
-  app.setFont(font);
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   QStringList args;
@@ -42,7 +22,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   try {
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    applyLook(app);
+    ApplyProgramLook(app);
     WidgetUi widgetUi;
     setUi(&widgetUi);
     gProgramName = QFileInfo(QApplication::applicationFilePath()).completeBaseName();

@@ -13,6 +13,7 @@
 #include "dongle/RadioTables.h"
 #include "editor/MapTestSupport.h"
 #include "editor/map/MapCanvas.h"
+#include "editor/map/MapChanges.h"
 #include "editor/map/MapGeometry.h"
 #include "editor/map/MapGlobals.h"
 #include "editor/map/MapScene.h"
@@ -626,6 +627,28 @@ class MapFixture : public MapRender {
         {{"4", "a", "b", "120", "3", "", "17", "", "300", "600", "600", "600", "5", "3000"}});
   }
 
+  // The plan under the map, as renderOverPlan draws it.
+  static void paintPlan(QPainter& painter, const QSize& size, int zoom) {
+    Zoom z(zoom);
+    painter.fillRect(QRect(QPoint(), size), QColor(246, 244, 236));
+    painter.setPen(QPen(QColor(200, 196, 186), 3));
+    for (int x = 0; x < size.width(); x += TfrmHelper::MapToScreen(250))
+      painter.drawLine(x, 0, x, size.height());
+  }
+
+  // The map drawn with only `part` exposed (the rest stays black).
+  QImage renderOverPlanClipped(int zoom, const QRect& part) {
+    Zoom z(zoom);
+    QImage image(TfrmHelper::MapToScreen(1000), TfrmHelper::MapToScreen(700), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setClipRect(part);
+    paintPlan(painter, image.size(), zoom);
+    MapCanvas canvas(painter, icons);
+    PaintDesignMap(canvas, scene);
+    return image;
+  }
+
   QImage renderOverPlan(int zoom) {
     Zoom z(zoom);
     const int w = TfrmHelper::MapToScreen(1000), h = TfrmHelper::MapToScreen(700);
@@ -677,6 +700,61 @@ TEST_F(MapFixture, FrameAndDeviceCellsAtTheZoomPositions) {
   EXPECT_TRUE(text(QStringLiteral("#1")));  // the survey record
   // The gateway and its one child without a secondary parent (the other has one).
   EXPECT_EQ(rectanglesIn(QColor(255, 0, 0)), 2);
+}
+
+// The painter's clip (a paint event's exposed part) lets the canvas leave out
+// what lies outside it: every part of the map looks as in a full drawing.
+TEST_F(MapFixture, APartialRepaintDrawsTheSamePixelsAsTheWholeMap) {
+  for (const int zoom : {8, 12}) {
+    SCOPED_TRACE(zoom);
+    const QImage whole = renderOverPlan(zoom);
+    QImage parts(whole.size(), whole.format());
+    parts.fill(Qt::black);
+    for (int y = 0; y < whole.height(); y += 83) {
+      for (int x = 0; x < whole.width(); x += 97) {
+        const QRect tile(x, y, 97, 83);
+        QImage fresh = renderOverPlanClipped(zoom, tile);
+        QPainter copy(&parts);
+        copy.drawImage(tile.topLeft(), fresh, tile);
+      }
+    }
+    EXPECT_EQ(parts, whole);
+  }
+}
+
+// Moving one device: the area the two records tell apart, repainted over the
+// old picture, gives the new picture; the rest of the map is not touched.
+TEST_F(MapFixture, MovingADeviceRepaintsOnlyWhatChanged) {
+  Zoom z(8);
+  QVector<CanvasOp> before, after;
+  const QImage old = renderOverPlan(8);
+  before = log;
+  gDevX[3] = 520;
+  gDevY[3] = 380;
+  const QImage moved = renderOverPlan(8);
+  after = log;
+  const std::optional<QRegion> changed = MapChangedArea(before, after);
+  ASSERT_TRUE(changed.has_value());
+  EXPECT_TRUE(changed->contains(QPoint(420, 430)));  // where it was
+  EXPECT_TRUE(changed->contains(QPoint(520, 380)));  // where it is
+  EXPECT_FALSE(changed->contains(QPoint(820, 560)));  // the remote indicator stays
+  EXPECT_LT(changed->boundingRect().width() * changed->boundingRect().height(),
+            old.width() * old.height());
+
+  QImage repainted = old;
+  {
+    QPainter painter(&repainted);
+    painter.setClipRegion(*changed);
+    paintPlan(painter, old.size(), 8);
+    MapCanvas canvas(painter, icons);
+    PaintDesignMap(canvas, scene);
+  }
+  EXPECT_EQ(repainted, moved);
+
+  EXPECT_EQ(MapChangedArea(after, after), std::optional<QRegion>(QRegion()));
+  QVector<CanvasOp> reordered = after;
+  std::swap(reordered[0], reordered[1]);
+  EXPECT_FALSE(MapChangedArea(after, reordered).has_value());
 }
 
 }  // namespace

@@ -351,8 +351,11 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void PaintBox::paintEvent(QPaintEvent*) {
+void PaintBox::paintEvent(QPaintEvent* event) {
   if (!m_paint) return;
   QPainter p(this);
+  // The exposed part as the painter's clip: it already limits the pixels,
+  // and tells the owner what it may leave out.
+  p.setClipRegion(event->region());
   m_paint(p);
 }

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -29,6 +30,8 @@ class QVBoxLayout;
 class QHBoxLayout;
 class PageControl;
 class ShapeFrame;
+struct CanvasOp;
+struct MapIcons;
 class StringGrid;
 class TfrmAbout;
 class TfrmHelper;
@@ -275,6 +278,11 @@ class TfrmMain : public QMainWindow {
   void MapDeleteSurveyLink(int record);
   // Invalidates and repaints the map, then lets pending messages run.
   void repaintMap();
+  // What the whole map draws now (recorded, nothing drawn), and the repaint
+  // of only what differs from such an earlier record (editor/forms/frmMainMapPaint.cpp).
+  QVector<CanvasOp> recordMap();
+  MapIcons mapIcons() const;
+  void repaintMapChanges(const QVector<CanvasOp>& before);
 
   // --- floor-plan map: mouse, zoom and design commands (editor/forms/frmMainMapMouse.cpp,
   //     frmMainDesignCommands.cpp) ---

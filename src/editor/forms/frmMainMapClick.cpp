@@ -16,6 +16,7 @@
 #include "editor/forms/dlgEdit1U.h"
 #include "editor/map/MapEditRules.h"
 #include "editor/map/MapGlobals.h"
+#include "editor/map/MapCanvas.h"
 #include "editor/map/MapScene.h"
 #include "editor/ValueInput.h"
 
@@ -64,6 +65,9 @@ void linkTool(const Click& c, int tool) {
 
 void moveTool(const Click& c) {
   if (!c.inRange) return;
+  // Picking and moving change one device (or floor mark) and its links:
+  // only what they covered and cover now is repainted.
+  const QVector<CanvasOp> before = c.w.recordMap();
   if (gToolStep == 0) {
     int i = -1;
     if (!c.w.cboDesignEnableMeas->isChecked() && c.device(i)) {
@@ -84,7 +88,7 @@ void moveTool(const Click& c) {
     gToolStep = 0;
     c.w.MapMoveFloorReference(floor, c.clampedX(), c.clampedY());
   }
-  c.w.repaintMap();
+  c.w.repaintMapChanges(before);
 }
 
 void deleteTool(const Click& c) {

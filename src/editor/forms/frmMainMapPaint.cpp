@@ -1,14 +1,17 @@
 // The map of the CONFIGURATION MANAGEMENT page: what the drawing reads of the
 // main window, the paint box's paint event and the direct render that map
 // images use.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QApplication>
 #include <QPainter>
 
 #include "app/MainWindowGlobals.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
 #include "editor/map/MapCanvas.h"
+#include "editor/map/MapChanges.h"
 #include "editor/map/MapScene.h"
 
 namespace {
@@ -54,10 +57,37 @@ MapScene TfrmMain::currentMapScene() const {
 
 void TfrmMain::RenderMap(QPainter& painter, int zoomPosition) {
   ZoomFor zoom(zoomPosition);
-  const MapIcons icons{&ilGrids,      &ilCfgDevices,  &ilCfgDevicesSmall, &ilDiagCfgCheck,
-                       &ilDiagAlarm, &ilDiagBattery, &ilDiagTamper};
-  MapCanvas canvas(painter, icons);
+  MapCanvas canvas(painter, mapIcons());
   PaintDesignMap(canvas, currentMapScene());
+}
+
+MapIcons TfrmMain::mapIcons() const {
+  return MapIcons{&ilGrids,      &ilCfgDevices,  &ilCfgDevicesSmall, &ilDiagCfgCheck,
+                  &ilDiagAlarm, &ilDiagBattery, &ilDiagTamper};
+}
+
+QVector<CanvasOp> TfrmMain::recordMap() {
+  QVector<CanvasOp> ops;
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  MapCanvas canvas(painter, mapIcons());
+  canvas.setLog(&ops);
+  canvas.setMeasureOnly(true);
+  PaintDesignMap(canvas, currentMapScene());
+  return ops;
+}
+
+// A change of a few items (a device moved) repaints the pixels they covered
+// and cover now; anything the two records cannot tell apart repaints all.
+void TfrmMain::repaintMapChanges(const QVector<CanvasOp>& before) {
+  const std::optional<QRegion> changed = MapChangedArea(before, recordMap());
+  if (!changed) {
+    repaintMap();
+    return;
+  }
+  if (changed->isEmpty()) return;
+  pb->repaint(*changed);
+  QApplication::processEvents();
 }
 
 // While a long operation shows its busy label the map is not drawn, so the

@@ -7,10 +7,47 @@
 
 int FontPixelSize(int points) { return (points * 96 + 36) / 72; }
 
+namespace {
+
+QRect widenedByPen(const QRect& r, int penWidth) {
+  const int reach = qMax(1, penWidth) + 2;
+  return r.normalized().adjusted(-reach, -reach, reach, reach);
+}
+
+// Glyphs may reach left, right and below their advance box (italics, wide
+// letters, text anti-aliasing).
+QRect widenedText(const QRect& box) {
+  const int reach = box.height() + 2;
+  return box.adjusted(-reach, -reach, reach, reach);
+}
+
+}  // namespace
+
 MapCanvas::MapCanvas(QPainter& painter, const MapIcons& icons)
     : m_painter(painter), m_icons(icons) {
   m_painter.setRenderHint(QPainter::Antialiasing, false);
   m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+  if (m_painter.hasClipping()) m_clip = m_painter.clipBoundingRect().toAlignedRect();
+}
+
+QRect MapCanvas::touchedRect(const CanvasOp& o) {
+  switch (o.kind) {
+    case CanvasOp::Line:
+      return widenedByPen(QRect(o.line.p1(), o.line.p2()), o.penWidth);
+    case CanvasOp::Rectangle:
+    case CanvasOp::Ellipse:
+      return widenedByPen(o.rect, o.penWidth);
+    case CanvasOp::Text:
+      return widenedText(o.rect);
+    case CanvasOp::Image:
+      break;
+  }
+  return o.rect;
+}
+
+bool MapCanvas::shows(const QRect& touched) const {
+  if (m_measureOnly) return false;
+  return m_clip.isNull() || m_clip.intersects(touched);
 }
 
 void MapCanvas::setPen(const QColor& c, int width, Qt::PenStyle style) {
@@ -25,13 +62,23 @@ void MapCanvas::setFontStyle(bool bold, bool italic, bool underline) {
   m_underline = underline;
 }
 
-QFont MapCanvas::currentFont() const {
+const MapCanvas::FontEntry& MapCanvas::currentFont() const {
+  const FontKey key{m_fontName, m_fontSize, m_bold, m_italic, m_underline};
+  if (m_lastFont >= 0 && m_fonts.at(m_lastFont).key == key) return m_fonts.at(m_lastFont);
+  for (int i = 0; i < m_fonts.size(); ++i) {
+    if (m_fonts.at(i).key == key) {
+      m_lastFont = i;
+      return m_fonts.at(i);
+    }
+  }
   QFont font(m_fontName);
   font.setPixelSize(qMax(1, FontPixelSize(m_fontSize)));
   font.setBold(m_bold);
   font.setItalic(m_italic);
   font.setUnderline(m_underline);
-  return font;
+  m_fonts.append(FontEntry{key, font, QFontMetrics(font)});
+  m_lastFont = int(m_fonts.size()) - 1;
+  return m_fonts.constLast();
 }
 
 void MapCanvas::applyPen() {
@@ -77,6 +124,7 @@ void MapCanvas::line(int x1, int y1, int x2, int y2) {
   // platform; the text lines of the information boxes rely on it, or their
   // white pen would dot the box's border.
   if (x1 == x2 && y1 == y2) return;
+  if (!shows(widenedByPen(QRect(QPoint(x1, y1), QPoint(x2, y2)), m_penWidth))) return;
   applyPen();
   m_painter.drawLine(x1, y1, x2, y2);
 }
@@ -87,6 +135,7 @@ void MapCanvas::shape(CanvasOp::Kind kind, int left, int top, int right, int bot
     o.rect = QRect(QPoint(left, top), QPoint(right, bottom));
     m_log->append(o);
   }
+  if (!shows(widenedByPen(QRect(QPoint(left, top), QPoint(right, bottom)), m_penWidth))) return;
   applyPen();
   m_painter.setBackgroundMode(Qt::TransparentMode);
   m_painter.setBrush(brushSolid() ? QBrush(m_brush) : QBrush(Qt::NoBrush));
@@ -107,22 +156,25 @@ void MapCanvas::ellipse(int left, int top, int right, int bottom) {
 }
 
 int MapCanvas::textWidth(const QString& text) const {
-  return QFontMetrics(currentFont()).horizontalAdvance(text);
+  return currentFont().metrics.horizontalAdvance(text);
 }
 
-int MapCanvas::textHeight(const QString&) const { return QFontMetrics(currentFont()).height(); }
+int MapCanvas::textHeight(const QString&) const { return currentFont().metrics.height(); }
 
 void MapCanvas::textOut(int x, int y, const QString& text) {
-  const QFont font = currentFont();
-  const QFontMetrics fm(font);
+  const FontEntry& entry = currentFont();
+  const QFont& font = entry.font;
+  const QFontMetrics& fm = entry.metrics;
+  const QRect box(x, y, fm.horizontalAdvance(text), fm.height());
   if (m_log) {
     CanvasOp o = op(CanvasOp::Text);
-    o.rect = QRect(x, y, fm.horizontalAdvance(text), fm.height());
+    o.rect = box;
     o.text = text;
     m_log->append(o);
   }
+  if (!shows(widenedText(box))) return;
   m_painter.setBackgroundMode(Qt::TransparentMode);
-  if (brushSolid()) m_painter.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), m_brush);
+  if (brushSolid()) m_painter.fillRect(box, m_brush);
   m_painter.setFont(font);
   m_painter.setPen(m_fontColour);
   m_painter.drawText(x, y + fm.ascent(), text);
@@ -137,6 +189,7 @@ void MapCanvas::drawIcon(const ImageList* list, int index, int x, int y) {
     o.index = index;
     m_log->append(o);
   }
+  if (!shows(QRect(x, y, list->width(), list->height()))) return;
   const auto key = qMakePair(list, index);
   auto it = m_pixmaps.find(key);
   if (it == m_pixmaps.end()) it = m_pixmaps.insert(key, list->pixmap(index));
@@ -149,5 +202,6 @@ void MapCanvas::drawImage(int x, int y, const QImage& image) {
     o.rect = QRect(QPoint(x, y), image.size());
     m_log->append(o);
   }
+  if (!shows(QRect(QPoint(x, y), image.size()))) return;
   m_painter.drawImage(x, y, image);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 #include <QLine>
@@ -105,12 +106,36 @@ class MapCanvas {
 
   // Records every drawing call into `log` (null stops recording).
   void setLog(QVector<CanvasOp>* log) { m_log = log; }
+  // Records without drawing anything (what a drawing would touch).
+  void setMeasureOnly(bool measureOnly) { m_measureOnly = measureOnly; }
+
+  // The pixels a recorded call may touch: its rectangle, widened by the pen,
+  // by the glyphs that reach past a text's box, and by a margin.
+  static QRect touchedRect(const CanvasOp& o);
 
  private:
-  QFont currentFont() const;
+  struct FontKey {
+    QString name;
+    int size;
+    bool bold, italic, underline;
+    bool operator==(const FontKey& other) const {
+      return size == other.size && bold == other.bold && italic == other.italic &&
+             underline == other.underline && name == other.name;
+    }
+  };
+  struct FontEntry {
+    FontKey key;
+    QFont font;
+    QFontMetrics metrics;
+  };
+  const FontEntry& currentFont() const;
   void applyPen();
   void shape(CanvasOp::Kind kind, int left, int top, int right, int bottom);
   CanvasOp op(CanvasOp::Kind kind) const;
+  // False when a call whose pixels lie in `touched` can leave out the
+  // drawing: nothing is drawn in measure-only mode, and nothing outside the
+  // painter's clip (a paint event's exposed area) would show.
+  bool shows(const QRect& touched) const;
 
   QPainter& m_painter;
   MapIcons m_icons;
@@ -124,7 +149,13 @@ class MapCanvas {
   QColor m_fontColour = Qt::black;
   bool m_bold = false, m_italic = false, m_underline = false;
   QVector<CanvasOp>* m_log = nullptr;
+  bool m_measureOnly = false;
+  QRect m_clip;  // the painter's clip in its coordinates; null: none
   QHash<QPair<const ImageList*, int>, QPixmap> m_pixmaps;
+  // The fonts made so far: a map draws few, and making one costs far more
+  // than drawing its text.
+  mutable QVector<FontEntry> m_fonts;
+  mutable int m_lastFont = -1;
 };
 
 // Pixel size of a font of `points` at 96 pixels per inch, rounded.
