@@ -30,8 +30,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   Panel1->setFrameShape(QFrame::Box);
   Panel1->setLineWidth(3);
   QV_MAKE(Image1, QLabel, Panel1);
-  Image1->setScaledContents(true);
-  Image1->setPixmap(QPixmap::fromImage(BuiltInPictures::aboutBackground(600, 600)));
+  Image1->setScaledContents(true);  // the picture comes with ShowAbout
   QV_MAKE(lblTitle, QLabel, Panel1);
   QFont title = lblTitle->font();
   title.setPointSize(14);
@@ -120,10 +119,13 @@ void TfrmAbout::ShowAbout(const QString& version, bool splash) {
   lblrow1->setVisible(false);
   const QString logo =
       FileNames::find(gResDir, QStringLiteral("logoabout_") + cfgPREBMP + QStringLiteral(".bmp"));
-  if (!logo.isEmpty()) {
-    const QPixmap picture(logo);
-    if (!picture.isNull()) Image1->setPixmap(picture);
-  }
+  // The built-in background is drawn only when no logo file replaces it.
+  QPixmap picture;
+  if (!logo.isEmpty()) picture = QPixmap(logo);
+  if (!picture.isNull())
+    Image1->setPixmap(picture);
+  else if (Image1->pixmap().isNull())
+    Image1->setPixmap(QPixmap::fromImage(BuiltInPictures::aboutBackground(600, 600)));
   lblAction->setVisible(splash);
   btnOk->setVisible(!splash);
 

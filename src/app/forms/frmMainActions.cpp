@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/BuiltInPictures.h"
+#include "app/forms/DeferredIcon.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/frmMainU.h"
 
@@ -38,14 +39,13 @@ QIcon toolGlyph(int index) { return QIcon(QPixmap::fromImage(BuiltInPictures::to
 void TfrmMain::buildHiddenActions() {
   QV_MAKE(Panel3, QWidget, this);
   Panel3->setVisible(false);
-  QStyle* s = style();
-  const QIcon edit = s->standardIcon(QStyle::SP_FileDialogDetailedView);
-  const QIcon del = s->standardIcon(QStyle::SP_TrashIcon);
+  const QIcon edit = DeferredStandardIcon(QStyle::SP_FileDialogDetailedView);
+  const QIcon del = DeferredStandardIcon(QStyle::SP_TrashIcon);
   const QIcon picture = toolGlyph(15);
-  const QIcon report = s->standardIcon(QStyle::SP_FileDialogContentsView);
-  const QIcon tool = s->standardIcon(QStyle::SP_ComputerIcon);
-  const QIcon device = s->standardIcon(QStyle::SP_DriveNetIcon);
-  const QIcon log = s->standardIcon(QStyle::SP_DialogSaveButton);
+  const QIcon report = DeferredStandardIcon(QStyle::SP_FileDialogContentsView);
+  const QIcon tool = DeferredStandardIcon(QStyle::SP_ComputerIcon);
+  const QIcon device = DeferredStandardIcon(QStyle::SP_DriveNetIcon);
+  const QIcon log = DeferredStandardIcon(QStyle::SP_DialogSaveButton);
   struct Action {
     QPushButton** member;
     const char* name;
@@ -62,8 +62,8 @@ void TfrmMain::buildHiddenActions() {
       {&btnCfgEdit, "btnCfgEdit", "Edit configuration", edit},
       {&btnCfgImages, "btnCfgImages", "Open configuration images manager", picture},
       {&btnCfgReport, "btnCfgReport", "Open configuration report", report},
-      {&btnCfgStore, "btnCfgStore", "Lock configuration", s->standardIcon(QStyle::SP_DialogApplyButton)},
-      {&btnCfgBack, "btnCfgBack", "Copy configuration", s->standardIcon(QStyle::SP_FileLinkIcon)},
+      {&btnCfgStore, "btnCfgStore", "Lock configuration", DeferredStandardIcon(QStyle::SP_DialogApplyButton)},
+      {&btnCfgBack, "btnCfgBack", "Copy configuration", DeferredStandardIcon(QStyle::SP_FileLinkIcon)},
       {&btnCfgDel, "btnCfgDel", "Delete configuration", del},
       {&btnEditDiag, "btnEditDiag", "Edit diagnostic", edit},
       {&btnDelDiag, "btnDelDiag", "Delete diagnostic", del},
@@ -84,8 +84,8 @@ void TfrmMain::buildHiddenActions() {
       {&btnOtherDcSetAsUnc, "btnOtherDcSetAsUnc", "Un-commission device", device},
       {&btnOtherDcPing, "btnOtherDcPing", "Ping device", device},
       {&btnUncTool, "btnUncTool", "Un-commissioning tool", tool},
-      {&btnOtherDcRestartDev, "btnOtherDcRestartDev", "Restart device", s->standardIcon(QStyle::SP_BrowserReload)},
-      {&btnOtherDcClone, "btnOtherDcClone", "Clone mesh device", s->standardIcon(QStyle::SP_FileLinkIcon)},
+      {&btnOtherDcRestartDev, "btnOtherDcRestartDev", "Restart device", DeferredStandardIcon(QStyle::SP_BrowserReload)},
+      {&btnOtherDcClone, "btnOtherDcClone", "Clone mesh device", DeferredStandardIcon(QStyle::SP_FileLinkIcon)},
       {&btnOtherDcModuleMng, "btnOtherDcModuleMng", "Configure module", device},
       {&btnOtherDcSounderMng, "btnOtherDcSounderMng", "Configure sounder", device},
       {&btnOtherDcSounderStrobeMng, "btnOtherDcSounderStrobeMng", "Configure sounder strobe", device},
@@ -93,13 +93,13 @@ void TfrmMain::buildHiddenActions() {
       {&btnOtherDcLogWiz, "btnOtherDcLogWiz", "Open retrieve log from gateway wizard", tool},
       {&btnOtherDcLinkSurvey, "btnOtherDcLinkSurvey", "Open survey tool", tool},
       {&btnOtherDcLinkSurveyWiz, "btnOtherDcLinkSurveyWiz", "Open survey wizard", tool},
-      {&btnOtherDcExe, "btnOtherDcExe", "Dongle command", s->standardIcon(QStyle::SP_CommandLink)},
+      {&btnOtherDcExe, "btnOtherDcExe", "Dongle command", DeferredStandardIcon(QStyle::SP_CommandLink)},
       {&btnSaveOtherLog, "btnSaveOtherLog", "Save log", log},
       {&btnOtherDcGetInfo, "btnOtherDcGetInfo", "Get device information", device},
       {&btnOtherSniffer, "btnOtherSniffer", "Open sensing tool", tool},
       {&btnOtherSnifferCfg, "btnOtherSnifferCfg", "Open sensing tool (cfg channels)", tool},
       {&btnOtherDcInfoSegment2, "btnOtherDcInfoSegment2", "Info segment", edit},
-      {&btnOtherDcSendDot2, "btnOtherDcSendDot2", "Send \".\" to the dongle", s->standardIcon(QStyle::SP_ArrowRight)},
+      {&btnOtherDcSendDot2, "btnOtherDcSendDot2", "Send \".\" to the dongle", DeferredStandardIcon(QStyle::SP_ArrowRight)},
   };
   for (const Action& a : actions) {
     auto* button = new QPushButton(Panel3);
@@ -114,12 +114,12 @@ void TfrmMain::buildHiddenActions() {
     QIcon icon;
   };
   const Holder holders[] = {
-      {&btnup1, "btnup1", s->standardIcon(QStyle::SP_ArrowUp)},
-      {&btndown1, "btndown1", s->standardIcon(QStyle::SP_ArrowDown)},
+      {&btnup1, "btnup1", DeferredStandardIcon(QStyle::SP_ArrowUp)},
+      {&btndown1, "btndown1", DeferredStandardIcon(QStyle::SP_ArrowDown)},
       {&btntmpconn, "btntmpconn", plugGlyph(true)},
       {&btntmpdisc, "btntmpdisc", plugGlyph(false)},
-      {&btnTmp1, "btnTmp1", s->standardIcon(QStyle::SP_ArrowRight)},
-      {&btnTmp2, "btnTmp2", s->standardIcon(QStyle::SP_ArrowLeft)},
+      {&btnTmp1, "btnTmp1", DeferredStandardIcon(QStyle::SP_ArrowRight)},
+      {&btnTmp2, "btnTmp2", DeferredStandardIcon(QStyle::SP_ArrowLeft)},
   };
   for (const Holder& h : holders) {
     auto* button = new QToolButton(Panel3);

@@ -8,6 +8,7 @@
 
 #include "app/Colours.h"
 #include "app/forms/Controls.h"
+#include "app/forms/DeferredIcon.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/frmMainU.h"
 
@@ -31,15 +32,15 @@ void TfrmMain::buildCommissioningPage() {
   QV_MAKE(btnPreComm, QPushButton, tsCfgCommissioning);
   styleGlyphButton(btnPreComm, QStringLiteral("Pre-commissioning"),
                    QStringLiteral("Gateway pre-commissioning"),
-                   style()->standardIcon(QStyle::SP_MediaPlay));
+                   DeferredStandardIcon(QStyle::SP_MediaPlay));
   QV_MAKE(btnPreCommManual, QPushButton, tsCfgCommissioning);
   styleGlyphButton(btnPreCommManual, QStringLiteral("Manual pre-commissioning"),
                    QStringLiteral("Manual pre-commissioning"),
-                   style()->standardIcon(QStyle::SP_MediaSeekForward));
+                   DeferredStandardIcon(QStyle::SP_MediaSeekForward));
   btnPreCommManual->setVisible(false);
   QV_MAKE(btnStopPreComm, QPushButton, tsCfgCommissioning);
   styleGlyphButton(btnStopPreComm, QStringLiteral("Stop"), QStringLiteral("Stop"),
-                   style()->standardIcon(QStyle::SP_MediaStop));
+                   DeferredStandardIcon(QStyle::SP_MediaStop));
   btnStopPreComm->setVisible(false);
   btnStopPreComm->setEnabled(false);
   page->addWidget(btnPreComm);

@@ -15,6 +15,7 @@
 #include "app/BuiltInPictures.h"
 #include "app/Colours.h"
 #include "app/forms/Controls.h"
+#include "app/forms/DeferredIcon.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/frmMainU.h"
 
@@ -131,7 +132,7 @@ void TfrmMain::buildConfigPage() {
   lblElaborating->adjustSize();
   lblElaborating->setVisible(false);
   QV_MAKE(btnStopElaborating, QPushButton, pnlCfgMap);
-  btnStopElaborating->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+  btnStopElaborating->setIcon(DeferredStandardIcon(QStyle::SP_BrowserStop));
   btnStopElaborating->setToolTip(QStringLiteral("Stop"));
   btnStopElaborating->setFixedSize(44, 44);
   btnStopElaborating->setVisible(false);

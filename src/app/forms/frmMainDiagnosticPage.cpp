@@ -10,6 +10,7 @@
 
 #include "app/Colours.h"
 #include "app/forms/Controls.h"
+#include "app/forms/DeferredIcon.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/frmMainU.h"
 
@@ -33,10 +34,10 @@ void TfrmMain::buildDiagnosticPage() {
   auto* commands = new QHBoxLayout;
   QV_MAKE(btnStartDiag, QPushButton, tsCfgDiagnostic);
   styleGlyphButton(btnStartDiag, QStringLiteral("Start diagnostic"),
-                   QStringLiteral("Start diagnostic"), style()->standardIcon(QStyle::SP_MediaPlay));
+                   QStringLiteral("Start diagnostic"), DeferredStandardIcon(QStyle::SP_MediaPlay));
   QV_MAKE(btnStopDiag, QPushButton, tsCfgDiagnostic);
   styleGlyphButton(btnStopDiag, QStringLiteral("Stop"), QStringLiteral("Stop"),
-                   style()->standardIcon(QStyle::SP_MediaStop));
+                   DeferredStandardIcon(QStyle::SP_MediaStop));
   btnStopDiag->setVisible(false);
   btnStopDiag->setEnabled(false);
   commands->addWidget(btnStartDiag, 1);

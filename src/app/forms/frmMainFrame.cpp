@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QProgressBar>
@@ -10,6 +9,7 @@
 
 #include "app/BuiltInPictures.h"
 #include "app/Folderhelper.h"
+#include "app/forms/DeferredIcon.h"
 #include "app/frmHelperU.h"
 #include "app/forms/Controls.h"
 #include "app/forms/FormBuilder.h"
@@ -102,12 +102,12 @@ void TfrmMain::buildFrame() {
   row->setSpacing(6);
   QV_MAKE(btnAbout, QPushButton, bar);
   FormBuilder::styleGlyphButton(btnAbout, QString(), QStringLiteral("Information"),
-                                style()->standardIcon(QStyle::SP_MessageBoxInformation));
+                                DeferredStandardIcon(QStyle::SP_MessageBoxInformation));
   btnAbout->setFixedWidth(40);
   QV_MAKE(btnShortGuidePdf, QPushButton, bar);
   FormBuilder::styleGlyphButton(btnShortGuidePdf, QStringLiteral("Quick start guide"),
                                 QStringLiteral("Quick start guide"),
-                                style()->standardIcon(QStyle::SP_DialogHelpButton));
+                                DeferredStandardIcon(QStyle::SP_DialogHelpButton));
   setTag(btnShortGuidePdf, 0);
   QV_MAKE(btnDongleInfo, QPushButton, bar);
   FormBuilder::styleGlyphButton(btnDongleInfo, QString(), QStringLiteral("Dongle"), QIcon());
@@ -125,11 +125,11 @@ void TfrmMain::buildFrame() {
   QV_MAKE(btnSaveSite, QPushButton, bar);
   FormBuilder::styleGlyphButton(btnSaveSite, QStringLiteral("Save"),
                                 QStringLiteral("Save project"),
-                                style()->standardIcon(QStyle::SP_DialogSaveButton));
+                                DeferredStandardIcon(QStyle::SP_DialogSaveButton));
   QV_MAKE(btnSaveAsSite, QPushButton, bar);
   FormBuilder::styleGlyphButton(btnSaveAsSite, QStringLiteral("Save as"),
                                 QStringLiteral("Save project as"),
-                                style()->standardIcon(QStyle::SP_DriveFDIcon));
+                                DeferredStandardIcon(QStyle::SP_DriveFDIcon));
   QV_MAKE(btnVDS, QPushButton, bar);
   FormBuilder::styleGlyphButton(btnVDS, QStringLiteral("VdS"), QStringLiteral("VdS tool"), QIcon());
   btnVDS->setVisible(false);
@@ -158,10 +158,8 @@ void TfrmMain::buildFrame() {
   tmrComRead->setInterval(50);
   QV_MAKE(imgtmp, QLabel, this);
   imgtmp->setVisible(false);
-  QV_MAKE(od, QFileDialog, this);
-  QV_MAKE(sd, QFileDialog, this);
-  od->setVisible(false);
-  sd->setVisible(false);
+  // od and sd stay empty: every file dialog is made when it is asked for
+  // (WidgetUi), so none is built at start-up.
   QV_MAKE(PopupMenu1, QMenu, this);
 
   buildSitePage();

@@ -9,6 +9,7 @@
 
 #include "app/Colours.h"
 #include "app/forms/Controls.h"
+#include "app/forms/DeferredIcon.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/frmMainU.h"
 
@@ -56,10 +57,10 @@ void TfrmMain::buildSitePage() {
   auto* commands = new QHBoxLayout;
   QV_MAKE(btnNewSite, QPushButton, pnlSiteInfo);
   styleGlyphButton(btnNewSite, QStringLiteral("New"), QStringLiteral("New project"),
-                   style()->standardIcon(QStyle::SP_FileIcon));
+                   DeferredStandardIcon(QStyle::SP_FileIcon));
   QV_MAKE(btnOpenSite, QPushButton, pnlSiteInfo);
   styleGlyphButton(btnOpenSite, QStringLiteral("Open"), QStringLiteral("Open project"),
-                   style()->standardIcon(QStyle::SP_DialogOpenButton));
+                   DeferredStandardIcon(QStyle::SP_DialogOpenButton));
   commands->addWidget(btnNewSite);
   commands->addWidget(btnOpenSite);
   commands->addStretch(1);
@@ -98,7 +99,7 @@ void TfrmMain::buildSitePage() {
   areas->addLayout(titleRow(lblareas, btnhelp2));
   QV_MAKE(btnAddArea, QPushButton, shareas);
   styleGlyphButton(btnAddArea, QStringLiteral("Add area"), QStringLiteral("Add area"),
-                   style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+                   DeferredStandardIcon(QStyle::SP_FileDialogNewFolder));
   auto* addRow = new QHBoxLayout;
   addRow->addWidget(btnAddArea);
   addRow->addStretch(1);
@@ -139,7 +140,7 @@ void TfrmMain::buildSitePage() {
   QV_MAKE(btnAddCfg, QPushButton, shcfgs);
   styleGlyphButton(btnAddCfg, QStringLiteral("Add configuration"),
                    QStringLiteral("Add configuration"),
-                   style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+                   DeferredStandardIcon(QStyle::SP_FileDialogNewFolder));
   auto* addCfgRow = new QHBoxLayout;
   addCfgRow->addWidget(btnAddCfg);
   addCfgRow->addStretch(1);

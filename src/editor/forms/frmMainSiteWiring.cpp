@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/forms/Controls.h"
+#include "app/forms/DeferredIcon.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 
@@ -133,7 +134,7 @@ void TfrmMain::wireSiteEditing() {
     shown->setObjectName(action->objectName() + QStringLiteral("Shown"));
     shown->setToolTip(action->toolTip());
     shown->setText(QLatin1String(s.caption));
-    shown->setIcon(style()->standardIcon(s.icon));
+    shown->setIcon(DeferredStandardIcon(s.icon));
     shown->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     shown->setMinimumHeight(34);
     connect(shown, &QToolButton::clicked, action, &QPushButton::click);
