@@ -129,7 +129,8 @@ MapScene scene() {
 
 void BM_PlanAlone(benchmark::State& state) {
   ensureApp();
-  const QImage& picture = plan();
+  const QImage& picture = plan();  // made once, before the timing
+  target();
   for (auto _ : state) {
     QPainter painter(&target());
     painter.drawImage(0, 0, picture);
