@@ -13,6 +13,8 @@ packages=(
   imagemagick
   # srec_cat, used only by tests to cross-check the TI-TXT firmware reader
   srecord
+  # the dongle's USB boot-strap loader is a HID device, reached through hidraw
+  libhidapi-dev
 )
 
 missing=()
@@ -26,4 +28,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Lets the logged-in user (and the plugdev group) open the dongle's USB
+# boot-strap loader for firmware upgrades; without it only root can.
+rule_src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/dist/udev/70-quorvel-usb-loader.rules"
+rule_dst=/etc/udev/rules.d/70-quorvel-usb-loader.rules
+if [ -f "$rule_src" ] && ! cmp -s "$rule_src" "$rule_dst" 2>/dev/null; then
+  echo "Installing the udev rule $rule_dst"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" install -D -m 0644 "$rule_src" "$rule_dst"
+  if command -v udevadm >/dev/null 2>&1; then
+    "${sudo_cmd[@]}" udevadm control --reload-rules 2>/dev/null || true
+    "${sudo_cmd[@]}" udevadm trigger --subsystem-match=hidraw 2>/dev/null || true
+  fi
 fi

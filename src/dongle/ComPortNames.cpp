@@ -77,3 +77,7 @@ QMap<int, QString> C_ComPort::DeviceDescriptions(const QList<int>& coms) {
   }
   return names;
 }
+
+QString C_ComPort::PortsIniValue(const QString& section, const QString& key) {
+  return portsIni().value(section, key).trimmed();
+}

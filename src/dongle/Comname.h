@@ -35,6 +35,9 @@ class C_ComPort {
   // none is known ("ports.ini" may name a device in its section [NAMES]).
   static QString DeviceDescription(int com);
   static QMap<int, QString> DeviceDescriptions(const QList<int>& coms);
+  // A value of "ports.ini" in the user folder ("" when absent); the firmware
+  // upgrade's test seam reads its section [BSL] here.
+  static QString PortsIniValue(const QString& section, const QString& key);
 
   // --- the port list (Comname.cpp) ---
   // Refills the port map ("COM<n>" -> device name) with the ports that exist;

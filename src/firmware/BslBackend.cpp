@@ -1,5 +1,7 @@
 #include "firmware/BslBackend.h"
 
+#include "firmware/UsbBslBackend.h"
+
 namespace {
 
 constexpr char kErasedByte = '\xFF';
@@ -34,7 +36,4 @@ BslDataBlock BslBackend::BSL_getDefaultPass() {
   return {0, QByteArray(kBslPasswordBytes, kErasedByte)};
 }
 
-std::unique_ptr<BslBackend> CreateBuiltInBslBackend() {
-  // The USB loader backend is not built yet: without it the engine is not ready.
-  return nullptr;
-}
+std::unique_ptr<BslBackend> CreateBuiltInBslBackend() { return std::make_unique<UsbBslBackend>(); }

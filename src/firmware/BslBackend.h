@@ -95,5 +95,5 @@ class BslBackend {
   TiTxtBlockReader m_file;
 };
 
-// The backend built into the program, or nullptr when this build has none.
+// The backend built into the program: the USB loader (UsbBslBackend.h).
 std::unique_ptr<BslBackend> CreateBuiltInBslBackend();

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include "app/ProgressView.h"
 #include "firmware/FUDO.h"
@@ -15,6 +16,34 @@
 
 // Lists compared as text, one entry a line, so that a failure shows the lines.
 inline std::string lines(const QStringList& list) { return list.join(u'\n').toStdString(); }
+
+// The "dongle.log" lines of the programming sequence's parts, the
+// programming time written as "N" (FirmwareTest::steps).
+inline QStringList startSteps(bool massErased) {
+  QStringList steps = {"1|Connecting device...", "5|"};
+  if (massErased) steps << "5|Mass erase occured!";
+  steps << "10|Password sent successfully"
+        << "20|Sending RAM BSL v00.06.05.34"
+        << "30|Done RAM BSL v00.06.05.34"
+        << "35|"
+        << "40|"
+        << "45|";
+  return steps;
+}
+
+inline QStringList programSteps(const QString& file, bool erase, bool verified = true) {
+  QStringList steps = {"55|Info memory unlocked!"};
+  if (erase) steps << "60|Erasing memory segments";
+  steps << "70|Sending " + file << "75|Firmware Sent"
+        << "80|Verifying memory"
+        << (verified ? "85|Memory successfully verified" : "85|WARNING: Memory verification error!")
+        << "90|Total programming time is Ns"
+        << "90|Resetting Device...";
+  if (verified) steps << "100|Done!";
+  return steps;
+}
+
+inline const QStringList kUnsuccessful = {"50|Unsuccessful in starting the BSL."};
 
 class RecordingView : public ProgressView {
  public:
@@ -97,6 +126,15 @@ class FirmwareTest : public ::testing::Test {
     if (!file.open(QIODevice::ReadOnly)) return {};
     QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+  }
+
+  // The log lines with the programming time replaced by "N".
+  QStringList steps() const {
+    QStringList lines = logLines();
+    static const QRegularExpression kTime(QStringLiteral("^90\\|Total programming time is \\d+s$"));
+    for (QString& line : lines)
+      if (kTime.match(line).hasMatch()) line = QStringLiteral("90|Total programming time is Ns");
     return lines;
   }
 

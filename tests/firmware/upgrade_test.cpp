@@ -2,8 +2,6 @@
 // loader's call log, the "dongle.log" lines and what ends up in the chip.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
-
 #include "FirmwareTestSupport.h"
 #include "app/Settings.h"
 
@@ -26,15 +24,6 @@ class Upgrade : public FirmwareTest {
           << "at " << qPrintable(TiTxtAddressText(run.startAddress));
     // The dongle's information memory is never touched.
     EXPECT_EQ(bsl.memoryAt(ScriptedBsl::kInfoStart, 512), QByteArray(512, '\x3C'));
-  }
-
-  // The log lines with the programming time replaced by "N".
-  QStringList steps() const {
-    QStringList lines = logLines();
-    static const QRegularExpression kTime(QStringLiteral("^90\\|Total programming time is \\d+s$"));
-    for (QString& line : lines)
-      if (kTime.match(line).hasMatch()) line = QStringLiteral("90|Total programming time is Ns");
-    return lines;
   }
 
   QStringList callsStarting(const QByteArray& prefix) const {
@@ -104,31 +93,6 @@ QStringList verifyCalls(const QString& file, int blocks = 5) {
 
 const QStringList kResetCalls = {"BSL_RX_TXT @0120 1", "BSL_RX_TXT @0120 1"};
 
-QStringList startSteps(bool massErased) {
-  QStringList steps = {"1|Connecting device...", "5|"};
-  if (massErased) steps << "5|Mass erase occured!";
-  steps << "10|Password sent successfully"
-        << "20|Sending RAM BSL v00.06.05.34"
-        << "30|Done RAM BSL v00.06.05.34"
-        << "35|"
-        << "40|"
-        << "45|";
-  return steps;
-}
-
-QStringList programSteps(const QString& file, bool erase, bool verified = true) {
-  QStringList steps = {"55|Info memory unlocked!"};
-  if (erase) steps << "60|Erasing memory segments";
-  steps << "70|Sending " + file << "75|Firmware Sent"
-        << "80|Verifying memory"
-        << (verified ? "85|Memory successfully verified" : "85|WARNING: Memory verification error!")
-        << "90|Total programming time is Ns"
-        << "90|Resetting Device...";
-  if (verified) steps << "100|Done!";
-  return steps;
-}
-
-const QStringList kUnsuccessful = {"50|Unsuccessful in starting the BSL."};
 
 }  // namespace
 

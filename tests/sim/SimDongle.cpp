@@ -141,6 +141,13 @@ bool SimDongle::waitForCommands(int count, int timeoutMs) const {
   return lines().size() >= count;
 }
 
+void SimDongle::setLoader(std::shared_ptr<SimLoader> loader) { locked(m_loader, loader); }
+
+std::shared_ptr<SimLoader> SimDongle::loader() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_loader;
+}
+
 QByteArray SimDongle::ok(const QByteArray& before) { return before + "[OK]\r\n"; }
 
 QByteArray SimDongle::error(const QByteArray& text) { return "[ERROR " + text + "]\r\n"; }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -15,6 +16,7 @@
 namespace sim {
 
 class SimDongle;
+class SimLoader;
 
 // Answers one command: the bytes to send back (lines ended by CR LF), or an
 // empty array for no answer. Runs on the simulator's thread.
@@ -81,6 +83,11 @@ class SimDongle {
   // Unplugs the dongle: the port is closed at once.
   void closePort();
 
+  // The dongle's chip as its USB boot-strap loader presents it (SimLoader.h),
+  // owned or shared; the upgrade mode presents it.
+  void setLoader(std::shared_ptr<SimLoader> loader);
+  std::shared_ptr<SimLoader> loader() const;
+
   // --- what the dongle saw ---
   QByteArray wireBytes() const;  // every byte received, in order
   QList<WireLine> lines() const;
@@ -144,6 +151,7 @@ class SimDongle {
   std::deque<Pending> m_output;
   QByteArray m_wire;
   QList<WireLine> m_lines;
+  std::shared_ptr<SimLoader> m_loader;
   // Reader state (thread only).
   QByteArray m_partial;
   qint64 m_lastByteMs = 0;

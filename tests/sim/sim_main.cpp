@@ -2,11 +2,14 @@
 // hardware: it opens a pseudo-terminal, prints its device node and answers
 // like the dongle until it is stopped (Ctrl+C).
 //
-//   qv_simdongle [--com N]
+//   qv_simdongle [--com N] [--bsl]
 //
 // With --com N it also maps COM N to the pseudo-terminal in "ports.ini" of
 // the user folder, so that Quorvel finds the dongle there (set FIXCOM=N or
-// let the search find it).
+// let the search find it). With --bsl it also serves the dongle's USB
+// boot-strap loader (a blank chip whose loader is present) on a local socket
+// and names that socket in section [BSL] of the same "ports.ini", so that a
+// firmware upgrade programs the simulated chip instead of a USB device.
 #include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
@@ -16,11 +19,20 @@
 #include "app/AppGlobals.h"
 #include "app/Folderhelper.h"
 #include "sim/SimDongle.h"
+#include "sim/SimLoader.h"
 
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) { gStop = 1; }
+
+void setUserDir() {
+  if (!gUserDir.isEmpty()) return;
+  const QString documents = documentsFolder();
+  gUserDir = (documents.isEmpty() ? QDir::homePath() : documents) + QStringLiteral("/") +
+             QLatin1String(kProgramFolderName) + QStringLiteral("/");
+  QDir().mkpath(gUserDir);
+}
 
 }  // namespace
 
@@ -40,12 +52,21 @@ int main(int argc, char** argv) {
   const int comAt = static_cast<int>(args.indexOf(QStringLiteral("--com")));
   if (comAt > 0 && comAt + 1 < args.size()) {
     const int com = args.at(comAt + 1).toInt();
-    const QString documents = documentsFolder();
-    gUserDir = (documents.isEmpty() ? QDir::homePath() : documents) + QStringLiteral("/") +
-               QLatin1String(kProgramFolderName) + QStringLiteral("/");
-    QDir().mkpath(gUserDir);
+    setUserDir();
     dongle.attachAsCom(com, QStringLiteral("K-ORB simulated dongle"));
     std::printf("COM%d -> %s (in %sports.ini)\n", com, qPrintable(dongle.devicePath()),
+                qPrintable(gUserDir));
+  }
+  if (args.contains(QStringLiteral("--bsl"))) {
+    auto loader = std::make_shared<sim::SimLoader>();
+    if (!loader->isListening()) {
+      std::fprintf(stderr, "No local socket available for the loader.\n");
+      return 1;
+    }
+    setUserDir();
+    loader->attachAsBsl();
+    dongle.setLoader(loader);
+    std::printf("USB loader -> %s (in %sports.ini)\n", qPrintable(loader->socketPath()),
                 qPrintable(gUserDir));
   }
   std::fflush(stdout);
