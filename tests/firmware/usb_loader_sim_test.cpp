@@ -3,7 +3,13 @@
 // up in the simulated chip, the "dongle.log" lines and the failures.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include "FirmwareTestSupport.h"
+#include "app/AppGlobals.h"
 #include "firmware/BslDevice.h"
 #include "firmware/Crc16.h"
 #include "firmware/FirmwareGlobals.h"
@@ -79,6 +85,7 @@ TEST_F(SimUpgrade, ProgramsAndVerifiesWithoutMassErase) {
   EXPECT_EQ(loader.memory(0x57F0, 16), QByteArray(16, '\xFF'));
   EXPECT_EQ(loader.memory(0x5800, 16), QByteArray(16, '\0'));
   EXPECT_EQ(loader.memory(SimLoaderChip::kInfoStart, 512), kInfo);
+  EXPECT_TRUE(loader.waitForResets(1));
   const SimLoader::Stats stats = loader.stats();
   EXPECT_EQ(stats.massErases, 0);
   EXPECT_EQ(stats.ramLoaderStarts, 1);
@@ -232,4 +239,40 @@ TEST(SimLoaderSeam, WithoutTheSeamTheUsbDeviceIsUsedAndWithItTheSocket) {
   UsbBslBackend backend;
   ASSERT_TRUE(backend.start());
   EXPECT_EQ(backend.BSL_initialize_BSL(FUDO::kUsbDevice), 1);
+}
+
+// The simulated dongle program serves the loader and names it in "ports.ini";
+// the program's backend, pointed at that user folder, programs it.
+TEST_F(FirmwareTest, TheSimulatedDongleProgramServesTheLoader) {
+  const QString program = QStringLiteral(QV_BIN_DIR "/qv_simdongle");
+  if (!QFileInfo::exists(program)) GTEST_SKIP() << "qv_simdongle not built";
+  gBslBackendFactory = CreateBuiltInBslBackend;
+  QTemporaryDir home;
+  QProcess simulator;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("HOME"), home.path());
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+  simulator.setProcessEnvironment(environment);
+  simulator.start(program, {QStringLiteral("--bsl")});
+  QString userDir;
+  QByteArray output;
+  QElapsedTimer waited;
+  waited.start();
+  while (userDir.isEmpty() && waited.elapsed() < 10000 && simulator.waitForReadyRead(10000)) {
+    output += simulator.readAllStandardOutput();
+    const int at = int(output.indexOf("USB loader -> "));
+    const int in = int(output.indexOf("(in ", at));
+    const int end = int(output.indexOf("ports.ini)", in));
+    if (at >= 0 && in > at && end > in) userDir = QString::fromLocal8Bit(output.mid(in + 4, end - in - 4));
+  }
+  ASSERT_FALSE(userDir.isEmpty()) << output.constData();
+  EXPECT_TRUE(userDir.startsWith(home.path()));
+  gUserDir = userDir;
+  logPath = userDir + QStringLiteral("dongle.log");
+  FUDO fudo;
+  // A blank chip refuses the password image: the loader mass-erases first.
+  ASSERT_TRUE(run(fudo, writeFirmware(), false)) << qPrintable(logLines().join('\n'));
+  EXPECT_EQ(lines(steps()), lines(startSteps(true) << programSteps(env.userDir() + "fw.txt", false)));
+  simulator.terminate();
+  EXPECT_TRUE(simulator.waitForFinished(5000));
 }

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include "app/AppGlobals.h"
 #include "firmware/BslDevice.h"
 #include "firmware/BslProtocol.h"
@@ -103,6 +106,16 @@ SimLoader::Stats SimLoader::stats() const {
   stats.resets = m_chip.resets;
   stats.ramLoaderStarts = m_chip.ramLoaderStarts;
   return stats;
+}
+
+bool SimLoader::waitForResets(int count, int timeoutMs) const {
+  QElapsedTimer waited;
+  waited.start();
+  while (stats().resets < count) {
+    if (waited.elapsed() > timeoutMs) return false;
+    QThread::msleep(1);
+  }
+  return true;
 }
 
 void SimLoader::setOnReset(std::function<void()> onReset) {

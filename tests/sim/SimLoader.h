@@ -61,6 +61,10 @@ class SimLoader {
   bool ramLoaderRunning() const;
   bool unlocked() const;
   Stats stats() const;
+  // Waits (real time) until the chip has restarted `count` times in all; the
+  // restart image is sent without an answer, so the program is done with it
+  // before the loader is.
+  bool waitForResets(int count, int timeoutMs = 5000) const;
   // Runs after each restart of the chip (on the loader's thread).
   void setOnReset(std::function<void()> onReset);
 
