@@ -320,3 +320,16 @@ TEST(BackendConnection, DeviceDescriptions) {
     EXPECT_EQ(id.index, c.index);
   }
 }
+
+TEST_F(Backend, VerboseModeLogsCommandsButNeverData) {
+  QStringList console;
+  cfgDMLOG = true;
+  gDongleConsoleSink = [&](const QString& line) { console.append(line); };
+  backend->BSL_SetVerbose(1);
+  device.answers = {ok(), bytes("3F033A3412")};
+  backend->BSL_RX_Password({0, password()});
+  backend->BSL_CRC_Check(0x10200, 16);
+  EXPECT_EQ(console.join('\n').toStdString(),
+            "BSL > RX password, 32 bytes\nBSL < message 0x0\n"
+            "BSL > CRC check at 0x10200, 2 bytes\nBSL < data, 2 bytes");
+}

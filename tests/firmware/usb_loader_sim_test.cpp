@@ -233,6 +233,13 @@ TEST_F(SimBackend, ShortMalformedAndMissingAnswersFailTheCall) {
 TEST(SimLoaderSeam, WithoutTheSeamTheUsbDeviceIsUsedAndWithItTheSocket) {
   TestEnv env;
   EXPECT_EQ(BslSocketSeam(), QString());
+  {
+    // The USB layer comes up; the 256th loader device is never there (and no
+    // real device is touched).
+    UsbBslBackend usb;
+    ASSERT_TRUE(usb.start());
+    EXPECT_EQ(usb.BSL_initialize_BSL("VID=0x2047,PID=0x200,DEVICEINDEX=255"), 1);
+  }
   env.writeFile(env.userDir(), "ports.ini", "[PORTS]\nCOM3=/dev/pts/9\n[BSL]\nSOCKET = /tmp/x.sock \n");
   EXPECT_EQ(BslSocketSeam(), QStringLiteral("/tmp/x.sock"));
   // A seam naming no running loader finds no device.
