@@ -24,6 +24,7 @@ int gDragY = -1;
 int gCfgChannel = 1;
 int gCfgBkChannel = 1;
 int gWallsCorrection = 0;
+bool gWallsCorrectionAuto = false;
 int gMapBrightness = 8;
 bool gMapGray = false;
 QString gRssiCaption = QStringLiteral("RSSI");
@@ -43,6 +44,7 @@ void resetMainWindowGlobals() {
   gMapMarkX = gMapMarkY = gDragX = gDragY = -1;
   gCfgChannel = gCfgBkChannel = 1;
   gWallsCorrection = 0;
+  gWallsCorrectionAuto = false;
   gMapBrightness = 8;
   gMapGray = false;
   gRssiCaption = QStringLiteral("RSSI");

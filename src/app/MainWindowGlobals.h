@@ -46,7 +46,8 @@ extern int gDragY;
 // Map and configuration defaults set at start-up.
 extern int gCfgChannel;
 extern int gCfgBkChannel;
-extern int gWallsCorrection;
+extern int gWallsCorrection;  // walls attenuation correction of the mesh tool, dB
+extern bool gWallsCorrectionAuto;  // the mesh tool may try corrections down to it
 extern int gMapBrightness;
 extern bool gMapGray;
 

@@ -1,6 +1,9 @@
 #include "meshgen/MeshGenGlobals.h"
 
 #include <algorithm>
+#include <memory>
+
+#include "meshgen/MeshHelper.h"
 
 int gWallLossCache[kMaxDevices][kMaxDevices];
 double gMaxAttenuationCost = 0.0;
@@ -12,6 +15,13 @@ int gExclCount = 0;
 int gRememberedSlot[kMaxDevices];
 int gGenSlot[kMaxDevices];
 int gGenFailNode = 0;
+int gLocationMark[kMaxDevices];
+int gMeshToolMarker = 0;
+MeshBuildFunction gMeshBuild;
+
+int RunMeshBuild(const MeshBuildInput& in, MeshBuildOutput& out) {
+  return std::make_unique<MeshHelper>()->Build(in, out);
+}
 
 void clearWallLossCache() {
   for (auto& row : gWallLossCache) std::fill(std::begin(row), std::end(row), kWallLossUnknown);
@@ -36,6 +46,9 @@ void resetMeshGenGlobals() {
   clearRememberedSlots();
   std::fill(std::begin(gGenSlot), std::end(gGenSlot), -1);
   gGenFailNode = 0;
+  std::fill(std::begin(gLocationMark), std::end(gLocationMark), kMarkNotSelected);
+  gMeshToolMarker = 0;
+  gMeshBuild = RunMeshBuild;
 }
 
 namespace {

@@ -1,5 +1,10 @@
 #pragma once
+#include <functional>
+
 #include "design/DesignGlobals.h"
+
+struct MeshBuildInput;
+struct MeshBuildOutput;
 
 // Program-wide tables that the mesh generator shares with the mesh tool of the
 // DESIGN page. They outlive the generator object, which is made afresh for
@@ -38,6 +43,24 @@ extern int gRememberedSlot[kMaxDevices];
 // and the node of the first slot left without a secondary parent (0 none).
 extern int gGenSlot[kMaxDevices];
 extern int gGenFailNode;
+
+// The mesh tool's own state.
+// Mark of the location filter per design device: kMarkNotSelected,
+// kMarkSelected, kMarkRoot. Only a generation run rewrites it.
+constexpr int kMarkNotSelected = -1;
+constexpr int kMarkSelected = 1;
+constexpr int kMarkRoot = 2;
+extern int gLocationMark[kMaxDevices];
+// Completion marker of the mesh tool: -1 from the start of any run until an
+// evaluation of the designed links completes, then 0. The link export goes on
+// only at 0.
+extern int gMeshToolMarker;
+// The build every run of the mesh tool makes; by default one new generator
+// per build (RunMeshBuild). Tests replace it to script results and watch the
+// order of the builds.
+using MeshBuildFunction = std::function<int(const MeshBuildInput&, MeshBuildOutput&)>;
+extern MeshBuildFunction gMeshBuild;
+int RunMeshBuild(const MeshBuildInput& in, MeshBuildOutput& out);
 
 // What the tool clears before its runs.
 void clearWallLossCache();

@@ -55,8 +55,7 @@ void TfrmMain::ResetCommissioningState() {}
 
 // --- mesh generator, area survey and commissioning, called from the map ----
 
-// The link search of the mesh generator for the design's last device.
-void TfrmMain::SearchNodeLinks() {}
+// SearchNodeLinks: meshgen/forms/frmMainMeshTool.cpp.
 // The survey record of a design link, opened in the survey record editor.
 void TfrmMain::CreateSurveyFromLink(int, int, int) {}
 void TfrmMain::btnLocLinkQeditClick(QObject*) {}

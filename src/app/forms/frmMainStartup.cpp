@@ -71,6 +71,7 @@ void TfrmMain::FormCreate() {
   gComPort = -1;
   createDongleLink();
   gWallsCorrection = 0;
+  gWallsCorrectionAuto = false;
   gMapBrightness = 8;
   gMapGray = false;
   gReportRunning = gDiagRunning = false;

@@ -40,6 +40,7 @@ using BusyStateSnapshot = BusyState;
 class PaintBox;
 struct MapScene;  // editor/map/MapScene.h
 class ToolGroup;  // editor/forms/ToolGroup.h
+enum class MeshToolMode;  // meshgen/MeshToolInput.h
 
 // The main window: one window with the tabs SITE, CONFIGURATION MANAGEMENT
 // (DESIGN, COMMISSIONING, DIAGNOSTIC), AREA SURVEY (RF ENERGY SCAN, LINKS
@@ -304,9 +305,16 @@ class TfrmMain : public QMainWindow {
   // Connects the map's mouse, the tools, the view options and the link commands.
   void wireMapEditor();
 
-  // --- calls into later subsystems; placeholders in app/forms/frmMainHooks.cpp ---
-  // Mesh generator: the link search for the design's last device.
+  // --- mesh tool (meshgen/forms/frmMainMeshTool.cpp) ---
+  // The mesh tool on the selected configuration in the mode given (the
+  // action of btnCfgAutoLinks runs a generation); the completion marker it
+  // leaves (gMeshToolMarker).
+  int btnCfgAutoLinksClick(MeshToolMode mode);
+  // The two parents of the design's newest device, from its editor.
   void SearchNodeLinks();
+  void wireMeshTool();
+
+  // --- calls into later subsystems; placeholders in app/forms/frmMainHooks.cpp ---
   // Area survey: the survey record of a design link (or, negative, of survey
   // row -link), opened in its editor or offered to be created.
   void CreateSurveyFromLink(int link, int a, int b);

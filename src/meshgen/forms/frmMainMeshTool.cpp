@@ -1,0 +1,114 @@
+// The mesh tool on the main window: the action of btnCfgAutoLinks, the link
+// search of the map's device editor, and the window's side of the tool (the
+// busy label and stop button over the map, the design controls, the undo
+// and the options dialog).
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/MainWindowGlobals.h"
+#include "app/forms/Controls.h"
+#include "app/forms/frmMainU.h"
+#include "app/frmHelperU.h"
+#include "design/DesignGlobals.h"
+#include "editor/forms/EditorDialog.h"
+#include "meshgen/MeshOptions.h"
+#include "meshgen/MeshTool.h"
+#include "meshgen/MeshToolView.h"
+#include "meshgen/forms/dlgChooseU.h"
+
+namespace {
+
+class MainWindowMeshView final : public MeshToolView {
+ public:
+  explicit MainWindowMeshView(TfrmMain& w) : m_w(w) {}
+
+  void resetDesignTool() override { m_w.pnlDesignClick(nullptr); }
+  void repaintMap() override { m_w.repaintMap(); }
+  void processEvents() override { QApplication::processEvents(); }
+  void showBusyLabel(const QString& text) override {
+    m_w.lblElaborating->setText(text);
+    m_w.lblElaborating->adjustSize();
+    m_w.pnlCfgMapResize();
+    m_w.lblElaborating->setVisible(true);
+    m_w.lblElaborating->raise();
+  }
+  void hideBusyLabel() override { m_w.lblElaborating->setVisible(false); }
+  void hideMapPicture() override { m_w.imgCfgMap->setVisible(false); }
+  void restoreMapPicture() override {
+    if (m_w.cboShowMap->isChecked()) m_w.imgCfgMap->setVisible(true);
+  }
+  void showStopButton(bool show) override {
+    QPushButton* stop = m_w.btnStopElaborating;
+    if (show) {
+      m_w.pnlCfgMapResize();
+      stop->setEnabled(true);
+      stop->raise();
+    }
+    stop->setVisible(show);
+  }
+  void enableDesignControls(bool enable) override { m_w.EnableDesignControls(enable); }
+  void undoDesign() override { m_w.btnDesignUndoClick(nullptr); }
+  ProgressView* progressView() override { return m_w.progress(); }
+  int chooseOptions(MeshOptions& o) override {
+    TdlgChoose dialog(&m_w);
+    dialog.SetOptions(o.optimisation, o.allowChain, o.maxPrimaryLength, o.maxSecondaryLength,
+                      o.maintainPrimary, o.environment, o.coefficient,
+                      o.priorityWithoutRepeaters, o.wallsCorrection, o.quickSearch, o.locations,
+                      o.advanced, o.autoWalls);
+    RunModal(dialog);
+    const int result = dialog.ResultState;
+    if (result == 1 || result == TdlgChoose::kGenerate)
+      dialog.GetOptions(&o.optimisation, &o.maxPrimaryLength, &o.maxSecondaryLength,
+                        &o.maintainPrimary, &o.environment, &o.coefficient,
+                        &o.priorityWithoutRepeaters, &o.allowChain, &o.tryLowerCoefficients,
+                        &o.wallsCorrection, &o.quickSearch, &o.locations, &o.advanced,
+                        &o.autoWalls);
+    return result;
+  }
+
+ private:
+  TfrmMain& m_w;
+};
+
+}  // namespace
+
+int TfrmMain::btnCfgAutoLinksClick(MeshToolMode mode) {
+  MainWindowMeshView view(*this);
+  return MeshTool(selectedCfgId(), view).run(mode);
+}
+
+void TfrmMain::SearchNodeLinks() {
+  if (gLinkCount == 0) return;
+  pnlDesignClick(nullptr);
+  if (sgAreas->cell(0, sgAreas->row()).isEmpty() || sgCfgs->cell(8, sgCfgs->row()).isEmpty())
+    return;
+  MainWindowMeshView view(*this);
+  view.hideMapPicture();
+  view.showBusyLabel(u' ' + Translate(QStringLiteral("Computing...")) + u' ');
+  frmHelper->ProgressStart(QStringLiteral("Computing..."), progress());
+  repaintMap();
+  // The display comes back however the run ends.
+  struct Restore {
+    TfrmMain& w;
+    MainWindowMeshView& view;
+    ~Restore() {
+      frmHelper->ProgressEnd(w.progress());
+      view.restoreMapPicture();
+      view.hideBusyLabel();
+      w.repaintMap();
+    }
+  } restore{*this, view};
+  btnCfgAutoLinksClick(MeshToolMode::OneDevice);
+}
+
+void TfrmMain::wireMeshTool() {
+  bindAction(btnCfgAutoLinks, [this](QObject*) {
+    try {
+      btnCfgAutoLinksClick(MeshToolMode::Generation);
+    } catch (const std::exception& e) {
+      frmHelper->ShowError(QString::fromUtf8(e.what()));
+    }
+  });
+}
