@@ -1,5 +1,7 @@
 #include "meshgen/MeshResult.h"
 
+#include <algorithm>
+
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
@@ -64,9 +66,11 @@ bool MeshResultWriter::choose() {
   return true;
 }
 
-// The lists hold the kept links alone, each at its child's position.
+// The lists hold the kept links alone, each at its child's position; a
+// repeater suggestion stays.
 void MeshResultWriter::keptLinksOnly() {
-  m_lists.clear();
+  for (int* list : {m_lists.primChild, m_lists.primParent, m_lists.secChild, m_lists.secParent})
+    std::fill(list, list + kMeshListSize, -1);
   const MeshBuildInput& b = m_input.build;
   for (int e = 0; e < m_input.keptLinkCount; ++e) {
     const int child = b.linkChild[e];
