@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <vector>
 
@@ -18,6 +19,9 @@
 #include "meshgen/MeshOptions.h"
 #include "meshgen/MeshTool.h"
 #include "meshgen/MeshToolView.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 class RecordingMeshView final : public MeshToolView {
  public:
@@ -141,7 +145,7 @@ class MeshToolTest : public DesignTest {
     for (const char* table : {"links", "walls", "cfg_floors", "cfg_metrics"})
       gProjectDb->execSql(QByteArray("DELETE FROM ") + table + " WHERE id_cfg = ?", {cfg()});
     gProjectDb->execSql("DELETE FROM devices WHERE id_cfg = ? AND id <> ?", {cfg(), gateway()});
-    gProjectDb->execSql("UPDATE devices SET location = '' WHERE id = ?", {gateway()});
+    gProjectDb->execSql("UPDATE devices SET location = ? WHERE id = ?", {dbText(QString()), gateway()});
     metricReference(0, 0, 100, 0, 1000);
     ui().clear();
   }
@@ -155,6 +159,12 @@ class MeshToolTest : public DesignTest {
   int placed(int type, int x, int y, const QString& location = QString(), int address = 0) {
     const int id = device(type, address ? address : ++m_address, 0, x, y);
     gProjectDb->execSql("UPDATE devices SET location = ? WHERE id = ?", {dbText(location), id});
+    return id;
+  }
+  // A named device (see DesignTest::linksByName) at a position.
+  int namedAt(const QString& name, int type, int x, int y) {
+    const int id = named(name, type, ++m_address);
+    gProjectDb->execSql("UPDATE devices SET x = ?, y = ? WHERE id = ?", {x, y, id});
     return id;
   }
   void moveGateway(int x, int y) {

@@ -203,7 +203,8 @@ TEST_F(MeshToolInputs, FloorsGiveHeightsAndShiftPositionsByTheirReferencePoint) 
 }
 
 TEST_F(MeshToolInputs, MountingIndicatorAndPreferGatewayFlags) {
-  gProjectDb->execSql("UPDATE devices SET location = '*gw' WHERE id = ?", {gateway()});
+  gProjectDb->execSql("UPDATE devices SET location = ? WHERE id = ?",
+                      {dbText(QStringLiteral("*gw")), gateway()});
   const int types[] = {kTypeMcp, kTypeDkm, kTypeIoUnsupervised, kTypeIoSupervised, kTypePhoto,
                        kTypeIndicator, kTypeSounder};
   const char* locations[] = {"", "*", "x*", "*stairs", "*hall", "*hall", ""};
