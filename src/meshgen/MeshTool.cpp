@@ -137,6 +137,9 @@ void MeshTool::generate() {
   beginComputing();
   frmHelper->SaveUndo(m_cfgId);
   removeLinks();
+  // The snapshot and the removal offer Undo and Save again; neither may run
+  // while the search computes.
+  m_view.enableDesignControls(false);
 
   MeshSearch search(*m_input, m_view, m_build);
   search.maintainPrimary = m_maintainPrimary;

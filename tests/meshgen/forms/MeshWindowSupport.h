@@ -4,6 +4,7 @@
 // the modal dialogs, and the mesh tool started from the map's context menu.
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 
 #include "app/UiServices.h"
 #include "design/DeviceTypes.h"

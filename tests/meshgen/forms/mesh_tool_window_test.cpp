@@ -43,7 +43,8 @@ TEST_F(MeshToolWindow, StoppedWithTheMapsStopButton) {
   gMeshBuild = [this, &builds, &stopOffered](const MeshBuildInput&, MeshBuildOutput&) {
     if (++builds == 1) {
       stopOffered = w().btnStopElaborating->isVisible() && w().btnStopElaborating->isEnabled() &&
-                    !w().lblElaborating->isHidden() && !w().btnCfgAutoLinks->isEnabled();
+                    !w().lblElaborating->isHidden() && !w().btnCfgAutoLinks->isEnabled() &&
+                    !w().btnDesignUndo->isEnabled() && !w().btnSaveSite->isEnabled() && gBusy;
       // The user presses Stop while the search computes.
       QTimer::singleShot(0, w().btnStopElaborating, &QPushButton::click);
     }
