@@ -69,6 +69,31 @@ TEST_F(MeshResult, MaintainedPrimaryLinksAloneComeBackWhenNoSolutionIsFound) {
   EXPECT_EQ(messages(), QStringList{kPrimaryText + "\r\n\r\nDevices: " + entry(3)});
 }
 
+TEST_F(MeshResult, AChainWithoutTheMaintainedLinksIsWrittenOnlyAfterAYes) {
+  threeInARow();
+  addLinks(QStringLiteral("G>A:0,A>C:0"));
+  m_view.choose = [](MeshOptions& o) {
+    o.maintainPrimary = true;
+    return 6;
+  };
+  m_builds.otherwise([](const MeshBuildInput& in, MeshBuildOutput& out) {
+    return in.chainMode ? chainSolution(in, out) : kMeshNoTree;
+  });
+  const QString question =
+      QStringLiteral("The solution will not take into account existing primary links. Continue?");
+  ui().answer(mrNo);
+  run(MeshToolMode::Generation);
+  EXPECT_EQ(messages(), QStringList{question});
+  EXPECT_EQ(linksByName(), "G>A:0,A>C:0");
+  EXPECT_TRUE(m_view.controlsEnabled);
+
+  ui().clear();
+  ui().answer(mrYes);
+  run(MeshToolMode::Generation);
+  EXPECT_EQ(messages(), (QStringList{question, "Mesh generated!"}));
+  EXPECT_EQ(linksByName(), "G>A:0,A>B:0,B>C:0,G>B:1,G>C:1");
+}
+
 TEST_F(MeshResult, KeptIndicatorLinksOfAFailedSearch) {
   const int a = namedAt(QStringLiteral("A"), kTypePhoto, 200, 100);
   namedAt(QStringLiteral("B"), kTypePhoto, 300, 100);

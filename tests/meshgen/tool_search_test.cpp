@@ -25,6 +25,15 @@ class MeshSearchRun : public MeshToolTest {
   QStringList attemptCaptions() const {
     return m_view.captions.filter(QStringLiteral("(#"));
   }
+  // "Auto" walls correction down to `correction`, one iteration per child
+  // limit, coefficient cycles up to `sattfm`, one 5 dB wall.
+  void autoWallsDownTo(int correction, int sattfm) {
+    cfgMAX2SLP = 1;
+    cfgSATTFM = sattfm;
+    gWallsCorrection = correction;
+    gWallsCorrectionAuto = true;
+    wall(150, 0, 150, 200, 5);
+  }
   // A first build that leaves an exclusion behind, then a mesh: the phase's
   // second build finds it.
   void meshAfterAnExclusion() {
@@ -142,11 +151,7 @@ TEST_F(MeshSearchRun, CoefficientCyclesOfBothOptimisations) {
 }
 
 TEST_F(MeshSearchRun, AutoWallsStepsAfterTheCoefficientCycles) {
-  cfgMAX2SLP = 1;
-  cfgSATTFM = 21;
-  gWallsCorrection = -3;
-  gWallsCorrectionAuto = true;
-  wall(150, 0, 150, 200, 5);
+  autoWallsDownTo(-3, 21);
   m_builds.otherwise([](const MeshBuildInput&, MeshBuildOutput&) { return kMeshNoTree; });
   run(MeshToolMode::Generation);
   std::vector<int> coefficients;
@@ -168,11 +173,7 @@ TEST_F(MeshSearchRun, AutoWallsStepsAfterTheCoefficientCycles) {
 }
 
 TEST_F(MeshSearchRun, ASuccessfulWallsStepBecomesTheCorrection) {
-  cfgMAX2SLP = 1;
-  cfgSATTFM = 20;
-  gWallsCorrection = -3;
-  gWallsCorrectionAuto = true;
-  wall(150, 0, 150, 200, 5);
+  autoWallsDownTo(-3, 20);
   m_builds.otherwise([](const MeshBuildInput& in, MeshBuildOutput& out) {
     return in.wallAttenuation[0] == 3.0 && !in.chainMode ? chainSolution(in, out) : kMeshNoTree;
   });

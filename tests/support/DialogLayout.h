@@ -2,12 +2,35 @@
 // Layout checks of a shown dialog for the widget tests: a control outside the
 // form, a caption cut short, two controls over each other.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QStyle>
+
+// The program's own look while it lives: the Fusion style and a 10-point font.
+class ProgramLook {
+ public:
+  ProgramLook() : m_font(QApplication::font()), m_style(QApplication::style()->name()) {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QFont font = m_font;
+    font.setPointSize(10);
+    QApplication::setFont(font);
+  }
+  ~ProgramLook() {
+    QApplication::setFont(m_font);
+    QApplication::setStyle(m_style);
+  }
+  ProgramLook(const ProgramLook&) = delete;
+  ProgramLook& operator=(const ProgramLook&) = delete;
+
+ private:
+  QFont m_font;
+  QString m_style;
+};
 
 inline bool isControl(const QWidget* w) {
   return qobject_cast<const QLabel*>(w) || qobject_cast<const QLineEdit*>(w) ||

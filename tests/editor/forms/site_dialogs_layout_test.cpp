@@ -45,26 +45,13 @@ bool showsEveryLine(QPlainTextEdit* memo) {
 
 class SiteDialogsLayout : public SiteWindow {
  protected:
-  // The program's own look: the Fusion style and a 10-point font.
   void SetUp() override {
-    m_font = QApplication::font();
-    m_style = QApplication::style()->name();
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QFont font = m_font;
-    font.setPointSize(10);
-    QApplication::setFont(font);
     SiteWindow::SetUp();
     startWithNewProject();
     w().show();
   }
-  void TearDown() override {
-    SiteWindow::TearDown();
-    QApplication::setFont(m_font);
-    QApplication::setStyle(m_style);
-  }
 
-  QFont m_font;
-  QString m_style;
+  ProgramLook m_look;
 
   template <typename Dialog>
   void expectClean(const QString& what, std::function<void(Dialog&)> more = {}) {

@@ -219,25 +219,9 @@ TEST_F(ChooseDialogOnWindow, StoreInReportWritesTheOptionsBlockIntoTheNotes) {
   EXPECT_EQ(w().sgCfgs->cell(7, w().sgCfgs->row()), again);
 }
 
-// The program's own look: the Fusion style and a 10-point font.
 class ChooseDialogLayout : public ChooseDialogOnWindow {
  protected:
-  void SetUp() override {
-    m_font = QApplication::font();
-    m_style = QApplication::style()->name();
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QFont font = m_font;
-    font.setPointSize(10);
-    QApplication::setFont(font);
-    ChooseDialogOnWindow::SetUp();
-  }
-  void TearDown() override {
-    ChooseDialogOnWindow::TearDown();
-    QApplication::setFont(m_font);
-    QApplication::setStyle(m_style);
-  }
-  QFont m_font;
-  QString m_style;
+  ProgramLook m_look;
 };
 
 TEST_F(ChooseDialogLayout, ExpandedAndCollapsedShowEveryControlUncut) {
