@@ -11,24 +11,29 @@
 #include <QStringList>
 #include <QStyle>
 
-// The program's own look while it lives: the Fusion style and a 10-point font.
-class ProgramLook {
+#include "app/forms/ProgramLook.h"
+
+// The program's own look (app/forms/ProgramLook.h) while it lives; the
+// test program's look comes back afterwards.
+class ProgramLookScope {
  public:
-  ProgramLook() : m_font(QApplication::font()), m_style(QApplication::style()->name()) {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QFont font = m_font;
-    font.setPointSize(10);
-    QApplication::setFont(font);
+  ProgramLookScope()
+      : m_font(QApplication::font()),
+        m_palette(QApplication::palette()),
+        m_style(QApplication::style()->name()) {
+    ApplyProgramLook(*qApp);
   }
-  ~ProgramLook() {
+  ~ProgramLookScope() {
     QApplication::setFont(m_font);
+    QApplication::setPalette(m_palette);
     QApplication::setStyle(m_style);
   }
-  ProgramLook(const ProgramLook&) = delete;
-  ProgramLook& operator=(const ProgramLook&) = delete;
+  ProgramLookScope(const ProgramLookScope&) = delete;
+  ProgramLookScope& operator=(const ProgramLookScope&) = delete;
 
  private:
   QFont m_font;
+  QPalette m_palette;
   QString m_style;
 };
 

@@ -51,7 +51,7 @@ class SiteDialogsLayout : public SiteWindow {
     w().show();
   }
 
-  ProgramLook m_look;
+  ProgramLookScope m_look;
 
   template <typename Dialog>
   void expectClean(const QString& what, std::function<void(Dialog&)> more = {}) {

@@ -221,7 +221,7 @@ TEST_F(ChooseDialogOnWindow, StoreInReportWritesTheOptionsBlockIntoTheNotes) {
 
 class ChooseDialogLayout : public ChooseDialogOnWindow {
  protected:
-  ProgramLook m_look;
+  ProgramLookScope m_look;
 };
 
 TEST_F(ChooseDialogLayout, ExpandedAndCollapsedShowEveryControlUncut) {
