@@ -126,6 +126,9 @@ void TfrmMain::EnableDesignControls(bool enable) {
     w->setEnabled(enable);
   // Save and undo offer only what there is: unsaved changes, a snapshot.
   btnSaveSite->setEnabled(enable && gProjectModified);
+  // Saving under another name while a run has the links removed would keep
+  // a configuration without its links.
+  btnSaveAsSite->setEnabled(enable);
   btnDesignUndo->setEnabled(enable && gUndoOffered);
   btnStopPreComm->setEnabled(!enable);
   btnStopPreComm->setVisible(!enable);

@@ -44,7 +44,8 @@ TEST_F(MeshToolWindow, StoppedWithTheMapsStopButton) {
     if (++builds == 1) {
       stopOffered = w().btnStopElaborating->isVisible() && w().btnStopElaborating->isEnabled() &&
                     !w().lblElaborating->isHidden() && !w().btnCfgAutoLinks->isEnabled() &&
-                    !w().btnDesignUndo->isEnabled() && !w().btnSaveSite->isEnabled() && gBusy;
+                    !w().btnDesignUndo->isEnabled() && !w().btnSaveSite->isEnabled() &&
+                    !w().btnSaveAsSite->isEnabled() && gBusy;
       // The user presses Stop while the search computes.
       QTimer::singleShot(0, w().btnStopElaborating, &QPushButton::click);
     }
@@ -61,6 +62,7 @@ TEST_F(MeshToolWindow, StoppedWithTheMapsStopButton) {
   EXPECT_TRUE(w().btnStopElaborating->isHidden());
   EXPECT_TRUE(w().lblElaborating->isHidden());
   EXPECT_TRUE(w().btnCfgAutoLinks->isEnabled());
+  EXPECT_TRUE(w().btnSaveAsSite->isEnabled());
 }
 
 TEST_F(MeshToolWindow, CancelledOptionsLeaveEverythingAsItWas) {
