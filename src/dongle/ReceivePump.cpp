@@ -44,7 +44,13 @@ void Qmx2COM::ReceivePumpTick() {
 
   int n = 0;
   MoveBytes(nullptr, 0, gRxBuffer + gRxCount, &n, qMin(kRxReadLimit, kRxBufferSize - gRxCount));
-  if (n == 0) return;
+  if (n == 0) {
+    // The marker and lines may all have come while the sensing command was
+    // still being answered, before the capture started: cut them now rather
+    // than when the next bytes happen to arrive.
+    if (gCapturing && gRingState == 0) CaptureStep();
+    return;
+  }
   gRxCount += n;
   if (gCapturing) CaptureStep();
   if (gRxCount > kRxReadLimit) {

@@ -57,6 +57,15 @@ TEST_F(Pump, CaptureStartsAfterTheMarkerLine) {
   StopCapture();
 }
 
+TEST_F(Pump, LinesThatCameBeforeTheCaptureStartedAreTakenWithoutFurtherBytes) {
+  feed("[OK]\r\n[START SENSING]\r\na\r\nb\r\n");
+  ASSERT_TRUE(pumpUntil([this] { return link.Response().contains("b\r\n"); }, 2000));
+  StartCapture();
+  ASSERT_TRUE(pumpUntil([] { return CapturedLineCount() == 2; }, 2000));
+  EXPECT_EQ(takeAll(), (QByteArrayList{"a", "b"}));
+  StopCapture();
+}
+
 TEST_F(Pump, MarkerMayArriveInPieces) {
   StartCapture();
   feed("[START SEN");
