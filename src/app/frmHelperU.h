@@ -271,6 +271,12 @@ class TfrmHelper {
   static constexpr int kMaxPacketLines = 255;
   static bool DecodePacketReply(const QByteArray& answer, QStringList& lines, bool& incomplete);
 
+  // --- sniffed lines (diagnostics/SniffLine.cpp) ---
+  // True for a captured line of more than 64 characters without "CRC" (any
+  // case) whose frame is a Resp3 with a right length byte; `kind` then gets
+  // the frame's NetStat (0..15), else it is left as it was.
+  static bool CheckCapturedCrc(const QByteArray& line, int& kind);
+
   // --- diagnostic result arrays (diagnostics/frmHelperDiagResults.cpp) ---
   // One device's reported registers against the design and the mesh saved
   // for configuration cfgId (kNoId: nothing is compared): its per-device
