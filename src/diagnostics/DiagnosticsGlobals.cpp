@@ -1,5 +1,9 @@
 #include "diagnostics/DiagnosticsGlobals.h"
 
 int gDiagRunState = kDiagRunIdle;
+bool gSensingStopRequested = false;
 
-void resetDiagnosticsGlobals() { gDiagRunState = kDiagRunIdle; }
+void resetDiagnosticsGlobals() {
+  gDiagRunState = kDiagRunIdle;
+  gSensingStopRequested = false;
+}

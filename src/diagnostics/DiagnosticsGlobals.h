@@ -18,4 +18,8 @@ constexpr int kDiagRunPartial = 2;
 constexpr int kDiagRunEnded = 3;
 constexpr int kDiagRunDoneBase = 10000;
 
+// Set by the sniffer's Stop button; ends the sniffer's automatic restart of
+// its listening after a long silence.
+extern bool gSensingStopRequested;
+
 void resetDiagnosticsGlobals();
