@@ -11,6 +11,8 @@
 #include "app/Settings.h"
 #include "diagnostics/SniffDecoder.h"
 #include "diagnostics/forms/dlgSensingU.h"
+#include "dongle/CaptureRing.h"
+#include "dongle/DongleGlobals.h"
 #include "sim/SimSniffer.h"
 
 namespace {
@@ -69,20 +71,28 @@ static void BM_DecodeSniffLines(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeSniffLines)->Arg(100);
 
-// One tick's worth of lines: decoded, shown in both lists, appended to the log.
+// One tick's worth of lines as the timer takes them from the capture ring:
+// decoded, shown in both lists, appended to the log.
 static void BM_SniffLinesIntoListsAndLog(benchmark::State& state) {
   application();
   QTemporaryDir folder;
   gUserDir = folder.path() + QStringLiteral("/");
-  const QList<QByteArray> lines = capturedLines(static_cast<int>(state.range(0)));
+  cfgTIMPKS = 1 << 30;  // no silence restart while measuring
+  const int perTick = static_cast<int>(state.range(0));
+  const QList<QByteArray> lines = capturedLines(perTick);
   TdlgSensing dialog;
   const int channels[6] = {5, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   dialog.Init(channels, 1, 0x11, 0x22, 0x33);
   dialog.cboAutosave->setChecked(true);  // the lists are cleared at their limit
+  StartCapture();
   for (auto _ : state) {
-    for (const QByteArray& line : lines) dialog.ProcessSniffLine(line);
-    dialog.FlushPending();
+    for (const QByteArray& line : lines) {
+      gCaptureRing[gRingWrite] = line;
+      gRingWrite = (gRingWrite + 1) % kCaptureRingSize;
+    }
+    dialog.tmrUpdateCSniffingTimer();
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  StopCapture();
+  state.SetItemsProcessed(state.iterations() * perTick);
 }
 BENCHMARK(BM_SniffLinesIntoListsAndLog)->Arg(100);

@@ -65,4 +65,9 @@ class SniffLineDecoder {
   // False (and nothing changes) for a line too short to hold a frame.
   bool Process(const QByteArray& line, const QDateTime& now, const int* extLengths,
                SniffLineText* out);
+
+ private:
+  // The time of day of the last line: lines come in bursts within a second.
+  qint64 m_timeSecs = -1;
+  QByteArray m_timeText;
 };

@@ -73,7 +73,13 @@ bool SniffLineDecoder::Process(const QByteArray& line, const QDateTime& now,
   out->raw = text.mid(kCounterColumn + 1, kCounterDigits - 1) + '|' + TfrmHelper::Pad4(step) +
              '|' + (channel >= 0 ? TfrmHelper::Pad2(channel) : QByteArray()) + '|' + payload;
   if (prefixChannel >= 0) out->raw.prepend(TfrmHelper::Pad2(prefixChannel) + '-');
-  out->decoded = timeText(now) + (crcFailed ? "|crc*" : "|") +
+  // Read from the date and time as they stand: no time-zone look-up per line.
+  const qint64 secs = now.date().toJulianDay() * 86400 + now.time().msecsSinceStartOfDay() / 1000;
+  if (secs != m_timeSecs) {
+    m_timeSecs = secs;
+    m_timeText = timeText(now);
+  }
+  out->decoded = m_timeText + (crcFailed ? "|crc*" : "|") +
                  DecodeSniffPayload(payload, extLengths);
   return true;
 }

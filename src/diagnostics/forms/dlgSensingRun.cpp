@@ -204,11 +204,12 @@ void TdlgSensing::tmrUpdateCSniffingTimer() {
     return;
   }
   QByteArray line;
+  const QDateTime heard = QDateTime::currentDateTime();  // one look at the clock per tick
   while (TakeCapturedLine(&line)) {
     // Any line counts, also one the decoder drops.
     SilenceTicks = 0;
     m_lastLineMs = now;
-    ProcessSniffLine(line);
+    processLine(line, heard);
   }
   if (m_sensInput) collectExchange();
   FlushPending();
@@ -233,8 +234,12 @@ void TdlgSensing::restartAfterSilence() {
 }
 
 void TdlgSensing::ProcessSniffLine(const QByteArray& line) {
+  processLine(line, QDateTime::currentDateTime());
+}
+
+void TdlgSensing::processLine(const QByteArray& line, const QDateTime& now) {
   SniffLineText text;
-  if (decoder.Process(line, QDateTime::currentDateTime(), cfgEXTREG0, &text)) frameLine(text);
+  if (decoder.Process(line, now, cfgEXTREG0, &text)) frameLine(text);
 }
 
 void TdlgSensing::frameLine(const SniffLineText& text) {

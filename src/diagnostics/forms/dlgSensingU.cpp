@@ -24,6 +24,8 @@
 #include "app/frmHelperU.h"
 #include "diagnostics/SniffFiles.h"
 #include "diagnostics/forms/SniffLists.h"
+#include "dongle/CaptureRing.h"
+#include "dongle/Qmx2COM.h"
 #include "platform/Clock.h"
 #include "project/ProjectGlobals.h"
 
@@ -46,16 +48,19 @@ QFont courier(int pointSize) {
 }
 
 // The dialog's label and marquee bar as the progress display of its queue
-// runs: the bar runs while a caption is shown and stops at the end.
+// runs: the bar runs while a command is under way and stops at the end.
 class MarqueeProgress final : public ProgressView {
  public:
   MarqueeProgress(QLabel* label, QProgressBar* bar) : m_label(label), m_bar(bar) {}
   void setCaption(const QString& text) override { m_label->setText(text); }
+  // A run sets positions from 1 to 99; it ends with 100 and then 0.
   void setPosition(int position) override {
-    const bool running = position < 100;
-    m_bar->setRange(0, running ? 0 : 100);
-    m_bar->setValue(0);
-    if (!running) m_label->clear();
+    if (position > 0 && position < 100) {
+      m_bar->setRange(0, 0);  // runs on its own
+      return;
+    }
+    m_bar->setRange(0, 100);
+    m_bar->reset();  // empty again
   }
   void repaintNow() override {
     m_label->repaint();
@@ -110,7 +115,14 @@ TdlgSensing::TdlgSensing(QWidget* owner) : QDialog(owner) {
   FormCreate();
 }
 
-TdlgSensing::~TdlgSensing() = default;
+TdlgSensing::~TdlgSensing() {
+  // Only an owner that goes away takes a sensing dialog with it: the ring
+  // and the pump must not keep capturing for nobody.
+  if (tmrUpdateCSniffing->isActive()) {
+    StopCapture();
+    if (gDongle) gDongle->SetReceivePump(false);
+  }
+}
 
 void TdlgSensing::buildControls() {
   setMinimumSize(kClientWidth, kClientHeight);
@@ -152,7 +164,7 @@ QWidget* TdlgSensing::buildTopPanel() {
   pbOperation->setTextVisible(false);
   pbOperation->setFixedHeight(14);
   pbOperation->setRange(0, 100);
-  pbOperation->setValue(0);
+  pbOperation->reset();
   progress->addWidget(lblProgress);
   progress->addWidget(pbOperation);
   row->addLayout(progress, 1);

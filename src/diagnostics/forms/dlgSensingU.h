@@ -111,6 +111,7 @@ class TdlgSensing : public QDialog {
   void restartAfterSilence();
   void addMarker(const QByteArray& raw);
   void addLines(const QByteArray& raw, const QByteArray& decoded);
+  void processLine(const QByteArray& line, const QDateTime& now);
   void frameLine(const SniffLineText& text);
   void collectExchange();
   void flushLists();

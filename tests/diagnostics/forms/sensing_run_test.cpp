@@ -2,6 +2,9 @@
 // to start and stop listening on one channel and in a hopping network, the
 // join's failures, Stop while a start runs, the automatic restart after a
 // silence, and the closing rule.
+#include <QLabel>
+#include <QProgressBar>
+
 #include "diagnostics/forms/SensingTestSupport.h"
 
 namespace {
@@ -22,6 +25,7 @@ TEST_F(SensingTest, OneChannelStartsWithTheSensingCommandAloneAndStopsWithTwoWak
   EXPECT_FALSE(d.btnSave->isEnabled());
   EXPECT_FALSE(d.cboAutosave->isEnabled());
   EXPECT_TRUE(d.btnStop->isEnabled());
+  EXPECT_EQ(d.pbOperation->maximum(), 100);  // the start has ended
   ASSERT_TRUE(waitLines(6)) << qPrintable(raw().join(u'\n'));
 
   QStringList expectedRaw{kStarted};
@@ -111,6 +115,8 @@ TEST_F(SensingTest, StopWhileTheJoinRunsEndsTheStartWithoutLeaving) {
     if (dongle.commandTexts().size() < 4) return;
     press.stop();
     EXPECT_FALSE(d.FormCloseQuery());
+    EXPECT_EQ(d.lblProgress->text(), "Join network...");
+    EXPECT_EQ(d.pbOperation->maximum(), 0);  // running
     d.btnStop->click();
   });
   press.start(1);
