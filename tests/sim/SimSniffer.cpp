@@ -49,7 +49,6 @@ struct SimSniffer::State {
   std::condition_variable wake;
   QList<Listening> listenings{Listening{}};
   int starts = 0;
-  int linesSent = 0;
   // The start being played: its lines, and how many wire lines the dongle
   // had received when it began (a "." after them ends it).
   std::atomic<bool> pending{false};
@@ -57,7 +56,6 @@ struct SimSniffer::State {
   int startIndex = 0;
   SimDongle* dongle = nullptr;
   std::atomic<bool> stop{false};
-  std::atomic<bool> playing{false};
 };
 
 SimSniffer::SimSniffer() : m_state(std::make_shared<State>()) {}
@@ -80,13 +78,6 @@ int SimSniffer::starts() const {
   std::lock_guard<std::mutex> lock(m_state->mutex);
   return m_state->starts;
 }
-
-int SimSniffer::linesSent() const {
-  std::lock_guard<std::mutex> lock(m_state->mutex);
-  return m_state->linesSent;
-}
-
-bool SimSniffer::sensing() const { return m_state->pending || m_state->playing; }
 
 namespace {
 
@@ -127,7 +118,6 @@ void SimSniffer::install(SimDongle& dongle) {
       const int from = state->startIndex;
       SimDongle* d = state->dongle;
       state->pending = false;
-      state->playing = true;
       lock.unlock();
       // After the command's "[OK]", which the dongle queues once the
       // handler has returned.
@@ -139,13 +129,8 @@ void SimSniffer::install(SimDongle& dongle) {
           QThread::msleep(1);
         if (woken(*d, from) || state->pending || state->stop) break;
         d->sendRaw(text + "\r\n");
-        {
-          std::lock_guard<std::mutex> count(state->mutex);
-          ++state->linesSent;
-        }
         waitMs = script.intervalMs;
       }
-      state->playing = false;
       lock.lock();
     }
   });

@@ -42,9 +42,7 @@ class SimSniffer {
   SimSniffer& operator=(const SimSniffer&) = delete;
 
   void setListenings(const QList<Listening>& listenings);
-  int starts() const;       // "NET-SENSING" commands received
-  int linesSent() const;    // frame lines sent so far (all starts)
-  bool sensing() const;     // lines of a start are still due
+  int starts() const;  // "NET-SENSING" commands received
   void install(SimDongle& dongle);
 
   // `count` frames on `channel`, counters `step` ms apart from `first`,
