@@ -199,9 +199,11 @@ TEST_F(SensingTest, FailedRestartsWaitBetweenAttemptsAndStopEndsThem) {
   TdlgSensing& d = open({5});
   QTimer press;
   qint64 firstRefusal = 0;
+  qint64 thirdRefusal = 0;
   QObject::connect(&press, &QTimer::timeout, [&] {
     if (sniffer.starts() == 2 && firstRefusal == 0) firstRefusal = Clock::nowMs();
-    if (firstRefusal == 0 || Clock::nowMs() - firstRefusal < 3500) return;
+    if (sniffer.starts() < 4) return;
+    thirdRefusal = Clock::nowMs();
     press.stop();
     // Between attempts the dialog stays busy and cannot be closed.
     EXPECT_FALSE(d.btnStart->isEnabled());
@@ -211,11 +213,12 @@ TEST_F(SensingTest, FailedRestartsWaitBetweenAttemptsAndStopEndsThem) {
   press.start(1);
   d.btnStart->click();
   ASSERT_TRUE(pumpUntil([&] { return !ui.messages().isEmpty(); }, 30000));
-  // About one attempt a second, not one after the other.
-  EXPECT_GE(sniffer.starts(), 4);
-  EXPECT_LE(sniffer.starts(), 7);
+  // Two pauses of a second lie between the first and the third refusal.
+  ASSERT_GT(firstRefusal, 0);
+  EXPECT_GE(thirdRefusal - firstRefusal, 1800);
   EXPECT_EQ(ui.texts(), QStringList{"Operation failed: Process stopped by user!"});
   const int starts = sniffer.starts();
+  EXPECT_LE(starts, 5);
   pump(3000);
   EXPECT_EQ(sniffer.starts(), starts);
   EXPECT_TRUE(d.btnStart->isEnabled());
