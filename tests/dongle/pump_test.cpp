@@ -15,6 +15,11 @@ namespace {
 
 class Pump : public SimLinkTest {
  protected:
+  // How long (program time) a wait for bytes from the simulated dongle may
+  // last: they cross a real pseudo-terminal in real time, which a loaded
+  // machine stretches far beyond the few milliseconds it usually takes.
+  static constexpr int kArrivalMs = 20000;
+
   void feed(const QByteArray& bytes) {
     gRxCount = 0;
     link.SetReceivePump(true);
@@ -46,22 +51,22 @@ TEST_F(Pump, UnconnectedLinkLeavesThePendingLine) {
 TEST_F(Pump, CaptureStartsAfterTheMarkerLine) {
   StartCapture();
   feed("before\r\n[START SENSING] rest of it\r\na\r\nb\r\n");
-  ASSERT_TRUE(pumpUntil([] { return CapturedLineCount() == 2; }, 2000));
+  ASSERT_TRUE(pumpUntil([] { return CapturedLineCount() == 2; }, kArrivalMs));
   EXPECT_EQ(gCaptureRing[0], "a\r");  // the CR stays, readers trim
   EXPECT_EQ(takeAll(), (QByteArrayList{"a", "b"}));
   EXPECT_EQ(gRingState, 2);
 
   feed("c\r\n");
-  ASSERT_TRUE(pumpUntil([] { return CapturedLineCount() == 1; }, 2000));
+  ASSERT_TRUE(pumpUntil([] { return CapturedLineCount() == 1; }, kArrivalMs));
   EXPECT_EQ(takeAll(), QByteArrayList{"c"});
   StopCapture();
 }
 
 TEST_F(Pump, LinesThatCameBeforeTheCaptureStartedAreTakenWithoutFurtherBytes) {
   feed("[OK]\r\n[START SENSING]\r\na\r\nb\r\n");
-  ASSERT_TRUE(pumpUntil([this] { return link.Response().contains("b\r\n"); }, 2000));
+  ASSERT_TRUE(pumpUntil([this] { return link.Response().contains("b\r\n"); }, kArrivalMs));
   StartCapture();
-  ASSERT_TRUE(pumpUntil([] { return CapturedLineCount() == 2; }, 2000));
+  ASSERT_TRUE(pumpUntil([] { return CapturedLineCount() == 2; }, kArrivalMs));
   EXPECT_EQ(takeAll(), (QByteArrayList{"a", "b"}));
   StopCapture();
 }
@@ -72,7 +77,7 @@ TEST_F(Pump, MarkerMayArriveInPieces) {
   pump(100);
   EXPECT_EQ(gRingState, 0);
   feed("SING]\r\nline\r\n");
-  ASSERT_TRUE(pumpUntil([] { return CapturedLineCount() == 1; }, 2000));
+  ASSERT_TRUE(pumpUntil([] { return CapturedLineCount() == 1; }, kArrivalMs));
   EXPECT_EQ(takeAll(), QByteArrayList{"line"});
 }
 
@@ -101,7 +106,7 @@ TEST_F(Pump, EndlessTextIsClearedWithBufferFull) {
     console.clear();
     if (capturing) StartCapture();
     feed(QByteArray(kRxReadLimit + 300, 'A'));
-    ASSERT_TRUE(pumpUntil([&] { return console.contains("*** BUFFER FULL"); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return console.contains("*** BUFFER FULL"); }, kArrivalMs));
     EXPECT_LE(gRxCount, kRxReadLimit);
     EXPECT_LE(link.Response().size(), 2);
     StopCapture();
@@ -124,7 +129,7 @@ TEST_F(Pump, ConsoleLinesGoWhereTheSettingsSay) {
     dongle.scriptReply("PING", "");
     link.SendCommand("PING", true);
     feed("100% done\r\n");
-    ASSERT_TRUE(pumpUntil([&] { return link.Response().contains("done"); }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return link.Response().contains("done"); }, kArrivalMs));
     EXPECT_EQ(console.contains("100% done"), c.dmlog);
     EXPECT_EQ(logFile(), c.dflog ? QByteArray("PING\n100% done\n") : QByteArray());
     EXPECT_TRUE(link.Response().startsWith("PING\r\n\r\n"));
