@@ -102,8 +102,16 @@ bool FileReplacement::copyFrom(const QString& source) {
   if (!ok()) return false;
   const Fd in(::open(local(source).constData(), O_RDONLY | O_CLOEXEC));
   if (in.fd < 0) return fail(QStringLiteral("cannot read it"), errno);
-  const Fd out(::open(local(m_path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  // No O_TRUNC on the new file, which is still empty: ext4 takes a file cut
+  // to nothing and written again for a replacement of its content and starts
+  // writing all of it to the disk when it is closed, and a later sync of any
+  // other file then waits for that.
+  const Fd out(::open(local(m_path).constData(), O_WRONLY | O_CLOEXEC));
   if (out.fd < 0) return fail(QStringLiteral("cannot write beside the target"), errno);
+  struct stat written {};
+  if (::fstat(out.fd, &written) != 0) return fail(QStringLiteral("cannot write beside the target"), errno);
+  if (written.st_size != 0 && ::ftruncate(out.fd, 0) != 0)
+    return fail(QStringLiteral("cannot write beside the target"), errno);
   const int error = copyRest(in.fd, out.fd);
   if (error != 0) return fail(QStringLiteral("the copy broke off"), error);
   return true;
