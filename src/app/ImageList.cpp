@@ -2,6 +2,18 @@
 
 #include <QBitmap>
 
+#include <atomic>
+
+quint64 ImageList::nextVersion() {
+  static std::atomic<quint64> last{0};
+  return ++last;
+}
+
+void ImageList::clear() {
+  m_images.clear();
+  m_version = nextVersion();
+}
+
 QImage ImageList::fit(const QImage& image) const {
   QImage out = image.convertToFormat(QImage::Format_RGB32);
   if (out.width() != m_width || out.height() != m_height)
@@ -11,12 +23,14 @@ QImage ImageList::fit(const QImage& image) const {
 
 int ImageList::add(const QImage& image, const QColor& transparent) {
   m_images.append({fit(image), transparent});
+  m_version = nextVersion();
   return m_images.size() - 1;
 }
 
 void ImageList::replace(int index, const QImage& image, const QColor& transparent) {
   if (index < 0 || index >= m_images.size()) return;
   m_images[index] = {fit(image), transparent};
+  m_version = nextVersion();
 }
 
 QImage ImageList::image(int index) const {

@@ -15,7 +15,10 @@ class ImageList {
   int width() const { return m_width; }
   int height() const { return m_height; }
   int count() const { return m_images.size(); }
-  void clear() { m_images.clear(); }
+  void clear();
+  // Changes whenever a picture of the list is added or replaced (a picture
+  // drawn from it earlier may then be stale); no two lists share one.
+  quint64 version() const { return m_version; }
 
   // Appends `image` (scaled to the list's size when it differs); returns its index.
   int add(const QImage& image, const QColor& transparent = QColor());
@@ -31,7 +34,9 @@ class ImageList {
     QColor transparent;
   };
   QImage fit(const QImage& image) const;
+  static quint64 nextVersion();
   int m_width = 16;
   int m_height = 16;
   QList<Entry> m_images;
+  quint64 m_version = nextVersion();
 };

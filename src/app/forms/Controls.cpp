@@ -351,6 +351,12 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
+void PaintBox::setPaint(Paint paint) {
+  m_paint = std::move(paint);
+  setAttribute(Qt::WA_OpaquePaintEvent, static_cast<bool>(m_paint));
+  update();
+}
+
 void PaintBox::paintEvent(QPaintEvent* event) {
   if (!m_paint) return;
   QPainter p(this);

@@ -162,12 +162,14 @@ class ShapeFrame : public QFrame {
   explicit ShapeFrame(QWidget* parent = nullptr);
 };
 
-// A paint box: a transparent area that its owner paints (the map).
+// A paint box: an area that its owner paints (the map). Without a paint it
+// is transparent; a paint paints every pixel of the box, what lies under it
+// included, so that the widgets under it are not painted first.
 class PaintBox : public QWidget {
  public:
   using Paint = std::function<void(QPainter& painter)>;
   explicit PaintBox(QWidget* parent = nullptr);
-  void setPaint(Paint paint) { m_paint = std::move(paint); update(); }
+  void setPaint(Paint paint);
   bool hasPaint() const { return static_cast<bool>(m_paint); }
 
  protected:

@@ -78,6 +78,7 @@ void TfrmMain::pcMainChange(QObject*) {
   QWidget* page = pcMain->activePage();
   if (page != tsConfiguration) {
     pb->setPaint(nullptr);
+    m_mapCache.reset();  // the memory of a picture of the whole map
     imgCfgMap->setVisible(false);
     if (cboShowGuide->isChecked()) pnlCoverGuide->setVisible(true);
   }

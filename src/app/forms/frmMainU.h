@@ -39,6 +39,7 @@ struct BusyState;
 using BusyStateSnapshot = BusyState;
 class PaintBox;
 struct MapScene;  // editor/map/MapScene.h
+class MapCache;   // editor/map/MapCache.h
 class ToolGroup;  // editor/forms/ToolGroup.h
 enum class MeshToolMode;  // meshgen/MeshToolInput.h
 
@@ -605,6 +606,8 @@ class TfrmMain : public QMainWindow {
   QPoint m_lastPopupPos{-1, -1};
   QLabel* m_logo = nullptr;
   std::unique_ptr<TfrmHelper> m_ownHelper;
+  // The map as last painted (editor/forms/frmMainMapPaint.cpp).
+  std::shared_ptr<MapCache> m_mapCache;
 };
 
 // The main window; null before start-up created it.

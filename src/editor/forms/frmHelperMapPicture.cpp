@@ -21,9 +21,27 @@
 namespace {
 
 // Hides the busy label however the export ends.
-struct BusyLabel {
-  QLabel* label;
-  ~BusyLabel() { label->setVisible(false); }
+// Shows the busy label; meanwhile the map's paint box, which draws nothing
+// then, lets what lies under it show.
+class BusyLabel {
+ public:
+  BusyLabel(QLabel* label, QWidget* map)
+      : m_label(label), m_map(map), m_opaque(map->testAttribute(Qt::WA_OpaquePaintEvent)) {
+    m_map->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    m_label->setVisible(true);
+    m_label->raise();
+  }
+  ~BusyLabel() {
+    m_label->setVisible(false);
+    m_map->setAttribute(Qt::WA_OpaquePaintEvent, m_opaque);
+  }
+  BusyLabel(const BusyLabel&) = delete;
+  BusyLabel& operator=(const BusyLabel&) = delete;
+
+ private:
+  QLabel* m_label;
+  QWidget* m_map;
+  bool m_opaque;
 };
 
 }  // namespace
@@ -71,9 +89,7 @@ void TfrmHelper::SaveMapImage(const QString& fileName, bool& done) {
                             QStringLiteral(" "));
   w.lblElaborating->adjustSize();
   w.pnlCfgMapResize();
-  w.lblElaborating->setVisible(true);
-  w.lblElaborating->raise();
-  const BusyLabel hide{w.lblElaborating};
+  const BusyLabel busy(w.lblElaborating, w.pb);
   QCoreApplication::processEvents();
 
   QImage bitmap(size.expandedTo(QSize(1, 1)), QImage::Format_RGB888);

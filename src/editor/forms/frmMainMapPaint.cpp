@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QApplication>
 #include <QPainter>
 
 #include "app/MainWindowGlobals.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
+#include "editor/map/MapCache.h"
 #include "editor/map/MapCanvas.h"
 #include "editor/map/MapChanges.h"
 #include "editor/map/MapScene.h"
@@ -27,6 +27,44 @@ class ZoomFor {
  private:
   int m_old;
 };
+
+// What lies under the paint box, painted by it: the canvas's background and
+// the area picture's label, as they paint themselves (the label scales the
+// picture), within the painter's clip.
+void paintUnderMap(TfrmMain& w, QPainter& painter) {
+  const QRegion region = painter.hasClipping() ? painter.clipRegion() : QRegion(w.pb->rect());
+  painter.fillRect(region.boundingRect(), w.mapCanvas->palette().brush(w.mapCanvas->backgroundRole()));
+  QLabel* label = w.imgCfgMap;
+  if (label->isHidden()) return;
+  // A widget renders its part from the part's top-left at the offset given.
+  const QPoint at = label->pos() - w.pb->pos();
+  const QRegion part = region.translated(-at) & label->rect();
+  if (part.isEmpty()) return;
+  label->render(&painter, at + part.boundingRect().topLeft(), part, QWidget::RenderFlags());
+}
+
+// Everything the pixels under the map's drawing calls depend on.
+quint64 mapBaseKey(const TfrmMain& w, const MapIcons& icons) {
+  const QLabel* label = w.imgCfgMap;
+  const QRect at(label->pos() - w.pb->pos(), label->size());
+  const qint64 parts[] = {
+      w.mapCanvas->palette().brush(w.mapCanvas->backgroundRole()).color().rgba(),
+      label->isHidden(),
+      label->isEnabled(),
+      label->hasScaledContents(),
+      qint64(label->alignment()),
+      at.x(),
+      at.y(),
+      at.width(),
+      at.height(),
+      label->pixmap().cacheKey(),
+  };
+  size_t h = qHashRange(std::begin(parts), std::end(parts));
+  for (const ImageList* list : {icons.grids, icons.devices, icons.devicesSmall, icons.diagCfgCheck,
+                                icons.diagAlarm, icons.diagBattery, icons.diagTamper})
+    h = qHashMulti(h, quintptr(list), list ? list->version() : 0);
+  return quint64(h);
+}
 
 }  // namespace
 
@@ -91,8 +129,20 @@ void TfrmMain::repaintMapChanges(const QVector<CanvasOp>& before) {
 }
 
 // While a long operation shows its busy label the map is not drawn, so the
-// messages it lets run never paint a half-updated design.
+// messages it lets run never paint a half-updated design (the box is then
+// transparent, see SaveMapImage). Else the exposed
+// part comes from the map as last painted, with what changed since drawn
+// again.
 void TfrmMain::pbPaint(QPainter& painter) {
   if (!lblElaborating->isHidden()) return;
-  RenderMap(painter, gZoomPosition);
+  const QRegion exposed =
+      painter.hasClipping()
+          ? painter.clipRegion()
+          : QRegion(QRect(0, 0, painter.device()->width(), painter.device()->height()));
+  if (!m_mapCache) m_mapCache = std::make_shared<MapCache>();
+  m_mapCache->update(pb->size(), mapBaseKey(*this, mapIcons()), recordMap());
+  m_mapCache->paint(painter, exposed, [this](QPainter& onto) {
+    paintUnderMap(*this, onto);
+    RenderMap(onto, gZoomPosition);
+  });
 }

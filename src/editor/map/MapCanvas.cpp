@@ -7,6 +7,15 @@
 
 int FontPixelSize(int points) { return (points * 96 + 36) / 72; }
 
+quint64 ImageContentKey(const QImage& image) {
+  if (image.isNull()) return 0;
+  // Each line on its own: the padding at the end of a line holds no pixels.
+  const int lineBytes = (image.width() * image.depth() + 7) / 8;
+  size_t h = qHash(qint64(image.width()) << 32 | image.height(), size_t(image.format()));
+  for (int y = 0; y < image.height(); ++y) h = qHashBits(image.constScanLine(y), size_t(lineBytes), h);
+  return quint64(h) | 1;  // never 0, the key of an icon
+}
+
 namespace {
 
 QRect widenedByPen(const QRect& r, int penWidth) {
@@ -200,6 +209,7 @@ void MapCanvas::drawImage(int x, int y, const QImage& image) {
   if (m_log) {
     CanvasOp o = op(CanvasOp::Image);
     o.rect = QRect(QPoint(x, y), image.size());
+    o.imageKey = ImageContentKey(image);
     m_log->append(o);
   }
   if (!shows(QRect(QPoint(x, y), image.size()))) return;

@@ -43,7 +43,20 @@ struct CanvasOp {
   QColor fontColour;
   const ImageList* list = nullptr;
   int index = -1;
+  quint64 imageKey = 0;  // Image of a drawn picture: what it shows (0 for an icon)
+
+  bool operator==(const CanvasOp& o) const {
+    return kind == o.kind && rect == o.rect && line == o.line && penColour == o.penColour &&
+           penWidth == o.penWidth && penStyle == o.penStyle && brushColour == o.brushColour &&
+           fontSize == o.fontSize && bold == o.bold && italic == o.italic &&
+           underline == o.underline && fontColour == o.fontColour && list == o.list &&
+           index == o.index && imageKey == o.imageKey && text == o.text && fontName == o.fontName;
+  }
+  bool operator!=(const CanvasOp& o) const { return !(*this == o); }
 };
+
+// What a picture shows, as one number: equal pictures give equal keys.
+quint64 ImageContentKey(const QImage& image);
 
 // A drawing surface with the pen, brush and font state the map's drawing
 // relies on, over a QPainter it does not own: every drawing step sets what it

@@ -25,7 +25,8 @@ QString keyOf(const CanvasOp& o) {
                             int(o.bold) | int(o.italic) << 1 | int(o.underline) << 2,
                             o.fontColour.rgba(),
                             qint64(quintptr(o.list)),
-                            o.index};
+                            o.index,
+                            qint64(o.imageKey)};
   QString key;
   for (const qint64 n : numbers) key += QString::number(n) + u',';
   return key + o.fontName + u'|' + o.text;

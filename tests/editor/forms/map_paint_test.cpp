@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 
 #include "app/MainWindowGlobals.h"
 #include "app/forms/Controls.h"
@@ -71,6 +72,39 @@ TEST_F(MapPaint, DirectRenderUsesItsZoomAndRestoresTheWindowsZoom) {
   EXPECT_EQ(gZoomPosition, 8);
   const QImage plain = paint(true, 8);
   EXPECT_NE(wide.pixel(450 - 10, 150), plain.pixel(450 - 10, 150));
+}
+
+// The paint box paints what lies under it too and copies the map as last
+// painted: the screen shows what the canvas under a drawing of the map now
+// shows, also after a device moved or the grid was switched on.
+TEST_F(MapPaint, TheScreenShowsTheMapAsItIsNow) {
+  TfrmMain& w = *window;
+  gZoomPosition = 8;
+  w.pb->setPaint([&w](QPainter& painter) { w.pbPaint(painter); });
+  QImage plan(500, 300, QImage::Format_RGB32);
+  plan.fill(QColor(250, 240, 200));
+  for (int x = 0; x < plan.width(); x += 37)
+    for (int y = 0; y < plan.height(); ++y) plan.setPixel(x, y, qRgb(120, 90, 60));
+  w.imgCfgMap->setScaledContents(true);
+  w.imgCfgMap->setPixmap(QPixmap::fromImage(plan));
+  w.imgCfgMap->setGeometry(0, 0, 550, 330);  // scaled as a zoom scales it
+  w.imgCfgMap->show();
+  const QRect part(0, 0, 600, 400);
+  const auto expected = [&] {
+    w.pb->hide();
+    QImage image = w.mapCanvas->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+    w.pb->show();
+    QPainter painter(&image);
+    w.RenderMap(painter, 8);
+    return image;
+  };
+  const auto shown = [&] { return w.mapCanvas->grab(part).toImage().convertToFormat(QImage::Format_RGB32); };
+  EXPECT_EQ(shown(), expected());
+  gDevX[1] = 420;
+  gDevY[1] = 260;
+  EXPECT_EQ(shown(), expected());
+  w.cboShowGrid->setChecked(!w.cboShowGrid->isChecked());
+  EXPECT_EQ(shown(), expected());
 }
 
 TEST_F(MapPaint, SceneFollowsTheWindow) {
