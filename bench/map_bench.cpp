@@ -1,7 +1,9 @@
 // The floor-plan map at the design model's limits (50 devices, 256 links,
 // 256 walls, 10 floors, survey records) over an 8000 x 6000 plan: the plan
 // alone, and the plan with the whole map drawn over it, as a map image and
-// a full repaint draw it.
+// the first paint draw it; a repaint of the whole extent through the paint
+// box's copy of the map, unchanged and after one device moved (each with the
+// recording of the drawing calls that finds what changed).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -13,6 +15,7 @@
 #include "app/MainWindowGlobals.h"
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
+#include "editor/map/MapCache.h"
 #include "editor/map/MapCanvas.h"
 #include "editor/map/MapScene.h"
 
@@ -140,22 +143,30 @@ void BM_PlanAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanAlone)->Unit(benchmark::kMillisecond);
 
+// The program's device and grid pictures.
+struct Icons {
+  ImageList devices{64, 64}, small{40, 40}, grids{24, 24};
+  MapIcons icons;
+  Icons() {
+    for (int t = 0; t < 13; ++t) {
+      devices.add(BuiltInPictures::deviceSymbol(t), Qt::red);
+      small.add(BuiltInPictures::smallDeviceSymbol(t), Qt::white);
+    }
+    for (int i = 0; i < BuiltInPictures::kGridIconCount; ++i)
+      grids.add(BuiltInPictures::gridIcon(i), Qt::white);
+    icons.devices = &devices;
+    icons.devicesSmall = &small;
+    icons.grids = &grids;
+  }
+};
+
 void BM_PlanAndFullMap(benchmark::State& state) {
   ensureApp();
   fillDesign();
   gZoomPosition = kZoomNeutral;
   const QImage& picture = plan();
-  ImageList devices(64, 64), small(40, 40), grids(24, 24);
-  for (int t = 0; t < 13; ++t) {
-    devices.add(BuiltInPictures::deviceSymbol(t), Qt::red);
-    small.add(BuiltInPictures::smallDeviceSymbol(t), Qt::white);
-  }
-  for (int i = 0; i < BuiltInPictures::kGridIconCount; ++i)
-    grids.add(BuiltInPictures::gridIcon(i), Qt::white);
-  MapIcons icons;
-  icons.devices = &devices;
-  icons.devicesSmall = &small;
-  icons.grids = &grids;
+  const Icons ic;
+  const MapIcons& icons = ic.icons;
   const MapScene s = scene();
   for (auto _ : state) {
     QPainter painter(&target());
@@ -167,5 +178,51 @@ void BM_PlanAndFullMap(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlanAndFullMap)->Unit(benchmark::kMillisecond);
+
+// A paint of the whole extent as the paint box does it: the drawing calls
+// recorded, compared with the last ones, the changed part drawn into the
+// copy, the copy drawn onto the screen. Arg 1: one device moves before each
+// paint; 0: nothing changed.
+void BM_RepaintThroughCopy(benchmark::State& state) {
+  ensureApp();
+  fillDesign();
+  gZoomPosition = kZoomNeutral;
+  const QImage& picture = plan();
+  const Icons ic;
+  const MapScene s = scene();
+  const auto record = [&] {
+    QVector<CanvasOp> ops;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    MapCanvas canvas(painter, ic.icons);
+    canvas.setLog(&ops);
+    canvas.setMeasureOnly(true);
+    PaintDesignMap(canvas, s);
+    return ops;
+  };
+  const auto draw = [&](QPainter& painter) {
+    painter.drawImage(0, 0, picture);
+    MapCanvas canvas(painter, ic.icons);
+    PaintDesignMap(canvas, s);
+  };
+  const QRect whole(0, 0, kPlanWidth, kPlanHeight);
+  MapCache cache;
+  cache.update(whole.size(), 1, record());
+  {
+    QPainter painter(&target());
+    cache.paint(painter, whole, draw);  // the first paint, before the timing
+  }
+  const bool move = state.range(0) != 0;
+  int n = 0;
+  for (auto _ : state) {
+    if (move) gDevX[7] = 300 + 7 * 760 + (++n % 2) * 90;
+    cache.update(whole.size(), 1, record());
+    QPainter painter(&target());
+    cache.paint(painter, whole, draw);
+    painter.end();
+    benchmark::DoNotOptimize(target().constBits());
+  }
+}
+BENCHMARK(BM_RepaintThroughCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
