@@ -17,6 +17,7 @@
 #include "design/DesignGlobals.h"
 #include "editor/map/MapCache.h"
 #include "editor/map/MapCanvas.h"
+#include "editor/map/MapChanges.h"
 #include "editor/map/MapScene.h"
 
 namespace {
@@ -190,16 +191,7 @@ void BM_RepaintThroughCopy(benchmark::State& state) {
   const QImage& picture = plan();
   const Icons ic;
   const MapScene s = scene();
-  const auto record = [&] {
-    QVector<CanvasOp> ops;
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter painter(&scratch);
-    MapCanvas canvas(painter, ic.icons);
-    canvas.setLog(&ops);
-    canvas.setMeasureOnly(true);
-    PaintDesignMap(canvas, s);
-    return ops;
-  };
+  const auto record = [&] { return RecordDesignMap(ic.icons, s); };
   const auto draw = [&](QPainter& painter) {
     painter.drawImage(0, 0, picture);
     MapCanvas canvas(painter, ic.icons);

@@ -59,16 +59,7 @@ class MapCacheTest : public ::testing::Test {
     draw(painter);
     return image;
   }
-  QVector<CanvasOp> record() {
-    QVector<CanvasOp> ops;
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter painter(&scratch);
-    MapCanvas canvas(painter, icons);
-    canvas.setLog(&ops);
-    canvas.setMeasureOnly(true);
-    PaintDesignMap(canvas, scene);
-    return ops;
-  }
+  QVector<CanvasOp> record() { return RecordDesignMap(icons, scene); }
   // Paints `exposed` of the map through the cache onto `screen`.
   void paint(QImage& screen, const QRegion& exposed, quint64 base = 1) {
     cache.update(kSize, base, record());

@@ -104,16 +104,7 @@ MapIcons TfrmMain::mapIcons() const {
                   &ilDiagAlarm, &ilDiagBattery, &ilDiagTamper};
 }
 
-QVector<CanvasOp> TfrmMain::recordMap() {
-  QVector<CanvasOp> ops;
-  QImage scratch(1, 1, QImage::Format_RGB32);
-  QPainter painter(&scratch);
-  MapCanvas canvas(painter, mapIcons());
-  canvas.setLog(&ops);
-  canvas.setMeasureOnly(true);
-  PaintDesignMap(canvas, currentMapScene());
-  return ops;
-}
+QVector<CanvasOp> TfrmMain::recordMap() { return RecordDesignMap(mapIcons(), currentMapScene()); }
 
 // A change of a few items (a device moved) repaints the pixels they covered
 // and cover now; anything the two records cannot tell apart repaints all.
@@ -139,6 +130,14 @@ void TfrmMain::pbPaint(QPainter& painter) {
       painter.hasClipping()
           ? painter.clipRegion()
           : QRegion(QRect(0, 0, painter.device()->width(), painter.device()->height()));
+  // The copy holds one pixel per logical pixel: on a scaled screen the map
+  // is drawn directly, at the screen's own resolution.
+  if (painter.device()->devicePixelRatioF() != 1.0) {
+    m_mapCache.reset();
+    paintUnderMap(*this, painter);
+    RenderMap(painter, gZoomPosition);
+    return;
+  }
   if (!m_mapCache) m_mapCache = std::make_shared<MapCache>();
   m_mapCache->update(pb->size(), mapBaseKey(*this, mapIcons()), recordMap());
   m_mapCache->paint(painter, exposed, [this](QPainter& onto) {

@@ -1,8 +1,11 @@
 #include "editor/map/MapChanges.h"
 
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 
 #include "editor/map/MapCanvas.h"
+#include "editor/map/MapScene.h"
 
 namespace {
 
@@ -33,6 +36,17 @@ QString keyOf(const CanvasOp& o) {
 }
 
 }  // namespace
+
+QVector<CanvasOp> RecordDesignMap(const MapIcons& icons, const MapScene& scene) {
+  QVector<CanvasOp> ops;
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  MapCanvas canvas(painter, icons);
+  canvas.setLog(&ops);
+  canvas.setMeasureOnly(true);
+  PaintDesignMap(canvas, scene);
+  return ops;
+}
 
 std::optional<QRegion> MapChangedArea(const QVector<CanvasOp>& before,
                                       const QVector<CanvasOp>& after) {

@@ -5,6 +5,11 @@
 #include <optional>
 
 struct CanvasOp;
+struct MapIcons;
+struct MapScene;
+
+// The whole map's drawing calls for `scene`, recorded without drawing.
+QVector<CanvasOp> RecordDesignMap(const MapIcons& icons, const MapScene& scene);
 
 // The part of the map a change touches, from two records of the whole map's
 // drawing calls (PaintDesignMap with a logging canvas) before and after it:
