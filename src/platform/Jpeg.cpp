@@ -98,6 +98,50 @@ bool decodeInto(const QByteArray& bytes, QImage& image, char* message) {
   return true;
 }
 
+// Reads the header and the whole compressed stream at the smallest scale the
+// library offers; the size is the picture's full size.
+bool probeInto(const QByteArray& bytes, int* width, int* height, char* message) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = onError;
+  err.pub.emit_message = onMessage;
+  err.message[0] = '\0';
+  uchar* volatile row = nullptr;
+  if (setjmp(err.jump)) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+    delete[] row;
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+               static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  *width = int(cinfo.image_width);
+  *height = int(cinfo.image_height);
+  if (qint64(cinfo.image_width) * qint64(cinfo.image_height) > kMaxPixels) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "picture of %u x %u pixels is too large",
+                  cinfo.image_width, cinfo.image_height);
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = 8;
+  cinfo.dct_method = JDCT_IFAST;
+  cinfo.do_fancy_upsampling = FALSE;
+  jpeg_start_decompress(&cinfo);
+  row = new uchar[size_t(cinfo.output_width) * size_t(cinfo.output_components)];
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW line = row;
+    jpeg_read_scanlines(&cinfo, &line, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  delete[] row;
+  return true;
+}
+
 bool encodeInto(const QImage& rgb, int quality, unsigned char** out, unsigned long* size,
                 char* message) {
   jpeg_compress_struct cinfo;
@@ -149,6 +193,21 @@ QImage decode(const QByteArray& bytes, QString* error) {
     return QImage();
   }
   return image;
+}
+
+bool probe(const QByteArray& bytes, QSize* size, QString* error) {
+  if (!looksLikeJpeg(bytes)) {
+    setError(error, QStringLiteral("not a JPEG picture"));
+    return false;
+  }
+  int width = 0, height = 0;
+  char message[JMSG_LENGTH_MAX] = {0};
+  if (!probeInto(bytes, &width, &height, message)) {
+    setError(error, QString::fromLocal8Bit(message));
+    return false;
+  }
+  if (size) *size = QSize(width, height);
+  return true;
 }
 
 QByteArray encode(const QImage& image, int quality, QString* error) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // JPEG pictures through libjpeg-turbo: floor plans, configuration pictures and
@@ -19,6 +20,12 @@ bool looksLikeJpeg(const QByteArray& bytes);
 // The picture, as QImage::Format_RGB888 (or Grayscale8 for a grey file); a
 // null image on failure, with the reason in *error when given.
 QImage decode(const QByteArray& bytes, QString* error = nullptr);
+
+// Checks that the bytes are a JPEG picture that decodes, without holding the
+// whole picture: the header gives the size (in *size when given), and the
+// compressed data is read through at an eighth of the size. False, with the
+// reason in *error when given, where decode would fail.
+bool probe(const QByteArray& bytes, QSize* size = nullptr, QString* error = nullptr);
 
 // The picture as a baseline JPEG file of the given quality (1..100); empty on
 // failure, with the reason in *error when given.

@@ -40,3 +40,17 @@ PictureLoad readPicture(const QByteArray& sql, int id) {
   }
   return decodePicture(q.table().fieldAsBlob(QStringLiteral("picture")));
 }
+
+QByteArray readPictureBytes(const QByteArray& sql, int id) {
+  ProjectQuery q(sql, {id});
+  if (q.count() == 0 || q.table().fieldIsNull(QStringLiteral("picture"))) return QByteArray();
+  return q.table().fieldAsBlob(QStringLiteral("picture"));
+}
+
+QByteArray areaPictureBytes(int areaId) {
+  return readPictureBytes("SELECT picture FROM areas WHERE id = ?", areaId);
+}
+
+QByteArray configurationPictureBytes(int pictureId) {
+  return readPictureBytes("SELECT picture FROM configurations_pictures WHERE id = ?", pictureId);
+}

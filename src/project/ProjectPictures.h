@@ -30,3 +30,10 @@ void removeTemporaryPicture(const QString& path);
 PictureLoad readPicture(const QByteArray& sql, int id);
 // The bytes as a picture (state 1, or -1 when they cannot be decoded).
 PictureLoad decodePicture(const QByteArray& bytes);
+
+// The stored bytes of a picture, not decoded (reports keep them compressed
+// until they paint them); empty when the record has no picture or does not
+// exist. On the open project.
+QByteArray readPictureBytes(const QByteArray& sql, int id);
+QByteArray areaPictureBytes(int areaId);
+QByteArray configurationPictureBytes(int pictureId);

@@ -2,6 +2,8 @@
 
 #include <QImageReader>
 
+#include "platform/Jpeg.h"
+
 QFont ReportPixelFont(const QString& face, int pixels) {
   QFont font(face);
   font.setPixelSize(pixels);
@@ -90,5 +92,18 @@ bool ReportImage::LoadFromFile(const QString& path) {
   const QImage loaded = reader.read();
   if (loaded.isNull()) return false;
   picture = loaded;
+  jpeg.clear();
+  jpegSize = QSize();
+  return true;
+}
+
+bool ReportImage::LoadJpeg(const QByteArray& bytes) {
+  picture = QImage();
+  jpegSize = QSize();
+  jpeg.clear();
+  QSize size;
+  if (!Jpeg::probe(bytes, &size) || size.isEmpty()) return false;
+  jpeg = bytes;
+  jpegSize = size;
   return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -69,13 +71,22 @@ class ReportGrid {
 };
 
 // An image control: its picture and the size of the control itself (a
-// picture band is as high as its control, not as its picture).
+// picture band is as high as its control, not as its picture). The picture
+// is either decoded (`picture`) or, for large photos, kept as the bytes of
+// its JPEG file until its page is painted (`jpeg`, with its size).
 struct ReportImage {
   QImage picture;
+  QByteArray jpeg;  // used while `picture` is null
+  QSize jpegSize;
   int width = 105;
   int height = 105;
   // Loads a picture file (JPEG, PNG, BMP …); false leaves the control as it was.
   bool LoadFromFile(const QString& path);
+  // Keeps a JPEG file's bytes compressed after checking that they decode;
+  // false (the control emptied) when they do not.
+  bool LoadJpeg(const QByteArray& bytes);
+  bool hasPicture() const { return !picture.isNull() || !jpeg.isEmpty(); }
+  QSize pictureSize() const { return picture.isNull() ? jpegSize : picture.size(); }
 };
 
 // The label `lblCourier`, whose font is the fixed-width font of report tables.

@@ -6,7 +6,7 @@
 bool SheetItem::operator==(const SheetItem& o) const {
   return kind == o.kind && rect == o.rect && text == o.text && font == o.font &&
          colour == o.colour && fill == o.fill && alignment == o.alignment && frame == o.frame &&
-         wrap == o.wrap && picture == o.picture && target == o.target && table == o.table &&
+         wrap == o.wrap && picture == o.picture && jpeg == o.jpeg && target == o.target && table == o.table &&
          footer == o.footer && row == o.row && col == o.col;
 }
 
@@ -131,16 +131,27 @@ class Paginator {
     m_y += band.height;
   }
 
+  static bool hasPicture(const ReportBand& band) {
+    return !band.picture.isNull() || !band.jpeg.isEmpty();
+  }
+  static SheetItem pictureItem(const ReportBand& band) {
+    SheetItem item;
+    item.kind = SheetItem::Kind::Picture;
+    item.picture = band.picture;
+    item.jpeg = band.jpeg;
+    item.jpegSize = band.jpegSize;
+    return item;
+  }
+
   void addPicture(const ReportBand& band) {
     const qreal height = qMax(0, band.height);
     fit(height);
-    if (!band.picture.isNull()) {
-      SheetItem item;
-      item.kind = SheetItem::Kind::Picture;
+    if (hasPicture(band)) {
+      const QSize size = Report::pictureSize(band.picture, band.jpegSize);
+      SheetItem item = pictureItem(band);
       item.rect = bandRect(height);
-      item.picture = band.picture;
-      const int x = qMax(0, (int(width()) - band.picture.width()) / 2);
-      item.target = QRectF(x, m_y, band.picture.width(), band.picture.height());
+      const int x = qMax(0, (int(width()) - size.width()) / 2);
+      item.target = QRectF(x, m_y, size.width(), size.height());
       addItem(item);
     }
     m_y += height;
@@ -150,15 +161,14 @@ class Paginator {
   // the page as far as the sheet has room for it, keeping its proportions,
   // centred. When less than half the sheet is left, it takes the next one.
   void addFittedPicture(const ReportBand& band) {
-    if (band.picture.isNull()) return addPicture(band);
+    if (!hasPicture(band)) return addPicture(band);
     const qreal nominal = Report::printableHeight(m_page->landscape);
     if (left() < m_body / 2 && m_y > 0) startSheet();
     const QRectF box(0, m_y, width(), qMin(nominal, left()));
-    QSizeF size = QSizeF(band.picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
-    SheetItem item;
-    item.kind = SheetItem::Kind::Picture;
+    QSizeF size = QSizeF(Report::pictureSize(band.picture, band.jpegSize))
+                      .scaled(box.size(), Qt::KeepAspectRatio);
+    SheetItem item = pictureItem(band);
     item.rect = box;
-    item.picture = band.picture;
     item.target = QRectF(box.left() + (box.width() - size.width()) / 2,
                          box.top() + (box.height() - size.height()) / 2, size.width(),
                          size.height());

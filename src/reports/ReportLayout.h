@@ -32,6 +32,8 @@ struct SheetItem {
   // Pictures: the picture and where it lands; rect is the area it is
   // clipped to.
   QImage picture;
+  QByteArray jpeg;  // the picture kept compressed (picture null)
+  QSize jpegSize;
   QRectF target;
   // The footer text or the page number of the sheet.
   bool footer = false;

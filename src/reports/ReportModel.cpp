@@ -1,8 +1,14 @@
 #include "reports/ReportModel.h"
 
 #include "app/Colours.h"
+#include "platform/Jpeg.h"
 
 namespace Report {
+
+QImage decodedPicture(const QImage& picture, const QByteArray& jpeg) {
+  if (!picture.isNull() || jpeg.isEmpty()) return picture;
+  return Jpeg::decode(jpeg);
+}
 
 QColor headerFill() { return ColorFromInt(0xC0C0C0); }
 QColor cellFill() { return ColorFromInt(0xFFFFFF); }

@@ -1,7 +1,9 @@
 #pragma once
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -101,6 +103,16 @@ struct ReportCellLook {
 // looks each time.
 QVector<QVector<ReportCellLook>> ResolveTableCells(const ReportTableData& table);
 
+namespace Report {
+// The size of a picture that is either decoded or kept as JPEG bytes.
+inline QSize pictureSize(const QImage& picture, const QSize& jpegSize) {
+  return picture.isNull() ? jpegSize : picture.size();
+}
+// The picture, decoded from the JPEG bytes when it is kept so; null when
+// there is none or the bytes do not decode.
+QImage decodedPicture(const QImage& picture, const QByteArray& jpeg);
+}  // namespace Report
+
 // One band of a page.
 struct ReportBand {
   enum class Kind { Text, Spacer, Picture, Table };
@@ -114,6 +126,9 @@ struct ReportBand {
   // Picture: the picture; fitted pictures span the printable page, others
   // keep their natural size, centred, in a band as high as their control.
   QImage picture;
+  // Or the bytes of a JPEG file, decoded only when painted, and its size.
+  QByteArray jpeg;
+  QSize jpegSize;
   bool fit = false;
   int table = -1;  // table: index into ReportModel::tables
 };

@@ -65,27 +65,45 @@ void paintCell(QPainter& painter, const SheetItem& item, qreal scale) {
   }
 }
 
-void paintPicture(QPainter& painter, const SheetItem& item) {
+// Dots per inch of the pictures a print preview keeps: it records every
+// page with its pictures before showing one, so full-size photos would all
+// be held at once; the printer and the PDF file get them whole.
+constexpr qreal kPreviewPictureDpi = 150.0;
+
+bool paintPicture(QPainter& painter, const SheetItem& item) {
+  // A picture kept as JPEG bytes is decoded here and dropped again once
+  // drawn, so one decoded picture lives at a time.
+  QImage picture = Report::decodedPicture(item.picture, item.jpeg);
+  if (picture.isNull()) return false;
+  const QPaintEngine* engine = painter.paintEngine();
+  if (engine && engine->type() == QPaintEngine::Picture) {
+    const QSize most = (item.target.size() * (kPreviewPictureDpi / 96.0)).toSize();
+    if (most.isValid() && (picture.width() > most.width() || picture.height() > most.height()))
+      picture = picture.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
   painter.save();
   painter.setClipRect(item.rect);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  painter.drawImage(item.target, item.picture);
+  painter.drawImage(item.target, picture);
   painter.restore();
+  return true;
 }
 
 }  // namespace
 
-void PaintSheet(QPainter& painter, const ReportSheet& sheet, qreal scale) {
+void PaintSheet(QPainter& painter, const ReportSheet& sheet, qreal scale, int* missingPictures) {
   for (const SheetItem& item : sheet.items) {
     switch (item.kind) {
       case SheetItem::Kind::Text: paintText(painter, item, scale); break;
       case SheetItem::Kind::Cell: paintCell(painter, item, scale); break;
-      case SheetItem::Kind::Picture: paintPicture(painter, item); break;
+      case SheetItem::Kind::Picture:
+        if (!paintPicture(painter, item) && missingPictures) ++*missingPictures;
+        break;
     }
   }
 }
 
-bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device) {
+bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device, int* missingPictures) {
   // A print preview records every page on the paper it started with and
   // refuses page set-up changes while painting: it gets the orientation of
   // most sheets, and a sheet of the other orientation is turned onto it.
@@ -119,7 +137,7 @@ bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device) {
       painter.translate(0, height);
       painter.rotate(-90);
     }
-    PaintSheet(painter, sheet, scale);
+    PaintSheet(painter, sheet, scale, missingPictures);
     painter.restore();
   }
   return painter.end();

@@ -16,9 +16,14 @@ class QPainter;
 // by a quarter to the left. A
 // report without sheets gives one empty portrait page. False when painting
 // could not start or a page could not be added (the device's file could not
-// be written).
-bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device);
+// be written). Pictures kept as JPEG bytes are decoded one at a time as
+// their sheet is painted; on a print preview, which holds every page at
+// once, they are drawn at 150 dots per inch. A picture that cannot be
+// decoded (no memory for it) is left out and counted in *missingPictures.
+bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device,
+                 int* missingPictures = nullptr);
 
 // One sheet on a painter already in report units, with the device's
 // resolution in dots per report unit (the scale applied to the painter).
-void PaintSheet(QPainter& painter, const ReportSheet& sheet, qreal scale);
+void PaintSheet(QPainter& painter, const ReportSheet& sheet, qreal scale,
+                int* missingPictures = nullptr);

@@ -80,10 +80,11 @@ class RichTextWriter {
   void picture(const ReportBand& band, bool landscape) {
     QTextBlockFormat format = blockFormat();
     newBlock(format, QTextCharFormat());
-    if (band.picture.isNull()) return;
+    const QImage picture = Report::decodedPicture(band.picture, band.jpeg);
+    if (picture.isNull()) return;
     const QUrl name(QStringLiteral("report-picture:%1").arg(++m_pictures));
-    m_doc.addResource(QTextDocument::ImageResource, name, band.picture);
-    QSizeF size = band.picture.size();
+    m_doc.addResource(QTextDocument::ImageResource, name, picture);
+    QSizeF size = picture.size();
     const QSizeF box(Report::printableWidth(landscape), Report::printableHeight(landscape));
     if (band.fit) size.scale(box, Qt::KeepAspectRatio);
     format.setAlignment(Qt::AlignHCenter);

@@ -109,6 +109,10 @@ void TfrmReportHelper::AddPicture(const ReportImage& image, bool fit) {
   ReportBand band;
   band.kind = ReportBand::Kind::Picture;
   band.picture = image.picture;
+  if (image.picture.isNull()) {
+    band.jpeg = image.jpeg;
+    band.jpegSize = image.jpegSize;
+  }
   band.height = image.height;
   band.fit = fit;
   currentPage().bands.append(band);
@@ -160,7 +164,10 @@ const ReportLayout& TfrmReportHelper::Prepare() {
   return m_layout;
 }
 
-bool TfrmReportHelper::PrintTo(QPagedPaintDevice& device) { return PaintReport(Prepare(), device); }
+bool TfrmReportHelper::PrintTo(QPagedPaintDevice& device) {
+  m_missingPictures = 0;
+  return PaintReport(Prepare(), device, &m_missingPictures);
+}
 
 bool TfrmReportHelper::WritePdf(const QString& path) {
   bool ok = false;

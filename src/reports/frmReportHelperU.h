@@ -81,8 +81,10 @@ class TfrmReportHelper {
   // from the grid's cells), colour codes and "?" acting in data cells.
   void AddTable(ReportGrid& grid);
   // Prepares the report and shows the modal print preview, from which the
-  // user prints it or saves it as PDF; returns when the preview closes.
-  void ShowPreview();  // forms library
+  // user prints it or saves it as PDF; returns when the preview closes:
+  // false when the preview could not prepare or paint the report whole (an
+  // error while painting, a picture that could not be decoded).
+  bool ShowPreview();  // forms library
   // Prepares the report and loads it as rich text into the control.
   void RenderToRichEdit(QTextEdit* edit);  // forms library
   void RenderToRichEdit(QTextDocument* document);
@@ -94,6 +96,8 @@ class TfrmReportHelper {
   const ReportLayout& Prepare();
   // Prepares the report and paints it on a paged device (printer, PDF writer).
   bool PrintTo(QPagedPaintDevice& device);
+  // Pictures the last PrintTo could not decode and left out.
+  int missingPictures() const { return m_missingPictures; }
   // Prepares the report and writes it as a PDF file; false (and no file
   // left) when the file could not be written.
   bool WritePdf(const QString& path);
@@ -113,4 +117,5 @@ class TfrmReportHelper {
   QString m_pdfName;
   QString m_pdfFolder;
   bool m_landscape = false;
+  int m_missingPictures = 0;
 };

@@ -188,6 +188,13 @@ class TfrmMain : public QMainWindow {
   // diagnostics provide it (placeholder in app/forms/frmMainHooks.cpp).
   void SetDiagnosticImage();
 
+  // --- reports (reports/forms/frmMainReports.cpp) ---
+  // The configuration report of the area and configuration selected on the
+  // SITE tab, in the modal preview; returns when the preview is closed.
+  // Without sender (the wizards' report buttons) the window's progress
+  // display and SITE controls are left alone.
+  void btnCfgReportClick(QObject* sender);
+
   // --- provided by later subsystems; placeholders in app/forms/frmMainHooks.cpp ---
   void ClearAllGrids();
   void UpdateSiteView(int areaRow, int cfgRow);

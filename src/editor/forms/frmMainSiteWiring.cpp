@@ -103,6 +103,7 @@ void TfrmMain::wireSiteEditing() {
       {btnCfgStore, &TfrmMain::btnCfgStoreClick},
       {btnCfgBack, &TfrmMain::btnCfgBackClick},
       {btnCfgImages, &TfrmMain::btnCfgImagesClick},
+      {btnCfgReport, &TfrmMain::btnCfgReportClick},
       {btnCfgScreenshot, &TfrmMain::btnCfgScreenshotClick},
       {btnCfgScreenshotDiag, &TfrmMain::btnCfgScreenshotClick}};
   for (const Binding& b : actions)

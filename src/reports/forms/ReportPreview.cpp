@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <exception>
+
 #include "app/frmHelperU.h"
 #include "editor/forms/EditorDialog.h"
 #include "reports/ReportLayout.h"
@@ -55,7 +57,14 @@ void ReportPreview::run() {
 }
 
 void ReportPreview::PaintRequested(QPrinter* printer) {
-  if (printer) m_report.PrintTo(*printer);
+  if (!printer) return;
+  // Nothing may leave a slot of Qt's preview: a failure is kept and told
+  // when the preview has closed.
+  try {
+    if (!m_report.PrintTo(*printer) || m_report.missingPictures() > 0) m_failed = true;
+  } catch (const std::exception&) {
+    m_failed = true;
+  }
 }
 
 void ReportPreview::SavePdfClick() {

@@ -33,9 +33,12 @@ class ReportPreview : public QObject {
   void SavePdfClick();
   // The preview's or the printer's request for the pages.
   void PaintRequested(QPrinter* printer);
+  // A request for the pages failed or left a picture out.
+  bool failed() const { return m_failed; }
 
  private:
   TfrmReportHelper& m_report;
   QPrinter m_printer{QPrinter::HighResolution};
   std::unique_ptr<QPrintPreviewDialog> m_dialog;
+  bool m_failed = false;
 };

@@ -7,9 +7,10 @@
 #include "reports/forms/ReportPreview.h"
 #include "reports/frmReportHelperU.h"
 
-void TfrmReportHelper::ShowPreview() {
+bool TfrmReportHelper::ShowPreview() {
   ReportPreview preview(*this, QApplication::activeWindow());
   preview.run();
+  return !preview.failed();
 }
 
 void TfrmReportHelper::RenderToRichEdit(QTextEdit* edit) {

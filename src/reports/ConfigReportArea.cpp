@@ -1,0 +1,199 @@
+// The configuration report's area: its texts, the tables of its RF energy
+// scans and link-quality records, and up to three picture pages: the area
+// picture, the same picture with the scan locations marked, and with the
+// surveyed links drawn.
+#include <QPainter>
+
+#include <functional>
+#include <stdexcept>
+
+#include "app/BuiltInPictures.h"
+#include "app/ImageList.h"
+#include "app/Settings.h"
+#include "app/frmHelperU.h"
+#include "dongle/RadioTables.h"
+#include "editor/map/MapCanvas.h"
+#include "platform/Jpeg.h"
+#include "project/ProjectGrids.h"
+#include "project/ProjectPictures.h"
+#include "reports/ConfigReport.h"
+#include "reports/ConfigReportCells.h"
+#include "reports/frmReportHelperU.h"
+
+namespace ConfigReport {
+
+namespace {
+
+const QColor kMaroon(128, 0, 0);
+
+QString reportError() { return Translate(QStringLiteral("Report error.")); }
+
+void addEnergyScanTable(TfrmReportHelper& rep, const QList<QStringList>& scans) {
+  rep.AddText(Translate(QStringLiteral("AREA RF ENERGY SCAN - RSSI (dBm) AND CHANNEL QUALITY")), 2);
+  QList<Column> columns{{Translate(QStringLiteral(">N.")), 24},
+                        {Translate(QStringLiteral("Location")), 160},
+                        {Translate(QStringLiteral("Date")), 100}};
+  for (int ch = 0; ch < kRadioChannels; ++ch)
+    columns.append({QStringLiteral(" CH: ") + QString::number(ch), 42});
+  QList<QStringList> rows;
+  for (int r = 0; r < scans.size(); ++r) rows.append(EnergyScanRow(r + 1, scans.at(r)));
+  AddTableRows(rep, 52, columns, rows);
+}
+
+void addLinkQualityTable(TfrmReportHelper& rep, const QList<QStringList>& links) {
+  rep.AddText(Translate(QStringLiteral("AREA LINKS QUALITY - RSSI (dBm) AND LINK QUALITY")), 2);
+  const QList<Column> columns{{Translate(QStringLiteral(">N.")), 24},
+                              {Translate(QStringLiteral("From location:")), 200},
+                              {Translate(QStringLiteral("To location:")), 200},
+                              {Translate(QStringLiteral("Date")), 100},
+                              {Translate(QStringLiteral("|CH.")), 42},
+                              {Translate(QStringLiteral(">Sim. Att.")), 82},
+                              {Translate(QStringLiteral(">Att.")), 42},
+                              {Translate(QStringLiteral("|Quality")), 82},
+                              {u'^' + Translate(QStringLiteral("Notes")), 268}};
+  QList<QStringList> rows;
+  for (int r = 0; r < links.size(); ++r)
+    rows.append(LinkSurveyRow(r + 1, links.at(r), cfgMAXATTES));
+  AddTableRows(rep, cfgREPGNH, columns, rows);
+}
+
+// A picture page: its own footer, landscape when the picture is wider than
+// high, the picture fitted to the page.
+void addPicturePage(TfrmReportHelper& rep, const QString& footer, const ReportImage& image) {
+  const QSize size = image.pictureSize();
+  rep.NewPage(footer, size.height() < size.width());
+  rep.AddPicture(image, true);
+}
+
+// The scan locations as maroon labels on white boxes centred on their
+// positions (a label near the edge is cut by it).
+void drawScanLabels(QImage& bitmap, const QList<QStringList>& scans) {
+  QPainter painter(&bitmap);
+  MapCanvas canvas(painter, MapIcons{});
+  canvas.setFontColour(kMaroon);
+  canvas.setFontStyle(false, false, false);
+  canvas.setFontSize(14);
+  canvas.setPen(kMaroon, 1, Qt::SolidLine);
+  for (const QStringList& scan : scans) {
+    bool okX = false, okY = false;
+    const int x = scan.value(41).toInt(&okX);
+    const int y = scan.value(42).toInt(&okY);
+    if (!okX || !okY) throw std::runtime_error("scan position");
+    if (x == -1 || y == -1) continue;
+    const QString text = scan.value(2);
+    const int tw = canvas.textWidth(text), th = canvas.textHeight(text);
+    canvas.setBrushSolid(Qt::white);
+    canvas.rectangle(x - tw / 2 - 4, y - th / 2 - 4, x + tw / 2 + 4, y + th / 2 + 4);
+    canvas.setBrushClear();
+    canvas.textOut(x - tw / 2, y - th / 2, text);
+  }
+}
+
+// The surveyed links as the map draws them, with the record's number as
+// label and its quality in the value box.
+void drawSurveyLinks(QImage& bitmap, const QList<QStringList>& links) {
+  static const ImageList grids = [] {
+    ImageList list(BuiltInPictures::kGridIconSize, BuiltInPictures::kGridIconSize);
+    for (int i = 0; i < BuiltInPictures::kGridIconCount; ++i)
+      list.add(BuiltInPictures::gridIcon(i), Qt::white);
+    return list;
+  }();
+  QPainter painter(&bitmap);
+  MapIcons icons;
+  icons.grids = &grids;
+  MapCanvas canvas(painter, icons);
+  for (int r = 0; r < links.size(); ++r) {
+    const QStringList& link = links.at(r);
+    int v[4];
+    for (int k = 0; k < 4; ++k) {
+      bool ok = false;
+      v[k] = link.value(8 + k).toInt(&ok);
+      if (!ok) throw std::runtime_error("link position");
+    }
+    if (v[0] == -1 || v[1] == -1 || v[2] == -1 || v[3] == -1) continue;
+    const int quality = LinkOverlayClass(link, cfgMAXATTES);
+    frmHelper->DrawLink(canvas, v[0], v[1], v[2], v[3], -link.value(12).toInt(),
+                        link.value(3).toInt(), quality + 100, r + 1);
+  }
+}
+
+// One overlay page: a copy of the area picture with the overlay drawn,
+// kept as JPEG.
+void addOverlayPage(TfrmReportHelper& rep, const QString& footer, const QImage& area,
+                    const std::function<void(QImage&)>& draw, ConfigReportResult& result) {
+  rep.NewPage(footer, area.height() < area.width());
+  QImage bitmap = area.convertToFormat(QImage::Format_RGB32);
+  if (bitmap.isNull()) throw std::runtime_error("no memory for the overlay");
+  draw(bitmap);
+  ReportImage image;
+  if (!image.LoadJpeg(Jpeg::encode(bitmap))) throw std::runtime_error("overlay picture");
+  rep.AddPicture(image, true);
+  ++result.picturePages;
+}
+
+void addAreaPictures(TfrmReportHelper& rep, const ConfigReportInput& in,
+                     const QList<QStringList>& scans, const QList<QStringList>& links,
+                     ProgressView* progress, ConfigReportResult& result) {
+  const QString name = in.area.value(3);
+  const QByteArray bytes = areaPictureBytes(in.areaId());
+  ReportImage picture;
+  if (!picture.LoadJpeg(bytes)) {
+    rep.AddText(reportError(), 0);
+    ++result.pictureErrors;
+    return;
+  }
+  addPicturePage(rep, name + QStringLiteral(" - ") + Translate(QStringLiteral("AREA IMAGE")),
+                 picture);
+  ++result.picturePages;
+  frmHelper->ProgressSet(20, progress);
+
+  const bool scanOverlay = !scans.isEmpty() && result.scansPositioned;
+  const bool linkOverlay = !links.isEmpty() && result.linksPositioned;
+  if (!scanOverlay && !linkOverlay) return;
+  // Both overlays share one failure: the first that fails ends them.
+  try {
+    const QImage area = Jpeg::decode(bytes);
+    if (area.isNull()) throw std::runtime_error("area picture");
+    if (scanOverlay) {
+      addOverlayPage(rep,
+                     name + QStringLiteral(" - ") + Translate(QStringLiteral("AREA ENERGY SCAN")),
+                     area, [&](QImage& bitmap) { drawScanLabels(bitmap, scans); }, result);
+      frmHelper->ProgressSet(30, progress);
+    }
+    if (linkOverlay)
+      addOverlayPage(rep,
+                     name + QStringLiteral(" - ") + Translate(QStringLiteral("AREA LINKS QUALITY")),
+                     area, [&](QImage& bitmap) { drawSurveyLinks(bitmap, links); }, result);
+  } catch (const std::runtime_error&) {
+    rep.AddText(reportError(), 0);
+    ++result.pictureErrors;
+  }
+}
+
+}  // namespace
+
+void AddAreaSections(TfrmReportHelper& rep, const ConfigReportInput& in, ProgressView* progress,
+                     ConfigReportResult& result) {
+  rep.AddText(Translate(QStringLiteral("AREA INFORMATION")), 1);
+  AddLabelValue(rep, "Description:", in.area.value(3));
+  AddLabelValue(rep, "Notes:", in.area.value(1));
+  AddLabelValue(rep, "Surveyors:", in.area.value(2));
+  const QList<QStringList> scans = energyScanGridRows(in.areaId());
+  const QList<QStringList> links = linkSurveyGridRows(in.areaId());
+  if (!scans.isEmpty() || !links.isEmpty()) rep.AddSpacer(1);
+  frmHelper->ProgressSet(10, progress);
+
+  for (const QStringList& scan : scans)
+    if (ScanPositioned(scan)) result.scansPositioned = true;
+  for (const QStringList& link : links)
+    if (LinkPositioned(link)) result.linksPositioned = true;
+  if (!scans.isEmpty()) addEnergyScanTable(rep, scans);
+  if (!links.isEmpty()) {
+    if (!scans.isEmpty()) rep.AddSpacer(3);
+    addLinkQualityTable(rep, links);
+  }
+  if (in.area.value(4) == QLatin1String("1"))
+    addAreaPictures(rep, in, scans, links, progress, result);
+}
+
+}  // namespace ConfigReport

@@ -1,0 +1,93 @@
+// The configuration report of the main window: the SITE tab's selections
+// and fields read into the report's assembly, the preview shown, everything
+// put back on every way out.
+#include <QDate>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <exception>
+
+#include "app/MainWindowGlobals.h"
+#include "app/forms/Controls.h"
+#include "app/forms/frmMainU.h"
+#include "app/frmHelperU.h"
+#include "project/ProjectRecords.h"
+#include "reports/ConfigReport.h"
+#include "reports/frmReportHelperU.h"
+
+namespace {
+
+// Clears the run's state however the run ends: the report flag, the SITE
+// controls (only when the window's own button started the run) and the
+// progress display.
+class ReportRunGuard {
+ public:
+  ReportRunGuard(TfrmMain& window, bool ownControls, ProgressView* view)
+      : m_window(window), m_ownControls(ownControls), m_view(view) {
+    gReportRunning = true;
+    if (m_ownControls) m_window.EnableSiteControls(false);
+  }
+  ~ReportRunGuard() {
+    gReportRunning = false;
+    if (m_ownControls) m_window.EnableSiteControls(true);
+    if (frmHelper) frmHelper->ProgressEnd(m_view);
+  }
+  ReportRunGuard(const ReportRunGuard&) = delete;
+  ReportRunGuard& operator=(const ReportRunGuard&) = delete;
+
+ private:
+  TfrmMain& m_window;
+  bool m_ownControls;
+  ProgressView* m_view;
+};
+
+QString memoryWarning() {
+  const QString gap = QStringLiteral("\r\n\r\n");
+  return Translate(QStringLiteral("The report requires more memory than is available.")) + gap +
+         Translate(QStringLiteral("It is possible that some parts of the report are not completed.")) +
+         gap + Translate(QStringLiteral("Try reducing the number of images."));
+}
+
+}  // namespace
+
+void TfrmMain::btnCfgReportClick(QObject* sender) {
+  // The wizards call without sender: they show their own progress, and the
+  // window's display and controls stay as they are.
+  ProgressView* view = sender ? progress() : nullptr;
+  if (!frmHelper->CheckProjectOpen()) return;
+  if (!GridRowHasData(sgAreas) || !GridRowHasData(sgCfgs)) return;
+  ConfigReportInput in;
+  in.area = sgAreas->rowCells(sgAreas->row());
+  in.cfg = sgCfgs->rowCells(sgCfgs->row());
+  if (in.areaId() == kNoId || in.cfgId() == kNoId) return;
+  in.projectFile = edtSiteProject->text();
+  in.created = edtDateProject->text();
+  in.modified = edtModifiedProject->text();
+  in.siteNotes = memSiteDetails->toPlainText();
+  in.cfgNotes = memCfgDetails->toPlainText();
+  in.channel = edtCfgChannel->text();
+  in.backup = edtCfgBkChannel->text();
+  in.sync[0] = edtCfgSync1->text();
+  in.sync[1] = edtCfgSync2->text();
+  in.sync[2] = edtCfgSync3->text();
+  in.today = QDate::currentDate();
+
+  try {
+    ReportRunGuard guard(*this, sender != nullptr, view);
+    frmHelper->ProgressStart(QStringLiteral("Building report..."), view);
+    TfrmReportHelper rep;
+    rep.SetPdfPrefix(QStringLiteral("report_"));
+    BuildConfigurationReport(rep, in, view);
+    bool shown = false;
+    try {
+      shown = rep.ShowPreview();
+    } catch (const std::exception&) {
+      shown = false;
+    }
+    if (!shown) frmHelper->ShowWarning(memoryWarning());
+    rep.ResetCounters();
+  } catch (const std::exception& e) {
+    // The run ends; the guard has put everything back.
+    frmHelper->ShowError(QString::fromUtf8(e.what()));
+  }
+}
