@@ -141,7 +141,10 @@ int LinkOverlayClass(const QStringList& record, int maxAttenuationDb) {
 }
 
 QString DeviceAddressText(int type, int address) {
-  const QString family = DeviceKindLetter(type);
+  // The family letter is never translated; a language table without an
+  // entry for it gives the marked text back, mark included.
+  QString family = DeviceKindLetter(type);
+  if (family.startsWith(QLatin1String("_$_"))) family.remove(0, 3);
   if (IsIoModuleType(type))
     return Translate(QStringLiteral("I/O")) + u' ' + QString::number(address) + u'/' +
            QString::number(address + 1) + u' ' + family;
