@@ -80,9 +80,17 @@ TEST(JpegPictures, DamagedDataGivesANullPictureAndAReason) {
     QString error;
     EXPECT_TRUE(Jpeg::decode(c.bytes, &error).isNull()) << c.name;
     EXPECT_FALSE(error.isEmpty()) << c.name;
+    // The probe refuses what the decoder refuses, without the picture.
+    error.clear();
+    EXPECT_FALSE(Jpeg::probe(c.bytes, nullptr, &error)) << c.name;
+    EXPECT_FALSE(error.isEmpty()) << c.name;
   }
   // A file cut short still shows what arrived (libjpeg fills the rest).
   EXPECT_FALSE(Jpeg::decode(good.left(good.size() * 2 / 3)).isNull());
+  EXPECT_TRUE(Jpeg::probe(good.left(good.size() * 2 / 3)));
+  QSize size;
+  EXPECT_TRUE(Jpeg::probe(good, &size));
+  EXPECT_EQ(size, QSize(200, 100));
   EXPECT_TRUE(Jpeg::encode(QImage()).isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "platform/Jpeg.h"
 #include "reports/ReportTestSupport.h"
 #include "support/TestEnv.h"
 
@@ -267,6 +268,49 @@ TEST(ReportPdfFile, AFileThatCannotBeWrittenLeavesNothing) {
   const QString blank = dir.filePath(QStringLiteral("blank.pdf"));
   ASSERT_TRUE(empty.WritePdf(blank));
   EXPECT_EQ(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), blank}).exitCode, 0);
+}
+
+// Pictures kept as JPEG bytes are laid out by their size and decoded when
+// painted; one whose bytes do not decode is left out and counted, and the
+// file is written all the same.
+TEST(ReportPdfFile, CompressedPicturesAreDecodedWhenPaintedAndAMissingOneIsCounted) {
+  TestEnv env;
+  TfrmReportHelper rep;
+  rep.InitReport();
+  rep.NewPage(QStringLiteral("F"), false);
+  ReportImage photo;
+  ASSERT_TRUE(photo.LoadJpeg(Jpeg::encode(solidPicture(400, 300, QColor(0, 0, 255)))));
+  EXPECT_TRUE(photo.picture.isNull());
+  EXPECT_EQ(photo.pictureSize(), QSize(400, 300));
+  rep.AddPicture(photo, true);
+  ReportImage bad;
+  EXPECT_FALSE(bad.LoadJpeg("\xFF\xD8\xFF not a picture"));
+  EXPECT_FALSE(bad.hasPicture());
+  // Bytes that pass for a picture but cannot be decoded when it is painted.
+  bad.jpeg = QByteArray("\xFF\xD8\xFF\x00", 4);
+  bad.jpegSize = QSize(40, 30);
+  rep.AddPicture(bad, false);
+
+  const ReportLayout& layout = rep.Prepare();
+  ASSERT_EQ(layout.sheets.size(), 2);  // the fitted picture takes the first sheet
+  const auto& items = layout.sheets.first().items;
+  const auto found = std::find_if(items.cbegin(), items.cend(), [](const SheetItem& i) {
+    return i.kind == SheetItem::Kind::Picture;
+  });
+  ASSERT_NE(found, items.cend());
+  const SheetItem& item = *found;
+  EXPECT_TRUE(item.picture.isNull());
+  EXPECT_EQ(item.target.width(), 720);  // fitted to the width by its proportions
+  EXPECT_EQ(item.target.height(), 540);
+
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("photo.pdf"));
+  ASSERT_TRUE(rep.WritePdf(pdf));
+  EXPECT_EQ(rep.missingPictures(), 1);
+  const QImage page = pageImage(pdf, 1, dir.path());
+  const QColor centre = page.pixelColor(toPixel(item.target.center()));
+  EXPECT_LT(centre.red() + centre.green(), 60);
+  EXPECT_GT(centre.blue(), 200);
 }
 
 }  // namespace
