@@ -7,14 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <cstdio>
 
+#include "BenchPeak.h"
 #include "reports/frmReportHelperU.h"
 
 namespace {
@@ -23,16 +21,6 @@ constexpr int kTables = 24;
 constexpr int kRows = 254;
 constexpr int kCols = 8;
 constexpr int kPictures = 6;
-
-void ensureApp() {
-  static QGuiApplication* app = nullptr;
-  if (app || QGuiApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "report_bench";
-  static char* argv[] = {name, nullptr};
-  app = new QGuiApplication(argc, argv);
-}
 
 // Floor-plan photos: 2000 x 1400 of noise over colour bands, as a camera gives.
 const QVector<QImage>& pictures() {
@@ -125,55 +113,16 @@ bool directPdf(const QString& path) {
   return p.end();
 }
 
-// Peak memory one run of a job adds: a fresh copy of this program runs the
-// job once (the hidden case PeakChild, chosen by an environment variable)
-// and prints how far the run raised its peak resident size.
 constexpr char kPeakJob[] = "QV_REPORT_BENCH_PEAK";
-
-// The peak resident size of this process image (VmHWM; ru_maxrss would
-// carry the parent's peak over into the child).
-long maxRssKb() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
 
 bool runJob(const QString& name, const QString& path) {
   return name == QLatin1String("builder") ? builderPdf(path) : directPdf(path);
 }
 
-const bool kPeakChild = [] {
-  if (qEnvironmentVariableIsEmpty(kPeakJob)) return false;
-  benchmark::RegisterBenchmark("PeakChild", [](benchmark::State& state) {
-    ensureApp();
-    pictures();
-    QTemporaryDir dir;
-    for (auto _ : state) {
-      const long before = maxRssKb();
-      runJob(qEnvironmentVariable(kPeakJob), dir.filePath(QStringLiteral("peak.pdf")));
-      std::printf("QV_PEAK_KB %ld\n", maxRssKb() - before);
-      std::fflush(stdout);
-    }
-  })->Iterations(1);
-  return true;
-}();
-
-double peakMegabytes(const QString& job) {
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QString::fromLatin1(kPeakJob), job);
-  child.setProcessEnvironment(env);
-  child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=^PeakChild")});
-  if (!child.waitForFinished(600000)) return -1;
-  const QString out = QString::fromLatin1(child.readAllStandardOutput());
-  const int at = out.indexOf(QLatin1String("QV_PEAK_KB "));
-  return at < 0 ? -1 : out.mid(at + 11).section(u'\n', 0, 0).toLong() / 1024.0;
-}
+const bool kPeakChild = BenchPeak::registerPeakChild(kPeakJob, runJob, [] { pictures(); });
 
 void runCase(benchmark::State& state, const QString& job) {
-  ensureApp();
+  BenchPeak::ensureApp();
   pictures();
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("report.pdf"));
@@ -181,7 +130,7 @@ void runCase(benchmark::State& state, const QString& job) {
     if (!runJob(job, path)) state.SkipWithError("the PDF could not be written");
   }
   state.counters["pdf_MB"] = QFile(path).size() / 1048576.0;
-  state.counters["peak_MB"] = peakMegabytes(job);
+  state.counters["peak_MB"] = BenchPeak::peakMegabytes(kPeakJob, job);
 }
 
 void BM_ReportBuilderPdf(benchmark::State& state) { runCase(state, QStringLiteral("builder")); }

@@ -49,7 +49,18 @@ void cmykRowToRgb(const uchar* in, uchar* out, int width, bool inverted) {
 
 // The decoding itself, in a frame of its own: nothing with a destructor lives
 // here across the setjmp, and the image is created by the caller's helper.
-bool decodeInto(const QByteArray& bytes, QImage& image, char* message) {
+// The largest reduction (1, 2, 4 or 8) that keeps the picture at least
+// `atLeast` in both directions; 1 when no size is asked for.
+unsigned reductionFor(unsigned width, unsigned height, const QSize& atLeast) {
+  if (!atLeast.isValid() || atLeast.isEmpty()) return 1;
+  unsigned denom = 1;
+  while (denom < 8 && (width + 2 * denom - 1) / (2 * denom) >= unsigned(atLeast.width()) &&
+         (height + 2 * denom - 1) / (2 * denom) >= unsigned(atLeast.height()))
+    denom *= 2;
+  return denom;
+}
+
+bool decodeInto(const QByteArray& bytes, const QSize& atLeast, QImage& image, char* message) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   cinfo.err = jpeg_std_error(&err.pub);
@@ -77,6 +88,8 @@ bool decodeInto(const QByteArray& bytes, QImage& image, char* message) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = reductionFor(cinfo.image_width, cinfo.image_height, atLeast);
   jpeg_start_decompress(&cinfo);
   image = QImage(int(cinfo.output_width), int(cinfo.output_height),
                  grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
@@ -181,14 +194,16 @@ bool looksLikeJpeg(const QByteArray& bytes) {
          uchar(bytes[2]) == 0xFF;
 }
 
-QImage decode(const QByteArray& bytes, QString* error) {
+QImage decode(const QByteArray& bytes, QString* error) { return decode(bytes, QSize(), error); }
+
+QImage decode(const QByteArray& bytes, const QSize& atLeast, QString* error) {
   if (!looksLikeJpeg(bytes)) {
     setError(error, QStringLiteral("not a JPEG picture"));
     return QImage();
   }
   QImage image;
   char message[JMSG_LENGTH_MAX] = {0};
-  if (!decodeInto(bytes, image, message)) {
+  if (!decodeInto(bytes, atLeast, image, message)) {
     setError(error, QString::fromLocal8Bit(message));
     return QImage();
   }

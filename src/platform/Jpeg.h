@@ -20,6 +20,10 @@ bool looksLikeJpeg(const QByteArray& bytes);
 // The picture, as QImage::Format_RGB888 (or Grayscale8 for a grey file); a
 // null image on failure, with the reason in *error when given.
 QImage decode(const QByteArray& bytes, QString* error = nullptr);
+// The picture reduced while it is decoded, by a half, a quarter or an
+// eighth, as far as it stays at least `atLeast` in both directions (whole
+// when it is no larger): cheaper in time and memory than scaling afterwards.
+QImage decode(const QByteArray& bytes, const QSize& atLeast, QString* error = nullptr);
 
 // Checks that the bytes are a JPEG picture that decodes, without holding the
 // whole picture: the header gives the size (in *size when given), and the

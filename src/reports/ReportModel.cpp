@@ -5,9 +5,9 @@
 
 namespace Report {
 
-QImage decodedPicture(const QImage& picture, const QByteArray& jpeg) {
+QImage decodedPicture(const QImage& picture, const QByteArray& jpeg, const QSize& atLeast) {
   if (!picture.isNull() || jpeg.isEmpty()) return picture;
-  return Jpeg::decode(jpeg);
+  return Jpeg::decode(jpeg, atLeast);
 }
 
 QColor headerFill() { return ColorFromInt(0xC0C0C0); }

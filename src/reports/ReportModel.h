@@ -108,9 +108,10 @@ namespace Report {
 inline QSize pictureSize(const QImage& picture, const QSize& jpegSize) {
   return picture.isNull() ? jpegSize : picture.size();
 }
-// The picture, decoded from the JPEG bytes when it is kept so; null when
-// there is none or the bytes do not decode.
-QImage decodedPicture(const QImage& picture, const QByteArray& jpeg);
+// The picture, decoded from the JPEG bytes when it is kept so (reduced as
+// far as it stays at least `atLeast`, when given); null when there is none
+// or the bytes do not decode.
+QImage decodedPicture(const QImage& picture, const QByteArray& jpeg, const QSize& atLeast = QSize());
 }  // namespace Report
 
 // One band of a page.

@@ -67,20 +67,24 @@ void paintCell(QPainter& painter, const SheetItem& item, qreal scale) {
 
 // Dots per inch of the pictures a print preview keeps: it records every
 // page with its pictures before showing one, so full-size photos would all
-// be held at once; the printer and the PDF file get them whole.
+// be held at once.
 constexpr qreal kPreviewPictureDpi = 150.0;
+// A picture kept as JPEG bytes reaches the printer and the PDF file with at
+// least this many dots per inch (the decoder halves it while it stays above).
+constexpr qreal kPrintPictureDpi = 250.0;
 
 bool paintPicture(QPainter& painter, const SheetItem& item) {
   // A picture kept as JPEG bytes is decoded here and dropped again once
   // drawn, so one decoded picture lives at a time.
-  QImage picture = Report::decodedPicture(item.picture, item.jpeg);
-  if (picture.isNull()) return false;
   const QPaintEngine* engine = painter.paintEngine();
-  if (engine && engine->type() == QPaintEngine::Picture) {
-    const QSize most = (item.target.size() * (kPreviewPictureDpi / 96.0)).toSize();
-    if (most.isValid() && (picture.width() > most.width() || picture.height() > most.height()))
-      picture = picture.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  }
+  const bool preview = engine && engine->type() == QPaintEngine::Picture;
+  const QSize most =
+      (item.target.size() * ((preview ? kPreviewPictureDpi : kPrintPictureDpi) / 96.0)).toSize();
+  QImage picture = Report::decodedPicture(item.picture, item.jpeg, most);
+  if (picture.isNull()) return false;
+  if (preview && most.isValid() &&
+      (picture.width() > most.width() || picture.height() > most.height()))
+    picture = picture.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   painter.save();
   painter.setClipRect(item.rect);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

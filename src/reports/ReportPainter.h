@@ -17,7 +17,8 @@ class QPainter;
 // report without sheets gives one empty portrait page. False when painting
 // could not start or a page could not be added (the device's file could not
 // be written). Pictures kept as JPEG bytes are decoded one at a time as
-// their sheet is painted; on a print preview, which holds every page at
+// their sheet is painted, reduced while decoded as far as they keep 250
+// dots per inch on the page; on a print preview, which holds every page at
 // once, they are drawn at 150 dots per inch. A picture that cannot be
 // decoded (no memory for it) is left out and counted in *missingPictures.
 bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device,

@@ -58,6 +58,23 @@ TEST(JpegPictures, LargePlansDecode) {
   EXPECT_TRUE(near(back.pixel(7990, 5990), original.pixel(7990, 5990), 8));
 }
 
+TEST(JpegPictures, DecodingReducesAsFarAsTheSizeAskedForAllows) {
+  const QByteArray bytes = Jpeg::encode(plan(4000, 3000), 85);
+  struct Case {
+    QSize atLeast, size;
+  } cases[] = {{QSize(1000, 700), QSize(1000, 750)},  {QSize(1001, 700), QSize(2000, 1500)},
+               {QSize(100, 100), QSize(500, 375)},    {QSize(5000, 10), QSize(4000, 3000)},
+               {QSize(), QSize(4000, 3000)},          {QSize(0, 0), QSize(4000, 3000)}};
+  for (const Case& c : cases) {
+    const QImage image = Jpeg::decode(bytes, c.atLeast);
+    EXPECT_EQ(image.size(), c.size) << c.atLeast.width() << "x" << c.atLeast.height();
+  }
+  // Reduced, the picture is still the picture.
+  const QImage quarter = Jpeg::decode(bytes, QSize(1000, 750));
+  EXPECT_TRUE(near(quarter.pixel(200, 150), qRgb(200, 30, 40), 12));
+  EXPECT_TRUE(near(quarter.pixel(800, 600), qRgb(20, 160, 60), 12));
+}
+
 TEST(JpegPictures, DamagedDataGivesANullPictureAndAReason) {
   const QByteArray good = Jpeg::encode(plan(200, 100));
   struct Case {

@@ -279,9 +279,9 @@ TEST(ReportPdfFile, CompressedPicturesAreDecodedWhenPaintedAndAMissingOneIsCount
   rep.InitReport();
   rep.NewPage(QStringLiteral("F"), false);
   ReportImage photo;
-  ASSERT_TRUE(photo.LoadJpeg(Jpeg::encode(solidPicture(400, 300, QColor(0, 0, 255)))));
+  ASSERT_TRUE(photo.LoadJpeg(Jpeg::encode(solidPicture(4000, 3000, QColor(0, 0, 255)))));
   EXPECT_TRUE(photo.picture.isNull());
-  EXPECT_EQ(photo.pictureSize(), QSize(400, 300));
+  EXPECT_EQ(photo.pictureSize(), QSize(4000, 3000));
   rep.AddPicture(photo, true);
   ReportImage bad;
   EXPECT_FALSE(bad.LoadJpeg("\xFF\xD8\xFF not a picture"));
@@ -307,6 +307,11 @@ TEST(ReportPdfFile, CompressedPicturesAreDecodedWhenPaintedAndAMissingOneIsCount
   const QString pdf = dir.filePath(QStringLiteral("photo.pdf"));
   ASSERT_TRUE(rep.WritePdf(pdf));
   EXPECT_EQ(rep.missingPictures(), 1);
+  // Printed at no less than 250 dots per inch: 720 x 540 units need 1875 x
+  // 1406 pixels, so the photo is decoded at half its size.
+  const ToolResult list = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+  EXPECT_TRUE(list.out.contains(QRegularExpression(QStringLiteral("image\\s+2000\\s+1500\\s"))))
+      << list.out.toStdString();
   const QImage page = pageImage(pdf, 1, dir.path());
   const QColor centre = page.pixelColor(toPixel(item.target.center()));
   EXPECT_LT(centre.red() + centre.green(), 60);

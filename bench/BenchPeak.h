@@ -1,0 +1,76 @@
+#pragma once
+// What the report benchmarks share: the application their painting needs,
+// and the peak memory one run of a job adds, measured in a fresh copy of
+// the benchmark program so that the cases do not see each other's peaks.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+namespace BenchPeak {
+
+// Painting text needs the application's fonts. The application is never
+// destroyed: a static destructor would run it after Qt's own globals are
+// gone.
+inline void ensureApp() {
+  static QGuiApplication* app = nullptr;
+  if (app || QGuiApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "bench";
+  static char* argv[] = {name, nullptr};
+  app = new QGuiApplication(argc, argv);
+}
+
+// The peak resident size of this process image (VmHWM; ru_maxrss would
+// carry the parent's peak over into the child).
+inline long maxRssKb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// A job writes one PDF file at `path`; false when it could not.
+using Job = std::function<bool(const QString& job, const QString& path)>;
+
+// In the child (the environment variable `variable` names the job): the
+// hidden case PeakChild prepares, runs the job once and prints how far the
+// run raised the peak. Call once at static initialisation; true in the child.
+inline bool registerPeakChild(const char* variable, Job run, std::function<void()> prepare) {
+  if (qEnvironmentVariableIsEmpty(variable)) return false;
+  const QString job = qEnvironmentVariable(variable);
+  benchmark::RegisterBenchmark("PeakChild", [run, prepare, job](benchmark::State& state) {
+    ensureApp();
+    prepare();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+      const long before = maxRssKb();
+      run(job, dir.filePath(QStringLiteral("peak.pdf")));
+      std::printf("QV_PEAK_KB %ld\n", maxRssKb() - before);
+      std::fflush(stdout);
+    }
+  })->Iterations(1);
+  return true;
+}
+
+// In the parent: runs the job in a child and reads its peak (MB; -1 when
+// the child failed).
+inline double peakMegabytes(const char* variable, const QString& job) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(variable), job);
+  child.setProcessEnvironment(env);
+  child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=^PeakChild")});
+  if (!child.waitForFinished(1800000)) return -1;
+  const QString out = QString::fromLatin1(child.readAllStandardOutput());
+  const int at = out.indexOf(QLatin1String("QV_PEAK_KB "));
+  return at < 0 ? -1 : out.mid(at + 11).section(u'\n', 0, 0).toLong() / 1024.0;
+}
+
+}  // namespace BenchPeak
