@@ -25,6 +25,10 @@ namespace ConfigReport {
 namespace {
 
 const QColor kMaroon(128, 0, 0);
+// Rows of the energy-scan table: a channel cell's class, "Max:" and "Mean:"
+// wrap with their levels under them in the narrow channel column, five lines
+// of 7 pt that a 52-unit row would cut at the top and bottom.
+constexpr int kScanRowHeight = 60;
 
 QString reportError() { return Translate(QStringLiteral("Report error.")); }
 
@@ -37,7 +41,7 @@ void addEnergyScanTable(TfrmReportHelper& rep, const QList<QStringList>& scans) 
     columns.append({QStringLiteral(" CH: ") + QString::number(ch), 42});
   QList<QStringList> rows;
   for (int r = 0; r < scans.size(); ++r) rows.append(EnergyScanRow(r + 1, scans.at(r)));
-  AddTableRows(rep, 52, columns, rows);
+  AddTableRows(rep, kScanRowHeight, columns, rows);
 }
 
 void addLinkQualityTable(TfrmReportHelper& rep, const QList<QStringList>& links) {

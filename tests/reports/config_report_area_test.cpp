@@ -79,7 +79,7 @@ TEST_F(ConfigReportArea, EnergyScanAndLinkTablesOnTheBuiltGrids) {
   ASSERT_EQ(list.size(), 2);
 
   const ReportTableData& scans = *list.at(0);
-  EXPECT_EQ(scans.rowHeight, 52);
+  EXPECT_EQ(scans.rowHeight, 60);
   ASSERT_EQ(scans.columns.size(), 21);
   int width = 0;
   for (const ReportColumn& c : scans.columns) width += c.width;
