@@ -73,4 +73,16 @@ inline double peakMegabytes(const char* variable, const QString& job) {
   return at < 0 ? -1 : out.mid(at + 11).section(u'\n', 0, 0).toLong() / 1024.0;
 }
 
+// One benchmark case: the job writes its PDF once per iteration; the case
+// reports the file's size (pdf_MB) and the peak one run adds (peak_MB).
+inline void runPdfCase(benchmark::State& state, const char* variable, const QString& job,
+                       const Job& run) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("out.pdf"));
+  for (auto _ : state)
+    if (!run(job, path)) state.SkipWithError("the PDF could not be written");
+  state.counters["pdf_MB"] = QFile(path).size() / 1048576.0;
+  state.counters["peak_MB"] = peakMegabytes(variable, job);
+}
+
 }  // namespace BenchPeak

@@ -166,13 +166,9 @@ bool runJob(const QString& job, const QString& path) {
 const bool kPeakChild = BenchPeak::registerPeakChild(kPeakJob, runJob, [] { fixture(); });
 
 void runCase(benchmark::State& state, const QString& job) {
-  Fixture& f = fixture();
-  const QString path = f.dir.filePath(QStringLiteral("out.pdf"));
-  for (auto _ : state)
-    if (!runJob(job, path)) state.SkipWithError("the PDF could not be written");
+  fixture();
   state.counters["pictures"] = pictureCount();
-  state.counters["pdf_MB"] = QFile(path).size() / 1048576.0;
-  state.counters["peak_MB"] = BenchPeak::peakMegabytes(kPeakJob, job);
+  BenchPeak::runPdfCase(state, kPeakJob, job, runJob);
 }
 
 void BM_ConfigurationReportPdf(benchmark::State& state) { runCase(state, QStringLiteral("report")); }

@@ -124,13 +124,7 @@ const bool kPeakChild = BenchPeak::registerPeakChild(kPeakJob, runJob, [] { pict
 void runCase(benchmark::State& state, const QString& job) {
   BenchPeak::ensureApp();
   pictures();
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("report.pdf"));
-  for (auto _ : state) {
-    if (!runJob(job, path)) state.SkipWithError("the PDF could not be written");
-  }
-  state.counters["pdf_MB"] = QFile(path).size() / 1048576.0;
-  state.counters["peak_MB"] = BenchPeak::peakMegabytes(kPeakJob, job);
+  BenchPeak::runPdfCase(state, kPeakJob, job, runJob);
 }
 
 void BM_ReportBuilderPdf(benchmark::State& state) { runCase(state, QStringLiteral("builder")); }

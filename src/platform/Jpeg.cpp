@@ -47,8 +47,6 @@ void cmykRowToRgb(const uchar* in, uchar* out, int width, bool inverted) {
   }
 }
 
-// The decoding itself, in a frame of its own: nothing with a destructor lives
-// here across the setjmp, and the image is created by the caller's helper.
 // The largest reduction (1, 2, 4 or 8) that keeps the picture at least
 // `atLeast` in both directions; 1 when no size is asked for.
 unsigned reductionFor(unsigned width, unsigned height, const QSize& atLeast) {
@@ -60,17 +58,23 @@ unsigned reductionFor(unsigned width, unsigned height, const QSize& atLeast) {
   return denom;
 }
 
-bool decodeInto(const QByteArray& bytes, const QSize& atLeast, QImage& image, char* message) {
+// The decoding itself, in a frame of its own: nothing with a destructor lives
+// here across the setjmp, and the image is created by the caller's helper.
+// With `fullSize` it only checks: the stream is read through at an eighth of
+// the size into a scratch row, no image is made, and *fullSize gets the
+// picture's size.
+bool decodeInto(const QByteArray& bytes, const QSize& atLeast, QImage& image, QSize* fullSize,
+                char* message) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   cinfo.err = jpeg_std_error(&err.pub);
   err.pub.error_exit = onError;
   err.pub.emit_message = onMessage;
   err.message[0] = '\0';
-  uchar* volatile cmykRow = nullptr;
+  uchar* volatile scratch = nullptr;
   if (setjmp(err.jump)) {
     std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
-    delete[] cmykRow;
+    delete[] scratch;
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
@@ -78,6 +82,7 @@ bool decodeInto(const QByteArray& bytes, const QSize& atLeast, QImage& image, ch
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
                static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
+  if (fullSize) *fullSize = QSize(int(cinfo.image_width), int(cinfo.image_height));
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
   const bool inverted = cinfo.saw_Adobe_marker;
@@ -89,69 +94,33 @@ bool decodeInto(const QByteArray& bytes, const QSize& atLeast, QImage& image, ch
     return false;
   }
   cinfo.scale_num = 1;
-  cinfo.scale_denom = reductionFor(cinfo.image_width, cinfo.image_height, atLeast);
-  jpeg_start_decompress(&cinfo);
-  image = QImage(int(cinfo.output_width), int(cinfo.output_height),
-                 grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
-  if (image.isNull()) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "not enough memory for the picture");
-    jpeg_destroy_decompress(&cinfo);
-    return false;
+  if (fullSize) {
+    cinfo.scale_denom = 8;
+    cinfo.dct_method = JDCT_IFAST;
+    cinfo.do_fancy_upsampling = FALSE;
+  } else {
+    cinfo.scale_denom = reductionFor(cinfo.image_width, cinfo.image_height, atLeast);
   }
-  if (cmyk) cmykRow = new uchar[size_t(cinfo.output_width) * 4];
+  jpeg_start_decompress(&cinfo);
+  if (!fullSize) {
+    image = QImage(int(cinfo.output_width), int(cinfo.output_height),
+                   grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    if (image.isNull()) {
+      std::snprintf(message, JMSG_LENGTH_MAX, "not enough memory for the picture");
+      jpeg_destroy_decompress(&cinfo);
+      return false;
+    }
+  }
+  if (fullSize || cmyk) scratch = new uchar[size_t(cinfo.output_width) * 4];
   while (cinfo.output_scanline < cinfo.output_height) {
-    uchar* line = image.scanLine(int(cinfo.output_scanline));
-    JSAMPROW row = cmyk ? cmykRow : line;
+    uchar* line = fullSize ? nullptr : image.scanLine(int(cinfo.output_scanline));
+    JSAMPROW row = scratch ? scratch : line;
     jpeg_read_scanlines(&cinfo, &row, 1);
-    if (cmyk) cmykRowToRgb(cmykRow, line, int(cinfo.output_width), inverted);
+    if (line && cmyk) cmykRowToRgb(scratch, line, int(cinfo.output_width), inverted);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  delete[] cmykRow;
-  return true;
-}
-
-// Reads the header and the whole compressed stream at the smallest scale the
-// library offers; the size is the picture's full size.
-bool probeInto(const QByteArray& bytes, int* width, int* height, char* message) {
-  jpeg_decompress_struct cinfo;
-  ErrorManager err;
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = onError;
-  err.pub.emit_message = onMessage;
-  err.message[0] = '\0';
-  uchar* volatile row = nullptr;
-  if (setjmp(err.jump)) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
-    delete[] row;
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
-               static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  *width = int(cinfo.image_width);
-  *height = int(cinfo.image_height);
-  if (qint64(cinfo.image_width) * qint64(cinfo.image_height) > kMaxPixels) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "picture of %u x %u pixels is too large",
-                  cinfo.image_width, cinfo.image_height);
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
-  cinfo.scale_num = 1;
-  cinfo.scale_denom = 8;
-  cinfo.dct_method = JDCT_IFAST;
-  cinfo.do_fancy_upsampling = FALSE;
-  jpeg_start_decompress(&cinfo);
-  row = new uchar[size_t(cinfo.output_width) * size_t(cinfo.output_components)];
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW line = row;
-    jpeg_read_scanlines(&cinfo, &line, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  delete[] row;
+  delete[] scratch;
   return true;
 }
 
@@ -203,7 +172,7 @@ QImage decode(const QByteArray& bytes, const QSize& atLeast, QString* error) {
   }
   QImage image;
   char message[JMSG_LENGTH_MAX] = {0};
-  if (!decodeInto(bytes, atLeast, image, message)) {
+  if (!decodeInto(bytes, atLeast, image, nullptr, message)) {
     setError(error, QString::fromLocal8Bit(message));
     return QImage();
   }
@@ -215,13 +184,14 @@ bool probe(const QByteArray& bytes, QSize* size, QString* error) {
     setError(error, QStringLiteral("not a JPEG picture"));
     return false;
   }
-  int width = 0, height = 0;
+  QImage none;
+  QSize full;
   char message[JMSG_LENGTH_MAX] = {0};
-  if (!probeInto(bytes, &width, &height, message)) {
+  if (!decodeInto(bytes, QSize(), none, &full, message)) {
     setError(error, QString::fromLocal8Bit(message));
     return false;
   }
-  if (size) *size = QSize(width, height);
+  if (size) *size = full;
   return true;
 }
 

@@ -18,6 +18,14 @@ namespace {
 QString tr(const char* text) { return Translate(QLatin1String(text)); }
 
 int deviceCount() { return qBound(0, gDeviceCount, kMaxDevices); }
+
+// A section with nothing to list says so under its title; true then.
+bool saysNone(TfrmReportHelper& rep, int count, const char* text) {
+  if (count > 0) return false;
+  rep.AddSpacer(1);
+  rep.AddText(tr(text), 3);
+  return true;
+}
 int linkCount() { return qBound(0, gLinkCount, kMaxLinks); }
 
 void addDevices(TfrmReportHelper& rep, bool locked) {
@@ -39,11 +47,7 @@ void addDevices(TfrmReportHelper& rep, bool locked) {
 void addLinks(TfrmReportHelper& rep) {
   rep.AddText(tr("LINKS INFORMATION"), 2);
   const int count = linkCount();
-  if (count == 0) {
-    rep.AddSpacer(1);
-    rep.AddText(tr("Configuration has no links."), 3);
-    return;
-  }
+  if (saysNone(rep, count, "Configuration has no links.")) return;
   QVector<int> order(count);
   TfrmHelper::SortLinks(order.data(), count);
   QList<QStringList> rows;
@@ -104,11 +108,7 @@ void addFloors(TfrmReportHelper& rep) {
   rep.AddSpacer(3);
   rep.AddText(tr("FLOORS INFORMATION"), 2);
   const int count = qBound(0, gFloorCount, kMaxFloors);
-  if (count == 0) {
-    rep.AddSpacer(1);
-    rep.AddText(tr("Configuration has no floors."), 3);
-    return;
-  }
+  if (saysNone(rep, count, "Configuration has no floors.")) return;
   QList<QStringList> rows;
   for (int i = 0; i < count; ++i)
     rows.append({QString::number(i + 1), QString::number(gFloorNumber[i]),
@@ -127,11 +127,7 @@ void addWalls(TfrmReportHelper& rep) {
   rep.AddSpacer(3);
   rep.AddText(tr("WALLS INFORMATION"), 2);
   const int count = qBound(0, gWallCount, kMaxWalls);
-  if (count == 0) {
-    rep.AddSpacer(1);
-    rep.AddText(tr("Configuration has no walls."), 3);
-    return;
-  }
+  if (saysNone(rep, count, "Configuration has no walls.")) return;
   QList<QStringList> rows;
   for (int i = 0; i < count; ++i) {
     int attenuation = 0;
