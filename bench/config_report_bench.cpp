@@ -3,9 +3,11 @@
 // the program saves (4096 x 4096), and an area whose 4096 x 3072 plan has
 // 40 positioned scans and 40 positioned survey links (three picture pages),
 // written to PDF: the whole report (project reads, tables, overlays,
-// layout, painting) against its floor, the same stored pictures decoded
-// and painted straight onto a QPdfWriter, one page each. Both report their
-// time and the peak memory one run adds (peak_MB, in a fresh process).
+// layout, painting) against its floor, the same stored pictures read one at
+// a time, decoded at the report's print resolution and painted straight
+// onto a QPdfWriter, one page each. Both report their time and the peak
+// memory one run adds (peak_MB, in a fresh process); the report's peak
+// includes every picture's compressed bytes, which it holds until painted.
 //
 // QV_CFG_REPORT_PICTURES sets the number of configuration pictures (100).
 #include <QDir>
@@ -134,7 +136,8 @@ bool reportPdf(const QString& path) {
   return rep.WritePdf(path);
 }
 
-// The floor: the stored pictures read, decoded and painted fitted on a page
+// The floor: the stored pictures read one at a time, decoded at the
+// resolution the report prints them (250 dpi) and painted fitted on a page
 // each, the area picture once.
 bool directPdf(const QString& path) {
   QPdfWriter writer(path);
@@ -142,15 +145,17 @@ bool directPdf(const QString& path) {
   QPainter p;
   if (!p.begin(&writer)) return false;
   const qreal s = writer.logicalDpiX() / 96.0;
-  QList<QByteArray> stored{areaPictureBytes(1)};
-  for (int id : frmHelper->LoadConfigurationPictures(fixture().cfgId))
-    stored.append(configurationPictureBytes(id));
+  QList<int> ids = frmHelper->LoadConfigurationPictures(fixture().cfgId);
+  ids.prepend(-1);  // the area picture
   bool first = true;
-  for (const QByteArray& bytes : stored) {
+  for (int id : ids) {
     if (!first) writer.newPage();
     first = false;
-    const QImage picture = Jpeg::decode(bytes);
-    const QSizeF size = QSizeF(picture.size()).scaled(QSizeF(720, 1000), Qt::KeepAspectRatio);
+    const QByteArray bytes = id < 0 ? areaPictureBytes(1) : configurationPictureBytes(id);
+    QSize full;
+    if (!Jpeg::probe(bytes, &full)) return false;
+    const QSizeF size = QSizeF(full).scaled(QSizeF(720, 1000), Qt::KeepAspectRatio);
+    const QImage picture = Jpeg::decode(bytes, (size * (250.0 / 96.0)).toSize());
     p.drawImage(QRectF(QPointF(0, 0), size * s), picture);
   }
   return p.end();

@@ -121,7 +121,7 @@ TEST_F(ConfigReportArea, CellColoursReachThePdfPixels) {
   addLinkRecord("Door", "Stairs", 130, 3, -1);
   addLinkRecord("Stairs", "Roof", 180, 1, 6400);
   build();
-  const ReportLayout& layout = m_rep->Prepare();
+  const ReportLayout layout = m_rep->Prepare();
   const QString pdf = file(QStringLiteral("area.pdf"));
   ASSERT_TRUE(m_rep->WritePdf(pdf));
   const int scans = tableIndex(kAreaPage, 0), links = tableIndex(kAreaPage, 1);

@@ -71,7 +71,7 @@ TEST_F(ConfigReportPages, AFullSiteGivesEveryPageInOrderWithItsOrientationAndFoo
 
   // Written as PDF: one PDF page per sheet, A4 in each sheet's orientation,
   // the footers and page numbers on them.
-  const ReportLayout& layout = m_rep->Prepare();
+  const ReportLayout layout = m_rep->Prepare();
   const QString pdf = file(QStringLiteral("report.pdf"));
   ASSERT_TRUE(m_rep->WritePdf(pdf));
   const ToolResult info =

@@ -291,7 +291,7 @@ TEST(ReportPdfFile, CompressedPicturesAreDecodedWhenPaintedAndAMissingOneIsCount
   bad.jpegSize = QSize(40, 30);
   rep.AddPicture(bad, false);
 
-  const ReportLayout& layout = rep.Prepare();
+  const ReportLayout layout = rep.Prepare();
   ASSERT_EQ(layout.sheets.size(), 2);  // the fitted picture takes the first sheet
   const auto& items = layout.sheets.first().items;
   const auto found = std::find_if(items.cbegin(), items.cend(), [](const SheetItem& i) {
