@@ -26,14 +26,31 @@ inline void ensureApp() {
   app = new QGuiApplication(argc, argv);
 }
 
-// The peak resident size of this process image (VmHWM; ru_maxrss would
-// carry the parent's peak over into the child).
-inline long maxRssKb() {
+// A size line of /proc/self/status ("VmHWM:", "VmRSS:") in kB.
+inline long statusKb(const char* key) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray name(key);
   for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    if (line.startsWith(name))
+      return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
   return 0;
+}
+
+// The peak resident size of this process image (VmHWM; ru_maxrss would
+// carry the parent's peak over into the child).
+inline long maxRssKb() { return statusKb("VmHWM:"); }
+
+// Lowers the peak to the present size, so that what the preparation (a
+// fixture of large pictures) needed does not hide the job's own peak;
+// the present size when that worked, else the peak as it stands.
+inline long resetPeakKb() {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly) && clear.write("5") == 1) {
+    clear.close();
+    return statusKb("VmRSS:");
+  }
+  return maxRssKb();
 }
 
 // A job writes one PDF file at `path`; false when it could not.
@@ -50,7 +67,7 @@ inline bool registerPeakChild(const char* variable, Job run, std::function<void(
     prepare();
     QTemporaryDir dir;
     for (auto _ : state) {
-      const long before = maxRssKb();
+      const long before = resetPeakKb();
       run(job, dir.filePath(QStringLiteral("peak.pdf")));
       std::printf("QV_PEAK_KB %ld\n", maxRssKb() - before);
       std::fflush(stdout);
