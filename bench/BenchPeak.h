@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace BenchPeak {
 
@@ -56,26 +58,6 @@ inline long resetPeakKb() {
 // A job writes one PDF file at `path`; false when it could not.
 using Job = std::function<bool(const QString& job, const QString& path)>;
 
-// In the child (the environment variable `variable` names the job): the
-// hidden case PeakChild prepares, runs the job once and prints how far the
-// run raised the peak. Call once at static initialisation; true in the child.
-inline bool registerPeakChild(const char* variable, Job run, std::function<void()> prepare) {
-  if (qEnvironmentVariableIsEmpty(variable)) return false;
-  const QString job = qEnvironmentVariable(variable);
-  benchmark::RegisterBenchmark("PeakChild", [run, prepare, job](benchmark::State& state) {
-    ensureApp();
-    prepare();
-    QTemporaryDir dir;
-    for (auto _ : state) {
-      const long before = resetPeakKb();
-      run(job, dir.filePath(QStringLiteral("peak.pdf")));
-      std::printf("QV_PEAK_KB %ld\n", maxRssKb() - before);
-      std::fflush(stdout);
-    }
-  })->Iterations(1);
-  return true;
-}
-
 // In the parent: runs the job in a child and reads its peak (MB; -1 when
 // the child failed).
 inline double peakMegabytes(const char* variable, const QString& job) {
@@ -90,16 +72,53 @@ inline double peakMegabytes(const char* variable, const QString& job) {
   return at < 0 ? -1 : out.mid(at + 11).section(u'\n', 0, 0).toLong() / 1024.0;
 }
 
-// One benchmark case: the job writes its PDF once per iteration; the case
-// reports the file's size (pdf_MB) and the peak one run adds (peak_MB).
-inline void runPdfCase(benchmark::State& state, const char* variable, const QString& job,
-                       const Job& run) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("out.pdf"));
-  for (auto _ : state)
-    if (!run(job, path)) state.SkipWithError("the PDF could not be written");
-  state.counters["pdf_MB"] = QFile(path).size() / 1048576.0;
-  state.counters["peak_MB"] = peakMegabytes(variable, job);
+// The PDF jobs of one benchmark program and how they are run.
+struct PdfJobs {
+  const char* variable;            // environment variable naming the child's job
+  Job run;                         // writes the job's PDF
+  std::function<void()> prepare;   // what every job needs made first (not timed)
+  int iterations = 1;
+  // Counters of its own a case adds (may be empty).
+  std::function<void(benchmark::State&)> annotate;
+};
+
+// One benchmark case per (name, job): the job writes its PDF once per
+// iteration; the case reports the file's size (pdf_MB) and the peak one run
+// adds (peak_MB), measured in a fresh copy of the program, which runs the
+// job once in the hidden case PeakChild instead of the cases. Call once at
+// static initialisation.
+inline bool registerPdfCases(const PdfJobs& jobs,
+                             std::initializer_list<std::pair<const char*, const char*>> cases) {
+  if (!qEnvironmentVariableIsEmpty(jobs.variable)) {
+    const QString job = qEnvironmentVariable(jobs.variable);
+    benchmark::RegisterBenchmark("PeakChild", [jobs, job](benchmark::State& state) {
+      ensureApp();
+      jobs.prepare();
+      QTemporaryDir dir;
+      for (auto _ : state) {
+        const long before = resetPeakKb();
+        jobs.run(job, dir.filePath(QStringLiteral("peak.pdf")));
+        std::printf("QV_PEAK_KB %ld\n", maxRssKb() - before);
+        std::fflush(stdout);
+      }
+    })->Iterations(1);
+    return true;
+  }
+  for (const auto& [name, jobName] : cases) {
+    const QString job = QString::fromLatin1(jobName);
+    benchmark::RegisterBenchmark(name, [jobs, job](benchmark::State& state) {
+      ensureApp();
+      jobs.prepare();
+      QTemporaryDir dir;
+      const QString path = dir.filePath(QStringLiteral("out.pdf"));
+      for (auto _ : state)
+        if (!jobs.run(job, path)) state.SkipWithError("the PDF could not be written");
+      if (jobs.annotate) jobs.annotate(state);
+      state.counters["pdf_MB"] = QFile(path).size() / 1048576.0;
+      state.counters["peak_MB"] = peakMegabytes(jobs.variable, job);
+    })->Unit(benchmark::kMillisecond)->Iterations(jobs.iterations);
+  }
+  return false;
 }
 
 }  // namespace BenchPeak

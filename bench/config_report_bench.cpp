@@ -161,25 +161,14 @@ bool directPdf(const QString& path) {
   return p.end();
 }
 
-constexpr char kPeakJob[] = "QV_CFG_REPORT_BENCH_PEAK";
-
 bool runJob(const QString& job, const QString& path) {
   return job == QLatin1String("report") ? reportPdf(path) : directPdf(path);
 }
 
 // The fixture leaves its project open.
-const bool kPeakChild = BenchPeak::registerPeakChild(kPeakJob, runJob, [] { fixture(); });
-
-void runCase(benchmark::State& state, const QString& job) {
-  fixture();
-  state.counters["pictures"] = pictureCount();
-  BenchPeak::runPdfCase(state, kPeakJob, job, runJob);
-}
-
-void BM_ConfigurationReportPdf(benchmark::State& state) { runCase(state, QStringLiteral("report")); }
-BENCHMARK(BM_ConfigurationReportPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_FloorPicturesDirectPdf(benchmark::State& state) { runCase(state, QStringLiteral("direct")); }
-BENCHMARK(BM_FloorPicturesDirectPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+const bool kCases = BenchPeak::registerPdfCases(
+    {"QV_CFG_REPORT_BENCH_PEAK", runJob, [] { fixture(); }, 1,
+     [](benchmark::State& state) { state.counters["pictures"] = pictureCount(); }},
+    {{"BM_ConfigurationReportPdf", "report"}, {"BM_FloorPicturesDirectPdf", "direct"}});
 
 }  // namespace

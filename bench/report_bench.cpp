@@ -6,11 +6,9 @@
 // in a fresh process so the cases do not see each other's peaks.
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include "BenchPeak.h"
 #include "reports/frmReportHelperU.h"
@@ -113,24 +111,12 @@ bool directPdf(const QString& path) {
   return p.end();
 }
 
-constexpr char kPeakJob[] = "QV_REPORT_BENCH_PEAK";
-
 bool runJob(const QString& name, const QString& path) {
   return name == QLatin1String("builder") ? builderPdf(path) : directPdf(path);
 }
 
-const bool kPeakChild = BenchPeak::registerPeakChild(kPeakJob, runJob, [] { pictures(); });
-
-void runCase(benchmark::State& state, const QString& job) {
-  BenchPeak::ensureApp();
-  pictures();
-  BenchPeak::runPdfCase(state, kPeakJob, job, runJob);
-}
-
-void BM_ReportBuilderPdf(benchmark::State& state) { runCase(state, QStringLiteral("builder")); }
-BENCHMARK(BM_ReportBuilderPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_FloorDirectPdf(benchmark::State& state) { runCase(state, QStringLiteral("direct")); }
-BENCHMARK(BM_FloorDirectPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+const bool kCases = BenchPeak::registerPdfCases(
+    {"QV_REPORT_BENCH_PEAK", runJob, [] { pictures(); }, 3, {}},
+    {{"BM_ReportBuilderPdf", "builder"}, {"BM_FloorDirectPdf", "direct"}});
 
 }  // namespace
