@@ -6,6 +6,7 @@
 #include "design/DeviceTypes.h"
 #include "dongle/RadioTables.h"
 #include "editor/map/MapTexts.h"
+#include "reports/ReportModel.h"
 
 namespace ConfigReport {
 
@@ -37,6 +38,11 @@ QString classColour(int qualityClass) {
 bool validDevice(int index) { return index >= 0 && index < gDeviceCount && index < kMaxDevices; }
 
 }  // namespace
+
+QString Literal(const QString& text) {
+  if (text.startsWith(u'?') || Report::colourCode(text.left(2), nullptr)) return u' ' + text;
+  return text;
+}
 
 QString FooterText(const QDate& today, const QString& reportFooter) {
   const QString date =
@@ -80,7 +86,7 @@ QString EnergyScanCell(int rssi, int quality) {
 }
 
 QStringList EnergyScanRow(int n, const QStringList& scan) {
-  QStringList row{QString::number(n), scan.value(2), scan.value(3)};
+  QStringList row{QString::number(n), Literal(scan.value(2)), Literal(scan.value(3))};
   for (int ch = 0; ch < kRadioChannels; ++ch) {
     // A cell that holds no number reads as a channel that was not scanned.
     const int rssi = cellNumberOr(scan, 5 + 2 * ch, -1);
@@ -116,14 +122,14 @@ QStringList LinkSurveyRow(int n, const QStringList& record, int maxAttenuationDb
   const int rssi = cellNumberOr(record, 3, -1);
   const int quality = cellNumberOr(record, 4, -1);
   return {QString::number(n),
-          record.value(1),
-          record.value(2),
-          record.value(5),
-          record.value(12),
+          Literal(record.value(1)),
+          Literal(record.value(2)),
+          Literal(record.value(5)),
+          Literal(record.value(12)),
           SimulatedAttenuationCell(record.value(13), maxAttenuationDb),
-          QString::fromUtf8(TfrmHelper::RssiDbmText(rssi, -1)),
+          Literal(QString::fromUtf8(TfrmHelper::RssiDbmText(rssi, -1))),
           LinkQualityCell(quality),
-          record.value(7)};
+          Literal(record.value(7))};
 }
 
 bool LinkPositioned(const QStringList& record) {
@@ -175,12 +181,12 @@ QString OrientationText(int type, int value) {
     case 5: return pair("bottom", "left");
     case 6: return word("left");
     case 7: return pair("top", "left");
-    default: return QStringLiteral("???");
+    default: return Literal(QStringLiteral("???"));
   }
 }
 
 QString DeviceCell(int index) {
-  if (!validDevice(index)) return QStringLiteral("???");
+  if (!validDevice(index)) return Literal(QStringLiteral("???"));
   return u'#' + TfrmHelper::AddressLabel(index + 1) + kCrLf +
          Translate(QStringLiteral("Device address:")) + u' ' +
          QString::number(gDevAddress[index]) + kCrLf +
@@ -190,15 +196,15 @@ QString DeviceCell(int index) {
 QStringList DeviceRow(int d, bool locked) {
   if (!validDevice(d)) return {};
   const int type = gDevType[d];
-  QString info = gDevInfo[d];
-  if (locked)
-    info = u'[' + Translate(QStringLiteral("Slot")) + QStringLiteral(": ") +
-           QString::number(gDevSlot[d]) + QStringLiteral("] ") + info;
+  const QString info = locked ? u'[' + Translate(QStringLiteral("Slot")) + QStringLiteral(": ") +
+                                     QString::number(gDevSlot[d]) + QStringLiteral("] ") +
+                                     gDevInfo[d]
+                               : Literal(gDevInfo[d]);
   return {TfrmHelper::AddressLabel(d + 1),
           TfrmHelper::DeviceTypeName(type),
           DeviceAddressText(type, gDevAddress[d]),
           getPowerLevel(gDevPower[d], nullptr),
-          gDevLocation[d],
+          Literal(gDevLocation[d]),
           info,
           OrientationText(type, gDevOrientation[d])};
 }

@@ -12,6 +12,12 @@ namespace ConfigReport {
 
 extern const QString kCrLf;
 
+// A text that a table cell prints as it stands: the builder reads a leading
+// "?" (fixed-width font) or colour code of a data cell as a mark and drops
+// it, so such a text gets a blank in front. For texts of the project (names,
+// notes) and "???".
+QString Literal(const QString& text);
+
 // --- pages ---
 // "yyyy/mm/dd" (translated format) of the day, a blank, and the report
 // footer text, or the translated "Quorvel report" when there is none.

@@ -135,7 +135,7 @@ void AddConfigurationImages(TfrmReportHelper& rep, const ConfigReportInput& in,
   QList<QStringList> rows;
   for (int i = 0; i < ids.size(); ++i) {
     pictures.append(frmHelper->ReadConfigurationPicture(ids.at(i), false));
-    rows.append({QString::number(i + 1), pictures.last().dateText, pictures.last().notes});
+    rows.append({QString::number(i + 1), pictures.last().dateText, Literal(pictures.last().notes)});
   }
   AddTableRows(rep, cfgREPGNH,
                {{Translate(QStringLiteral(">N.")), 24},

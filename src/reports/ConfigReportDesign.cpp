@@ -90,7 +90,7 @@ void addMasters(TfrmReportHelper& rep) {
         QString labels[2];
         int numbers[2];
         TfrmHelper::MastersText(gDevOrientation[d], masters, labels, numbers);
-        row[4] = masters;
+        row[4] = Literal(masters);
       }
     }
     rows.append(row);
@@ -113,7 +113,7 @@ void addFloors(TfrmReportHelper& rep) {
   for (int i = 0; i < count; ++i)
     rows.append({QString::number(i + 1), QString::number(gFloorNumber[i]),
                  ShortestDecimalText(gFloorHeight[i] / 100.0), QString::number(gFloorAtten[i]),
-                 gFloorInfo[i]});
+                 Literal(gFloorInfo[i])});
   AddTableRows(rep, 40,
                {{tr(">N."), 24},
                 {tr(">Floor:"), 50},
@@ -136,7 +136,7 @@ void addWalls(TfrmReportHelper& rep) {
     rows.append({QString::number(i + 1),
                  gWallAtten[i] == kInfiniteAttenuation ? tr("infinite")
                                                        : QString::number(gWallAtten[i]),
-                 material, gWallText[i]});
+                 material, Literal(gWallText[i])});
   }
   AddTableRows(rep, 40,
                {{tr(">N."), 24},

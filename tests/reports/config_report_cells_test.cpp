@@ -8,11 +8,26 @@
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "reports/ConfigReportCells.h"
+#include "reports/ReportModel.h"
 #include "support/TestEnv.h"
 
 using namespace ConfigReport;
 
 namespace {
+
+// How the cells print in one column of a report table, row by row: the
+// text, and "fixed" after it when the builder switched to the fixed-width font.
+QStringList printed(const QStringList& cells) {
+  ReportTableData table;
+  table.columns.resize(2);
+  table.rows.append({QStringLiteral("N."), QStringLiteral("Cell")});
+  for (const QString& cell : cells) table.rows.append({QStringLiteral("1"), cell});
+  QStringList out;
+  const auto looks = ResolveTableCells(table);
+  for (int r = 1; r < looks.size(); ++r)
+    out << looks.at(r).at(1).text.trimmed() + (looks.at(r).at(1).fixedFont ? " fixed" : "");
+  return out;
+}
 
 class ConfigReportCells : public ::testing::Test {
  protected:
@@ -121,13 +136,18 @@ TEST_F(ConfigReportCells, DeviceRowsShowFamilyAddressPowerSlotAndOrientation) {
   } cases[] = {{0, "1 M", "top"},          {1, "I/O 12/13 M", "/"}, {2, "5 S", "bottom/right"},
                {3, "3 R", "/"},            {4, "7 M", "/"},         {5, "8 M", "/"},
                {6, "9 S", "???"},          {7, "10 S", "???"},      {8, "11 M", "top/left"}};
+  QStringList orientations;
   for (const Case& c : cases) {
     const QStringList row = DeviceRow(c.d, false);
     ASSERT_EQ(row.size(), 7) << c.d;
     EXPECT_EQ(row.at(0), QString::number(c.d + 1));
     EXPECT_EQ(row.at(2), QLatin1String(c.address)) << c.d;
-    EXPECT_EQ(row.at(6), QLatin1String(c.orientation)) << c.d;
+    orientations << row.at(6);
   }
+  // "???" prints whole and leaves the column's font alone.
+  QStringList expected;
+  for (const Case& c : cases) expected << QLatin1String(c.orientation);
+  EXPECT_EQ(printed(orientations), expected);
   const QStringList photo = DeviceRow(2, false);
   EXPECT_EQ(photo.at(1), "Photo");
   EXPECT_EQ(photo.at(3), "-20.95");
@@ -138,8 +158,31 @@ TEST_F(ConfigReportCells, DeviceRowsShowFamilyAddressPowerSlotAndOrientation) {
   EXPECT_TRUE(DeviceRow(9, false).isEmpty());
 
   EXPECT_EQ(DeviceCell(2), "#3\r\nDevice address: 5\r\nPhoto");
-  EXPECT_EQ(DeviceCell(-1), "???");
-  EXPECT_EQ(DeviceCell(9), "???");
+  EXPECT_EQ(printed({DeviceCell(-1), DeviceCell(9)}), QStringList({"???", "???"}));
+}
+
+// Names and notes of the project print as they stand, even where they begin
+// like a mark of the report tables; the report's own colours still colour.
+TEST_F(ConfigReportCells, ProjectTextsThatLookLikeMarksPrintAsTheyStand) {
+  EXPECT_EQ(printed({Literal("?Stairs"), Literal("$rRoof"), Literal("$ 5"), Literal("Hall"),
+                     "$gGOOD"}),
+            QStringList({"?Stairs", "$rRoof", "$ 5", "Hall", "GOOD"}));
+  EXPECT_EQ(Literal("Hall"), "Hall");
+  EXPECT_EQ(Literal("$ 5"), "$ 5");
+
+  QStringList record{"1", "?Door", "$gStairs", "-1", "3", "2026/05/06", "4", "?check", "10", "20",
+                     "-1", "40", "7", "6400", "2"};
+  const QStringList row = LinkSurveyRow(1, record, 64);
+  QStringList shown;
+  for (int c : {1, 2, 6, 8}) shown << printed({row.at(c)});
+  EXPECT_EQ(shown, QStringList({"?Door", "$gStairs", "???", "?check"}));
+
+  design({{kTypePhoto, 5, 3}});
+  gDevLocation[1] = QStringLiteral("?Lobby");
+  gDevInfo[1] = QStringLiteral("$rnear the lift");
+  const QStringList device = DeviceRow(1, false);
+  EXPECT_EQ(printed({device.at(4), device.at(5)}), QStringList({"?Lobby", "$rnear the lift"}));
+  EXPECT_EQ(DeviceRow(1, true).at(5), "[Slot: 1] $rnear the lift");
 }
 
 TEST_F(ConfigReportCells, TranslatedWordsReplaceTheirSourcesAndMarksStay) {
