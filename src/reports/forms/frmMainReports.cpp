@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <exception>
 
@@ -11,6 +12,7 @@
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
+#include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
 #include "reports/ConfigReport.h"
 #include "reports/frmReportHelperU.h"
@@ -29,7 +31,11 @@ class ReportRunGuard {
   }
   ~ReportRunGuard() {
     gReportRunning = false;
-    if (m_ownControls) m_window.EnableSiteControls(true);
+    if (m_ownControls) {
+      m_window.EnableSiteControls(true);
+      // A report changes nothing: Save offers only the changes there were.
+      m_window.btnSaveSite->setEnabled(gProjectModified);
+    }
     if (frmHelper) frmHelper->ProgressEnd(m_view);
   }
   ReportRunGuard(const ReportRunGuard&) = delete;

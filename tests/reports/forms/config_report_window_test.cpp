@@ -62,6 +62,11 @@ TEST_F(ConfigReportWindow, TheMenuEntryShowsThePreviewAndTheUserSavesAPdf) {
   EXPECT_EQ(entry->text(), "Open configuration report");
   w().PopupMenu1->close();
 
+  // A saved project: the report changes nothing, so Save stays unoffered.
+  w().btnSaveSiteClick(w().btnSaveSite);
+  ASSERT_FALSE(gProjectModified);
+  ASSERT_FALSE(w().btnSaveSite->isEnabled());
+
   const QString target = projectPath(QStringLiteral("hall report.pdf"));
   int pages = 0;
   m_dialogs.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
@@ -94,6 +99,8 @@ TEST_F(ConfigReportWindow, TheMenuEntryShowsThePreviewAndTheUserSavesAPdf) {
   EXPECT_GE(pages, 5);  // site, area, area picture, configuration, design
   EXPECT_FALSE(gReportRunning);
   EXPECT_TRUE(siteControlsEnabled());
+  EXPECT_FALSE(gProjectModified);
+  EXPECT_FALSE(w().btnSaveSite->isEnabled());
   EXPECT_EQ(w().pbOperation->value(), 0);
   EXPECT_TRUE(w().lblProgress->text().isEmpty());
   ASSERT_EQ(m_ui.fileRequests().size(), 1);
