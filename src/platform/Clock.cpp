@@ -43,6 +43,8 @@ void waitMs(int ms, const bool* abort) {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
+int realIntervalMs(int programMs) { return qMax(1, programMs / gSpeed); }
+
 void sleepMs(int ms) {
   if (ms <= 0) return;
   const int real = ms / gSpeed;

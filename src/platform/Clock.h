@@ -20,6 +20,10 @@ int speed();
 // events; returns early as soon as *abort becomes true (when given).
 void waitMs(int ms, const bool* abort = nullptr);
 
+// The real interval of a timer that ticks every `programMs` of program time
+// (at least 1 ms), so that timers keep pace with a sped-up clock.
+int realIntervalMs(int programMs);
+
 // Waits without processing events (for pacing single bytes on the serial line).
 void sleepMs(int ms);
 
