@@ -173,6 +173,7 @@ void SimDongle::run() {
       if (n > 0) receive(buffer, n);
     }
     if (!m_partial.isEmpty() && nowMs() - m_lastByteMs > kBareKeyIdleMs) finishLine(false);
+    pumpStream();
     flushOutput();
   }
 }
@@ -220,6 +221,7 @@ void SimDongle::answer(const WireLine& line) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_lines.append(line);
+    if (line.text == ".") m_stream.stop();
     for (const QByteArray& start : m_closeOn) {
       if (line.text.startsWith(start)) {
         m_closeRequested = true;
@@ -235,6 +237,7 @@ void SimDongle::answer(const WireLine& line) {
       const QByteArray reply = script.reply;
       if (--script.times <= 0) m_scripts.removeAt(i);
       queueOutput(echo + reply, m_parity, delayMs);
+      startStream(line, reply);
       return;
     }
     if (m_identity.menuFirmware) {
@@ -256,6 +259,7 @@ void SimDongle::answer(const WireLine& line) {
   std::lock_guard<std::mutex> lock(m_mutex);
   parity = m_parity;
   queueOutput(echo + reply, parity, delayMs);
+  startStream(line, reply);
 }
 
 void SimDongle::queueOutput(const QByteArray& bytes, bool parity, int delayMs) {
@@ -276,6 +280,41 @@ void SimDongle::flushOutput() {
     if (!front.bytes.isEmpty()) return;
     m_output.pop_front();
   }
+}
+
+void SimDongle::streamAfter(const QByteArray& start, StreamScript script) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (auto& entry : m_streamScripts) {
+    if (entry.first == start) {
+      entry.second = std::move(script);
+      return;
+    }
+  }
+  m_streamScripts.append({start, std::move(script)});
+}
+
+bool SimDongle::streaming() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_stream.running();
+}
+
+void SimDongle::startStream(const WireLine& line, const QByteArray& reply) {
+  if (!reply.contains("[OK]")) return;
+  for (const auto& entry : m_streamScripts) {
+    if (!line.text.startsWith(entry.first) || !entry.second) continue;
+    const LineStream stream = entry.second(line);
+    if (stream.lines.isEmpty()) return;
+    // The stream follows the answer on the wire.
+    const qint64 after = m_output.empty() ? nowMs() : m_output.back().dueMs;
+    m_stream.start(stream, after);
+    return;
+  }
+}
+
+void SimDongle::pumpStream() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const QByteArray due = m_stream.take(nowMs());
+  if (!due.isEmpty()) queueOutput(due, m_parity, 0);
 }
 
 void SimDongle::closeMaster() {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "sim/SimNetwork.h"
+#include "sim/SimStream.h"
 #include "sim/SimWire.h"
 
 namespace sim {
@@ -77,6 +78,12 @@ class SimDongle {
   // The port is closed (the dongle unplugged) when a command starting with
   // `start` arrives, instead of answering it.
   void closeOnCommand(const QByteArray& start);
+  // After an "[OK]" answer to a command starting with `start`, the dongle
+  // sends the stream the script chooses for it (see SimStream.h); a later
+  // script for the same start replaces it. The wake-up "." ends a running
+  // stream before it is answered.
+  void streamAfter(const QByteArray& start, StreamScript script);
+  bool streaming() const;
   // Sends bytes now (after any answer still waiting), with the parity bit
   // when `parity`, else exactly as given.
   void sendRaw(const QByteArray& bytes, bool parity = true);
@@ -119,6 +126,8 @@ class SimDongle {
   QByteArray defaultAnswer(const WireLine& line);
   QByteArray joinAnswer(const QByteArray& text);
   void queueOutput(const QByteArray& bytes, bool parity, int delayMs);
+  void startStream(const WireLine& line, const QByteArray& reply);  // under the lock
+  void pumpStream();
   void flushOutput();
   void closeMaster();
   template <typename T, typename V>
@@ -149,6 +158,8 @@ class SimDongle {
   QList<QByteArray> m_closeOn;
   bool m_closeRequested = false;
   std::deque<Pending> m_output;
+  QList<QPair<QByteArray, StreamScript>> m_streamScripts;
+  StreamPlayer m_stream;
   QByteArray m_wire;
   QList<WireLine> m_lines;
   std::shared_ptr<SimLoader> m_loader;

@@ -19,6 +19,7 @@
 #include "app/AppGlobals.h"
 #include "app/Folderhelper.h"
 #include "sim/SimDongle.h"
+#include "sim/SimEnergyScan.h"
 #include "sim/SimLoader.h"
 
 namespace {
@@ -47,6 +48,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("Simulated dongle on %s\n", qPrintable(dongle.devicePath()));
+  // Some noise on every channel for the energy scan: louder on the low channels.
+  sim::SimEnergyScan noise;
+  for (int c = 0; c < 18; ++c) {
+    sim::SimEnergyScan::Channel channel;
+    const int quiet = 150 + 3 * c;
+    channel.levels = {quiet + 12, quiet + 4, quiet + 20, quiet, quiet + 9, quiet + 15};
+    channel.intervalMs = 50;
+    noise.setChannel(c, channel);
+  }
+  noise.install(dongle);
 
   const QStringList args = app.arguments();
   const int comAt = static_cast<int>(args.indexOf(QStringLiteral("--com")));
