@@ -19,6 +19,8 @@ struct PictureLoad;
 struct SiteInfo;
 class QColor;
 class QImage;
+class QPoint;
+class QSize;
 class QWidget;
 
 // Date and time of now, as CurrentTimeParts gives them.
@@ -626,6 +628,24 @@ class TfrmHelper {
                  int number, int heightCm, int attenuation, const QString& info) const;
   void DrawMeasureLine(MapCanvas& canvas, int x1, int y1, int x2, int y2,
                        const QString& label) const;
+
+  // --- RSSI charts of the scan graphs (survey/frmHelperCharts.cpp) ---
+  // A chart point (x in 0..xMax, y in low..high) as a pixel of a paint box of
+  // width x height: the plot spans 12 % to 88 % across and 14 % to 86 % down,
+  // ends clamp, and larger values are drawn higher unless `downward`.
+  static QPoint ChartPoint(int width, int height, int x, int y, int xMax, int low, int high,
+                           bool downward);
+  // A point of the raw RSSI scale (gRssiRangeLow..gRssiRangeHigh).
+  static QPoint ChartPosition(const QSize& box, int x, int y, int xMax, bool downward);
+  // A filled rectangle between two raw-scale chart points; the brush colour is kept.
+  void DrawChartBar(MapCanvas& canvas, const QSize& box, const QPoint& from, const QPoint& to,
+                    int xMax, bool downward, const QColor& colour) const;
+  // A segment between two chart points (raw scale, or dB levels with dbScale)
+  // with the canvas's pen style, and its label as DrawTextLabel places it.
+  void DrawChartLabel(MapCanvas& canvas, const QSize& box, const QPoint& from, const QPoint& to,
+                      int xMax, bool downward, bool dbScale, int penWidth, const QColor& penColour,
+                      const QString& text, int fontSize, const QColor& fontColour, int position,
+                      bool shift) const;
 
   // --- floor-plan map: hit tests and snapping (editor/map/frmHelperMapHits.cpp) ---
   // (x, y) is a paint-box point; every tolerance is in screen pixels. The

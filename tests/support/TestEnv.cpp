@@ -15,6 +15,7 @@
 #include "meshgen/MeshGenGlobals.h"
 #include "project/ProjectGlobals.h"
 #include "platform/Clock.h"
+#include "survey/SurveyGlobals.h"
 
 void ResetAllGlobals() {
   resetSettings();
@@ -27,6 +28,7 @@ void ResetAllGlobals() {
   resetDiagnosticsGlobals();
   resetFirmwareGlobals();
   resetMeshGenGlobals();
+  resetSurveyGlobals();
   Clock::setSpeed(1);
 }
 
