@@ -51,6 +51,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   wireFrame();
   wireGridsAndMemos();
   wireSiteEditing();
+  wireEnergyScanPage();
   resize(1360, 860);
   setMinimumSize(1180, 740);
 }

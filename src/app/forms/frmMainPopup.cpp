@@ -134,6 +134,7 @@ void TfrmMain::PopupMenu1Popup(QObject* sender) {
     add(btnDiagReport, true);
     add(btnDelDiagAll);
   } else if (sender == sgScanLocations) {
+    add(btnEnergyScanAdd, true);
     add(btnEnergyScanEdit);
     add(btnEnergyScanDel);
   } else if (sender == sgLocLinkQ) {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/Colours.h"
@@ -33,6 +34,14 @@ void TfrmMain::buildSurveyPages() {
   setTag(btnhelp7, 7);
   scanTop->addWidget(btnhelp7);
   scan->addLayout(scanTop);
+  QV_MAKE(btnEnergyScanAdd, QPushButton, tsSurveyEnergyScan);
+  styleGlyphButton(btnEnergyScanAdd, QStringLiteral("New energy scan"),
+                   QStringLiteral("New energy scan"),
+                   tsSurveyEnergyScan->style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+  auto* scanAdd = new QHBoxLayout;
+  scanAdd->addWidget(btnEnergyScanAdd);
+  scanAdd->addStretch(1);
+  scan->addLayout(scanAdd);
   QV_MAKE(sgScanLocations, StringGrid, tsSurveyEnergyScan);
   scan->addWidget(sgScanLocations, 1);
 

@@ -332,6 +332,17 @@ class TfrmMain : public QMainWindow {
   // Commissioning: the device operations of the map; true when the map should be repainted.
   bool ManualDeviceOperations(int device);
 
+  // --- area survey: RF ENERGY SCAN page and the survey wizard (survey/forms/frmMainEnergyScan.cpp) ---
+  void wireEnergyScanPage();
+  void btnEnergyScanAddClick(QObject* sender);
+  void btnEnergyScanEditClick(QObject* sender);
+  void btnEnergyScanDelClick(QObject* sender);
+  // A press on the scan grid: a channel header switches the channel for later
+  // scans; other presses go to the grids' common handling.
+  void sgScanLocationsMouseDown(Qt::MouseButton button, const QPoint& globalPos,
+                                const QPoint& localPos);
+  void btnOtherDcLinkSurveyWizClick(QObject* sender);
+
   // --- widgets ---
   // Frame
   PageControl* pcMain = nullptr;
@@ -492,6 +503,7 @@ class TfrmMain : public QMainWindow {
   QWidget* tsSurveyEnergyScan = nullptr;
   QWidget* tsSurveyLinksQ = nullptr;
   StringGrid* sgScanLocations = nullptr;
+  QPushButton* btnEnergyScanAdd = nullptr;
   StringGrid* sgLocLinkQ = nullptr;
   QPlainTextEdit* memLocLinkQ = nullptr;
   QPushButton* btnhelp7 = nullptr;
