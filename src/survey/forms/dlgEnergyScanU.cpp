@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/BuiltInPictures.h"
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
 #include "app/forms/Controls.h"
@@ -45,6 +46,12 @@ TdlgEnergyScan::TdlgEnergyScan(QWidget* owner)
   setWindowTitle(QStringLiteral("Location RF energy scan"));
   buildControls();
   m_progress = std::make_unique<DialogProgress>(lblProgress, pbOperation);
+  if (frmMain && frmMain->ilGrids.count() > 0) {
+    m_classIcons = frmMain->ilGrids;
+  } else {
+    for (int i = 0; i < BuiltInPictures::kGridIconCount; ++i)
+      m_classIcons.add(BuiltInPictures::gridIcon(i), Qt::white);
+  }
   // The capture flag belongs to the one listening feature that runs.
   StopCapture();
   FormCreate();
@@ -329,7 +336,7 @@ void TdlgEnergyScan::btnOkClick() {
 
 void TdlgEnergyScan::pbPaint(QPainter& painter) {
   MapIcons icons;
-  if (frmMain) icons.grids = &frmMain->ilGrids;
+  icons.grids = &m_classIcons;
   MapCanvas canvas(painter, icons);
   EnergyScanGraphView view;
   view.capturing = m_capturing ? m_run.current() : -1;

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "app/ImageList.h"
+
 #include "editor/forms/EditorDialog.h"
 #include "survey/EnergyScan.h"
 
@@ -76,4 +78,6 @@ class TdlgEnergyScan : public EditorDialog {
   bool m_capturing = false;  // the channel being captured is drawn in fuchsia
   bool m_inCaptureTick = false;
   std::unique_ptr<DialogProgress> m_progress;
+  // The class icons: the main window's grid icons, or the built-in ones.
+  ImageList m_classIcons{24, 24};
 };

@@ -129,6 +129,11 @@ TEST_F(ScanPage, NewScanBecomesTheSelectedLastRecordOfTheArea) {
   EXPECT_EQ(value("SELECT x FROM rf_energy_scan WHERE id = " + id), -1);
   EXPECT_EQ(value("SELECT type FROM rf_energy_scan WHERE id = " + id), 0);
   EXPECT_EQ(scanCommands().size(), 4);
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) {
+    paintGrid();
+    w().grab().save(QString::fromLocal8Bit(shots) + "/energy_scan_page.png");
+  }
 }
 
 TEST_F(ScanPage, CancelWritesNothingAndNoDongleIsRefused) {

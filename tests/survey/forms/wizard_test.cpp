@@ -71,6 +71,13 @@ TEST_F(Wizard, SamePicturesWhereTheStepsRepeatThem) {
   EXPECT_EQ(picture(w, "img8").size(), QSize(320, 240));
   EXPECT_NE(picture(w, "img7"), picture(w, "img7b"));
   EXPECT_NE(picture(w, "img2"), picture(w, "img8"));
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) {
+    w.show();
+    for (int i = 0; i < 3; ++i) w.btnNext->click();
+    Clock::waitMs(100);
+    w.grab().save(QString::fromLocal8Bit(shots) + "/wizard_step4.png");
+  }
 }
 
 TEST_F(Wizard, FailedUncommissioningKeepsTheStep) {
