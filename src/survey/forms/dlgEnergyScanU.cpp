@@ -39,6 +39,25 @@ QString operationFailed(const QString& errorText) {
   return Translate(QStringLiteral("Operation failed:")) + QLatin1Char(' ') + errorText;
 }
 
+// Wakes the dongle out of any sensing and, with a command, puts it into that
+// command's sensing after a short pause; true when every step was answered.
+bool runSensingQueue(const QByteArray& command, const QString& caption, ProgressView* view,
+                     QString& errorText) {
+  if (!gDongle) {
+    errorText = Translate(QStringLiteral("Dongle is not connected"));
+    return false;
+  }
+  gDongle->ClearCommands();
+  gDongle->AddCommand(".", false);
+  gDongle->AddCommand(".", false);
+  if (!command.isEmpty()) {
+    gDongle->AddCommand('*' + QByteArray::number(kStartPauseMs), false);
+    gDongle->AddCommand(command, true);
+  }
+  gUserAbort = false;
+  return gDongle->RunCommands(caption, view, &errorText);
+}
+
 }  // namespace
 
 TdlgEnergyScan::TdlgEnergyScan(QWidget* owner)
@@ -209,19 +228,7 @@ bool TdlgEnergyScan::StartChannel(int channel, const QString& caption) {
   btnScanStop->setEnabled(false);
   btnScanStop->setVisible(false);
   QString errorText;
-  bool ok = false;
-  if (gDongle) {
-    gDongle->ClearCommands();
-    gDongle->AddCommand(".", false);
-    gDongle->AddCommand(".", false);
-    gDongle->AddCommand('*' + QByteArray::number(kStartPauseMs), false);
-    gDongle->AddCommand(EnergyScanCommand(channel), true);
-    gUserAbort = false;
-    ok = gDongle->RunCommands(caption, m_progress.get(), &errorText);
-  } else {
-    errorText = Translate(QStringLiteral("Dongle is not connected"));
-  }
-  if (!ok) {
+  if (!runSensingQueue(EnergyScanCommand(channel), caption, m_progress.get(), errorText)) {
     frmHelper->ShowError(operationFailed(errorText));
     if (gDongle) gDongle->SetReceivePump(false);
     return false;
@@ -245,18 +252,9 @@ bool TdlgEnergyScan::StopScan() {
   btnScanStop->setEnabled(false);
   btnScanStop->setVisible(false);
   QString errorText;
-  bool ok = false;
-  if (gDongle) {
-    gDongle->ClearCommands();
-    gDongle->AddCommand(".", false);
-    gDongle->AddCommand(".", false);
-    gUserAbort = false;
-    ok = gDongle->RunCommands(Translate(QStringLiteral("Stop sensing...")), m_progress.get(),
-                              &errorText);
-    gDongle->SetReceivePump(false);
-  } else {
-    errorText = Translate(QStringLiteral("Dongle is not connected"));
-  }
+  const bool ok = runSensingQueue(QByteArray(), Translate(QStringLiteral("Stop sensing...")),
+                                  m_progress.get(), errorText);
+  if (gDongle) gDongle->SetReceivePump(false);
   setIdle(true);
   repaintGraph();
   if (!ok) frmHelper->ShowError(operationFailed(errorText));

@@ -26,6 +26,15 @@ int selectedId(const StringGrid* grid) {
   return ok ? id : 0;
 }
 
+// The selected area and scan record, when a project is open and both rows
+// hold an id.
+bool selectedScan(TfrmMain& window, int* areaId, int* recordId) {
+  if (!window.checkProjectOpen()) return false;
+  *areaId = selectedId(window.sgAreas);
+  *recordId = selectedId(window.sgScanLocations);
+  return *areaId != 0 && *recordId != 0;
+}
+
 }  // namespace
 
 void TfrmMain::wireEnergyScanPage() {
@@ -64,10 +73,9 @@ void TfrmMain::btnEnergyScanAddClick(QObject*) {
 }
 
 void TfrmMain::btnEnergyScanEditClick(QObject*) {
-  if (!checkProjectOpen()) return;
-  const int areaId = selectedId(sgAreas);
-  const int recordId = selectedId(sgScanLocations);
-  if (areaId == 0 || recordId == 0) return;
+  int areaId = 0;
+  int recordId = 0;
+  if (!selectedScan(*this, &areaId, &recordId)) return;
   const int row = sgScanLocations->row();
   QString location = sgScanLocations->cell(2, row);
   int x = sgScanLocations->cell(41, row).toInt();
@@ -85,10 +93,9 @@ void TfrmMain::btnEnergyScanEditClick(QObject*) {
 }
 
 void TfrmMain::btnEnergyScanDelClick(QObject*) {
-  if (!checkProjectOpen()) return;
-  const int areaId = selectedId(sgAreas);
-  const int recordId = selectedId(sgScanLocations);
-  if (areaId == 0 || recordId == 0) return;
+  int areaId = 0;
+  int recordId = 0;
+  if (!selectedScan(*this, &areaId, &recordId)) return;
   SaveGridRow(sgScanLocations);
   frmHelper->DeleteEnergyScan(recordId);
   loadEnergyScans(areaId);
