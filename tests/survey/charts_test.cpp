@@ -20,6 +20,10 @@ struct PointCase {
   bool downward;
   QPoint pixel;
 };
+void PrintTo(const PointCase& c, std::ostream* os) {
+  *os << c.width << 'x' << c.height << " (" << c.x << ',' << c.y << ") of " << c.xMax << ", "
+      << c.low << ".." << c.high << (c.downward ? " downward" : "");
+}
 
 class ChartPointTable : public ::testing::TestWithParam<PointCase> {};
 

@@ -16,6 +16,9 @@ struct LineCase {
   bool sample;
   int value;
 };
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << '"' << QByteArray(c.line).replace('\r', "\\r").constData() << '"';
+}
 
 class ScanLine : public ::testing::TestWithParam<LineCase> {
  protected:
