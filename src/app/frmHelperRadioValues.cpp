@@ -101,20 +101,44 @@ QString TfrmHelper::QualityShortName4(int c) { return nameOf(c, 3, kShortNames);
 QString TfrmHelper::QualityName(int c) { return nameOf(c, 4, kNames); }
 QString TfrmHelper::QualityName4(int c) { return nameOf(c, 3, kNames); }
 
+namespace {
+
+// The row of the link-quality table a raw level falls in; the name and the colour code
+// read the same row, so the two can never disagree, whatever order the thresholds are in.
+enum class LinkRow { None, Unknown, Poor, Marginal, Good, TooNear };
+
+LinkRow linkRowOf(int r) {
+  if (r < 0) return LinkRow::None;
+  if (r >= cfgRSSITHRLS1) return LinkRow::Unknown;
+  if (r >= cfgRSSITHRLS2) return LinkRow::Poor;
+  if (r >= cfgRSSITHRLS3) return LinkRow::Marginal;
+  if (r > cfgRSSITHRLS4) return LinkRow::Good;
+  return LinkRow::TooNear;
+}
+
+}  // namespace
+
 QString TfrmHelper::LinkQualityName(int r) {
-  if (r < 0) return QStringLiteral("???");
-  if (r >= cfgRSSITHRLS1) return ::Translate(QStringLiteral("UNKNOWN"));
-  if (r >= cfgRSSITHRLS2) return ::Translate(QStringLiteral("POOR"));
-  if (r >= cfgRSSITHRLS3) return ::Translate(QStringLiteral("MARGINAL"));
-  if (r > cfgRSSITHRLS4) return ::Translate(QStringLiteral("GOOD"));
+  switch (linkRowOf(r)) {
+    case LinkRow::None: return QStringLiteral("???");
+    case LinkRow::Unknown: return ::Translate(QStringLiteral("UNKNOWN"));
+    case LinkRow::Poor: return ::Translate(QStringLiteral("POOR"));
+    case LinkRow::Marginal: return ::Translate(QStringLiteral("MARGINAL"));
+    case LinkRow::Good: return ::Translate(QStringLiteral("GOOD"));
+    case LinkRow::TooNear: break;
+  }
   return ::Translate(QStringLiteral("TOO NEAR"));
 }
 
 QByteArray TfrmHelper::RssiColourCode(int r) {
-  if (r < 0) return QByteArrayLiteral("???");
-  if (r >= cfgRSSITHRLS2) return QByteArrayLiteral("$r");
-  if (r >= cfgRSSITHRLS3) return QByteArrayLiteral("$y");
-  if (r > cfgRSSITHRLS4) return QByteArrayLiteral("$g");
+  switch (linkRowOf(r)) {
+    case LinkRow::None: return QByteArrayLiteral("???");
+    case LinkRow::Unknown:
+    case LinkRow::Poor: return QByteArrayLiteral("$r");
+    case LinkRow::Marginal: return QByteArrayLiteral("$y");
+    case LinkRow::Good: return QByteArrayLiteral("$g");
+    case LinkRow::TooNear: break;
+  }
   return QByteArrayLiteral("$f");
 }
 

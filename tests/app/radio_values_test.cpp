@@ -77,6 +77,44 @@ TEST_F(RadioValues, QualityBytesAndNames) {
   EXPECT_EQ(H::ClassifyRssi(120, 3), 2);
 }
 
+// The link-quality table is tested in its order whatever order the thresholds are set in:
+// the name and the colour code always come from the same row.
+TEST_F(RadioValues, LinkQualityNameAndColourFollowTheTableInItsOrder) {
+  struct Case {
+    int l1, l2, l3, l4, r;
+    const char* name;
+    const char* colour;
+  } cases[] = {
+      // RSSITHRLS1 below RSSITHRLS2: the first row (r >= L1) wins.
+      {162, 168, 148, 60, 165, "UNKNOWN", "$r"},
+      {162, 168, 148, 60, 161, "MARGINAL", "$y"},
+      {150, 168, 148, 60, 149, "MARGINAL", "$y"},
+      // L1 below L3: everything from L1 up is UNKNOWN, red.
+      {100, 168, 148, 60, 120, "UNKNOWN", "$r"},
+      {100, 168, 148, 60, 99, "GOOD", "$g"},
+      // L2 below L3: POOR from L2 up.
+      {188, 140, 148, 60, 145, "POOR", "$r"},
+      {188, 140, 148, 60, 139, "GOOD", "$g"},
+      // L4 above L3: MARGINAL still comes first.
+      {188, 168, 148, 160, 150, "MARGINAL", "$y"},
+      {188, 168, 148, 160, 147, "TOO NEAR", "$f"},
+      // All equal.
+      {100, 100, 100, 100, 100, "UNKNOWN", "$r"},
+      {100, 100, 100, 100, 99, "TOO NEAR", "$f"},
+      {100, 100, 100, 100, -1, "???", "???"},
+  };
+  for (const Case& c : cases) {
+    cfgRSSITHRLS1 = c.l1;
+    cfgRSSITHRLS2 = c.l2;
+    cfgRSSITHRLS3 = c.l3;
+    cfgRSSITHRLS4 = c.l4;
+    EXPECT_EQ(H::LinkQualityName(c.r), QLatin1String(c.name))
+        << c.l1 << "/" << c.l2 << "/" << c.l3 << "/" << c.l4 << " r=" << c.r;
+    EXPECT_EQ(H::RssiColourCode(c.r), QByteArray(c.colour))
+        << c.l1 << "/" << c.l2 << "/" << c.l3 << "/" << c.l4 << " r=" << c.r;
+  }
+}
+
 TEST_F(RadioValues, UnixTimeTextWithoutZoneShift) {
   EXPECT_EQ(H::UnixTimeText(0), QStringLiteral("1970/01/01 00:00:00"));
   EXPECT_EQ(H::UnixTimeText(86400 + 3661), QStringLiteral("1970/01/02 01:01:01"));
