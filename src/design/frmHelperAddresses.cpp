@@ -52,6 +52,8 @@ bool TfrmHelper::ParseLabelList(const QString& text, int& word) {
   int result = 0;
   for (int k = 0; k < kMasterCount && k < items.size(); ++k) {
     if (k == 1 && items.size() == 2 && items.at(1).isEmpty()) break;  // the closing ";"
+    // An empty item names no device, even where a label of the table is empty.
+    if (items.at(k).isEmpty()) return false;
     const int number = DeviceNumberOfLabel(items.at(k));
     if (number < 0) return false;
     result |= number << (8 * k);

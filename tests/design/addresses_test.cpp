@@ -92,4 +92,18 @@ TEST(AddressLabels, BrandLabelsAreSearchedExactlyFromTheLowestNumber) {
   EXPECT_EQ(text, "B 1;A3");
 }
 
+// A table with an empty label: an empty item of a typed list still names no device.
+TEST(AddressLabels, AnEmptyItemIsInvalidEvenWhenALabelIsEmpty) {
+  TestEnv env;
+  gAddressLabel[5] = QString();
+  for (const char* text : {";7", ";", ";7;12"}) {
+    int word = -1;
+    EXPECT_FALSE(TfrmHelper::ParseLabelList(QString::fromUtf8(text), word)) << text;
+    EXPECT_EQ(word, 0) << text;
+  }
+  int word = -1;
+  EXPECT_TRUE(TfrmHelper::ParseLabelList(QStringLiteral("7;"), word));  // the closing ";" stays fine
+  EXPECT_EQ(word, 7);
+}
+
 }  // namespace
