@@ -195,6 +195,9 @@ void Qmx2COM::AccumulateLine(unsigned char byte) {
     gEchoLine.clear();
     LogLine(line);
   } else {
+    // Text without a line end is bounded like the receive buffer: past its
+    // limit the partial line is dropped.
+    if (gEchoLine.size() >= kRxReadLimit) gEchoLine.clear();
     gEchoLine.append(static_cast<char>(byte));
   }
 }

@@ -114,6 +114,22 @@ TEST_F(Pump, EndlessTextIsClearedWithBufferFull) {
   EXPECT_TRUE(logFile().contains("*** BUFFER FULL\n"));
 }
 
+// A dongle that never ends its line: the console line being assembled stays
+// bounded however much arrives, and the next line end still gives a line.
+TEST_F(Pump, EndlessTextKeepsTheConsoleLineBounded) {
+  constexpr int kPiece = kRxReadLimit / 2 + 100;
+  for (int round = 0; round < 4; ++round) {
+    feed(QByteArray(kPiece, 'B'));
+    ASSERT_TRUE(pumpUntil([&] { return gRxCount >= kPiece; }, 5000));
+    EXPECT_LE(gEchoLine.size(), kRxReadLimit);
+  }
+  console.clear();
+  feed("tail\r\n");
+  ASSERT_TRUE(pumpUntil([&] { return !console.isEmpty(); }, 2000));
+  EXPECT_TRUE(console.last().endsWith("tail"));
+  EXPECT_LE(console.last().size(), kRxReadLimit + 4);
+}
+
 TEST_F(Pump, ConsoleLinesGoWhereTheSettingsSay) {
   struct Case {
     bool dmlog;
