@@ -2,10 +2,10 @@
 // areas, giving an area its floor plan (scaled down when it is too large) or
 // clearing it, and the width toggle of the configuration pages.
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QToolButton>
 
 #include "app/AppGlobals.h"
@@ -64,16 +64,16 @@ bool preparePicture(const QString& chosen, QString& stored, bool& temporary) {
   QByteArray bytes;
   if (!size.isEmpty())
     bytes = Jpeg::encode(image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-  const QString copy =
-      gUserDir + QFileInfo(chosen).fileName() + QStringLiteral(".__qmx2temp.jpg");
-  QFile out(copy);
-  if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      out.write(bytes) != bytes.size()) {
+  // A short name of our own: the chosen file's name may already be as long as
+  // the file system allows, and a unique one never meets a file of the user.
+  QTemporaryFile out(gUserDir + QStringLiteral("plan-XXXXXX.__qmx2temp.jpg"));
+  out.setAutoRemove(false);
+  if (bytes.isEmpty() || !out.open() || out.write(bytes) != bytes.size() || !out.flush()) {
     out.remove();
     frmHelper->ShowWarning(QStringLiteral("Invalid image dimensions!"));
     return false;
   }
-  stored = copy;
+  stored = out.fileName();
   temporary = true;
   return true;
 }

@@ -150,6 +150,18 @@ TEST_F(SiteAreas, ALargePlanIsScaledStepByStepAndAFailedCopyChangesNothing) {
   EXPECT_TRUE(userFiles().isEmpty());
 }
 
+// A chosen file whose name is as long as the file system allows is still
+// scaled: the scaled copy's name does not grow from it.
+TEST_F(SiteAreas, ALargePictureWithAVeryLongFileNameIsScaled) {
+  addArea(QStringLiteral("Hall"));
+  const QString name = QString(248, u'p') + QStringLiteral(".jpg");
+  m_ui.answerFile(jpegFile(name, 4097, 1000));
+  w().btnAddImageArea->click();
+  EXPECT_TRUE(m_ui.messages().isEmpty()) << m_ui.texts().join(u'|').toStdString();
+  EXPECT_EQ(storedPicture(), QSize(4056, 990));
+  EXPECT_TRUE(userFiles().isEmpty());
+}
+
 TEST_F(SiteAreas, ClearingThePlanTakesTheSurveyRecordsOffItAndANewPlanKeepsThem) {
   addArea(QStringLiteral("Hall"));
   m_ui.answerFile(jpegFile(QStringLiteral("plan.jpg"), 300, 200));
