@@ -33,6 +33,10 @@ struct Statement {
   ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// The reals that convert to a 64-bit integer: [-2^63, 2^63).
+constexpr double kLowestInteger = -9223372036854775808.0;
+constexpr double kBeyondHighestInteger = 9223372036854775808.0;
+
 SqlColumnClass classOfDeclaredType(const char* declared) {
   const QByteArray type = QByteArray(declared).trimmed().toUpper();
   if (type == "INTEGER" || type == "BOOLEAN") return SqlColumnClass::Integer;
@@ -93,6 +97,10 @@ qint64 TSQLiteTable::fieldAsInteger(const QString& name) const {
     case SQLITE_INTEGER:
       return cell.integer;
     case SQLITE_FLOAT:
+      // A real that no 64-bit integer holds (huge, or not finite) is refused
+      // rather than turned into an arbitrary number.
+      if (!(cell.real >= kLowestInteger && cell.real < kBeyondHighestInteger))
+        throw ESQLiteException(QStringLiteral("Value out of range in field: ") + name);
       return qint64(cell.real);
     case SQLITE_TEXT:
       return cell.bytes.trimmed().toLongLong();

@@ -72,7 +72,9 @@ class TSQLiteTable {
   // -1 when the result has no such column.
   int fieldIndex(const QString& name) const;
 
-  // The named column of the current row. NULL reads as 0 or as no bytes.
+  // The named column of the current row. NULL reads as 0 or as no bytes. A
+  // real outside the 64-bit range (or not finite) fails with "Value out of
+  // range in field: <name>".
   qint64 fieldAsInteger(const QString& name) const;
   QByteArray fieldAsBlob(const QString& name) const;
   // True for NULL and for a value of zero length.

@@ -69,7 +69,8 @@ FileCheck checkProjectDatabase(TSQLiteDatabase& db) {
     throw ESQLiteException(QStringLiteral("The database is damaged."));
 
   const auto version = db.getTable("SELECT version FROM qmx_version");
-  if (version->count() > 0 && dbFieldInt(*version, QStringLiteral("version")) / 100 > kHighestProjectVersion / 100)
+  // The whole 64-bit value: a version beyond 32 bits is newer, not wrapped round.
+  if (version->count() > 0 && version->fieldAsInteger(QStringLiteral("version")) / 100 > kHighestProjectVersion / 100)
     return FileCheck::TooNew;
 
   // A negative backup channel is a packed list of backup channels, which only

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "platform/SQLiteTable3.h"
 
@@ -86,6 +87,31 @@ TEST_F(SQLiteWrapper, ClassesColumnsByDeclaredTypeOrFirstValue) {
   EXPECT_EQ(errorOf([&] { table->fieldAsBlob("s"); }), "Not a Blob field");
   EXPECT_EQ(errorOf([&] { table->fieldAsBlob("n"); }), "Not a Blob field");
   EXPECT_EQ(table->fieldAsText("s"), "y");
+}
+
+TEST_F(SQLiteWrapper, RealsBeyondTheIntegerRangeAreRefusedNotConverted) {
+  struct Case {
+    const char* sql;
+    bool ok;
+    qint64 value;
+  } cases[] = {
+      {"SELECT 1e300 AS v", false, 0},
+      {"SELECT -1e300 AS v", false, 0},
+      {"SELECT 9e999 AS v", false, 0},               // +infinity
+      {"SELECT -9e999 AS v", false, 0},              // -infinity
+      {"SELECT 9223372036854775808.0 AS v", false, 0},  // 2^63
+      {"SELECT -9223372036854775808.0 AS v", true, std::numeric_limits<qint64>::min()},
+      {"SELECT 9.2e18 AS v", true, 9200000000000000000LL},
+      {"SELECT -2.9 AS v", true, -2},
+  };
+  for (const Case& c : cases) {
+    auto table = m_db->getTable(c.sql);
+    if (c.ok) {
+      EXPECT_EQ(table->fieldAsInteger("v"), c.value) << c.sql;
+    } else {
+      EXPECT_EQ(errorOf([&] { table->fieldAsInteger("v"); }), "Value out of range in field: v") << c.sql;
+    }
+  }
 }
 
 TEST_F(SQLiteWrapper, FieldReadersNameTheirFailure) {

@@ -442,6 +442,15 @@ INSTANTIATE_TEST_SUITE_P(
         FileCheckCase{"NewerVersionAdmin", "UPDATE qmx_version SET version=40000", false, 1, false,
                       "Project has a version higher than Quorvel version."},
         FileCheckCase{"NoVersionRow", "DELETE FROM qmx_version", false, 0, true, ""},
+        // A version no 64-bit integer holds is refused, not read as the smallest one.
+        FileCheckCase{"HugeRealVersion", "UPDATE qmx_version SET version=1e300", false, 0, false,
+                      kNotAProject},
+        FileCheckCase{"InfiniteVersion", "UPDATE qmx_version SET version=9e999", false, 0, false,
+                      kNotAProject},
+        FileCheckCase{"VersionBeyond32Bits", "UPDATE qmx_version SET version=4294997710", false, 0, false,
+                      "Project has a version higher than Quorvel version."},
+        FileCheckCase{"HugeRealChannel", "INSERT INTO configurations (bk_channel) VALUES (-1e300)", false,
+                      0, false, kNotAProject},
         FileCheckCase{"VdsProjectInStandard",
                       "INSERT INTO configurations (bk_channel) VALUES (-100); "
                       "INSERT INTO configurations (bk_channel) VALUES (3)",
