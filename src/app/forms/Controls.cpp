@@ -1,10 +1,12 @@
 #include "app/forms/Controls.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionTab>
+#include <QToolTip>
 #include <QVariant>
 
 #include "app/StyleRules.h"
@@ -219,6 +221,20 @@ void StringGrid::resizeEvent(QResizeEvent* event) {
 }
 
 void StringGrid::scrollContentsBy(int, int) { viewport()->update(); }
+
+bool StringGrid::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  int c = 0, r = 0;
+  const QString text = cellAt(help->pos(), &c, &r) ? cellHint(c, r) : QString();
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), text, viewport(), cellRect(c, r));
+  }
+  return true;
+}
 
 QSize StringGrid::sizeHint() const { return QSize(300, 4 * (m_rowHeight + 1)); }
 

@@ -56,6 +56,10 @@ class StringGrid : public QAbstractScrollArea {
   void setHint(const QString& hint) { m_hint = hint; }
 
   void setDrawCell(DrawCell draw) { m_draw = std::move(draw); }
+  // The tool tip of a cell (its whole text where the cell cuts it); "" for none.
+  using CellHint = std::function<QString(const StringGrid* grid, int col, int row)>;
+  void setCellHint(CellHint hint) { m_cellHint = std::move(hint); }
+  QString cellHint(int col, int row) const { return m_cellHint ? m_cellHint(this, col, row) : QString(); }
 
   // Cell under a point of the viewport; false outside every cell.
   bool cellAt(const QPoint& pos, int* col, int* row) const;
@@ -75,6 +79,7 @@ class StringGrid : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool viewportEvent(QEvent* event) override;
   QSize sizeHint() const override;
 
  private:
@@ -91,6 +96,7 @@ class StringGrid : public QAbstractScrollArea {
   QVector<QVector<QString>> m_cells;  // [col][row]
   QVector<int> m_widths;
   DrawCell m_draw;
+  CellHint m_cellHint;
 };
 
 // Tab row whose tabs are drawn by the owner and whose changes a guard may refuse.

@@ -1,5 +1,6 @@
 // The string grids of the main window: set-up, emptying, the selected row
 // kept across a reload, and the one cell-drawing handler of all of them.
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "app/GridCellLook.h"
@@ -43,8 +44,10 @@ bool TfrmMain::GridRowHasData(const QObject* control) {
   return !grid->cell(0, grid->row()).isEmpty();
 }
 
-void TfrmMain::sgAreasDrawCell(StringGrid* grid, int col, int row, const QRect& rect,
-                               bool selected, QPainter& painter) {
+namespace {
+
+// What a cell of a main-window grid shows, and the font its text is drawn in.
+GridCellLook cellLook(const StringGrid* grid, int col, int row, bool selected) {
   GridCellQuery q;
   q.tag = grid->tag();
   q.col = col;
@@ -55,7 +58,23 @@ void TfrmMain::sgAreasDrawCell(StringGrid* grid, int col, int row, const QRect& 
   q.selected = selected;
   for (int c = 0; c <= col; ++c)
     if (grid->colWidth(c) == 1) ++q.hiddenUpTo;
-  const GridCellLook look = GridCellPresentation(q);
+  return GridCellPresentation(q);
+}
+
+QFont gridFont() {
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSize(11);
+  return font;
+}
+
+// The text area of a cell: inside its frame, 3 pixels in from either side.
+QRect textArea(const QRect& cell) { return cell.adjusted(1, 1, -1, -1).adjusted(3, 0, -3, 0); }
+
+}  // namespace
+
+void TfrmMain::sgAreasDrawCell(StringGrid* grid, int col, int row, const QRect& rect,
+                               bool selected, QPainter& painter) {
+  const GridCellLook look = cellLook(grid, col, row, selected);
   if (look.mode == GridCellLook::Mode::Nothing) return;
   if (look.mode == GridCellLook::Mode::PaintOverHidden) {
     painter.setClipping(false);
@@ -79,11 +98,18 @@ void TfrmMain::sgAreasDrawCell(StringGrid* grid, int col, int row, const QRect& 
     return;
   }
   if (look.text.isEmpty()) return;
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSize(11);
-  painter.setFont(font);
+  painter.setFont(gridFont());
   painter.setPen(look.textColour);
   painter.setClipRect(textRect);
-  painter.drawText(textRect.adjusted(3, 0, -3, 0),
-                   int(look.alignment | Qt::AlignVCenter) | Qt::TextSingleLine, look.text);
+  painter.drawText(textArea(rect), int(look.alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
+                   look.text);
+}
+
+QString TfrmMain::sgAreasCellHint(const StringGrid* grid, int col, int row) {
+  if (row < 1) return QString();
+  const GridCellLook look = cellLook(grid, col, row, false);
+  if (look.mode != GridCellLook::Mode::Cell || look.icon >= 0 || look.text.isEmpty()) return QString();
+  // Only a text the cell cuts needs a hint.
+  const int room = textArea(grid->cellRect(col, row)).width();
+  return QFontMetrics(gridFont()).horizontalAdvance(look.text) > room ? look.text : QString();
 }

@@ -120,7 +120,8 @@ void TfrmMain::buildSitePage() {
   QV_MAKE(memAreaSurveyors, QPlainTextEdit, sharea2);
   surveyors->addWidget(notesMemo(memAreaSurveyors, 44));
   areas->addWidget(sharea2, 1);
-  page->addWidget(pnlSiteAreas, 1);
+  // The configurations have more columns than the areas: they get the larger share.
+  page->addWidget(pnlSiteAreas, 2);
 
   // Configurations of the selected area.
   QV_MAKE(pnlSiteCfg, QWidget, tsSiteInfo);
@@ -185,7 +186,7 @@ void TfrmMain::buildSitePage() {
   QV_MAKE(memCfgDetails, QPlainTextEdit, shcfg2);
   cfgNotes->addWidget(notesMemo(memCfgDetails, 60));
   cfgs->addWidget(shcfg2, 1);
-  page->addWidget(pnlSiteCfg, 1);
+  page->addWidget(pnlSiteCfg, 3);
   // Takes the width only while the area and configuration parts are hidden.
   page->addStretch(0);
 }

@@ -111,6 +111,7 @@ class TfrmMain : public QMainWindow {
   static bool GridRowHasData(const QObject* control);
   void sgAreasDrawCell(StringGrid* grid, int col, int row, const QRect& rect, bool selected,
                        QPainter& painter);
+  static QString sgAreasCellHint(const StringGrid* grid, int col, int row);
 
   // --- device definitions and pictures (app/forms/frmMainDevices.cpp) ---
   void LoadDeviceDefinitions();

@@ -95,6 +95,7 @@ void TfrmMain::wireGridsAndMemos() {
     grid->setTag(g.tag);
     grid->setDrawCell([this](StringGrid* sg, int c, int r, const QRect& rect, bool sel,
                              QPainter& p) { sgAreasDrawCell(sg, c, r, rect, sel, p); });
+    grid->setCellHint(&TfrmMain::sgAreasCellHint);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& pos) {
       sgAreasContextPopup(grid, grid->viewport()->mapToGlobal(pos));

@@ -48,9 +48,10 @@ class MemoDoubleClick final : public QObject {
   QPlainTextEdit* m_memo;
 };
 
-// The SITE grids' last shown column (the name) fills the grid's width, and
-// the icon columns are wide enough for their headers, whatever the window's
-// size.
+// The SITE grids' last shown column (the name) takes the width the columns
+// before it leave in the grid, and the icon columns are wide enough for their
+// headers, whatever the window's size. A name the column still cuts is shown
+// whole as the cell's hint.
 class GridColumnsFit final : public QObject {
  public:
   explicit GridColumnsFit(StringGrid* grid) : QObject(grid), m_grid(grid) {
@@ -69,10 +70,14 @@ class GridColumnsFit final : public QObject {
     for (int c = 1; c < m_grid->colCount() && m_grid->colWidth(c) != 1; ++c) last = c;
     for (int c = 0; c < last; ++c)
       if (m_grid->colWidth(c) == kIconWidth) m_grid->setColWidth(c, kIconColumn);
-    m_grid->setColWidth(last, qMax(kIconColumn, m_grid->viewport()->width()));
+    // Every column is followed by a one-pixel line.
+    int before = 0;
+    for (int c = 0; c < last; ++c) before += m_grid->colWidth(c) + 1;
+    m_grid->setColWidth(last, qMax(kNameMinimum, m_grid->viewport()->width() - before - 1));
   }
   static constexpr int kIconWidth = 24;
   static constexpr int kIconColumn = 36;
+  static constexpr int kNameMinimum = 80;
   StringGrid* m_grid;
 };
 

@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLabel>
 #include <QProgressBar>
 #include <QLineEdit>
@@ -313,6 +315,36 @@ TEST_F(SiteConfigurations, CopyIsTheFirstRowAndDeleteAsks) {
   EXPECT_TRUE(cell(8).isEmpty());
   EXPECT_FALSE(w().pcMain->pageVisible(w().tsConfiguration));
   EXPECT_EQ(w().lblwhere->text(), "AREA: Hall");
+}
+
+// The Name column takes the room the grid has: at the window's default size a
+// copy's full name shows; where the column still cuts a name, the cell's hint
+// shows it whole.
+TEST_F(SiteConfigurations, TheNameColumnFillsTheGridAndCutNamesShowWholeAsHints) {
+  addConfiguration(QStringLiteral("Configuration of site"));
+  m_ui.answer(mrYes);
+  w().btnCfgBack->click();
+  const QString copy = QStringLiteral("Copy (1) of Configuration of site");
+  ASSERT_EQ(cell(11), copy);
+  w().show();
+  QCoreApplication::processEvents();
+  StringGrid* grid = w().sgCfgs;
+  constexpr int kNameColumn = 5;
+  const QRect name = grid->cellRect(kNameColumn, 1);
+  EXPECT_LE(name.right(), grid->viewport()->width());
+  EXPECT_GE(name.right(), grid->viewport()->width() - 2);  // no room left unused
+  EXPECT_EQ(grid->cellHint(kNameColumn, 1), QString());    // shown whole, no hint needed
+
+  const QString longer = copy + QStringLiteral(", east wing, second floor");
+  addConfiguration(longer);
+  ASSERT_EQ(cell(11), longer);
+  EXPECT_EQ(grid->cellHint(kNameColumn, 1), longer);
+  // The hint is what the pointer shows over the cell.
+  const QPoint over = grid->cellRect(kNameColumn, 1).center();
+  QHelpEvent help(QEvent::ToolTip, over, grid->viewport()->mapToGlobal(over));
+  QCoreApplication::sendEvent(grid->viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), longer);
+  EXPECT_EQ(grid->cellHint(0, 1), QString());  // a number the cell holds whole
 }
 
 }  // namespace
