@@ -163,6 +163,7 @@ class TfrmMain : public QMainWindow {
   void btnEditSiteClick(QObject* sender);
   void memSiteDetailsDblClick(QObject* memo);
   void ReloadProject(bool keepRows);
+  void showSelectedConfiguration();
   // The selection handlers: false refuses the row (header, or no id).
   bool sgAreasSelectCell(QObject* sender, int row);
   bool sgCfgsSelectCell(QObject* sender, int row);

@@ -78,7 +78,9 @@ void TfrmMain::btnSaveAsSiteClick(QObject*) {
       QStringLiteral("QMX"), QFileInfo(gProjectPath).fileName(), gProjectPath);
   if (path.isEmpty()) return;
   frmHelper->SaveProjectAs(path);
-  ReloadProject(false);
+  // The new file holds what the old one held: the same area and configuration
+  // stay selected (and shown on the map).
+  ReloadProject(true);
 }
 
 void TfrmMain::btnEditSiteClick(QObject*) {
@@ -122,6 +124,20 @@ void TfrmMain::ReloadProject(bool keepRows) {
     sgCfgsSelectCell(nullptr, sgCfgs->row());
   }
   UpdateSiteView(areaRow, cfgRow);
+  showSelectedConfiguration();
+}
+
+// After a reload the configuration page must show, edit and undo the
+// configuration the grids select, never a design loaded before: it loads that
+// one again, or gives way to the SITE tab when nothing is selected.
+void TfrmMain::showSelectedConfiguration() {
+  if (pcMain->activePage() != tsConfiguration) return;
+  if (!GridRowHasData(sgAreas) || !GridRowHasData(sgCfgs)) {
+    pcMain->setActivePage(tsSiteInfo);
+    pcMainChange(pcMain);
+    return;
+  }
+  pcMainChange(pcMain);
 }
 
 void TfrmMain::ClearAllGrids() {
