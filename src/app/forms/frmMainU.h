@@ -172,6 +172,7 @@ class TfrmMain : public QMainWindow {
   void btnDelAreaClick(QObject* sender);
   void btnAddImageAreaClick(QObject* sender);
   void btnDelImageAreaClick(QObject* sender);
+  void btnCadConverterClick(QObject* sender);
   void btnAddCfgClick(QObject* sender);
   void btnCfgEditClick(QObject* sender);
   void btnCfgDelClick(QObject* sender);

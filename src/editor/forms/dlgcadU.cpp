@@ -22,6 +22,7 @@
 
 #include "app/frmHelperU.h"
 #include "editor/cad/CadRender.h"
+#include "editor/forms/EditorDialog.h"
 
 namespace {
 
@@ -444,6 +445,6 @@ void TfmCADDLLdemo::wheelEvent(QWheelEvent* event) {
 
 QString RunCadConverter(QWidget* owner) {
   TfmCADDLLdemo form(owner);
-  form.exec();
+  RunModal(form);
   return form.lastSavedPath();
 }

@@ -1,6 +1,7 @@
 // The area half of the SITE tab: selecting, creating, editing and deleting
 // areas, giving an area its floor plan (scaled down when it is too large) or
-// clearing it, and the width toggle of the configuration pages.
+// clearing it, the CAD converter that makes floor plans of drawings, and the
+// width toggle of the configuration pages.
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "editor/SiteRules.h"
 #include "editor/forms/EditorDialog.h"
 #include "editor/forms/dlgEditAreaU.h"
+#include "editor/forms/dlgcadU.h"
 #include "platform/Jpeg.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
@@ -164,6 +166,10 @@ void TfrmMain::btnDelImageAreaClick(QObject*) {
   frmHelper->EditArea(selectedAreaId(sgAreas), keep, keep, keep, kClearPicture());
   reloadAreasKeepingRow(*this, false);
 }
+
+// The converter writes a JPG where the user chooses; the area picture command
+// then takes it as the area's floor plan.
+void TfrmMain::btnCadConverterClick(QObject*) { RunCadConverter(this); }
 
 // The COMMISSIONING and DIAGNOSTIC pages narrow or wide; the Tag of
 // btnDesignEnlarge1 keeps the state for both buttons.

@@ -103,6 +103,7 @@ void TfrmMain::wireSiteEditing() {
       {btnDelArea, &TfrmMain::btnDelAreaClick},
       {btnAddImageArea, &TfrmMain::btnAddImageAreaClick},
       {btnDelImageArea, &TfrmMain::btnDelImageAreaClick},
+      {btnCadConverter, &TfrmMain::btnCadConverterClick},
       {btnCfgEdit, &TfrmMain::btnCfgEditClick},
       {btnCfgDel, &TfrmMain::btnCfgDelClick},
       {btnCfgStore, &TfrmMain::btnCfgStoreClick},

@@ -1,13 +1,17 @@
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "editor/forms/dlgEditAreaU.h"
+#include "editor/forms/dlgcadU.h"
 #include "project/ProjectPictures.h"
 #include "SiteWindow.h"
 
@@ -160,6 +164,49 @@ TEST_F(SiteAreas, ALargePictureWithAVeryLongFileNameIsScaled) {
   EXPECT_TRUE(m_ui.messages().isEmpty()) << m_ui.texts().join(u'|').toStdString();
   EXPECT_EQ(storedPicture(), QSize(4056, 990));
   EXPECT_TRUE(userFiles().isEmpty());
+}
+
+// The areas' menu opens the CAD converter; a drawing converted there becomes
+// the area's floor plan through the area picture command.
+TEST_F(SiteAreas, TheAreaMenuOpensTheCadConverterWhoseJpgBecomesTheAreaPicture) {
+  addArea(QStringLiteral("Hall"));
+  StringGrid* areas = w().sgAreas;
+  const QPoint row = areas->cellRect(2, 1).center();
+  w().sgAreasMouseDown(areas, areas->viewport()->mapToGlobal(row), row);
+  w().sgAreasClick(areas);
+  QAction* entry = nullptr;
+  for (QAction* a : w().PopupMenu1->actions())
+    if (a->objectName() == QLatin1String("btnCadConverter")) entry = a;
+  ASSERT_TRUE(entry) << "the areas' menu offers no CAD converter";
+  EXPECT_EQ(entry->text(), "Open CAD converter");
+  w().PopupMenu1->close();
+
+  const QString jpg = m_projects.filePath(QStringLiteral("converted.jpg"));
+  m_dialogs.then<TfmCADDLLdemo>([this, jpg](TfmCADDLLdemo& d) {
+    EXPECT_EQ(d.windowTitle(), "CAD to JPG converter");
+    EXPECT_EQ(d.parentWidget(), &w());
+    d.setScreenWidth(400, 1600);  // 0.25 mm per pixel
+    m_ui.answerFile(testData(QStringLiteral("cad/floorplan.dxf")));
+    d.sbLoad2Click();
+    ASSERT_TRUE(d.drawing());
+    d.findChild<QComboBox*>(QStringLiteral("cbScale"))->setCurrentText(QStringLiteral("30%"));
+    m_ui.answerFile(jpg);
+    d.btnSaveClick();
+    d.accept();
+  });
+  const int before = m_dialogs.shown();
+  entry->trigger();
+  EXPECT_EQ(m_dialogs.shown(), before + 1);
+  EXPECT_EQ(m_ui.texts().value(0), "File saved!");
+  const QSize converted = QImage(jpg).size();
+  ASSERT_FALSE(converted.isEmpty());
+
+  m_ui.clear();
+  m_ui.answerFile(jpg);
+  w().btnAddImageArea->click();
+  EXPECT_TRUE(m_ui.messages().isEmpty());
+  EXPECT_EQ(storedPicture(), converted);
+  EXPECT_EQ(w().sgAreas->cell(4, 1), "1");
 }
 
 TEST_F(SiteAreas, ClearingThePlanTakesTheSurveyRecordsOffItAndANewPlanKeepsThem) {
