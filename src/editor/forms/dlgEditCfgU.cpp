@@ -60,7 +60,8 @@ TdlgEditCfg::TdlgEditCfg(QWidget* owner) : EditorDialog(owner, QStringLiteral("d
     const QFontMetricsF metrics(memo->font());
     const int line = qCeil(qMax(metrics.height(), metrics.lineSpacing()));
     const int margins = 2 * qCeil(memo->document()->documentMargin()) + 2 * memo->frameWidth();
-    memo->setFixedHeight(line * (kChannels + 1) + margins + 4);
+    // At least every line; the list reaches down to the channel part's end.
+    memo->setMinimumHeight(line * (kChannels + 1) + margins + 4);
   }
 }
 
@@ -229,7 +230,9 @@ void TdlgEditCfg::buildControls() {
   edtName->setMaxLength(kNameLength);
   memDetails = new QPlainTextEdit(this);
   memDetails->setObjectName(QStringLiteral("memDetails"));
-  memDetails->setFixedHeight(84);
+  // The notes take the height the channel part leaves: no empty band in
+  // either layout.
+  memDetails->setMinimumHeight(84);
   inputMemo(memDetails, kNotesLength);
   auto* nameLabel = new QLabel(QStringLiteral("Name:"), this);
   auto* notesLabel = new QLabel(QStringLiteral("Notes:"), this);
@@ -238,15 +241,17 @@ void TdlgEditCfg::buildControls() {
   top->addWidget(edtName, 0, 1);
   top->addWidget(notesLabel, 1, 0);
   top->addWidget(memDetails, 1, 1);
-  layout->addLayout(top);
+  top->setRowStretch(1, 1);
 
+  // Name, notes and channels on the left, the frequency list on the right
+  // from the top: the notes take whatever height the rest leaves.
   auto* middle = new QHBoxLayout;
   middle->setSpacing(16);
   auto* left = new QVBoxLayout;
+  left->addLayout(top, 1);
   left->addWidget(buildChannels());
   left->addSpacing(6);
   left->addWidget(buildPairs());
-  left->addStretch(1);
   middle->addLayout(left, 1);
 
   auto* freq = new QVBoxLayout;
@@ -272,8 +277,7 @@ void TdlgEditCfg::buildControls() {
   memFreq->setFixedWidth(90);
   memos->addWidget(Memo1);
   memos->addWidget(memFreq);
-  freq->addLayout(memos);
-  freq->addStretch(1);
+  freq->addLayout(memos, 1);
   middle->addLayout(freq);
   layout->addLayout(middle, 1);
   layout->addLayout(buttonRow());

@@ -1,7 +1,6 @@
 #include "editor/forms/dlgMapEditU.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -16,20 +15,23 @@ TdlgMapEdit::TdlgMapEdit(QWidget* owner) : EditorDialog(owner, QStringLiteral("d
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 12);
-  auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("Map brightness:"), this), 0, 0);
+  layout->setSpacing(6);
+  // The caption above a track bar as wide as the form, the check box, the
+  // buttons: the controls share the form's height between them.
+  layout->addWidget(new QLabel(QStringLiteral("Map brightness:"), this));
   tbBrightness = new QSlider(Qt::Horizontal, this);
   tbBrightness->setObjectName(QStringLiteral("tbBrightness"));
   tbBrightness->setRange(1, 15);
   tbBrightness->setPageStep(1);
-  tbBrightness->setTickPosition(QSlider::TicksBelow);
+  // A tall track bar with its marks on both sides: an easy target.
+  tbBrightness->setTickPosition(QSlider::TicksBothSides);
   tbBrightness->setTickInterval(1);
-  grid->addWidget(tbBrightness, 0, 1);
+  tbBrightness->setMinimumHeight(44);
+  layout->addWidget(tbBrightness);
+  layout->addStretch(1);
   cboGray = new QCheckBox(QStringLiteral("Gray scaled"), this);
   cboGray->setObjectName(QStringLiteral("cboGray"));
-  grid->addWidget(cboGray, 1, 1);
-  grid->setColumnStretch(1, 1);
-  layout->addLayout(grid);
+  layout->addWidget(cboGray);
   layout->addStretch(1);
   layout->addLayout(buttonRow());
   connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });

@@ -3,6 +3,7 @@
 // while a long operation runs.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -22,6 +23,43 @@
 #include "project/ProjectGlobals.h"
 
 namespace {
+
+constexpr int kPaletteIcon = 46;
+constexpr int kPaletteIconTwoLines = 32;
+
+// A palette button shows its type's short name whole: on one line under the
+// picture when it fits, else broken at a blank or hyphen onto two lines under
+// a smaller picture, and only cut when no break fits.
+void showPaletteCaption(QToolButton* button, const QString& name) {
+  const QFontMetrics fm(button->font());
+  const int room = button->width() - 8;
+  if (fm.horizontalAdvance(name) <= room) {
+    button->setText(name);
+    button->setIconSize(QSize(kPaletteIcon, kPaletteIcon));
+    return;
+  }
+  int bestWidth = -1;
+  QString best;
+  for (int i = 1; i < name.size(); ++i) {
+    const QChar c = name.at(i);
+    if (c != u' ' && c != u'-') continue;
+    const QString first = name.left(c == u'-' ? i + 1 : i).trimmed();
+    const QString second = name.mid(i + 1).trimmed();
+    if (first.isEmpty() || second.isEmpty()) continue;
+    const int width = qMax(fm.horizontalAdvance(first), fm.horizontalAdvance(second));
+    if (width <= room && (bestWidth < 0 || width < bestWidth)) {
+      bestWidth = width;
+      best = first + u'\n' + second;
+    }
+  }
+  if (best.isEmpty()) {
+    button->setText(fm.elidedText(name, Qt::ElideRight, room));
+    button->setIconSize(QSize(kPaletteIcon, kPaletteIcon));
+    return;
+  }
+  button->setText(best);
+  button->setIconSize(QSize(kPaletteIconTwoLines, kPaletteIconTwoLines));
+}
 
 // Every pick and anchor of a two-click action cleared (the focus device stays).
 void clearPicks() {
@@ -109,7 +147,7 @@ void TfrmMain::RefreshDevicePalette() {
     slots[k]->button()->setIcon(QIcon(picture));
     const QString name = TfrmHelper::DeviceTypeShortName(t);
     labels[k]->setText(name);
-    slots[k]->button()->setText(name);
+    showPaletteCaption(slots[k]->button(), name);
     slots[k]->button()->setToolTip(Translate(QStringLiteral("Add device")) + QStringLiteral(": ") +
                                    name);
     slots[k]->setVisible(true);

@@ -1,5 +1,6 @@
 // The DESIGN page's tools driven with real mouse events on the map, writing
 // a real project through the design operations.
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -326,6 +327,31 @@ TEST_F(MapTools, PalettePages) {
   EXPECT_TRUE(w().btnStopPreComm->isHidden());
   EXPECT_FALSE(w().btnCfgDeviceInc->isEnabled());  // the last page
   EXPECT_FALSE(gBusy);
+}
+
+// Every type's short name shows whole on its palette button (on two lines
+// where one is too narrow), never cut; the screenshot of each page is written
+// to QV_SHOT_DIR when it is set.
+TEST_F(MapTools, PaletteCaptionsShowWhole) {
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  for (int page = 0; page * kPaletteSlots < gOfferedTypeCount; ++page) {
+    if (page > 0) w().btnCfgDeviceInc->click();
+    QApplication::processEvents();
+    for (int k = 0; k < kPaletteSlots && page * kPaletteSlots + k < gOfferedTypeCount; ++k) {
+      QToolButton* button = static_cast<ToolGroup*>(w().designToolGroups().at(k))->button();
+      const QString name = gTypeShortName[gOfferedTypes[page * kPaletteSlots + k]];
+      const QString caption = button->text();
+      // The lines joined again are the name: nothing left out, nothing cut.
+      QString joined = caption;
+      joined.replace(QStringLiteral("-\n"), QStringLiteral("-")).replace(u'\n', u' ');
+      EXPECT_EQ(joined, name);
+      EXPECT_LE(caption.count(u'\n'), 1) << name.toStdString();
+      EXPECT_LE(button->sizeHint().width(), button->width()) << name.toStdString();
+      EXPECT_LE(button->sizeHint().height(), button->height()) << name.toStdString();
+    }
+    if (!shots.isEmpty())
+      w().pnldevices->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/palette_%1.png").arg(page));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "editor/forms/dlgEditAreaU.h"
 #include "editor/forms/dlgEditCfgU.h"
 #include "editor/forms/dlgEditSiteU.h"
+#include "editor/forms/dlgMapEditU.h"
 #include "SiteWindow.h"
 #include "support/DialogLayout.h"
 
@@ -41,6 +43,42 @@ bool showsEveryLine(QPlainTextEdit* memo) {
   QTextCursor end = memo->textCursor();
   end.movePosition(QTextCursor::End);
   return memo->cursorRect(end).bottom() < memo->viewport()->height();
+}
+
+// The longest run of rows of `area` that show nothing but the form's
+// background in a screenshot of it: an empty band of the form.
+int longestEmptyBand(const QImage& shot, const QRect& area, QRgb background) {
+  const QImage image = shot.convertToFormat(QImage::Format_RGB32);
+  int longest = 0;
+  int run = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    bool empty = true;
+    for (int x = area.left(); x <= area.right() && empty; ++x) empty = qRgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])) == background;
+    run = empty ? run + 1 : 0;
+    longest = qMax(longest, run);
+  }
+  return longest;
+}
+
+// A form uses its height when neither its left nor its right half shows an
+// empty band taller than this (a few rows of spacing are fine). The
+// screenshot goes to QV_SHOT_DIR when that is set.
+constexpr int kLongestEmptyBand = 60;
+
+void expectNoEmptyBand(QDialog& dialog, const QString& what) {
+  QApplication::processEvents();
+  const QImage shot = dialog.grab().toImage();
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) shot.save(QString::fromLocal8Bit(shots) + u'/' + what + QStringLiteral(".png"));
+  const QRgb background = dialog.palette().color(QPalette::Window).rgb() | 0xFF000000u;
+  const int half = shot.width() / 2;
+  // Inside the form's frame: the outermost pixel rows and columns are its border.
+  const QRect inner = shot.rect().adjusted(2, 2, -2, -2);
+  const QRect left(inner.left(), inner.top(), half - inner.left(), inner.height());
+  const QRect right(half, inner.top(), inner.right() - half + 1, inner.height());
+  EXPECT_LE(longestEmptyBand(shot, left, background), kLongestEmptyBand) << what.toStdString() << " left";
+  EXPECT_LE(longestEmptyBand(shot, right, background), kLongestEmptyBand) << what.toStdString() << " right";
 }
 
 class SiteDialogsLayout : public SiteWindow {
@@ -103,6 +141,45 @@ TEST_F(SiteDialogsLayout, ConfigurationEditorInEveryLayout) {
                              frequencies);
     w().btnAddCfg->click();
   }
+}
+
+// The configuration editor (also as the lock step) and the map options at
+// their default sizes: their controls use the form's height, without the
+// empty bands they used to leave.
+TEST_F(SiteDialogsLayout, EditorsAndMapOptionsLeaveNoEmptyBands) {
+  frmHelper->AddArea({}, {}, QStringLiteral("Hall"), {});
+  w().ReloadProject(false);
+  struct Case {
+    bool vds;
+    int userLevel;
+    const char* name;
+  };
+  for (const Case& c : {Case{false, 0, "editor"}, Case{false, 1, "editor_admin"}, Case{true, 0, "editor_vds"},
+                        Case{true, 1, "editor_vds_admin"}}) {
+    cfgVDSVER = c.vds;
+    cfgUSRLVL = c.userLevel;
+    m_dialogs.then<TdlgEditCfg>([c](TdlgEditCfg& d) {
+      expectNoEmptyBand(d, QLatin1String(c.name));
+      d.btnCancel->click();
+    });
+    w().btnAddCfg->click();
+  }
+  cfgVDSVER = false;
+  cfgUSRLVL = 0;
+  frmHelper->AddConfiguration(w().sgAreas->cell(0, 1).toInt(), 16, 9, 160, 0, 0, 0, {}, QStringLiteral("Main"));
+  w().ReloadProject(true);
+  m_dialogs.then<TdlgEditCfg>([](TdlgEditCfg& d) {
+    EXPECT_EQ(d.windowTitle(), "Lock configuration");
+    expectNoEmptyBand(d, QStringLiteral("editor_lock"));
+    d.btnCancel->click();
+  });
+  w().btnCfgStore->click();
+
+  TdlgMapEdit options(&w());
+  options.show();
+  EXPECT_EQ(options.size(), QSize(337, 178));
+  expectNoEmptyBand(options, QStringLiteral("map_options"));
+  EXPECT_EQ(layoutFaults(options), QStringList());
 }
 
 }  // namespace
