@@ -139,11 +139,23 @@ bool encodeInto(const QImage& rgb, int quality, unsigned char** out, unsigned lo
   }
   jpeg_create_compress(&cinfo);
   jpeg_mem_dest(&cinfo, out, size);
-  const bool grey = rgb.format() == QImage::Format_Grayscale8;
   cinfo.image_width = JDIMENSION(rgb.width());
   cinfo.image_height = JDIMENSION(rgb.height());
-  cinfo.input_components = grey ? 1 : 3;
-  cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_RGB;
+  switch (rgb.format()) {
+    case QImage::Format_Grayscale8:
+      cinfo.input_components = 1;
+      cinfo.in_color_space = JCS_GRAYSCALE;
+      break;
+    case QImage::Format_RGB32:
+      // 0xffRRGGBB words: blue, green, red, unused in memory on this machine's byte order.
+      cinfo.input_components = 4;
+      cinfo.in_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+      break;
+    default:
+      cinfo.input_components = 3;
+      cinfo.in_color_space = JCS_EXT_RGB;
+      break;
+  }
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
@@ -200,7 +212,10 @@ QByteArray encode(const QImage& image, int quality, QString* error) {
     setError(error, QStringLiteral("no picture to encode"));
     return QByteArray();
   }
-  const QImage source = image.format() == QImage::Format_Grayscale8
+  // Grey and 32-bit pictures go to the encoder as they are (no second copy
+  // of a large picture); others are converted first.
+  const QImage::Format format = image.format();
+  const QImage source = format == QImage::Format_Grayscale8 || format == QImage::Format_RGB32
                             ? image
                             : image.convertToFormat(QImage::Format_RGB888);
   if (source.isNull()) {

@@ -39,6 +39,15 @@ Sniffed sniff(const QString& path) {
 
 QString cadLayoutName(const QString& name) { return name.left(kCadLayoutNameMax); }
 
+QString cadDrawWorkLimitText() {
+  return Translate(QStringLiteral(
+             "One picture may take at most %1 million drawing steps (a few seconds of work). A line or "
+             "curve costs one step for every 32 pixels of its length on the picture; a character of "
+             "text 16 steps, and more the larger it shows (about 270 steps at 100 pixels high, 25,000 "
+             "at 1,000 pixels); every copy of a block reference costs 8 steps and the steps of its block."))
+      .arg(kCadDrawWorkLimit / 1'000'000);
+}
+
 CadOpenResult openCadDrawing(const QString& path) {
   const QFileInfo info(path);
   const QString ext = info.suffix().toLower();

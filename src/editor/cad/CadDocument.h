@@ -50,8 +50,10 @@ class CadDocument {
   // Draws the current layout with its visible layers so that the layout's
   // extents fill `target` horizontally (the scale of x is used for y too, so
   // the drawing keeps its aspect). `background` lets a backend keep its
-  // "foreground" colour readable on dark backgrounds.
-  virtual void draw(QPainter& painter, const QRect& target, const QColor& background) const = 0;
+  // "foreground" colour readable on dark backgrounds. False when the drawing
+  // was cut short because it needs more work than one picture may take
+  // (cadDrawWorkLimitText says how much that is).
+  virtual bool draw(QPainter& painter, const QRect& target, const QColor& background) const = 0;
 };
 
 // Result of opening a drawing: the drawing, or a message that says why not.
@@ -67,3 +69,8 @@ CadOpenResult openCadDrawing(const QString& path);
 
 // Cuts a layout name to what a drawing hands out.
 QString cadLayoutName(const QString& name);
+
+// The work one picture of a drawing may take, in the steps of
+// CadDocument::draw, and its explanation for the user (translated).
+constexpr long long kCadDrawWorkLimit = 40'000'000;
+QString cadDrawWorkLimitText();

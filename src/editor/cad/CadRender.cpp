@@ -23,17 +23,18 @@ QChar separatorOf(const QString& format, QChar fallback) {
 
 }  // namespace
 
-void cadDrawView(QPainter& painter, const QSize& target, const CadDocument* drawing, const CadViewState& view,
+bool cadDrawView(QPainter& painter, const QSize& target, const CadDocument* drawing, const CadViewState& view,
                  double unitsPerPixel, const QColor& background) {
   painter.save();
   painter.fillRect(QRect(QPoint(0, 0), target), QBrush(background, Qt::SolidPattern));
   painter.restore();
-  if (!drawing) return;
+  if (!drawing) return true;
   const QRect rect = cadViewRect(view.panOffset(), drawing->box(), unitsPerPixel, view.zoom());
-  if (rect.width() <= 0) return;
+  if (rect.width() <= 0) return true;
   painter.save();
-  drawing->draw(painter, rect, background);
+  const bool complete = drawing->draw(painter, rect, background);
   painter.restore();
+  return complete;
 }
 
 QSize CadTrim::size() const {
@@ -66,17 +67,26 @@ CadTrim cadTrim(const QImage& picture, const QColor& background) {
 }
 
 QImage cadRenderPicture(const CadDocument* drawing, const CadViewState& view, double unitsPerPixel,
-                        const QColor& background, CadTrim* trimOut) {
+                        const QColor& background, CadTrim* trimOut, bool* complete) {
   if (!drawing) return {};
-  QImage picture(kCadRenderSize, kCadRenderSize, QImage::Format_RGB32);
-  if (picture.isNull()) return {};
-  {
-    QPainter painter(&picture);
-    cadDrawView(painter, picture.size(), drawing, view, unitsPerPixel, background);
+  auto* picture = new QImage(kCadRenderSize, kCadRenderSize, QImage::Format_RGB32);
+  if (picture->isNull()) {
+    delete picture;
+    return {};
   }
-  const CadTrim trim = cadTrim(picture, background);
+  bool whole = true;
+  {
+    QPainter painter(picture);
+    whole = cadDrawView(painter, picture->size(), drawing, view, unitsPerPixel, background);
+  }
+  if (complete) *complete = whole;
+  const CadTrim trim = cadTrim(*picture, background);
   if (trimOut) *trimOut = trim;
-  return picture.copy(QRect(QPoint(0, 0), trim.size()));
+  // The trimmed picture keeps the rendered one's top left corner: it looks
+  // into the same pixels (the rendered picture goes with its last user).
+  const QSize size = trim.size();
+  return QImage(picture->constBits(), size.width(), size.height(), picture->bytesPerLine(), picture->format(),
+                [](void* rendered) { delete static_cast<QImage*>(rendered); }, picture);
 }
 
 CadSaveResult SaveDrawingAsJpeg(const CadDocument* drawing, const CadViewState& view, double unitsPerPixel,
@@ -87,9 +97,16 @@ CadSaveResult SaveDrawingAsJpeg(const CadDocument* drawing, const CadViewState& 
     return result;
   }
   CadTrim trim;
-  const QImage picture = cadRenderPicture(drawing, view, unitsPerPixel, background, &trim);
+  bool complete = true;
+  const QImage picture = cadRenderPicture(drawing, view, unitsPerPixel, background, &trim, &complete);
   if (picture.isNull()) {
     result.error = Translate(QStringLiteral("Not enough memory to render the picture."));
+    return result;
+  }
+  if (!complete) {
+    result.error = Translate(QStringLiteral("The drawing is too large to convert at this scale.")) +
+                   QStringLiteral("\n\n") + cadDrawWorkLimitText() + QStringLiteral("\n\n") +
+                   Translate(QStringLiteral("Hide layers or choose a smaller scale, then save again."));
     return result;
   }
   if (!trim.drawn) {

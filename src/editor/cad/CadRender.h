@@ -14,7 +14,8 @@ class QPainter;
 // The converter's drawing of the view: the whole target filled with the
 // background colour, then the drawing (when one is open) in the view
 // rectangle of the current zoom and pan offset.
-void cadDrawView(QPainter& painter, const QSize& target, const CadDocument* drawing, const CadViewState& view,
+// False when the drawing was cut short by the work limit of one picture.
+bool cadDrawView(QPainter& painter, const QSize& target, const CadDocument* drawing, const CadViewState& view,
                  double unitsPerPixel, const QColor& background);
 
 // Rows and columns of a rendered picture that differ from the background.
@@ -32,13 +33,16 @@ struct CadTrim {
 CadTrim cadTrim(const QImage& picture, const QColor& background);
 
 // Renders the view into a 4096 x 4096 picture and trims it (the scroll
-// position plays no part). A null image when no drawing is open.
+// position plays no part); the trimmed picture is the top left part of the
+// rendered one, not a copy of it. A null image when no drawing is open;
+// *complete tells whether the whole drawing went into it.
 QImage cadRenderPicture(const CadDocument* drawing, const CadViewState& view, double unitsPerPixel,
-                        const QColor& background, CadTrim* trim = nullptr);
+                        const QColor& background, CadTrim* trim = nullptr, bool* complete = nullptr);
 
 // Renders, trims and writes the picture as a JPG. Refused, with a message,
-// when no drawing is open or when nothing of the drawing lies in the picture
-// (a picture of the background alone is no floor plan).
+// when no drawing is open, when nothing of the drawing lies in the picture
+// (a picture of the background alone is no floor plan), or when the drawing
+// needs more work than one picture may take (the message gives the limit).
 struct CadSaveResult {
   bool saved = false;
   QString error;  // translated

@@ -8,17 +8,34 @@
 #include <cmath>
 
 #include "editor/cad/CadColors.h"
+#include "editor/cad/DxfGeometry.h"
 
 namespace {
 
 // Block references nest at most this deep; deeper ones (and cycles) draw nothing.
 constexpr int kMaxBlockDepth = 16;
-// A drawing whose block arrays multiply into more primitives than this stops
-// drawing there instead of keeping the program busy for minutes.
-constexpr long long kMaxPrimitives = 8'000'000;
 // Texts below this capital height on the screen are left out (unreadable).
 constexpr double kMinTextPixels = 1.5;
 constexpr double kMaxTextPixels = 20000.0;
+// The work of drawing, in steps of about an eighth of a microsecond on a
+// current machine, so that the limit of one picture is a few seconds:
+// - every entity costs its test, and more as it is drawn;
+// - lines, arcs and curves cost by their length on the picture;
+// - a character costs a fixed part and more by the square of its height
+//   (large text is filled as outlines); heights beyond the picture count as
+//   the picture's;
+// - every copy of a block reference costs its placement.
+constexpr long long kEntityStep = 1;
+constexpr double kPixelsPerStep = 32.0;
+constexpr double kGlyphSteps = 16.0;
+constexpr double kGlyphPixelsPerStep = 40.0;
+constexpr double kTextCostHeight = 4096.0;
+constexpr long long kArcSteps = 4;
+constexpr long long kCopySteps = 8;
+
+long long lengthSteps(double pixels) {
+  return std::isfinite(pixels) ? static_cast<long long>(std::min(pixels, 1e9) / kPixelsPerStep) : 0;
+}
 // Multi-line texts step 5/3 of the text height per line.
 constexpr double kLineSpacing = 5.0 / 3.0;
 // Rough width of a character relative to the text height, for extents.
@@ -139,6 +156,7 @@ void DxfDrawing::finish() {
 QRectF DxfDrawing::spaceBounds(const DxfSpace& space, std::vector<int>& blockState) {
   QRectF r;
   for (const QLineF& line : space.lines) r = unite(r, lineBounds(line));
+  for (const DxfArc& arc : space.arcs) r = unite(r, arcBounds(arc.centre, arc.radius, arc.start, arc.sweep));
   for (const QPainterPath& path : space.paths) r = unite(r, path.boundingRect());
   for (const DxfText& t : space.texts) r = unite(r, textFrame(t).mapRect(approxTextBox(t)));
   for (const DxfInsert& ins : space.inserts) {
@@ -161,11 +179,14 @@ QRectF DxfDrawing::spaceBounds(const DxfSpace& space, std::vector<int>& blockSta
   return finiteRect(r) ? r : QRectF();
 }
 
+// The work of one picture is counted in steps (see cadDrawWorkLimitText);
+// the drawing stops where the limit is reached, so no input keeps the
+// program busy for more than a few seconds.
 struct DxfDrawing::DrawContext {
   QPainter* painter;
   QColor background;
   QRectF device;
-  long long budget = kMaxPrimitives;
+  long long budget = kCadDrawWorkLimit;
   QRgb penRgb = 0;
   bool penSet = false;
   QFont font;
@@ -175,22 +196,27 @@ struct DxfDrawing::DrawContext {
   bool visible(const QPainter& p, const QPainterPath& path) const {
     return device.isNull() || p.transform().mapRect(path.controlPointRect()).adjusted(-1, -1, 1, 1).intersects(device);
   }
+  // A path costs its points and its extent on the picture.
+  static long long pathSteps(const QPainter& p, const QPainterPath& path) {
+    const QRectF onPicture = p.transform().mapRect(path.controlPointRect());
+    return path.elementCount() + lengthSteps(2 * (onPicture.width() + onPicture.height()));
+  }
 
   void usePen(const QColor& color) {
     if (penSet && penRgb == color.rgb()) return;
     QPen pen(color, 0);  // cosmetic: one pixel at any zoom
     painter->setPen(pen);
-    painter->setBrush(color);
+    painter->setBrush(Qt::NoBrush);  // fills name their colour themselves
     penRgb = color.rgb();
     penSet = true;
   }
 };
 
-void DxfDrawing::draw(QPainter& painter, const QRect& target, const QColor& background) const {
+bool DxfDrawing::draw(QPainter& painter, const QRect& target, const QColor& background) const {
   const QRectF ext = extents();
-  if (ext.isNull() || target.width() <= 0) return;
+  if (ext.isNull() || target.width() <= 0) return true;
   const double s = target.width() / ext.width();
-  if (!std::isfinite(s) || s <= 0) return;
+  if (!std::isfinite(s) || s <= 0) return true;
 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
@@ -207,13 +233,15 @@ void DxfDrawing::draw(QPainter& painter, const QRect& target, const QColor& back
   ctx.metrics = QFontMetricsF(ctx.font);
   drawSpace(ctx, currentSpace(), -1, cadIndexColor(7, background), 0);
   painter.restore();
+  return ctx.budget >= 0;
 }
 
 void DxfDrawing::drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritLayer,
                            const QColor& inheritColor, int depth) const {
   QPainter& p = *ctx.painter;
   for (const DxfEntity& e : space.entities) {
-    if (--ctx.budget < 0) return;
+    ctx.budget -= kEntityStep;
+    if (ctx.budget < 0) return;
     // Entities on layer "0" inside a block take the layer of the reference.
     const int layerIndex = (e.layer == 0 && inheritLayer >= 0) ? inheritLayer : e.layer;
     if (layerIndex < 0 || layerIndex >= layerCount()) continue;
@@ -229,70 +257,99 @@ void DxfDrawing::drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritL
 
     const auto i = static_cast<size_t>(e.index);
     switch (e.kind) {
-      case DxfKind::Line:
+      case DxfKind::Line: {
+        const QLineF line = p.transform().map(space.lines[i]);
+        ctx.budget -= lengthSteps(std::abs(line.dx()) + std::abs(line.dy()));
         ctx.usePen(color);
         p.drawLine(space.lines[i]);
         break;
+      }
+      case DxfKind::Arc: {
+        const DxfArc& arc = space.arcs[i];
+        const QRectF rect(arc.centre.x() - arc.radius, arc.centre.y() - arc.radius, 2 * arc.radius, 2 * arc.radius);
+        const QRectF onPicture = p.transform().mapRect(rect);
+        if (!ctx.device.isNull() && !onPicture.adjusted(-1, -1, 1, 1).intersects(ctx.device)) break;
+        ctx.budget -= kArcSteps + lengthSteps(2 * (onPicture.width() + onPicture.height()));
+        ctx.usePen(color);
+        // The drawing's y axis points up, the painter's angles count with y down.
+        if (arc.sweep >= 360) p.drawEllipse(rect);
+        else p.drawArc(rect, qRound(-arc.start * 16), qRound(-arc.sweep * 16));
+        break;
+      }
       case DxfKind::Path:
         if (!ctx.visible(p, space.paths[i])) break;
+        ctx.budget -= ctx.pathSteps(p, space.paths[i]);
         ctx.usePen(color);
         p.strokePath(space.paths[i], p.pen());
         break;
       case DxfKind::Fill:
         if (!ctx.visible(p, space.paths[i])) break;
+        ctx.budget -= ctx.pathSteps(p, space.paths[i]);
         ctx.usePen(color);
         p.fillPath(space.paths[i], color);
         break;
-      case DxfKind::Text: {
-        const DxfText& t = space.texts[i];
-        const double pixels = t.height * std::sqrt(std::abs(p.transform().determinant()));
-        if (!(pixels >= kMinTextPixels && pixels <= kMaxTextPixels) || t.text.isEmpty()) break;
+      case DxfKind::Text:
         ctx.usePen(color);
-        const double cap = ctx.metrics.capHeight() > 0 ? ctx.metrics.capHeight() : 70.0;
-        const double f = t.height / cap;
-        const QStringList lines = t.text.split(u'\n');
-        const double step = kLineSpacing * cap;
-        double first = 0;  // baseline of the first line, font pixels, y down
-        if (t.vAlign == 3) first = cap;
-        if (t.vAlign == 2) first = (cap - (lines.size() - 1) * step) / 2;
-        if (t.vAlign == 1) first = -(lines.size() - 1) * step;
-        p.save();
-        p.setFont(ctx.font);
-        p.translate(t.position);
-        p.rotate(t.angle);
-        p.scale(f * t.xScale, -f);
-        for (int n = 0; n < lines.size(); ++n) {
-          const double w = ctx.metrics.horizontalAdvance(lines[n]);
-          double x = 0;
-          if (t.hAlign == 1) x = -w / 2;
-          if (t.hAlign == 2) x = -w;
-          p.drawText(QPointF(x, first + n * step), lines[n]);
-        }
-        p.restore();
+        drawText(ctx, space.texts[i]);
         break;
-      }
       case DxfKind::Insert: {
         const DxfInsert& ins = space.inserts[i];
         if (depth >= kMaxBlockDepth || ins.block < 0 || ins.block >= static_cast<int>(m_blocks.size())) break;
         const QRectF inner = m_blockBounds[static_cast<size_t>(ins.block)];
         if (inner.isNull()) break;
+        // Only the placement changes from copy to copy (the pen is the
+        // context's, the text keeps its own state).
+        const QTransform outer = p.transform();
         for (int row = 0; row < ins.rows; ++row) {
           for (int col = 0; col < ins.cols; ++col) {
-            if (ctx.budget < 0) return;
-            const QTransform m = ins.transform(col, row);
-            if (!ctx.device.isNull() && !(m * p.transform()).mapRect(inner).intersects(ctx.device)) {
-              --ctx.budget;
-              continue;
+            ctx.budget -= kCopySteps;
+            if (ctx.budget < 0) {
+              p.setTransform(outer);
+              return;
             }
-            p.save();
-            p.setTransform(m, true);
+            const QTransform m = ins.transform(col, row) * outer;
+            if (!ctx.device.isNull() && !m.mapRect(inner).intersects(ctx.device)) continue;
+            p.setTransform(m);
             drawSpace(ctx, m_blocks[static_cast<size_t>(ins.block)], layerIndex, color, depth + 1);
-            p.restore();
-            ctx.penSet = false;  // restore() brought back the pen of before
           }
         }
+        p.setTransform(outer);
         break;
       }
     }
   }
+}
+
+void DxfDrawing::drawText(DrawContext& ctx, const DxfText& t) const {
+  QPainter& p = *ctx.painter;
+  const double pixels = t.height * std::sqrt(std::abs(p.transform().determinant()));
+  if (!(pixels >= kMinTextPixels && pixels <= kMaxTextPixels) || t.text.isEmpty()) return;
+  // Text far outside the picture costs its test only.
+  if (!ctx.device.isNull() &&
+      !(textFrame(t) * p.transform()).mapRect(approxTextBox(t)).adjusted(-2, -2, 2, 2).intersects(ctx.device))
+    return;
+  const double height = std::min(pixels, kTextCostHeight);
+  ctx.budget -= static_cast<long long>(t.text.size() * (kGlyphSteps + height * height / kGlyphPixelsPerStep));
+  if (ctx.budget < 0) return;
+  const double cap = ctx.metrics.capHeight() > 0 ? ctx.metrics.capHeight() : 70.0;
+  const double f = t.height / cap;
+  const QStringList lines = t.text.split(u'\n');
+  const double step = kLineSpacing * cap;
+  double first = 0;  // baseline of the first line, font pixels, y down
+  if (t.vAlign == 3) first = cap;
+  if (t.vAlign == 2) first = (cap - (lines.size() - 1) * step) / 2;
+  if (t.vAlign == 1) first = -(lines.size() - 1) * step;
+  p.save();
+  p.setFont(ctx.font);
+  p.translate(t.position);
+  p.rotate(t.angle);
+  p.scale(f * t.xScale, -f);
+  for (int n = 0; n < lines.size(); ++n) {
+    const double w = ctx.metrics.horizontalAdvance(lines[n]);
+    double x = 0;
+    if (t.hAlign == 1) x = -w / 2;
+    if (t.hAlign == 2) x = -w;
+    p.drawText(QPointF(x, first + n * step), lines[n]);
+  }
+  p.restore();
 }

@@ -20,7 +20,7 @@ struct DxfColor {
   QRgb rgb = 0;
 };
 
-enum class DxfKind : unsigned char { Line, Path, Fill, Text, Insert };
+enum class DxfKind : unsigned char { Line, Path, Fill, Text, Insert, Arc };
 
 // One entity of a space: its kind, layer and colour, and its place in the
 // space's array of that kind.
@@ -29,6 +29,15 @@ struct DxfEntity {
   int layer = 0;
   DxfColor color;
   int index = 0;
+};
+
+// A circular arc (or a whole circle: a sweep of 360), angles in degrees
+// counter-clockwise from the x axis, in drawing units (y up).
+struct DxfArc {
+  QPointF centre;
+  double radius = 0;
+  double start = 0;
+  double sweep = 360;
 };
 
 // A single-line or multi-line text, in drawing units.
@@ -68,6 +77,7 @@ struct DxfSpace {
   std::vector<QPainterPath> paths;   // outlines (Path) and filled areas (Fill)
   std::vector<DxfText> texts;
   std::vector<DxfInsert> inserts;
+  std::vector<DxfArc> arcs;
 };
 
 struct DxfLayer {
@@ -90,7 +100,7 @@ class DxfDrawing final : public CadDocument {
   void setLayerVisible(int index, bool visible) override;
   CadUnits units() const override { return m_units; }
   QSizeF box() const override;
-  void draw(QPainter& painter, const QRect& target, const QColor& background) const override;
+  bool draw(QPainter& painter, const QRect& target, const QColor& background) const override;
 
   // Extents of the current layout in drawing coordinates (y up); null when
   // nothing is drawn.
@@ -111,6 +121,7 @@ class DxfDrawing final : public CadDocument {
   QRectF spaceBounds(const DxfSpace& space, std::vector<int>& blockState);
   void drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritLayer, const QColor& inheritColor,
                  int depth) const;
+  void drawText(DrawContext& ctx, const DxfText& text) const;
   const DxfSpace& currentSpace() const { return m_layout == 1 ? m_paper : m_model; }
 
   int m_layout = 0;
@@ -119,8 +130,8 @@ class DxfDrawing final : public CadDocument {
   QRectF m_paperBounds;
 };
 
-// Reads a DXF file (ASCII DXF, any version dxflib reads). A file that is not
-// a DXF drawing, a binary DXF and a cut-off file give a message instead.
+// Reads an ASCII DXF file of any version. A file that is not a DXF drawing,
+// a binary DXF and a cut-off or damaged file give a message instead.
 CadOpenResult openDxfDrawing(const QString& path);
 // The same from the file's bytes (the benchmark reads drawings it makes).
 CadOpenResult readDxfDrawing(const QByteArray& bytes);

@@ -7,6 +7,8 @@ namespace {
 
 // Segments of a full ellipse.
 constexpr int kEllipseSegments = 96;
+// Parameters beyond this size carry no fraction of a turn worth comparing.
+constexpr double kLargeParameter = 1e6;
 
 }  // namespace
 
@@ -90,10 +92,18 @@ void appendPoints(QPainterPath& path, const std::vector<QPointF>& points, bool s
 // Points along an ellipse arc: centre, end of the major axis (relative),
 // minor/major ratio, parameters in radians, counter-clockwise from a1 to a2.
 std::vector<QPointF> ellipsePoints(const QPointF& centre, const QPointF& major, double ratio, double a1, double a2) {
+  if (!std::isfinite(a1) || !std::isfinite(a2)) return {};
   const QPointF minor(-major.y() * ratio, major.x() * ratio);
-  double sweep = a2 - a1;
-  while (sweep <= 0) sweep += 2 * M_PI;
-  sweep = std::min(sweep, 2 * M_PI);
+  // A range of a whole turn or more (as files write full ellipses, 0 to 2 pi
+  // give or take the last digit) is the full ellipse.
+  const double range = a2 - a1;
+  const bool full = std::abs(range) < kLargeParameter && range >= 2 * M_PI - 1e-9;
+  // Parameters of any size come into one turn first: adding whole turns to
+  // a huge difference would change nothing and never end.
+  a1 = std::fmod(a1, 2 * M_PI);
+  a2 = std::fmod(a2, 2 * M_PI);
+  double sweep = full ? 2 * M_PI : std::fmod(a2 - a1, 2 * M_PI);
+  if (sweep <= 0) sweep += 2 * M_PI;
   const int segments = std::max(4, static_cast<int>(kEllipseSegments * sweep / (2 * M_PI)));
   std::vector<QPointF> points;
   points.reserve(static_cast<size_t>(segments) + 1);
@@ -102,4 +112,29 @@ std::vector<QPointF> ellipsePoints(const QPointF& centre, const QPointF& major, 
     points.push_back(centre + major * std::cos(t) + minor * std::sin(t));
   }
   return points;
+}
+
+QRectF arcBounds(const QPointF& centre, double radius, double start, double sweep) {
+  if (!(sweep < 360)) return QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+  start = std::fmod(start, 360.0);
+  if (start < 0) start += 360.0;
+  const auto at = [&](double degrees) {
+    const double a = degrees * M_PI / 180;
+    return centre + QPointF(std::cos(a), std::sin(a)) * radius;
+  };
+  const QPointF a = at(start);
+  const QPointF b = at(start + sweep);
+  double left = std::min(a.x(), b.x()), right = std::max(a.x(), b.x());
+  double bottom = std::min(a.y(), b.y()), top = std::max(a.y(), b.y());
+  // Every axis direction the arc passes widens the box to the circle there.
+  const double first = std::ceil(start / 90.0);
+  for (double k = first; k * 90.0 <= start + sweep; k += 1) {
+    switch (((static_cast<long long>(k) % 4) + 4) % 4) {
+      case 0: right = centre.x() + radius; break;
+      case 1: top = centre.y() + radius; break;
+      case 2: left = centre.x() - radius; break;
+      default: bottom = centre.y() - radius; break;
+    }
+  }
+  return QRectF(left, bottom, std::max(right - left, 1e-9), std::max(top - bottom, 1e-9));
 }

@@ -1,8 +1,7 @@
 #pragma once
-#include <QByteArray>
 #include <QPainterPath>
 #include <QPointF>
-#include <QString>
+#include <QRectF>
 
 #include <vector>
 
@@ -27,11 +26,6 @@ std::vector<QPointF> ellipsePoints(const QPointF& centre, const QPointF& major, 
 // Appends points as a connected run; the first starts a new figure when asked.
 void appendPoints(QPainterPath& path, const std::vector<QPointF>& points, bool start);
 
-// The check every DXF file passes before dxflib reads it: pairs of a
-// whole-number group code and a value, from "SECTION" to "EOF". dxflib
-// reserves memory for the counts a file states; counts that promise more
-// items than the file has left are cut down to what is left. Returns the
-// bytes to read, or sets *error. `dimensionBlocks` receives, in file order,
-// the name of the block that holds each dimension's graphics ("" for a
-// dimension without one): dxflib does not pass that name on.
-QByteArray checkDxfPairs(const QByteArray& bytes, QString* error, std::vector<QByteArray>* dimensionBlocks = nullptr);
+// The exact bounds of a circular arc: centre, radius, start and sweep in
+// degrees counter-clockwise (y up); a sweep of 360 or more is the circle.
+QRectF arcBounds(const QPointF& centre, double radius, double start, double sweep);

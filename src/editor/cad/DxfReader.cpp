@@ -1,68 +1,117 @@
-// Reading DXF files into a DxfDrawing through dxflib.
+// Reading ASCII DXF files into a DxfDrawing.
 //
-// dxflib trusts the counts a file states (vertices, knots, ...) and reserves
-// memory for them before it reads the items; a damaged file can so ask for
-// gigabytes. Every file therefore passes a check of its own first: it must be
-// pairs of a whole-number group code and a value from "SECTION" to "EOF",
-// and counts that promise more items than the file has left are cut down.
-
+// The file is read once, record by record, straight from its bytes: values
+// are looked at where they lie and turned into numbers without a string of
+// their own. Nothing is reserved from the counts a file states, so a damaged
+// count can never ask for memory; every number that is not finite is left
+// out with the entity it belongs to.
 #include <QFile>
 #include <QHash>
 
-#include <dxflib/dl_creationadapter.h>
-#include <dxflib/dl_dxf.h>
-
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "app/frmHelperU.h"
 #include "editor/cad/DxfDrawing.h"
 #include "editor/cad/DxfGeometry.h"
+#include "editor/cad/DxfHatch.h"
+#include "editor/cad/DxfPairs.h"
 #include "editor/cad/DxfText.h"
 
 namespace {
 
 // Larger files are refused before they are read into memory.
 constexpr qint64 kMaxDxfBytes = qint64(1) << 30;
-
-QString decoded(const std::string& s) { return dxfText(QByteArray::fromStdString(s)); }
-
-DxfColor colorOf(const DL_Attributes& a) {
-  DxfColor c;
-  if (a.getColor24() >= 0) {
-    c.isRgb = true;
-    c.rgb = qRgb((a.getColor24() >> 16) & 0xFF, (a.getColor24() >> 8) & 0xFF, a.getColor24() & 0xFF);
-  } else {
-    c.index = std::abs(a.getColor());
-    if (c.index > 256) c.index = 256;
-  }
-  return c;
-}
+// Copies of an array reference per direction.
+constexpr int kMaxArrayCopies = 10000;
 
 bool finite(double a) { return std::isfinite(a); }
 bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
-class Reader final : public DL_CreationAdapter {
+QByteArray rawBytes(std::string_view v) { return QByteArray(v.data(), static_cast<qsizetype>(v.size())); }
+QString decoded(std::string_view v) { return dxfText(rawBytes(v)); }
+
+// What every entity may say about itself.
+struct Attributes {
+  std::string_view layer = "0";
+  int color = 256;  // 256 by layer, 0 by block
+  int rgb = -1;     // a true colour, 0xRRGGBB
+  bool paper = false;
+
+  // Takes the pair when it is one of these; false otherwise.
+  bool take(const DxfPair& p) {
+    switch (p.code) {
+      case 8: layer = p.value; return true;
+      case 62: color = dxfInt(p.value, 256); return true;
+      case 420: rgb = dxfInt(p.value, -1); return true;
+      case 67: paper = dxfInt(p.value) == 1; return true;
+      default: return false;
+    }
+  }
+};
+
+DxfColor colorOf(const Attributes& a) {
+  DxfColor c;
+  if (a.rgb >= 0) {
+    c.isRgb = true;
+    c.rgb = qRgb((a.rgb >> 16) & 0xFF, (a.rgb >> 8) & 0xFF, a.rgb & 0xFF);
+  } else {
+    c.index = std::min(std::abs(a.color), 256);
+  }
+  return c;
+}
+
+struct Vertex {
+  QPointF point;
+  double bulge;
+};
+
+class Reader {
  public:
   explicit Reader(DxfDrawing& drawing) : m_d(drawing) {
     m_d.m_layers.push_back({QStringLiteral("0"), DxfColor{7, false, 0}, false, true});
     m_layerIndex.insert(QStringLiteral("0"), 0);
+    m_insertNames.resize(2);
+  }
+
+  void record(const DxfRecord& r) {
+    const std::string_view type = r.type;
+    if (type == "SECTION") {
+      finishPending();
+      beginSection(r);
+    } else if (type == "ENDSEC") {
+      finishPending();
+      m_section = Section::Other;
+    } else if (m_section == Section::Tables) {
+      if (type == "LAYER") addLayer(r.pairs);
+    } else if (m_section == Section::Blocks && type == "BLOCK") {
+      finishPending();
+      beginBlock(r.pairs);
+    } else if (m_section == Section::Blocks && type == "ENDBLK") {
+      finishPending();
+      m_inBlock = false;
+    } else if (m_section == Section::Blocks || m_section == Section::Entities) {
+      entity(type, r.pairs);
+    }
   }
 
   void finishAll() {
-    finishPolyline();
+    finishPending();
     // Block references find their blocks by name once every block is known.
-    auto resolve = [this](DxfSpace& space, const std::vector<QString>& names) {
+    QHash<QByteArray, int> byRaw;  // the file's bytes of a name -> block
+    auto resolve = [this, &byRaw](DxfSpace& space, const std::vector<std::string_view>& names) {
       for (size_t i = 0; i < space.inserts.size() && i < names.size(); ++i) {
         DxfInsert& ins = space.inserts[i];
-        ins.block = m_blockIndex.value(names[i].toUpper(), -1);
+        const QByteArray raw = QByteArray::fromRawData(names[i].data(), static_cast<qsizetype>(names[i].size()));
+        auto hit = byRaw.constFind(raw);
+        if (hit == byRaw.constEnd()) hit = byRaw.insert(rawBytes(names[i]), m_blockIndex.value(dxfText(raw).toUpper(), -1));
+        ins.block = hit.value();
         if (ins.block >= 0) ins.base = m_d.m_blocks[static_cast<size_t>(ins.block)].base;
       }
     };
-    resolve(m_d.m_model, m_insertNames[&m_d.m_model]);
-    resolve(m_d.m_paper, m_insertNames[&m_d.m_paper]);
-    for (DxfSpace& block : m_d.m_blocks) resolve(block, m_insertNames[&block]);
+    resolve(m_d.m_model, m_insertNames[0]);
+    resolve(m_d.m_paper, m_insertNames[1]);
+    for (size_t b = 0; b < m_d.m_blocks.size(); ++b) resolve(m_d.m_blocks[b], m_insertNames[b + 2]);
     if (m_insUnits >= 1) {
       static const int kImperial[] = {1, 2, 3, 8, 9, 10};
       m_d.m_units = std::find(std::begin(kImperial), std::end(kImperial), m_insUnits) != std::end(kImperial)
@@ -74,409 +123,516 @@ class Reader final : public DL_CreationAdapter {
     m_d.finish();
   }
 
-  void setVariableInt(const std::string& key, int value, int) override {
-    if (key == "$INSUNITS") m_insUnits = value;
-    if (key == "$MEASUREMENT") m_measurement = value;
-  }
-
-  void addLayer(const DL_LayerData& data) override {
-    const QString name = decoded(data.name);
-    const int index = layerIndex(name);
-    DxfLayer& layer = m_d.m_layers[static_cast<size_t>(index)];
-    layer.color = colorOf(attributes);
-    if (layer.color.index == 0 || layer.color.index == 256) layer.color.index = 7;
-    // A negative colour number is how a file stores a layer switched off.
-    layer.storedOff = attributes.getColor() < 0 || data.off;
-    layer.visible = !layer.storedOff;
-  }
-
-  void addBlock(const DL_BlockData& data) override {
-    finishPolyline();
-    const QString name = decoded(data.name);
-    const QString key = name.toUpper();
-    if (key.startsWith(QLatin1String("*MODEL_SPACE")) || key.startsWith(QLatin1String("$MODEL_SPACE"))) {
-      m_space = &m_d.m_model;
-    } else if (key == QLatin1String("*PAPER_SPACE") || key == QLatin1String("$PAPER_SPACE")) {
-      m_space = &m_d.m_paper;
-    } else {
-      if (m_blockIndex.contains(key)) {  // a second definition of a name: ignored
-        m_space = &m_discard;
-        return;
-      }
-      m_blockIndex.insert(key, static_cast<int>(m_d.m_blocks.size()));
-      m_d.m_blocks.push_back(DxfSpace{});
-      m_d.m_blocks.back().name = name;
-      m_space = &m_d.m_blocks.back();
-      m_d.m_blocks.back().base = QPointF(finite(data.bpx) ? data.bpx : 0, finite(data.bpy) ? data.bpy : 0);
-    }
-    m_inBlock = true;
-  }
-
-  void endBlock() override {
-    finishPolyline();
-    m_inBlock = false;
-    m_space = nullptr;
-  }
-
-  void addLine(const DL_LineData& d) override {
-    finishPolyline();
-    if (!finite(d.x1, d.y1) || !finite(d.x2, d.y2)) return;
-    DxfSpace& s = target();
-    add(s, DxfKind::Line, s.lines.size());
-    s.lines.emplace_back(d.x1, d.y1, d.x2, d.y2);
-  }
-
-  void addArc(const DL_ArcData& d) override {
-    finishPolyline();
-    if (!finite(d.cx, d.cy) || !finite(d.radius) || !finite(d.angle1, d.angle2) || d.radius <= 0) return;
-    double sweep = std::fmod(d.angle2 - d.angle1, 360.0);
-    if (sweep <= 0) sweep += 360.0;
-    const QRectF rect(d.cx - d.radius, d.cy - d.radius, 2 * d.radius, 2 * d.radius);
-    QPainterPath path;
-    path.arcMoveTo(rect, -d.angle1);
-    path.arcTo(rect, -d.angle1, -sweep);
-    addPath(DxfKind::Path, path);
-  }
-
-  void addCircle(const DL_CircleData& d) override {
-    finishPolyline();
-    if (!finite(d.cx, d.cy) || !finite(d.radius) || d.radius <= 0) return;
-    QPainterPath path;
-    path.addEllipse(QPointF(d.cx, d.cy), d.radius, d.radius);
-    addPath(DxfKind::Path, path);
-  }
-
-  void addEllipse(const DL_EllipseData& d) override {
-    finishPolyline();
-    if (!finite(d.cx, d.cy) || !finite(d.mx, d.my) || !finite(d.ratio) || !finite(d.angle1, d.angle2)) return;
-    QPainterPath path;
-    appendPoints(path, ellipsePoints(QPointF(d.cx, d.cy), QPointF(d.mx, d.my), d.ratio, d.angle1, d.angle2), true);
-    addPath(DxfKind::Path, path);
-  }
-
-  void addSpline(const DL_SplineData& d) override {
-    finishPolyline();
-    m_spline = PendingSpline{};
-    m_spline.active = true;
-    m_spline.degree = static_cast<int>(std::min(d.degree, 25u));
-    m_spline.closed = (d.flags & 1) != 0;
-    m_spline.attributes = attributes;
-  }
-  void addControlPoint(const DL_ControlPointData& d) override {
-    if (!m_spline.active || !finite(d.x, d.y)) return;
-    m_spline.control.emplace_back(d.x, d.y);
-    m_spline.weights.push_back(finite(d.w) ? d.w : 1.0);
-  }
-  void addKnot(const DL_KnotData& d) override {
-    if (m_spline.active && finite(d.k)) m_spline.knots.push_back(d.k);
-  }
-  void addFitPoint(const DL_FitPointData& d) override {
-    if (m_spline.active && finite(d.x, d.y)) m_spline.fit.emplace_back(d.x, d.y);
-  }
-
-  void addHatch(const DL_HatchData& d) override {
-    finishPolyline();
-    m_hatch = PendingHatch{};
-    m_hatch.active = true;
-    m_hatch.solid = d.solid;
-    m_hatch.attributes = attributes;
-  }
-  void addHatchLoop(const DL_HatchLoopData&) override {
-    if (!m_hatch.active) return;
-    m_hatch.path.closeSubpath();
-    m_hatch.newLoop = true;
-  }
-  void addHatchEdge(const DL_HatchEdgeData& e) override {
-    if (!m_hatch.active || !e.defined) return;
-    QPainterPath& path = m_hatch.path;
-    const bool start = m_hatch.newLoop;
-    m_hatch.newLoop = false;
-    switch (e.type) {
-      case 0: {  // a polyline loop: x, y and bulge per vertex
-        std::vector<Vertex> v;
-        for (const std::vector<double>& p : e.vertices)
-          if (p.size() >= 2 && finite(p[0], p[1])) v.push_back({QPointF(p[0], p[1]), p.size() > 2 && finite(p[2]) ? p[2] : 0.0});
-        if (v.size() < 2) break;
-        path.moveTo(v.front().point);
-        for (size_t k = 0; k < v.size(); ++k) bulgeArc(path, v[k].point, v[(k + 1) % v.size()].point, v[k].bulge);
-        break;
-      }
-      case 1:
-        if (!finite(e.x1, e.y1) || !finite(e.x2, e.y2)) break;
-        if (start) path.moveTo(e.x1, e.y1);
-        else path.lineTo(e.x1, e.y1);
-        path.lineTo(e.x2, e.y2);
-        break;
-      case 2: {
-        if (!finite(e.cx, e.cy) || !finite(e.radius) || !finite(e.angle1, e.angle2) || e.radius <= 0) break;
-        // Clockwise edges keep their angles mirrored.
-        const double a1 = (e.ccw ? e.angle1 : -e.angle1) * 180 / M_PI;
-        double sweep = std::fmod((e.angle2 - e.angle1) * 180 / M_PI, 360.0);
-        if (sweep <= 0) sweep += 360.0;
-        if (!e.ccw) sweep = -sweep;
-        const QRectF rect(e.cx - e.radius, e.cy - e.radius, 2 * e.radius, 2 * e.radius);
-        if (start) path.arcMoveTo(rect, -a1);
-        path.arcTo(rect, -a1, -sweep);
-        break;
-      }
-      case 3: {
-        if (!finite(e.cx, e.cy) || !finite(e.mx, e.my) || !finite(e.ratio) || !finite(e.angle1, e.angle2)) break;
-        std::vector<QPointF> points = ellipsePoints(QPointF(e.cx, e.cy), QPointF(e.mx, e.my), e.ratio,
-                                                    e.ccw ? e.angle1 : -e.angle2, e.ccw ? e.angle2 : -e.angle1);
-        if (!e.ccw) std::reverse(points.begin(), points.end());
-        appendPoints(path, points, start);
-        break;
-      }
-      case 4: {
-        std::vector<QPointF> control;
-        for (const std::vector<double>& p : e.controlPoints)
-          if (p.size() >= 2 && finite(p[0], p[1])) control.emplace_back(p[0], p[1]);
-        appendPoints(path, splinePoints(static_cast<int>(e.degree), e.knots, control, e.weights), start);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-
-  void addPolyline(const DL_PolylineData& d) override {
-    finishPolyline();
-    m_poly.active = true;
-    m_poly.closed = (d.flags & 1) != 0;
-    m_poly.attributes = attributes;
-    m_poly.vertices.clear();
-  }
-
-  void addVertex(const DL_VertexData& d) override {
-    if (!m_poly.active || !finite(d.x, d.y)) return;
-    m_poly.vertices.push_back({QPointF(d.x, d.y), finite(d.bulge) ? d.bulge : 0.0});
-  }
-
-  void endEntity() override {
-    if (!m_poly.vertices.empty()) finishPolyline();
-    finishSpline();
-    finishHatch();
-  }
-  void endSequence() override { finishPolyline(); }
-
-  void addSolid(const DL_SolidData& d) override { addQuad(d, true); }
-  void addTrace(const DL_TraceData& d) override { addQuad(d, true); }
-  void add3dFace(const DL_3dFaceData& d) override { addQuad(d, false); }
-
-  void addText(const DL_TextData& d) override {
-    finishPolyline();
-    DxfText t;
-    const bool aligned = d.hJustification != 0 || d.vJustification != 0;
-    t.position = aligned ? QPointF(d.apx, d.apy) : QPointF(d.ipx, d.ipy);
-    static const int kH[] = {0, 1, 2, 0, 1, 0};  // left, centre, right, aligned, middle, fit
-    t.hAlign = d.hJustification >= 0 && d.hJustification <= 5 ? kH[d.hJustification] : 0;
-    t.vAlign = d.hJustification == 4 ? 2 : std::clamp(d.vJustification, 0, 3);
-    t.height = d.height;
-    t.xScale = d.xScaleFactor > 0 ? d.xScaleFactor : 1.0;
-    t.angle = d.angle;
-    t.text = decoded(d.text);
-    storeText(t);
-  }
-
-  void addMTextChunk(const std::string& text) override { m_mtextChunks += QByteArray::fromStdString(text); }
-
-  void addMText(const DL_MTextData& d) override {
-    finishPolyline();
-    DxfText t;
-    t.position = QPointF(d.ipx, d.ipy);
-    const int attach = std::clamp(d.attachmentPoint, 1, 9);
-    t.hAlign = (attach - 1) % 3;
-    t.vAlign = attach <= 3 ? 3 : (attach <= 6 ? 2 : 1);
-    t.height = d.height;
-    t.angle = d.angle * 180.0 / M_PI;
-    t.text = dxfPlainMText(dxfText(m_mtextChunks + QByteArray::fromStdString(d.text)));
-    m_mtextChunks.clear();
-    storeText(t);
-  }
-
-  void addInsert(const DL_InsertData& d) override {
-    finishPolyline();
-    if (!finite(d.ipx, d.ipy) || !finite(d.sx, d.sy) || !finite(d.angle) || !finite(d.colSp, d.rowSp)) return;
-    DxfInsert ins;
-    ins.position = QPointF(d.ipx, d.ipy);
-    ins.scaleX = d.sx;
-    ins.scaleY = d.sy;
-    ins.angle = d.angle;
-    ins.cols = std::clamp(d.cols, 1, 10000);
-    ins.rows = std::clamp(d.rows, 1, 10000);
-    ins.colSpacing = d.colSp;
-    ins.rowSpacing = d.rowSp;
-    storeInsert(ins, decoded(d.name));
-  }
-
-  // A dimension is drawn from its block, placed as it was written.
-  void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { addDimension(); }
-  void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { addDimension(); }
-  void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override { addDimension(); }
-  void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override { addDimension(); }
-  void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override { addDimension(); }
-  void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override { addDimension(); }
-  void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override { addDimension(); }
-
-  std::vector<QByteArray> m_dimensionBlocks;
-
  private:
-  struct Vertex {
-    QPointF point;
-    double bulge;
-  };
+  enum class Section { Other, Header, Tables, Blocks, Entities };
+  // Where entities go: model space, paper space, one block, or nowhere (a
+  // second definition of a block name). Kept as numbers, never as addresses:
+  // the block list grows while the file is read.
+  static constexpr int kModel = 0;
+  static constexpr int kPaper = 1;
+  static constexpr int kDiscard = -1;
+
   struct PendingPolyline {
     bool active = false;
     bool closed = false;
-    DL_Attributes attributes;
+    int slot = kModel;
+    Attributes attributes;
     std::vector<Vertex> vertices;
   };
 
-  void addDimension() {
-    finishPolyline();
-    if (m_nextDimension >= m_dimensionBlocks.size()) return;
-    const QByteArray name = m_dimensionBlocks[m_nextDimension++];
-    if (!name.isEmpty()) storeInsert(DxfInsert{}, dxfText(name));
+  void beginSection(const DxfRecord& r) {
+    std::string_view name;
+    for (const DxfPair& p : r.pairs)
+      if (p.code == 2) {
+        name = p.value;
+        break;
+      }
+    m_section = name == "HEADER"     ? Section::Header
+                : name == "TABLES"   ? Section::Tables
+                : name == "BLOCKS"   ? Section::Blocks
+                : name == "ENTITIES" ? Section::Entities
+                                     : Section::Other;
+    if (m_section != Section::Header) return;
+    std::string_view variable;
+    for (const DxfPair& p : r.pairs) {
+      if (p.code == 9) variable = p.value;
+      else if (p.code == 70 && variable == "$INSUNITS") m_insUnits = dxfInt(p.value);
+      else if (p.code == 70 && variable == "$MEASUREMENT") m_measurement = dxfInt(p.value, -1);
+    }
   }
 
-  void storeInsert(const DxfInsert& ins, const QString& blockName) {
-    DxfSpace& s = target();
-    add(s, DxfKind::Insert, s.inserts.size());
-    s.inserts.push_back(ins);
-    m_insertNames[&s].resize(s.inserts.size());
-    m_insertNames[&s].back() = blockName;
+  void addLayer(const std::vector<DxfPair>& pairs) {
+    std::string_view name;
+    Attributes a;
+    int flags = 0;
+    for (const DxfPair& p : pairs) {
+      if (p.code == 2) name = p.value;
+      else if (p.code == 70) flags = dxfInt(p.value);
+      else if (p.code == 62 || p.code == 420) a.take(p);
+    }
+    if (name.empty()) return;
+    DxfLayer& layer = m_d.m_layers[static_cast<size_t>(layerIndex(name))];
+    layer.color = colorOf(a);
+    if (!layer.color.isRgb && (layer.color.index == 0 || layer.color.index == 256)) layer.color.index = 7;
+    // A negative colour number is how a file stores a layer switched off; a
+    // frozen layer is off too.
+    layer.storedOff = a.color < 0 || (flags & 1) != 0;
+    layer.visible = !layer.storedOff;
   }
 
-  struct PendingSpline {
-    bool active = false;
-    bool closed = false;
-    int degree = 3;
-    DL_Attributes attributes;
-    std::vector<QPointF> control;
-    std::vector<double> weights;
-    std::vector<double> knots;
-    std::vector<QPointF> fit;
-  };
-  struct PendingHatch {
-    bool active = false;
-    bool solid = false;
-    bool newLoop = true;
-    DL_Attributes attributes;
-    QPainterPath path;
-  };
-
-  int layerIndex(const QString& name) {
+  void beginBlock(const std::vector<DxfPair>& pairs) {
+    std::string_view rawName;
+    double bx = 0, by = 0;
+    for (const DxfPair& p : pairs) {
+      if (p.code == 2) rawName = p.value;
+      else if (p.code == 10) bx = dxfReal(p.value);
+      else if (p.code == 20) by = dxfReal(p.value);
+    }
+    m_inBlock = true;
+    const QString name = decoded(rawName);
     const QString key = name.toUpper();
-    const auto it = m_layerIndex.constFind(key);
-    if (it != m_layerIndex.constEnd()) return it.value();
-    const int index = static_cast<int>(m_d.m_layers.size());
-    m_d.m_layers.push_back({name, DxfColor{7, false, 0}, false, true});
-    m_layerIndex.insert(key, index);
+    if (key.startsWith(QLatin1String("*MODEL_SPACE")) || key.startsWith(QLatin1String("$MODEL_SPACE"))) {
+      m_slot = kModel;
+    } else if (key == QLatin1String("*PAPER_SPACE") || key == QLatin1String("$PAPER_SPACE")) {
+      m_slot = kPaper;
+    } else if (m_blockIndex.contains(key)) {
+      m_slot = kDiscard;  // a second definition of a name: ignored
+    } else {
+      m_blockIndex.insert(key, static_cast<int>(m_d.m_blocks.size()));
+      m_d.m_blocks.push_back(DxfSpace{});
+      m_d.m_blocks.back().name = name;
+      m_d.m_blocks.back().base = QPointF(finite(bx) ? bx : 0, finite(by) ? by : 0);
+      m_insertNames.emplace_back();
+      m_slot = static_cast<int>(m_d.m_blocks.size()) + 1;
+    }
+  }
+
+  // The slot of an entity: its block, else model or paper space by its own flag.
+  int slotFor(const Attributes& a) const {
+    if (m_inBlock) return m_slot;
+    return a.paper ? kPaper : kModel;
+  }
+  DxfSpace* space(int slot) {
+    if (slot == kModel) return &m_d.m_model;
+    if (slot == kPaper) return &m_d.m_paper;
+    if (slot < 0) return nullptr;
+    return &m_d.m_blocks[static_cast<size_t>(slot - 2)];
+  }
+
+  int layerIndex(std::string_view raw) {
+    // Most entities name one of few layers: find the file's own bytes first.
+    const auto hit = m_layerByRaw.constFind(QByteArray::fromRawData(raw.data(), static_cast<qsizetype>(raw.size())));
+    if (hit != m_layerByRaw.constEnd()) return hit.value();
+    const QString name = decoded(raw);
+    const QString key = name.toUpper();
+    int index = m_layerIndex.value(key, -1);
+    if (index < 0) {
+      index = static_cast<int>(m_d.m_layers.size());
+      m_d.m_layers.push_back({name, DxfColor{7, false, 0}, false, true});
+      m_layerIndex.insert(key, index);
+    }
+    m_layerByRaw.insert(rawBytes(raw), index);
     return index;
   }
 
-  // Where an entity goes: its block, else model or paper space by its own
-  // attributes (an entity that ends late is placed by the attributes it began with).
-  DxfSpace& target(const DL_Attributes* from = nullptr) {
-    if (m_inBlock && m_space) return *m_space;
-    return (from ? *from : attributes).isInPaperSpace() ? m_d.m_paper : m_d.m_model;
-  }
-
-  void add(DxfSpace& s, DxfKind kind, size_t index, const DL_Attributes* from = nullptr) {
-    const DL_Attributes& a = from ? *from : attributes;
+  DxfSpace* add(DxfKind kind, const Attributes& a, int slot) {
+    DxfSpace* s = space(slot);
+    if (!s) return nullptr;
+    size_t index = 0;
+    switch (kind) {
+      case DxfKind::Line: index = s->lines.size(); break;
+      case DxfKind::Path:
+      case DxfKind::Fill: index = s->paths.size(); break;
+      case DxfKind::Text: index = s->texts.size(); break;
+      case DxfKind::Insert: index = s->inserts.size(); break;
+      case DxfKind::Arc: index = s->arcs.size(); break;
+    }
     DxfEntity e;
     e.kind = kind;
-    e.layer = layerIndex(decoded(a.getLayer()));
+    e.layer = layerIndex(a.layer);
     e.color = colorOf(a);
     e.index = static_cast<int>(index);
-    s.entities.push_back(e);
+    s->entities.push_back(e);
+    return s;
   }
 
-  void addPath(DxfKind kind, const QPainterPath& path, const DL_Attributes* from = nullptr) {
-    DxfSpace& s = target(from);
-    add(s, kind, s.paths.size(), from);
-    s.paths.push_back(path);
+  void addPath(DxfKind kind, const Attributes& a, const QPainterPath& path, int slot) {
+    if (DxfSpace* s = add(kind, a, slot)) s->paths.push_back(path);
   }
 
-  void storeText(const DxfText& t) {
-    if (!finite(t.position.x(), t.position.y()) || !finite(t.height) || t.height <= 0 || !finite(t.angle) ||
-        !finite(t.xScale) || t.text.isEmpty())
-      return;
-    DxfSpace& s = target();
-    add(s, DxfKind::Text, s.texts.size());
-    s.texts.push_back(t);
+  void entity(std::string_view type, const std::vector<DxfPair>& pairs) {
+    if (type == "VERTEX") return addVertex(pairs);
+    if (type == "SEQEND") return finishPending();
+    if (type == "ATTRIB" && m_attributesFollow) return addText(pairs, true);
+    finishPending();
+    if (type == "LINE") addLine(pairs);
+    else if (type == "LWPOLYLINE") addLwPolyline(pairs);
+    else if (type == "POLYLINE") beginPolyline(pairs);
+    else if (type == "ARC" || type == "CIRCLE") addArc(pairs, type == "CIRCLE");
+    else if (type == "ELLIPSE") addEllipse(pairs);
+    else if (type == "SPLINE") addSpline(pairs);
+    else if (type == "HATCH") addHatch(pairs);
+    else if (type == "SOLID" || type == "TRACE") addQuad(pairs, true);
+    else if (type == "3DFACE") addQuad(pairs, false);
+    else if (type == "TEXT") addText(pairs, false);
+    else if (type == "MTEXT") addMText(pairs);
+    else if (type == "INSERT") addInsert(pairs);
+    else if (type == "DIMENSION") addDimension(pairs);
   }
 
-  void addQuad(const DL_TraceData& d, bool filled) {
-    finishPolyline();
-    for (int k = 0; k < 4; ++k)
-      if (!finite(d.x[k], d.y[k])) return;
-    // Solids list their corners in a Z order: 1, 2, 4, 3 go round.
-    QPainterPath path;
-    path.moveTo(d.x[0], d.y[0]);
-    path.lineTo(d.x[1], d.y[1]);
-    if (filled) {
-      path.lineTo(d.x[3], d.y[3]);
-      path.lineTo(d.x[2], d.y[2]);
-    } else {
-      path.lineTo(d.x[2], d.y[2]);
-      path.lineTo(d.x[3], d.y[3]);
-    }
-    path.closeSubpath();
-    addPath(filled ? DxfKind::Fill : DxfKind::Path, path);
-  }
-
-  // Entities whose parts come in several calls end at the next entity.
-  void finishPolyline() {
-    finishSpline();
-    finishHatch();
+  // Entities whose parts come in several records end at the next entity.
+  void finishPending() {
+    m_attributesFollow = false;
     if (!m_poly.active) return;
     m_poly.active = false;
-    const std::vector<Vertex>& v = m_poly.vertices;
-    if (v.size() < 2) return;
-    QPainterPath path;
-    path.moveTo(v.front().point);
-    const size_t segments = m_poly.closed ? v.size() : v.size() - 1;
-    for (size_t k = 0; k < segments; ++k) bulgeArc(path, v[k].point, v[(k + 1) % v.size()].point, v[k].bulge);
-    addPath(DxfKind::Path, path, &m_poly.attributes);
+    std::vector<Vertex>& v = m_poly.vertices;
+    if (v.size() >= 2) {
+      QPainterPath path;
+      path.moveTo(v.front().point);
+      const size_t segments = m_poly.closed ? v.size() : v.size() - 1;
+      for (size_t k = 0; k < segments; ++k) bulgeArc(path, v[k].point, v[(k + 1) % v.size()].point, v[k].bulge);
+      addPath(DxfKind::Path, m_poly.attributes, path, m_poly.slot);
+    }
+    v.clear();
   }
 
-  void finishSpline() {
-    if (!m_spline.active) return;
-    m_spline.active = false;
-    std::vector<QPointF> points = m_spline.control.size() >= 2
-                                      ? splinePoints(m_spline.degree, m_spline.knots, m_spline.control, m_spline.weights)
-                                      : m_spline.fit;
+  void addLine(const std::vector<DxfPair>& pairs) {
+    Attributes a;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    for (const DxfPair& p : pairs) {
+      if (a.take(p)) continue;
+      switch (p.code) {
+        case 10: x1 = dxfReal(p.value); break;
+        case 20: y1 = dxfReal(p.value); break;
+        case 11: x2 = dxfReal(p.value); break;
+        case 21: y2 = dxfReal(p.value); break;
+        default: break;
+      }
+    }
+    if (!finite(x1, y1) || !finite(x2, y2)) return;
+    if (DxfSpace* s = add(DxfKind::Line, a, slotFor(a))) s->lines.emplace_back(x1, y1, x2, y2);
+  }
+
+  void addLwPolyline(const std::vector<DxfPair>& pairs) {
+    m_poly.active = true;
+    m_poly.closed = false;
+    m_poly.attributes = Attributes{};
+    m_poly.vertices.clear();
+    for (const DxfPair& p : pairs) {
+      if (m_poly.attributes.take(p)) continue;
+      switch (p.code) {
+        case 70: m_poly.closed = (dxfInt(p.value) & 1) != 0; break;
+        case 10: m_poly.vertices.push_back({QPointF(dxfReal(p.value), 0), 0.0}); break;
+        case 20: if (!m_poly.vertices.empty()) m_poly.vertices.back().point.setY(dxfReal(p.value)); break;
+        case 42: if (!m_poly.vertices.empty()) m_poly.vertices.back().bulge = dxfReal(p.value); break;
+        default: break;
+      }
+    }
+    m_poly.slot = slotFor(m_poly.attributes);
+    keepFiniteVertices();
+    finishPending();
+  }
+
+  void beginPolyline(const std::vector<DxfPair>& pairs) {
+    m_poly.active = true;
+    m_poly.closed = false;
+    m_poly.attributes = Attributes{};
+    m_poly.vertices.clear();
+    for (const DxfPair& p : pairs) {
+      if (m_poly.attributes.take(p)) continue;
+      if (p.code == 70) m_poly.closed = (dxfInt(p.value) & 1) != 0;
+    }
+    m_poly.slot = slotFor(m_poly.attributes);
+  }
+
+  void addVertex(const std::vector<DxfPair>& pairs) {
+    if (!m_poly.active) return;
+    double x = NAN, y = NAN, bulge = 0;
+    int flags = 0;
+    for (const DxfPair& p : pairs) {
+      if (p.code == 10) x = dxfReal(p.value);
+      else if (p.code == 20) y = dxfReal(p.value);
+      else if (p.code == 42) bulge = dxfReal(p.value);
+      else if (p.code == 70) flags = dxfInt(p.value);
+    }
+    // Frame points of a fitted spline and the face records of a mesh are no
+    // points of the outline.
+    if ((flags & (16 | 128)) != 0 || !finite(x, y)) return;
+    m_poly.vertices.push_back({QPointF(x, y), finite(bulge) ? bulge : 0.0});
+  }
+
+  void keepFiniteVertices() {
+    std::vector<Vertex>& v = m_poly.vertices;
+    v.erase(std::remove_if(v.begin(), v.end(),
+                           [](const Vertex& x) { return !finite(x.point.x(), x.point.y()); }),
+            v.end());
+    for (Vertex& x : v)
+      if (!finite(x.bulge)) x.bulge = 0;
+  }
+
+  void addArc(const std::vector<DxfPair>& pairs, bool circle) {
+    Attributes a;
+    double cx = 0, cy = 0, r = 0, a1 = 0, a2 = 360;
+    for (const DxfPair& p : pairs) {
+      if (a.take(p)) continue;
+      switch (p.code) {
+        case 10: cx = dxfReal(p.value); break;
+        case 20: cy = dxfReal(p.value); break;
+        case 40: r = dxfReal(p.value); break;
+        case 50: a1 = dxfReal(p.value); break;
+        case 51: a2 = dxfReal(p.value); break;
+        default: break;
+      }
+    }
+    if (!finite(cx, cy) || !finite(r) || r <= 0) return;
+    DxfArc arc;
+    arc.centre = QPointF(cx, cy);
+    arc.radius = r;
+    if (!circle) {
+      if (!finite(a1, a2)) return;
+      arc.start = std::fmod(a1, 360.0);
+      arc.sweep = std::fmod(a2 - a1, 360.0);
+      if (arc.sweep <= 0) arc.sweep += 360.0;
+    }
+    if (DxfSpace* s = add(DxfKind::Arc, a, slotFor(a))) s->arcs.push_back(arc);
+  }
+
+  void addEllipse(const std::vector<DxfPair>& pairs) {
+    Attributes a;
+    double cx = 0, cy = 0, mx = 0, my = 0, ratio = 1, t1 = 0, t2 = 2 * M_PI;
+    for (const DxfPair& p : pairs) {
+      if (a.take(p)) continue;
+      switch (p.code) {
+        case 10: cx = dxfReal(p.value); break;
+        case 20: cy = dxfReal(p.value); break;
+        case 11: mx = dxfReal(p.value); break;
+        case 21: my = dxfReal(p.value); break;
+        case 40: ratio = dxfReal(p.value); break;
+        case 41: t1 = dxfReal(p.value); break;
+        case 42: t2 = dxfReal(p.value); break;
+        default: break;
+      }
+    }
+    if (!finite(cx, cy) || !finite(mx, my) || !finite(ratio) || !finite(t1, t2)) return;
+    QPainterPath path;
+    appendPoints(path, ellipsePoints(QPointF(cx, cy), QPointF(mx, my), ratio, t1, t2), true);
+    addPath(DxfKind::Path, a, path, slotFor(a));
+  }
+
+  void addSpline(const std::vector<DxfPair>& pairs) {
+    Attributes a;
+    int degree = 3;
+    bool closed = false;
+    std::vector<double> knots, weights;
+    std::vector<QPointF> control, fit;
+    for (const DxfPair& p : pairs) {
+      if (a.take(p)) continue;
+      switch (p.code) {
+        case 70: closed = (dxfInt(p.value) & 1) != 0; break;
+        case 71: degree = std::clamp(dxfInt(p.value, 3), 1, 25); break;
+        case 40: knots.push_back(dxfReal(p.value)); break;
+        case 41: weights.push_back(dxfReal(p.value)); break;
+        case 10: control.emplace_back(dxfReal(p.value), 0); break;
+        case 20: if (!control.empty()) control.back().setY(dxfReal(p.value)); break;
+        case 11: fit.emplace_back(dxfReal(p.value), 0); break;
+        case 21: if (!fit.empty()) fit.back().setY(dxfReal(p.value)); break;
+        default: break;
+      }
+    }
+    const auto notFinite = [](const QPointF& q) { return !finite(q.x(), q.y()); };
+    if (std::any_of(control.begin(), control.end(), notFinite) || std::any_of(fit.begin(), fit.end(), notFinite))
+      return;
+    knots.erase(std::remove_if(knots.begin(), knots.end(), [](double k) { return !finite(k); }), knots.end());
+    for (double& w : weights)
+      if (!finite(w)) w = 1.0;
+    const std::vector<QPointF> points = control.size() >= 2 ? splinePoints(degree, knots, control, weights) : fit;
     if (points.size() < 2) return;
     QPainterPath path;
     appendPoints(path, points, true);
-    if (m_spline.closed) path.closeSubpath();
-    addPath(DxfKind::Path, path, &m_spline.attributes);
+    if (closed) path.closeSubpath();
+    addPath(DxfKind::Path, a, path, slotFor(a));
   }
 
   // Solid hatches are filled; patterned ones are left out (their outlines are
   // usually drawn as lines of their own).
-  void finishHatch() {
-    if (!m_hatch.active) return;
-    m_hatch.active = false;
-    m_hatch.path.closeSubpath();
-    if (!m_hatch.solid || m_hatch.path.isEmpty()) return;
-    m_hatch.path.setFillRule(Qt::OddEvenFill);
-    addPath(DxfKind::Fill, m_hatch.path, &m_hatch.attributes);
+  void addHatch(const std::vector<DxfPair>& pairs) {
+    Attributes a;
+    for (const DxfPair& p : pairs)
+      if (p.code != 62 || a.color == 256) a.take(p);  // the first colour is the hatch's own
+    bool solid = false;
+    const QPainterPath path = dxfHatchBoundary(pairs, &solid);
+    if (!solid || path.isEmpty()) return;
+    addPath(DxfKind::Fill, a, path, slotFor(a));
+  }
+
+  void addQuad(const std::vector<DxfPair>& pairs, bool filled) {
+    Attributes a;
+    double x[4] = {0, 0, 0, 0}, y[4] = {0, 0, 0, 0};
+    for (const DxfPair& p : pairs) {
+      if (a.take(p)) continue;
+      if (p.code >= 10 && p.code <= 13) x[p.code - 10] = dxfReal(p.value);
+      else if (p.code >= 20 && p.code <= 23) y[p.code - 20] = dxfReal(p.value);
+    }
+    for (int k = 0; k < 4; ++k)
+      if (!finite(x[k], y[k])) return;
+    // Solids list their corners in a Z order: 1, 2, 4, 3 go round.
+    QPainterPath path;
+    path.moveTo(x[0], y[0]);
+    path.lineTo(x[1], y[1]);
+    if (filled) {
+      path.lineTo(x[3], y[3]);
+      path.lineTo(x[2], y[2]);
+    } else {
+      path.lineTo(x[2], y[2]);
+      path.lineTo(x[3], y[3]);
+    }
+    path.closeSubpath();
+    addPath(filled ? DxfKind::Fill : DxfKind::Path, a, path, slotFor(a));
+  }
+
+  // TEXT, and the ATTRIB values that follow a block reference (drawn like a
+  // text unless they are invisible).
+  void addText(const std::vector<DxfPair>& pairs, bool attribute) {
+    Attributes a;
+    DxfText t;
+    QPointF insertion(0, 0), alignment(NAN, NAN);
+    int h = 0, v = 0, flags = 0;
+    std::string_view text;
+    const int vCode = attribute ? 74 : 73;
+    for (const DxfPair& p : pairs) {
+      if (a.take(p)) continue;
+      switch (p.code) {
+        case 1: text = p.value; break;
+        case 10: insertion.setX(dxfReal(p.value)); break;
+        case 20: insertion.setY(dxfReal(p.value)); break;
+        case 11: alignment.setX(dxfReal(p.value)); break;
+        case 21: alignment.setY(dxfReal(p.value)); break;
+        case 40: t.height = dxfReal(p.value); break;
+        case 41: t.xScale = dxfReal(p.value); break;
+        case 50: t.angle = dxfReal(p.value); break;
+        case 70: flags = dxfInt(p.value); break;
+        case 72: h = dxfInt(p.value); break;
+        default:
+          if (p.code == vCode) v = dxfInt(p.value);
+          break;
+      }
+    }
+    if (attribute && (flags & 1) != 0) return;
+    const bool aligned = h != 0 || v != 0;
+    t.position = aligned && finite(alignment.x(), alignment.y()) ? alignment : insertion;
+    static const int kH[] = {0, 1, 2, 0, 1, 0};  // left, centre, right, aligned, middle, fit
+    t.hAlign = h >= 0 && h <= 5 ? kH[h] : 0;
+    t.vAlign = h == 4 ? 2 : std::clamp(v, 0, 3);
+    if (!(t.xScale > 0)) t.xScale = 1.0;
+    t.text = decoded(text);
+    storeText(t, a);
+  }
+
+  void addMText(const std::vector<DxfPair>& pairs) {
+    Attributes a;
+    DxfText t;
+    QByteArray chunks;
+    std::string_view last;
+    double dx = NAN, dy = NAN;
+    int attach = 1;
+    for (const DxfPair& p : pairs) {
+      if (a.take(p)) continue;
+      switch (p.code) {
+        case 3: chunks += rawBytes(p.value); break;
+        case 1: last = p.value; break;
+        case 10: t.position.setX(dxfReal(p.value)); break;
+        case 20: t.position.setY(dxfReal(p.value)); break;
+        case 11: dx = dxfReal(p.value); break;
+        case 21: dy = dxfReal(p.value); break;
+        case 40: t.height = dxfReal(p.value); break;
+        case 50: t.angle = dxfReal(p.value); break;
+        case 71: attach = dxfInt(p.value, 1); break;
+        default: break;
+      }
+    }
+    // A direction vector, when there is one, gives the angle.
+    if (finite(dx, dy) && (dx != 0 || dy != 0)) t.angle = std::atan2(dy, dx) * 180.0 / M_PI;
+    attach = std::clamp(attach, 1, 9);
+    t.hAlign = (attach - 1) % 3;
+    t.vAlign = attach <= 3 ? 3 : (attach <= 6 ? 2 : 1);
+    t.text = dxfPlainMText(dxfText(chunks + rawBytes(last)));
+    storeText(t, a);
+  }
+
+  void storeText(const DxfText& t, const Attributes& a) {
+    if (!finite(t.position.x(), t.position.y()) || !finite(t.height) || t.height <= 0 || !finite(t.angle) ||
+        !finite(t.xScale) || t.text.isEmpty())
+      return;
+    if (DxfSpace* s = add(DxfKind::Text, a, slotFor(a))) s->texts.push_back(t);
+  }
+
+  void addInsert(const std::vector<DxfPair>& pairs) {
+    Attributes a;
+    DxfInsert ins;
+    std::string_view name;
+    int cols = 1, rows = 1;
+    bool attributes = false;
+    for (const DxfPair& p : pairs) {
+      if (a.take(p)) continue;
+      switch (p.code) {
+        case 2: name = p.value; break;
+        case 10: ins.position.setX(dxfReal(p.value)); break;
+        case 20: ins.position.setY(dxfReal(p.value)); break;
+        case 41: ins.scaleX = dxfReal(p.value); break;
+        case 42: ins.scaleY = dxfReal(p.value); break;
+        case 50: ins.angle = dxfReal(p.value); break;
+        case 70: cols = dxfInt(p.value, 1); break;
+        case 71: rows = dxfInt(p.value, 1); break;
+        case 44: ins.colSpacing = dxfReal(p.value); break;
+        case 45: ins.rowSpacing = dxfReal(p.value); break;
+        case 66: attributes = dxfInt(p.value) == 1; break;
+        default: break;
+      }
+    }
+    // The values that follow belong to this reference, wherever it is drawn.
+    m_attributesFollow = attributes;
+    if (!finite(ins.position.x(), ins.position.y()) || !finite(ins.scaleX, ins.scaleY) || !finite(ins.angle) ||
+        !finite(ins.colSpacing, ins.rowSpacing))
+      return;
+    ins.cols = std::clamp(cols, 1, kMaxArrayCopies);
+    ins.rows = std::clamp(rows, 1, kMaxArrayCopies);
+    storeInsert(ins, name, a);
+  }
+
+  // A dimension is drawn from its block, placed as it was written.
+  void addDimension(const std::vector<DxfPair>& pairs) {
+    Attributes a;
+    std::string_view name;
+    for (const DxfPair& p : pairs) {
+      if (a.take(p)) continue;
+      if (p.code == 2) name = p.value;
+    }
+    if (!name.empty()) storeInsert(DxfInsert{}, name, a);
+  }
+
+  void storeInsert(const DxfInsert& ins, std::string_view name, const Attributes& a) {
+    const int slot = slotFor(a);
+    DxfSpace* s = add(DxfKind::Insert, a, slot);
+    if (!s) return;
+    s->inserts.push_back(ins);
+    std::vector<std::string_view>& names = m_insertNames[static_cast<size_t>(slot)];
+    names.resize(s->inserts.size());
+    names.back() = name;
   }
 
   DxfDrawing& m_d;
-  QHash<QString, int> m_layerIndex;
-  QHash<QString, int> m_blockIndex;
-  QHash<const DxfSpace*, std::vector<QString>> m_insertNames;
-  DxfSpace* m_space = nullptr;
-  DxfSpace m_discard;
+  Section m_section = Section::Other;
+  QHash<QString, int> m_layerIndex;   // upper-case name -> layer
+  QHash<QByteArray, int> m_layerByRaw;  // the file's bytes of a name -> layer
+  QHash<QString, int> m_blockIndex;   // upper-case name -> block
+  // The block names of the references of each slot (model, paper, then one
+  // list per block in the order of the blocks), as views into the file's
+  // bytes, which outlive the reader.
+  std::vector<std::vector<std::string_view>> m_insertNames;
   bool m_inBlock = false;
+  int m_slot = kModel;
+  bool m_attributesFollow = false;
   PendingPolyline m_poly;
-  PendingSpline m_spline;
-  PendingHatch m_hatch;
-  QByteArray m_mtextChunks;
-  size_t m_nextDimension = 0;
   int m_insUnits = 0;
   int m_measurement = -1;
 };
@@ -485,17 +641,22 @@ class Reader final : public DL_CreationAdapter {
 
 CadOpenResult readDxfDrawing(const QByteArray& bytes) {
   CadOpenResult result;
-  std::vector<QByteArray> dimensionBlocks;
-  const QByteArray checked = checkDxfPairs(bytes, &result.error, &dimensionBlocks);
-  if (!result.error.isEmpty()) return result;
+  if (bytes.startsWith("AutoCAD Binary DXF")) {
+    result.error = Translate(QStringLiteral("Binary DXF files are not supported; save the drawing as ASCII DXF."));
+    return result;
+  }
   auto drawing = std::make_unique<DxfDrawing>();
   {
     Reader reader(*drawing);
-    reader.m_dimensionBlocks = std::move(dimensionBlocks);
-    std::istringstream stream(checked.toStdString());
-    DL_Dxf dxf;
-    if (!dxf.in(stream, &reader)) {
-      result.error = Translate(QStringLiteral("The file is not a DXF drawing."));
+    DxfPairReader pairs(bytes.constData(), bytes.size());
+    DxfRecord record;
+    while (pairs.nextRecord(&record)) reader.record(record);
+    if (!pairs.error().isEmpty()) {
+      result.error = pairs.error();
+      return result;
+    }
+    if (!pairs.sawEof()) {
+      result.error = Translate(QStringLiteral("The DXF file is incomplete."));
       return result;
     }
     reader.finishAll();

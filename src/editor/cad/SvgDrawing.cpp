@@ -88,10 +88,11 @@ bool SvgDrawing::reload() {
   return true;
 }
 
-void SvgDrawing::draw(QPainter& painter, const QRect& target, const QColor&) const {
-  if (!m_renderer || target.width() <= 0 || !(m_sizeMm.width() > 0)) return;
+bool SvgDrawing::draw(QPainter& painter, const QRect& target, const QColor&) const {
+  if (!m_renderer || target.width() <= 0 || !(m_sizeMm.width() > 0)) return true;
   const double height = target.width() * m_sizeMm.height() / m_sizeMm.width();
   m_renderer->render(&painter, QRectF(target.left(), target.top(), target.width(), height));
+  return true;
 }
 
 CadOpenResult SvgDrawing::open(const QString& path) {

@@ -23,7 +23,7 @@ class SvgDrawing final : public CadDocument {
   void setLayerVisible(int index, bool visible) override;
   CadUnits units() const override { return CadUnits::Millimetres; }
   QSizeF box() const override { return m_sizeMm; }
-  void draw(QPainter& painter, const QRect& target, const QColor& background) const override;
+  bool draw(QPainter& painter, const QRect& target, const QColor& background) const override;
 
   // Reads the file; a message instead when it is not an SVG drawing.
   static CadOpenResult open(const QString& path);
