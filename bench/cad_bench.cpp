@@ -145,6 +145,7 @@ const QByteArray& plan() {
 
 void BM_ReadDxf100k(benchmark::State& state) {
   ensureApp();
+  plan();  // made before the clock runs
   for (auto _ : state) {
     CadOpenResult r = readDxfDrawing(plan());
     if (!r.document) state.SkipWithError("the plan did not open");
@@ -160,6 +161,7 @@ void BM_ConvertDxf100kToJpg(benchmark::State& state) {
   ensureApp();
   QTemporaryDir dir;
   const QString out = dir.filePath("plan.jpg");
+  plan();
   for (auto _ : state) {
     CadOpenResult r = readDxfDrawing(plan());
     if (!r.document) state.SkipWithError("the plan did not open");
