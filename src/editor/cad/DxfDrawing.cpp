@@ -231,6 +231,7 @@ bool DxfDrawing::draw(QPainter& painter, const QRect& target, const QColor& back
   ctx.device = dev ? QRectF(0, 0, dev->width(), dev->height()) : QRectF();
   ctx.font.setPixelSize(100);
   ctx.metrics = QFontMetricsF(ctx.font);
+  painter.setFont(ctx.font);
   drawSpace(ctx, currentSpace(), -1, cadIndexColor(7, background), 0);
   painter.restore();
   return ctx.budget >= 0;
@@ -339,17 +340,21 @@ void DxfDrawing::drawText(DrawContext& ctx, const DxfText& t) const {
   if (t.vAlign == 3) first = cap;
   if (t.vAlign == 2) first = (cap - (lines.size() - 1) * step) / 2;
   if (t.vAlign == 1) first = -(lines.size() - 1) * step;
-  p.save();
-  p.setFont(ctx.font);
-  p.translate(t.position);
-  p.rotate(t.angle);
-  p.scale(f * t.xScale, -f);
+  // Only the placement changes from text to text (the font is set once for
+  // the whole drawing).
+  const QTransform outer = p.transform();
+  QTransform local;
+  local.translate(t.position.x(), t.position.y());
+  local.rotate(t.angle);
+  local.scale(f * t.xScale, -f);
+  p.setTransform(local * outer);
   for (int n = 0; n < lines.size(); ++n) {
-    const double w = ctx.metrics.horizontalAdvance(lines[n]);
     double x = 0;
-    if (t.hAlign == 1) x = -w / 2;
-    if (t.hAlign == 2) x = -w;
+    if (t.hAlign != 0) {
+      const double w = ctx.metrics.horizontalAdvance(lines[n]);
+      x = t.hAlign == 1 ? -w / 2 : -w;
+    }
     p.drawText(QPointF(x, first + n * step), lines[n]);
   }
-  p.restore();
+  p.setTransform(outer);
 }

@@ -24,6 +24,8 @@ namespace {
 constexpr qint64 kMaxDxfBytes = qint64(1) << 30;
 // Copies of an array reference per direction.
 constexpr int kMaxArrayCopies = 10000;
+// The fewest bytes of a file an entity takes, as far as reserving goes.
+constexpr qsizetype kBytesPerEntity = 64;
 
 bool finite(double a) { return std::isfinite(a); }
 bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
@@ -646,6 +648,11 @@ CadOpenResult readDxfDrawing(const QByteArray& bytes) {
     return result;
   }
   auto drawing = std::make_unique<DxfDrawing>();
+  // Most of a large file is model space: its lists start at a size the file
+  // could fill (an entity takes some 64 bytes of a file or more), so that
+  // they are not copied again and again while they grow.
+  drawing->m_model.entities.reserve(static_cast<size_t>(bytes.size() / kBytesPerEntity));
+  drawing->m_model.lines.reserve(static_cast<size_t>(bytes.size() / kBytesPerEntity));
   {
     Reader reader(*drawing);
     DxfPairReader pairs(bytes.constData(), bytes.size());

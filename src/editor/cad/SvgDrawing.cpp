@@ -106,8 +106,17 @@ CadOpenResult SvgDrawing::open(const QString& path) {
     result.error = Translate(QStringLiteral("The file is too large."));
     return result;
   }
+  return read(file.readAll());
+}
+
+CadOpenResult SvgDrawing::read(const QByteArray& bytes) {
+  CadOpenResult result;
+  if (bytes.size() > kMaxSvgBytes) {
+    result.error = Translate(QStringLiteral("The file is too large."));
+    return result;
+  }
   auto drawing = std::unique_ptr<SvgDrawing>(new SvgDrawing);
-  drawing->m_text = TextFile::decode(file.readAll());
+  drawing->m_text = TextFile::decode(bytes);
   const QString notSvg = Translate(QStringLiteral("The file is not an SVG drawing."));
 
   QXmlStreamReader xml(drawing->m_text);

@@ -27,6 +27,8 @@ class SvgDrawing final : public CadDocument {
 
   // Reads the file; a message instead when it is not an SVG drawing.
   static CadOpenResult open(const QString& path);
+  // The same from the file's bytes.
+  static CadOpenResult read(const QByteArray& bytes);
 
  private:
   struct Layer {
