@@ -18,6 +18,20 @@ if(QV_WERROR)
   list(APPEND QV_WARNINGS -Werror)
 endif()
 
+# The fuzz targets (tests/fuzz) as libFuzzer programs, run by "ctest -L fuzz";
+# needs clang (scripts/fuzz.sh configures such a build).
+option(QV_FUZZ "Build the fuzz targets with libFuzzer and register them under the ctest label fuzz" OFF)
+set(QV_FUZZ_SECONDS 60 CACHE STRING "Seconds each fuzz target runs under ctest -L fuzz")
+if(QV_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(WARNING "QV_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++): the fuzz targets only replay files")
+  else()
+    # Every library the targets reach is instrumented for the fuzzer's coverage.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endif()
+
 if(QV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

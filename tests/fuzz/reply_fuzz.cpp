@@ -1,0 +1,42 @@
+// The readers of what the dongle sends: answer fields, frame replies, hex
+// lines, sync words, the console line assembly and the capture of sensing
+// lines, on any bytes.
+#include "FuzzSupport.h"
+#include "app/frmHelperU.h"
+#include "dongle/CaptureRing.h"
+#include "dongle/DongleGlobals.h"
+#include "dongle/DongleText.h"
+#include "dongle/Qmx2COM.h"
+#include "dongle/RadioTables.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzApplication();
+  const QByteArray bytes = fuzzBytes(data, size);
+  int length = 0, rssi = 0;
+  QList<int> frame;
+  for (int expected : {-1, 4, 44})
+    for (int skip : {0, 3}) TfrmHelper::ParseFrameReply(expected, bytes, skip, length, rssi, frame);
+  int values[32];
+  TfrmHelper::ParseHexReplyBytes(bytes, values);
+  TfrmHelper::ReplyField(bytes, "RSSI", 3);
+  TfrmHelper::ReplyField(bytes, bytes.left(4), 8);
+  for (int n = 0; n < 4; ++n) TfrmHelper::ReplyLine(bytes, n);
+  int a = 0, b = 0, c = 0;
+  ParseSyncWordText(bytes, &a, &b, &c);
+  ParseHexByte(bytes.left(2), &a);
+  TrimDongleText(bytes);
+
+  // The receive side: bytes as the pump hands them on, then captured lines.
+  static Qmx2COM& link = *new Qmx2COM;  // for the whole run, like the application
+  gCapturing = true;
+  gRingState = 0;
+  gRingRead = gRingWrite = 0;
+  link.ClearResponse();
+  link.EchoBytes(reinterpret_cast<const unsigned char*>(bytes.constData()), int(qMin<size_t>(size, 1 << 20)), true);
+  link.CaptureStep();
+  QByteArray line;
+  while (TakeCapturedLine(&line)) {
+  }
+  gCapturing = false;
+  return 0;
+}
