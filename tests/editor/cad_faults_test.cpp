@@ -13,6 +13,7 @@
 #include "editor/cad/CadRender.h"
 #include "editor/cad/DxfDrawing.h"
 #include "editor/cad/DxfGeometry.h"
+#include "editor/cad/DxfPairs.h"
 
 namespace {
 
@@ -166,4 +167,46 @@ TEST(CadFaults, DrawingWorkIsBoundedByItsCost) {
   bool complete = false;
   render(*plan, QRect(0, 0, 1000, 600), &complete);
   EXPECT_TRUE(complete);
+}
+
+// Numbers as files write them, and what is none: never an exception, never
+// the locale's separator.
+TEST(CadFaults, NumbersOfTheFileReadAsWrittenOrNotAtAll) {
+  struct RealCase {
+    const char* text;
+    double value;  // NaN: not a number
+  } reals[] = {{"12.5", 12.5}, {"+3", 3},    {"-0.25", -0.25}, {"1e3", 1000},  {".5", 0.5},
+               {"1e-400", 0},  {"12,5", NAN}, {"", NAN},        {"abc", NAN}, {"1.5x", NAN}};
+  for (const RealCase& c : reals) {
+    const double v = dxfReal(c.text);
+    if (std::isnan(c.value)) EXPECT_TRUE(std::isnan(v)) << c.text;
+    else EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+  }
+  EXPECT_TRUE(std::isinf(dxfReal("1e400")));
+  EXPECT_TRUE(std::isinf(dxfReal("-1e400")) && dxfReal("-1e400") < 0);
+  struct IntCase {
+    const char* text;
+    int value;
+  } ints[] = {{"7", 7}, {"+7", 7}, {"-7", -7}, {"7.9", 7}, {"99999999999", -1}, {"x", -1}, {"", -1}, {"1e400", -1}};
+  for (const IntCase& c : ints) EXPECT_EQ(dxfInt(c.text, -1), c.value) << c.text;
+}
+
+// The values a block reference carries are drawn where they stand, unless
+// they are invisible; blank lines after the end of the file are fine.
+TEST(CadFaults, AttributeValuesAreDrawnLikeTexts) {
+  TestEnv env;
+  const QByteArray blocks = "0\nBLOCK\n8\n0\n2\nTAG\n70\n2\n10\n0\n20\n0\n"
+                            "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n0\nENDBLK\n8\n0\n";
+  const QByteArray insert = "0\nINSERT\n8\n0\n66\n1\n2\nTAG\n10\n0\n20\n0\n"
+                            "0\nATTRIB\n8\n0\n10\n10\n20\n10\n40\n5\n1\nROOM 12\n2\nNAME\n70\n0\n"
+                            "0\nATTRIB\n8\n0\n10\n10\n20\n20\n40\n5\n1\nsecret\n2\nHIDDEN\n70\n1\n"
+                            "0\nSEQEND\n8\n0\n";
+  const CadOpenResult r = readDxfDrawing(dxf(insert, blocks) + "\n\n  \n");
+  ASSERT_TRUE(r.document) << r.error.toStdString();
+  const auto* drawing = static_cast<const DxfDrawing*>(r.document.get());
+  ASSERT_EQ(drawing->m_model.texts.size(), 1u);
+  EXPECT_EQ(drawing->m_model.texts[0].text, "ROOM 12");
+  EXPECT_EQ(drawing->m_model.texts[0].position, QPointF(10, 10));
+  ASSERT_EQ(drawing->m_model.inserts.size(), 1u);
+  EXPECT_EQ(drawing->m_model.inserts[0].block, 0);
 }
