@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "app/frmHelperU.h"
 #include "editor/cad/DxfDrawing.h"
@@ -61,6 +62,26 @@ DxfColor colorOf(const Attributes& a) {
     c.index = std::min(std::abs(a.color), 256);
   }
   return c;
+}
+
+// One number of an entity and where it goes.
+struct RealField {
+  int code;
+  double* value;
+};
+
+// The entity's common attributes, and the numbers it holds by group code.
+Attributes readReals(const std::vector<DxfPair>& pairs, std::initializer_list<RealField> fields) {
+  Attributes a;
+  for (const DxfPair& p : pairs) {
+    if (a.take(p)) continue;
+    for (const RealField& f : fields)
+      if (f.code == p.code) {
+        *f.value = dxfReal(p.value);
+        break;
+      }
+  }
+  return a;
 }
 
 struct Vertex {
@@ -299,18 +320,8 @@ class Reader {
   }
 
   void addLine(const std::vector<DxfPair>& pairs) {
-    Attributes a;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    for (const DxfPair& p : pairs) {
-      if (a.take(p)) continue;
-      switch (p.code) {
-        case 10: x1 = dxfReal(p.value); break;
-        case 20: y1 = dxfReal(p.value); break;
-        case 11: x2 = dxfReal(p.value); break;
-        case 21: y2 = dxfReal(p.value); break;
-        default: break;
-      }
-    }
+    const Attributes a = readReals(pairs, {{10, &x1}, {20, &y1}, {11, &x2}, {21, &y2}});
     if (!finite(x1, y1) || !finite(x2, y2)) return;
     if (DxfSpace* s = add(DxfKind::Line, a, slotFor(a))) s->lines.emplace_back(x1, y1, x2, y2);
   }
@@ -373,19 +384,8 @@ class Reader {
   }
 
   void addArc(const std::vector<DxfPair>& pairs, bool circle) {
-    Attributes a;
     double cx = 0, cy = 0, r = 0, a1 = 0, a2 = 360;
-    for (const DxfPair& p : pairs) {
-      if (a.take(p)) continue;
-      switch (p.code) {
-        case 10: cx = dxfReal(p.value); break;
-        case 20: cy = dxfReal(p.value); break;
-        case 40: r = dxfReal(p.value); break;
-        case 50: a1 = dxfReal(p.value); break;
-        case 51: a2 = dxfReal(p.value); break;
-        default: break;
-      }
-    }
+    const Attributes a = readReals(pairs, {{10, &cx}, {20, &cy}, {40, &r}, {50, &a1}, {51, &a2}});
     if (!finite(cx, cy) || !finite(r) || r <= 0) return;
     DxfArc arc;
     arc.centre = QPointF(cx, cy);
@@ -400,21 +400,9 @@ class Reader {
   }
 
   void addEllipse(const std::vector<DxfPair>& pairs) {
-    Attributes a;
     double cx = 0, cy = 0, mx = 0, my = 0, ratio = 1, t1 = 0, t2 = 2 * M_PI;
-    for (const DxfPair& p : pairs) {
-      if (a.take(p)) continue;
-      switch (p.code) {
-        case 10: cx = dxfReal(p.value); break;
-        case 20: cy = dxfReal(p.value); break;
-        case 11: mx = dxfReal(p.value); break;
-        case 21: my = dxfReal(p.value); break;
-        case 40: ratio = dxfReal(p.value); break;
-        case 41: t1 = dxfReal(p.value); break;
-        case 42: t2 = dxfReal(p.value); break;
-        default: break;
-      }
-    }
+    const Attributes a = readReals(
+        pairs, {{10, &cx}, {20, &cy}, {11, &mx}, {21, &my}, {40, &ratio}, {41, &t1}, {42, &t2}});
     if (!finite(cx, cy) || !finite(mx, my) || !finite(ratio) || !finite(t1, t2)) return;
     QPainterPath path;
     appendPoints(path, ellipsePoints(QPointF(cx, cy), QPointF(mx, my), ratio, t1, t2), true);
