@@ -326,36 +326,40 @@ class Reader {
     if (DxfSpace* s = add(DxfKind::Line, a, slotFor(a))) s->lines.emplace_back(x1, y1, x2, y2);
   }
 
-  void addLwPolyline(const std::vector<DxfPair>& pairs) {
+  // A polyline's start: its attributes and closed flag from the entity's
+  // own pairs; `more` takes the pairs that are neither.
+  template <typename More>
+  void startPolyline(const std::vector<DxfPair>& pairs, More more) {
     m_poly.active = true;
     m_poly.closed = false;
     m_poly.attributes = Attributes{};
     m_poly.vertices.clear();
     for (const DxfPair& p : pairs) {
       if (m_poly.attributes.take(p)) continue;
-      switch (p.code) {
-        case 70: m_poly.closed = (dxfInt(p.value) & 1) != 0; break;
-        case 10: m_poly.vertices.push_back({QPointF(dxfReal(p.value), 0), 0.0}); break;
-        case 20: if (!m_poly.vertices.empty()) m_poly.vertices.back().point.setY(dxfReal(p.value)); break;
-        case 42: if (!m_poly.vertices.empty()) m_poly.vertices.back().bulge = dxfReal(p.value); break;
-        default: break;
-      }
+      if (p.code == 70)
+        m_poly.closed = (dxfInt(p.value) & 1) != 0;
+      else
+        more(p);
     }
     m_poly.slot = slotFor(m_poly.attributes);
+  }
+
+  void addLwPolyline(const std::vector<DxfPair>& pairs) {
+    std::vector<Vertex>& v = m_poly.vertices;
+    startPolyline(pairs, [&v](const DxfPair& p) {
+      switch (p.code) {
+        case 10: v.push_back({QPointF(dxfReal(p.value), 0), 0.0}); break;
+        case 20: if (!v.empty()) v.back().point.setY(dxfReal(p.value)); break;
+        case 42: if (!v.empty()) v.back().bulge = dxfReal(p.value); break;
+        default: break;
+      }
+    });
     keepFiniteVertices();
     finishPending();
   }
 
   void beginPolyline(const std::vector<DxfPair>& pairs) {
-    m_poly.active = true;
-    m_poly.closed = false;
-    m_poly.attributes = Attributes{};
-    m_poly.vertices.clear();
-    for (const DxfPair& p : pairs) {
-      if (m_poly.attributes.take(p)) continue;
-      if (p.code == 70) m_poly.closed = (dxfInt(p.value) & 1) != 0;
-    }
-    m_poly.slot = slotFor(m_poly.attributes);
+    startPolyline(pairs, [](const DxfPair&) {});
   }
 
   void addVertex(const std::vector<DxfPair>& pairs) {
