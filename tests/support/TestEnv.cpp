@@ -16,6 +16,7 @@
 #include "project/ProjectGlobals.h"
 #include "platform/Clock.h"
 #include "survey/SurveyGlobals.h"
+#include "tools/ToolsGlobals.h"
 
 void ResetAllGlobals() {
   resetSettings();
@@ -29,6 +30,7 @@ void ResetAllGlobals() {
   resetFirmwareGlobals();
   resetMeshGenGlobals();
   resetSurveyGlobals();
+  resetToolsGlobals();
   Clock::setSpeed(1);
 }
 
