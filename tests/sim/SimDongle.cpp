@@ -246,8 +246,11 @@ void SimDongle::answer(const WireLine& line) {
     }
     const bool key = line.text == "." || line.text == QByteArray(1, kEsc);
     if (!key) {
-      const bool badPrefix = (m_prefixMode == PrefixMode::Required && !line.prefixed) ||
-                             (m_prefixMode == PrefixMode::Refused && line.prefixed);
+      // The dongle takes its upgrade word only without the command prefix.
+      const bool upgrade = line.text == "UPGRADE";
+      const bool badPrefix = upgrade ? line.prefixed
+                                     : (m_prefixMode == PrefixMode::Required && !line.prefixed) ||
+                                           (m_prefixMode == PrefixMode::Refused && line.prefixed);
       if (badPrefix || !line.checksumOk) {
         queueOutput(echo + error(badPrefix ? "SYNTAX" : "CHECKSUM"), m_parity, delayMs);
         return;

@@ -95,6 +95,16 @@ class SimDongle {
   void setLoader(std::shared_ptr<SimLoader> loader);
   std::shared_ptr<SimLoader> loader() const;
 
+  // The dongle's own info segments A..D (128 bytes each, READINFO and
+  // WRITEINFO) and the network key set by KEY-SYNC and KEY-CH.
+  QByteArray infoSegment(char letter) const;
+  void setInfoSegment(char letter, const QByteArray& bytes);
+  struct NetworkKey {
+    QList<int> sync;   // three bytes, empty until KEY-SYNC
+    int channel = -1;  // KEY-CH, -1 until set
+  };
+  NetworkKey networkKey() const;
+
   // --- what the dongle saw ---
   QByteArray wireBytes() const;  // every byte received, in order
   QList<WireLine> lines() const;
@@ -125,6 +135,8 @@ class SimDongle {
   void answer(const WireLine& line);
   QByteArray defaultAnswer(const WireLine& line);
   QByteArray joinAnswer(const QByteArray& text);
+  QByteArray infoAnswer(const QByteArray& text);
+  QByteArray keyAnswer(const QByteArray& text);
   void queueOutput(const QByteArray& bytes, bool parity, int delayMs);
   void startStream(const WireLine& line, const QByteArray& reply);  // under the lock
   void pumpStream();
@@ -163,6 +175,9 @@ class SimDongle {
   QByteArray m_wire;
   QList<WireLine> m_lines;
   std::shared_ptr<SimLoader> m_loader;
+  QByteArray m_info[4] = {QByteArray(128, '\0'), QByteArray(128, '\0'), QByteArray(128, '\0'),
+                          QByteArray(128, '\0')};
+  NetworkKey m_key;
   // Reader state (thread only).
   QByteArray m_partial;
   qint64 m_lastByteMs = 0;

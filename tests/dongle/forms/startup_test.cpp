@@ -90,7 +90,7 @@ TEST_F(Startup, ConsoleMemoShowsTheDialogueWithDmlog) {
   const QString console = window->memOtherDcLog->toPlainText();
   EXPECT_TRUE(console.contains("--------------------- CONNECTION    : "));
   EXPECT_TRUE(console.contains("KEY-INFO"));
-  EXPECT_TRUE(console.contains("Serial number   : 0A 1B 2C 3D"));
+  EXPECT_TRUE(console.contains("00 00 00 00 00 00 0A 1B 2C 3D"));  // READINFO C
 }
 
 TEST_F(Startup, WithoutDongleAsksAndFollowsStwd) {
