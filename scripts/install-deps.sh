@@ -15,6 +15,8 @@ packages=(
   srecord
   # the dongle's USB boot-strap loader is a HID device, reached through hidraw
   libhidapi-dev
+  # the remote control finds a host's window and embeds the main window in it (X11)
+  libxcb1-dev
 )
 
 missing=()

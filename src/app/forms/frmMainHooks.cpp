@@ -69,8 +69,6 @@ bool TfrmMain::ManualDeviceOperations(int) { return false; }
 // The dongle manager (without sender: its firmware-upgrade start).
 void TfrmMain::btnDongleInfoClick(QObject*) {}
 
-void TfrmMain::tmrFilePollingTimer() {}
-
 // --- bridges to the project database ---------------------------------------
 
 void TfrmMain::loadDiagnostics(int) {}

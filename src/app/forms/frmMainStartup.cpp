@@ -146,9 +146,13 @@ void TfrmMain::FormCreate() {
 
   if (cfgFILEP) {
     closeSplash();
-    gRemoteBusy = false;
-    tmrFilePolling->start(50);
-    setWindowTitle(windowTitle() + FileListeningSuffix());
+    if (StartFileListening()) {
+      gRemoteBusy = false;
+      tmrFilePolling->start(50);
+      setWindowTitle(windowTitle() + FileListeningSuffix());
+    } else {
+      show();
+    }
   } else {
     show();
   }

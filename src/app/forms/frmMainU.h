@@ -9,6 +9,7 @@
 
 #include "app/ImageList.h"
 #include "app/ProgressView.h"
+#include "tools/HostEmbedding.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -246,6 +247,20 @@ class TfrmMain : public QMainWindow {
   int showMapOptionsDialog();
   void createInfoSegmentEditor();
   void fillFrequencyMemo();
+
+  // --- remote control in file listening mode (tools/forms/frmMainRemote.cpp) ---
+  // Starts it when the program folder passes the owner rule; else shows why
+  // not and returns false.
+  bool StartFileListening();
+  void ProcessPollingCommand();
+  QByteArray ReadPollingInput();
+  bool WritePollingOutput(const QByteArray& answer);
+  // Puts the main window into a host window (X11 window ids); 0 or a result code.
+  int EmbedInHostWindow(quint64 hostWindow, quint64 appWindow);
+  int UndoHostEmbedding();
+  // The embedding's steps; tests replace them to inject failures.
+  std::function<EmbeddingSteps()> embeddingSteps;
+  std::shared_ptr<struct RemoteControlParts> m_remote;
 
   // --- design model: undo button and design view (design/forms/frmMainDesign.cpp) ---
   // Undo of the last design edit of the selected configuration.
