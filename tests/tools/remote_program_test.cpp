@@ -2,15 +2,19 @@
 // folder, with the simulated dongle and loader program behind "ports.ini":
 // this test is the host that writes "input.txt" and collects "output.txt".
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdlib>
 
 #include "firmware/FirmwareTestSupport.h"
 
@@ -100,6 +104,13 @@ class RemoteProgram : public ::testing::Test {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
   }
 
+  void startProgram() {
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder);
+    program.start(folder + "/quorvel", {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+  }
+
   QTemporaryDir root;
   QString folder;
   QProcessEnvironment environment;
@@ -110,10 +121,7 @@ class RemoteProgram : public ::testing::Test {
 }  // namespace
 
 TEST_F(RemoteProgram, AHostDrivesTheProgramThroughItsFiles) {
-  program.setProcessEnvironment(environment);
-  program.setWorkingDirectory(folder);
-  program.start(folder + "/quorvel", {});
-  ASSERT_TRUE(program.waitForStarted(10000));
+  startProgram();
   EXPECT_EQ(ask("connect"), "$Dongle already connected\r\n");
   EXPECT_EQ(ask("DISCONNECT"), "OK\r\n");
   EXPECT_EQ(ask("INIT $11:$22:$33 0A"), "$Dongle disconnected\r\n");
@@ -133,4 +141,119 @@ TEST_F(RemoteProgram, AHostDrivesTheProgramThroughItsFiles) {
   ASSERT_TRUE(program.waitForFinished(10000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
+}
+
+namespace {
+
+// A display of its own (Xvfb) with a host program's window: a titled
+// top-level window holding a titled child, made over the test's own
+// connection.
+class HostDisplay {
+ public:
+  HostDisplay() {
+    number = 300 + int(::getpid() % 600);
+    server.start(
+        "Xvfb", {":" + QString::number(number), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    if (!server.waitForStarted(5000)) return;
+    const QByteArray name = ":" + QByteArray::number(number);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+      c = xcb_connect(name.constData(), nullptr);
+      if (!xcb_connection_has_error(c)) break;
+      xcb_disconnect(c);
+      c = nullptr;
+      QThread::msleep(50);
+    }
+  }
+  ~HostDisplay() {
+    if (c) xcb_disconnect(c);
+    server.terminate();
+    server.waitForFinished(5000);
+  }
+  bool ready() const { return c != nullptr; }
+  QString display() const { return ":" + QString::number(number); }
+
+  xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+  xcb_window_t window(xcb_window_t parent, const QByteArray& title, int width, int height) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t id = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, id, parent, 0, 0, uint16_t(width), uint16_t(height),
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        uint32_t(title.size()), title.constData());
+    xcb_map_window(c, id);
+    xcb_flush(c);
+    return id;
+  }
+
+  xcb_window_t parentOf(xcb_window_t window) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+    const xcb_window_t parent = tree ? tree->parent : 0;
+    std::free(tree);
+    return parent;
+  }
+
+  // The children of a window with their titles.
+  QMap<xcb_window_t, QString> children(xcb_window_t parent) {
+    QMap<xcb_window_t, QString> titles;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
+    if (!tree) return titles;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+      xcb_get_property_reply_t* name = xcb_get_property_reply(
+          c, xcb_get_property(c, 0, children[i], XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256), nullptr);
+      if (name)
+        titles[children[i]] =
+            QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name)),
+                              xcb_get_property_value_length(name));
+      std::free(name);
+    }
+    std::free(tree);
+    return titles;
+  }
+
+ private:
+  QProcess server;
+  int number = 0;
+  xcb_connection_t* c = nullptr;
+};
+
+xcb_window_t titledLike(const QMap<xcb_window_t, QString>& windows, const QString& part) {
+  for (auto it = windows.begin(); it != windows.end(); ++it)
+    if (it.value().contains(part)) return it.key();
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(RemoteProgram, TheMainWindowGoesIntoAHostWindowAndBack) {
+  HostDisplay x;
+  if (!x.ready()) GTEST_SKIP() << "no Xvfb";
+  const xcb_window_t host = x.window(x.root(), "QV HOST", 800, 600);
+  x.window(host, "PANEL", 200, 100);
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("DISPLAY", x.display());
+  startProgram();
+  EXPECT_EQ(ask("AHAN QV HOST,NO SUCH PANEL"), "$Operation failed: ERROR #-1\r\n");
+  EXPECT_EQ(ask("AHAN NO SUCH HOST,PANEL"), "$Operation failed: ERROR #-1\r\n");
+  EXPECT_EQ(ask("AHAN " + QByteArray(256, 'H') + ",PANEL"), "$Operation failed: ERROR #-1\r\n");
+  EXPECT_EQ(titledLike(x.children(host), "file listening mode"), 0u);
+
+  EXPECT_EQ(ask("AHAN QV HOST,PANEL"), "OK\r\n");
+  const xcb_window_t main = titledLike(x.children(host), "file listening mode");
+  ASSERT_NE(main, 0u) << qPrintable(QStringList(x.children(host).values()).join('|'));
+  EXPECT_EQ(x.parentOf(main), host);
+
+  EXPECT_EQ(ask("DHAN"), "OK\r\n");
+  EXPECT_EQ(x.parentOf(main), x.root());
+  EXPECT_EQ(titledLike(x.children(host), "file listening mode"), 0u);
+  // Again into the host, then out.
+  EXPECT_EQ(ask("AHAN QV HOST,PANEL"), "OK\r\n");
+  EXPECT_EQ(x.parentOf(main), host);
+  EXPECT_EQ(ask("DHAN"), "OK\r\n");
+  EXPECT_EQ(x.parentOf(main), x.root());
+  EXPECT_EQ(ask("TERMINATE", 1000), "<none>");
+  EXPECT_TRUE(program.waitForFinished(10000));
 }
