@@ -21,6 +21,7 @@ class RemoteUpgrade : public FirmwareTest {
  protected:
   void SetUp() override {
     FirmwareTest::SetUp();
+    env.helper();  // the progress display goes through the service module
     gBslBackendFactory = CreateBuiltInBslBackend;
     ASSERT_TRUE(loader.isListening());
     loader.attachAsBsl();
