@@ -179,6 +179,9 @@ class TfrmHelper {
   static void MakeSyncWord(int s0, int s1, int s2, int s3, int& sync1, int& sync2, int& sync3);
   bool ReadDeviceInfo(const QString& caption, ProgressView* view, int address, int& info,
                       QString& errorText);
+  // The brand code the gateway keeps in its information bank.
+  bool ReadGatewayBrandCode(const QString& caption, ProgressView* view, int address, int& code,
+                            QString& errorText);
   bool ReadGatewayVersion(const QString& caption, ProgressView* view, int address, int& version,
                           QString& errorText);
   // On success errorText holds the time that was set.
@@ -245,6 +248,25 @@ class TfrmHelper {
                               bool quiet, int volume, int tone);
   // The sounder's test tone on (stop false) or off.
   bool WriteSounderSettings(int address, bool stop);
+
+  // --- commissioning line monitors (commissioning/frmHelperCommMonitors.cpp) ---
+  // A captured frame line into a message (translated) and a progress code;
+  // false when the line gives no message. Pre-commissioning codes: 0 done,
+  // s slot s configured, -s the gateway configures slot s, -99 a warning.
+  // Commissioning codes: 0 done, s the device of slot s sends data, -1 news.
+  static bool PreCommissioningMonitor(const QByteArray& line, QString& text, int& code);
+  static bool CommissioningMonitor(const QByteArray& line, QString& text, int& code);
+  // The node numbers 0..49 of a run of node records, each + " ", in
+  // increasing order: "" when a record's flags byte has bit 7 set, "?" for a
+  // record that is not hexadecimal.
+  static QByteArray NodeListText(const QByteArray& records, int& count);
+  // The first two design parents (slot and power index) of the device of a slot.
+  static bool ParentsOfSlot(int slot, int& count, int& firstSlot, int& secondSlot,
+                            int& firstPower, int& secondPower);
+  // Records a reported level on the design link from the father slot to the
+  // child slot (gSlotState, gSlotValue); false when the design has no such link.
+  static bool RecordLinkLevel(int raw, int qualityClass, int power, int childSlot,
+                              int fatherSlot);
 
   // --- diagnostic request frames (diagnostics/frmHelperDiagFrames.cpp) ---
   // "SEND" of 01h, channel twice, the sync word, wait, count + 3, 11h,

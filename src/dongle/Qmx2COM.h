@@ -121,8 +121,10 @@ class Qmx2COM {
 
  private:
   bool failSystem(const char* text, int error);
-  bool answerCommand(int index, const QByteArray& text, int attempts, QString* errorText,
-                     int* logCounter);
+  // Command `index` of run `run`: its answer into *answer; false with
+  // *errorText on a time-out or an error answer.
+  bool answerCommand(int index, const QByteArray& text, bool cr, int attempts, int run,
+                     QByteArray* answer, QString* errorText, int* logCounter);
   void writeProgressLine(int counter, int index, bool perPoll);
   bool runBatch(int tries);
   bool identify(const QString& unsupported, bool parityWanted, QString& description);
@@ -136,5 +138,6 @@ class Qmx2COM {
   int m_responseLength = 0;
   QByteArray m_response;
   bool m_percentSeen = false;  // a negative log tag was seen during this run
+  int m_runCount = 0;          // queue runs started; a run nested in another's wait counts up
   std::unique_ptr<QTimer> m_pump;
 };

@@ -1,4 +1,7 @@
 #include <QCoreApplication>
+#include <QScopeGuard>
+
+#include <memory>
 
 #include "app/frmHelperU.h"
 #include "dongle/Qmx2COM.h"
@@ -104,20 +107,28 @@ bool Qmx2COM::RunCommands(const QString& caption, ProgressView* view, QString* e
     *errorText = Translate(QStringLiteral("Too many commands for the dongle queue"));
     return false;
   }
+  // A Stop button may run its own short queue while this run waits for an
+  // answer; that run replaces the shared queue. This run works on its own copy
+  // and leaves its commands and answers in the shared queue when it ends, so
+  // neither run sends or reads the other's.
+  auto own = std::make_unique<CommandQueue>(commands);
+  const int run = ++m_runCount;
+  const auto leave = qScopeGuard([this, &own] { commands = *own; });
   RunProgress progress(caption, view);
   m_percentSeen = false;
   int counter = 1;
-  const int count = commands.count;
+  const int count = own->count;
+  const QString interrupted = Translate(QStringLiteral("Operation interrupted by user"));
   for (int i = 0; i < count; ++i) {
-    if (gUserAbort) {
-      *errorText = Translate(QStringLiteral("Operation interrupted by user"));
+    if (gUserAbort || m_runCount != run) {
+      *errorText = interrupted;
       return false;
     }
     progress.set(i * 100 / count + 1);
     if (gCommandLogMemo && gCommandLogMemo->tag <= kPerPollTagBase)
       writeProgressLine(++counter, i, false);
-    commands.answer[i].clear();
-    QByteArray text = commands.command[i];
+    own->answer[i].clear();
+    QByteArray text = own->command[i];
     if (text.isEmpty()) continue;
     int attempts = 1;
     if (text.size() > 1) {
@@ -137,9 +148,12 @@ bool Qmx2COM::RunCommands(const QString& caption, ProgressView* view, QString* e
         }
       }
     }
-    if (!answerCommand(i, text, attempts, errorText, &counter)) return false;
-    if (gUserAbort) {
+    const bool cr = own->crFlag[i] != 0;
+    if (!answerCommand(i, text, cr, attempts, run, &own->answer[i], errorText, &counter))
+      return false;
+    if (gUserAbort || m_runCount != run) {
       // Leave the dongle in a defined state before reporting the stop.
+      const bool abortWas = gUserAbort;
       const bool pumpWasOn = IsReceivePumpOn();
       gUserAbort = false;
       SetReceivePump(true);
@@ -147,25 +161,25 @@ bool Qmx2COM::RunCommands(const QString& caption, ProgressView* view, QString* e
       SendCommand(".", false);
       Wait(kAbortAfterDotMs);
       SetReceivePump(pumpWasOn);
-      gUserAbort = true;
-      *errorText = Translate(QStringLiteral("Operation interrupted by user"));
+      gUserAbort = abortWas;
+      *errorText = interrupted;
       return false;
     }
   }
   return true;
 }
 
-bool Qmx2COM::answerCommand(int index, const QByteArray& text, int attempts, QString* errorText,
-                            int* counter) {
-  const bool cr = commands.crFlag[index] != 0;
+bool Qmx2COM::answerCommand(int index, const QByteArray& text, bool cr, int attempts, int run,
+                            QByteArray* answer, QString* errorText, int* counter) {
   int extraSendings = 0;
   bool done = false;
+  const auto stopped = [this, run] { return gUserAbort || m_runCount != run; };
   while (attempts > 0 && !done) {
-    if (gUserAbort) break;
+    if (stopped()) break;
     --attempts;
     QCoreApplication::processEvents();
     if (!SendCommand(text, cr)) {
-      commands.answer[index] = m_response;
+      *answer = m_response;
       *errorText = Translate(QStringLiteral("Command line too long"));
       return false;
     }
@@ -174,7 +188,7 @@ bool Qmx2COM::answerCommand(int index, const QByteArray& text, int attempts, QSt
     for (int polls = 0; polls * kPollMs < timeoutMs;) {
       if (gCommandLogMemo && gCommandLogMemo->tag > kPerPollTagBase)
         writeProgressLine(++*counter, index, true);
-      if (gUserAbort) {
+      if (stopped()) {
         attempts = 0;
         ended = true;
         break;
@@ -192,19 +206,20 @@ bool Qmx2COM::answerCommand(int index, const QByteArray& text, int attempts, QSt
       }
       Wait(kPollMs);
     }
-    commands.answer[index] = m_response;
+    // After a run nested in the wait the response is that run's, not ours.
+    if (m_runCount == run) *answer = m_response;
     if (!ended) {
       *errorText = Translate(QStringLiteral("Timeout COM"));
       return false;
     }
     const QByteArray upper = m_response.toUpper();
-    if (isTransmissionError(upper) && extraSendings < kMaxExtraSendings && !gUserAbort) {
+    if (isTransmissionError(upper) && extraSendings < kMaxExtraSendings && !stopped()) {
       Wait(kPollMs);
       ++extraSendings;
       if (!done) ++attempts;  // a resend does not use up an attempt
       continue;
     }
-    if (!done && attempts == 0 && !gUserAbort) {
+    if (!done && attempts == 0 && !stopped()) {
       *errorText = dongleErrorText(upper);
       return false;
     }

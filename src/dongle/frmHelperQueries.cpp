@@ -28,6 +28,13 @@ bool readFirstPart(char bank, int address, const QString& caption, ProgressView*
   return request.reply(index, 54, 6, data);
 }
 
+// The first part of the gateway's information bank C.
+bool readInformationBank(int address, const QString& caption, ProgressView* view,
+                         QString& errorText, QList<int>& data) {
+  errorText = Translate(QStringLiteral("Unknown error"));
+  return readFirstPart('C', address, caption, view, errorText, data);
+}
+
 QDateTime clockTime(int year2, int month, int day, int hour, int minute, int second) {
   return QDateTime(QDate(2000 + year2, month, day), QTime(hour, minute, second));
 }
@@ -53,9 +60,8 @@ bool TfrmHelper::ReadNodeSyncWord(const QString& caption, ProgressView* view, in
 
 bool TfrmHelper::ReadGatewaySerial(const QString& caption, ProgressView* view, int address,
                                    int serial[4], QString& errorText) {
-  errorText = Translate(QStringLiteral("Unknown error"));
   QList<int> data;
-  if (!readFirstPart('C', address, caption, view, errorText, data)) return false;
+  if (!readInformationBank(address, caption, view, errorText, data)) return false;
   for (int i = 0; i < 4; ++i) serial[i] = data.at(6 + i);
   return true;
 }
@@ -85,10 +91,17 @@ void TfrmHelper::MakeSyncWord(int s0, int s1, int s2, int s3, int& sync1, int& s
 
 bool TfrmHelper::ReadDeviceInfo(const QString& caption, ProgressView* view, int address, int& info,
                                 QString& errorText) {
-  errorText = Translate(QStringLiteral("Unknown error"));
   QList<int> data;
-  if (!readFirstPart('C', address, caption, view, errorText, data)) return false;
+  if (!readInformationBank(address, caption, view, errorText, data)) return false;
   info = data.at(1);
+  return true;
+}
+
+bool TfrmHelper::ReadGatewayBrandCode(const QString& caption, ProgressView* view, int address,
+                                      int& code, QString& errorText) {
+  QList<int> data;
+  if (!readInformationBank(address, caption, view, errorText, data)) return false;
+  code = data.at(3);
   return true;
 }
 

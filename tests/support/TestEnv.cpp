@@ -6,6 +6,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
+#include "commissioning/CommissioningGlobals.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "diagnostics/DiagnosticsGlobals.h"
@@ -31,6 +32,7 @@ void ResetAllGlobals() {
   resetMeshGenGlobals();
   resetSurveyGlobals();
   resetToolsGlobals();
+  resetCommissioningGlobals();
   Clock::setSpeed(1);
 }
 

@@ -52,6 +52,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   wireGridsAndMemos();
   wireSiteEditing();
   wireEnergyScanPage();
+  wireCommissioning();
   resize(1360, 860);
   setMinimumSize(1180, 740);
 }

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -21,6 +22,9 @@
 #include "app/frmHelperU.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
+#include "commissioning/UploadContext.h"
+#include "dongle/DongleGlobals.h"
+#include "dongle/Qmx2COM.h"
 #include "design/DeviceTypes.h"
 
 // pnlDesignClick, btnCfgDeviceIncClick and btnCfgDeviceDecClick:
@@ -30,14 +34,7 @@
 
 // EnableDesignControls: editor/forms/frmMainMapTools.cpp.
 
-void TfrmMain::EnableCommissioningControls(bool enable) {
-  btnPreComm->setEnabled(enable);
-  btnPreCommManual->setEnabled(enable);
-  const bool stop = tagOf(btnStopPreComm) == 999 ? enable : !enable;
-  btnStopPreComm->setEnabled(stop);
-  btnStopPreComm->setVisible(stop);
-  gBusy = !enable;
-}
+// EnableCommissioningControls: commissioning/forms/frmMainCommissioningControls.cpp.
 
 void TfrmMain::EnableDiagControls(bool enable) {
   btnStartDiag->setEnabled(enable);
@@ -47,7 +44,7 @@ void TfrmMain::EnableDiagControls(bool enable) {
   btnStopDiag->setVisible(stop);
 }
 
-void TfrmMain::ResetCommissioningState() {}
+// ResetCommissioningState: commissioning/forms/frmMainCommissioningControls.cpp.
 
 // --- map -------------------------------------------------------------------
 
@@ -63,6 +60,45 @@ void TfrmMain::btnLocLinkQeditClick(QObject*) {}
 bool TfrmMain::MeasureCfgLinkQuality(int, bool) { return false; }
 // The device operations of the COMMISSIONING page's map.
 bool TfrmMain::ManualDeviceOperations(int) { return false; }
+
+// --- commissioning runs --------------------------------------------------------
+
+// The writing step of the upload. Until it lands, an upload whose checks
+// passed ends here as failed and nothing is written.
+bool TfrmMain::FinishUpload(UploadContext& context) {
+  if (gDongle) gDongle->ClearCommands();
+  if (!context.checksPassed) return UploadFailed(context, context.errorText);
+  return UploadFailed(context,
+                      Translate(QStringLiteral("Writing the configuration is not available yet.")));
+}
+
+// The end of the commissioning sensing: capture and timer off, controls on.
+bool TfrmMain::StopCommissioning() {
+  gCapturing = false;
+  tmrCaptureCommSniffing->stop();
+  EnableCommissioningControls(true);
+  return true;
+}
+
+// The end of the pre-commissioning sensing: capture and timer off.
+bool TfrmMain::StopPreCommSensing(bool withLog) {
+  gCapturing = false;
+  tmrCapturePreCommSniffing->stop();
+  if (withLog)
+    memCfgCommLog->appendPlainText(
+        Translate(QStringLiteral("Stopping gateway pre-commissioning sensing...")));
+  return true;
+}
+
+// The failure end of a pre-commissioning run: reason logged, box, controls on.
+void TfrmMain::PreCommissioningFailed(const QString& reason) {
+  repaintMap();
+  if (!reason.isEmpty()) memCfgCommLog->appendPlainText(reason);
+  frmHelper->ShowError(
+      QStringLiteral("Pre-commissioning failed. Please see log on the left for details."));
+  frmHelper->ProgressEnd(progress());
+  EnableCommissioningControls(true);
+}
 
 // --- dongle management and remote control ----------------------------------
 

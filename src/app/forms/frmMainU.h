@@ -43,6 +43,9 @@ struct MapScene;  // editor/map/MapScene.h
 class MapCache;   // editor/map/MapCache.h
 class ToolGroup;  // editor/forms/ToolGroup.h
 enum class MeshToolMode;  // meshgen/MeshToolInput.h
+struct SelectedConfiguration;  // commissioning/UploadSteps.h
+struct UploadContext;          // commissioning/UploadContext.h
+enum UploadMode : int;         // commissioning/UploadContext.h
 
 // The main window: one window with the tabs SITE, CONFIGURATION MANAGEMENT
 // (DESIGN, COMMISSIONING, DIAGNOSTIC), AREA SURVEY (RF ENERGY SCAN, LINKS
@@ -207,7 +210,8 @@ class TfrmMain : public QMainWindow {
   void btnCfgDeviceIncClick(QObject* sender);
   void btnCfgDeviceDecClick(QObject* sender);
   void EnableDesignControls(bool enable);
-  void EnableCommissioningControls(bool enable);
+  // The result is gBusy (commissioning/forms/frmMainCommissioningControls.cpp).
+  bool EnableCommissioningControls(bool enable);
   void EnableDiagControls(bool enable);
   void ResetCommissioningState();
   void tbCfgZoomChange(QObject* sender);
@@ -360,6 +364,35 @@ class TfrmMain : public QMainWindow {
   void sgScanLocationsMouseDown(Qt::MouseButton button, const QPoint& globalPos,
                                 const QPoint& localPos);
   void btnOtherDcLinkSurveyWizClick(QObject* sender);
+  // --- COMMISSIONING page: Stop button and capture state
+  //     (commissioning/forms/frmMainCommissioningControls.cpp) ---
+  void btnStopPreCommClick(QObject* sender);
+  void wireCommissioning();
+  // --- configuration upload (commissioning/forms/frmMainCommissioningUpload.cpp) ---
+  // The upload run of the device operations: one device, or with allDevices
+  // every device of the design; channel and s1..s3 reach the devices now.
+  void UploadConfiguration(int deviceIndex, bool restartAfter, bool clearConfiguredMark,
+                           bool allDevices, int channel, int s1, int s2, int s3);
+  // One device's upload; true when the configuration was uploaded.
+  bool UploadConfigurationToDevice(int deviceIndex, bool restartAfter, bool clearConfiguredMark,
+                                   int channel, UploadMode mode, int fillByte, int s1, int s2,
+                                   int s3, bool askReuseSyncWord);
+  // The failure report of an upload ("Operation failed:" and the reason);
+  // returns false.
+  bool UploadFailed(const UploadContext& context, const QString& reason);
+  // The configuration selected on the SITE tab, as the upload reads it.
+  SelectedConfiguration selectedConfiguration() const;
+  // The writing step the upload hands its context to; empty = FinishUpload.
+  // Tests replace it to read the hand-over.
+  std::function<bool(UploadContext& context)> finishUpload;
+  // --- commissioning runs; placeholders in app/forms/frmMainHooks.cpp ---
+  // The upload's writing step (gateway tables, device record, result).
+  bool FinishUpload(UploadContext& context);
+  // The ends of the commissioning and pre-commissioning sensing, and the
+  // failure end of a pre-commissioning run.
+  bool StopCommissioning();
+  bool StopPreCommSensing(bool withLog);
+  void PreCommissioningFailed(const QString& reason);
 
   // --- widgets ---
   // Frame
@@ -632,6 +665,8 @@ class TfrmMain : public QMainWindow {
   void enterConfigurationPage();
   void loadConfigurationIntoPage(int areaId, int cfgId);
   void closeSplash();
+  void runUpload(int deviceIndex, bool restartAfter, bool clearConfiguredMark, bool allDevices,
+                 int channel, int s1, int s2, int s3);
   void setCfgWidth(int width);
   BusyStateSnapshot busyState() const;
 
