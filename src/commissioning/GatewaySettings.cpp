@@ -40,6 +40,8 @@ int commissioningDelay(UploadHost& host, int computed) {
 // The reset of the stored copy's size, queued for the writing step to send.
 void queueStoredCopyReset(const UploadContext& c) {
   if (!gDongle) return;
+  // The queue holds the reads before; the writing step takes only this.
+  gDongle->ClearCommands();
   const int zeros[2] = {0, 0};
   gDongle->AddCommand(TfrmHelper::BuildMemoryWriteRequest(kStoredCopySizeAddress, 2,
                                                           c.deviceAddress, c.reachChannel,
