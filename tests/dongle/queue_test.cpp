@@ -172,6 +172,42 @@ TEST_F(Queue, StopDuringTheWaitSendsOneDotAndReportsIt) {
   EXPECT_EQ(dongle.commandTexts(), (QList<QByteArray>{".", "PING", "."}));
 }
 
+TEST_F(Queue, RunNestedInTheWaitEndsTheWaitingRunWithItsOwnQueue) {
+  dongle.scriptReply("PING", "");  // no answer: the run waits
+  bool nestedOk = false;
+  QByteArray nestedAnswer;
+  QTimer::singleShot(100, [&] {
+    // A Stop button's wake-up run while the outer run waits.
+    link.ClearCommands();
+    link.AddCommand(".", false);
+    link.AddCommand(".", false);
+    gUserAbort = false;
+    QString nestedError;
+    nestedOk = link.RunCommands(QString(), nullptr, &nestedError);
+    nestedAnswer = link.GetAnswer(1);
+    gUserAbort = true;
+  });
+  link.ClearCommands();
+  link.AddCommand("ECHO first", true);
+  link.AddCommand("PING", true);
+  link.AddCommand("ECHO never", true);
+  gUserAbort = false;
+  QString error;
+  EXPECT_FALSE(link.RunCommands(QString(), nullptr, &error));
+  EXPECT_EQ(error, "Operation interrupted by user");
+  EXPECT_TRUE(nestedOk);
+  EXPECT_EQ(nestedAnswer, ".\r\n[OK]\r\n");
+  // The waiting run keeps its own commands and answers, and sends none of the other's.
+  EXPECT_EQ(link.commands.count, 3);
+  EXPECT_EQ(link.commands.command[2], "ECHO never");
+  EXPECT_EQ(link.GetAnswer(0), "ECHO first\r\n\r\nfirst\r\n[OK]\r\n");
+  EXPECT_FALSE(link.GetAnswer(1).contains("[OK]"));
+  ASSERT_TRUE(dongle.waitForCommands(5));
+  EXPECT_EQ(dongle.commandTexts(),
+            (QList<QByteArray>{"ECHO first", "PING", ".", ".", "."}));
+  EXPECT_TRUE(gUserAbort);
+}
+
 TEST_F(Queue, RunStartedWithTheStopSetSendsNothing) {
   link.ClearCommands();
   link.AddCommand("PING", true);
