@@ -198,8 +198,8 @@ bool TfrmHelper::ParentsOfSlot(int slot, int& count, int& firstSlot, int& second
 bool TfrmHelper::RecordLinkLevel(int raw, int qualityClass, int power, int childSlot,
                                  int fatherSlot) {
   int k = 0;
-  while (k < gLinkCount && (DeviceSlotById(gLinkFather[k]) != fatherSlot ||
-                            DeviceSlotById(gLinkChild[k]) != childSlot))
+  while (k < gLinkCount && (DeviceSlotById(gLinkChild[k]) != childSlot ||
+                            DeviceSlotById(gLinkFather[k]) != fatherSlot))
     ++k;
   if (k >= gLinkCount) return false;
   int& level = gSlotState[k];

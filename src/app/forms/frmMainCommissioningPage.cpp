@@ -31,11 +31,11 @@ void TfrmMain::buildCommissioningPage() {
 
   QV_MAKE(btnPreComm, QPushButton, tsCfgCommissioning);
   styleGlyphButton(btnPreComm, QStringLiteral("Pre-commissioning"),
-                   QStringLiteral("Gateway pre-commissioning"),
+                   QStringLiteral("Start gateway pre-commissioning wizard"),
                    DeferredStandardIcon(QStyle::SP_MediaPlay));
   QV_MAKE(btnPreCommManual, QPushButton, tsCfgCommissioning);
   styleGlyphButton(btnPreCommManual, QStringLiteral("Manual pre-commissioning"),
-                   QStringLiteral("Manual pre-commissioning"),
+                   QStringLiteral("Start gateway pre-commissioning"),
                    DeferredStandardIcon(QStyle::SP_MediaSeekForward));
   btnPreCommManual->setVisible(false);
   QV_MAKE(btnStopPreComm, QPushButton, tsCfgCommissioning);
