@@ -75,6 +75,28 @@ Message comm(const QByteArray& line) {
   return m;
 }
 
+// A line, whether it gives a message, the message and the code.
+struct MessageCase {
+  const char* name;
+  QByteArray line;
+  bool ok;
+  const char* text;
+  int code;
+};
+
+template <int N>
+void expectMessages(Message (*monitor)(const QByteArray&), const MessageCase (&cases)[N]) {
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Message m = monitor(c.line);
+    EXPECT_EQ(m.ok, c.ok);
+    EXPECT_EQ(m.text, QString::fromLatin1(c.text));
+    if (c.ok) {
+      EXPECT_EQ(m.code, c.code);
+    }
+  }
+}
+
 class Monitors : public ::testing::Test {
  protected:
   // Design index: id, type, loop address, slot, power.
@@ -147,14 +169,7 @@ TEST_F(Monitors, LineChecks) {
 }
 
 TEST_F(Monitors, PreCommissioningMessagesAndCodes) {
-  struct Case {
-    const char* name;
-    QByteArray line;
-    bool ok;
-    const char* text;
-    int code;
-  };
-  const Case cases[] = {
+  const MessageCase cases[] = {
       {"search of a sensor", frame(3, 0, 23, 0), true,
        "Gateway is trying to configure slot 04 (device #5 Address: 23) ...", -4},
       {"search of a module", frame(3, 3, 12, 0, {0, 0, 0, 0}, 1), true,
@@ -182,26 +197,11 @@ TEST_F(Monitors, PreCommissioningMessagesAndCodes) {
       {"normal request", frame(5, 1, 0, 0), false, "", 0},
       {"pre-commissioning from a node", frame(3, 0, 23, 2), false, "", 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Message m = pre(c.line);
-    EXPECT_EQ(m.ok, c.ok);
-    EXPECT_EQ(m.text, QString::fromLatin1(c.text));
-    if (c.ok) {
-      EXPECT_EQ(m.code, c.code);
-    }
-  }
+  expectMessages(pre, cases);
 }
 
 TEST_F(Monitors, CommissioningMessagesAndCodes) {
-  struct Case {
-    const char* name;
-    QByteArray line;
-    bool ok;
-    const char* text;
-    int code;
-  };
-  const Case cases[] = {
+  const MessageCase cases[] = {
       {"health", frame(7, 1, 5, 3), true, "Commissioning executed.", 0},
       {"pre-commissioning kind", frame(3, 0, 23, 0), false, "", 0},
       {"group search", search(255, "03000700"), true, "Gateway is looking for groups: 3 7 ", -1},
@@ -236,15 +236,7 @@ TEST_F(Monitors, CommissioningMessagesAndCodes) {
       {"data as a response", data(4, 4, 0xFF, 0xFF, 0x94, 0, 3), false, "", 0},
       {"data of 27 bytes", frame(5, 1, 0, 4, QList<int>(23, 0)), false, "", 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Message m = comm(c.line);
-    EXPECT_EQ(m.ok, c.ok);
-    EXPECT_EQ(m.text, QString::fromLatin1(c.text));
-    if (c.ok) {
-      EXPECT_EQ(m.code, c.code);
-    }
-  }
+  expectMessages(comm, cases);
 }
 
 TEST_F(Monitors, NodeLists) {

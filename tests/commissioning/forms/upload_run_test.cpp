@@ -79,7 +79,13 @@ TEST_F(UploadRun, OneDeviceIsHandedOverWithItsLogHeader) {
 TEST_F(UploadRun, AllDevicesInIndexOrderWithProgress) {
   addDevices({{kTypePhoto, 3}, {kTypeMcp, 4}, {kTypePtir, 5}});
   w().memCfgCommLog->setPlainText("an earlier run");
-  recordHandOvers();
+  // With QV_SHOT_DIR set, the page is grabbed while device 2 is handed over.
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  recordHandOvers([&](UploadContext& c) {
+    if (c.deviceIndex == 2 && !shots.isEmpty())
+      w().grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/upload_run.png"));
+    return true;
+  });
   w().UploadConfiguration(0, false, false, true, 0, 0x11, 0x22, 0x33);
   EXPECT_EQ(handOvers, (QList<int>{0, 1, 2, 3}));
   // The gateway's reads show their own progress on the same bar.
