@@ -176,8 +176,12 @@ TEST_F(Queue, RunNestedInTheWaitEndsTheWaitingRunWithItsOwnQueue) {
   dongle.scriptReply("PING", "");  // no answer: the run waits
   bool nestedOk = false;
   QByteArray nestedAnswer;
-  QTimer::singleShot(100, [&] {
-    // A Stop button's wake-up run while the outer run waits.
+  // A Stop button's wake-up run once the outer run waits for PING.
+  QTimer stop;
+  stop.setInterval(5);
+  QObject::connect(&stop, &QTimer::timeout, [&] {
+    if (!dongle.commandTexts().contains("PING")) return;
+    stop.stop();
     link.ClearCommands();
     link.AddCommand(".", false);
     link.AddCommand(".", false);
@@ -187,6 +191,7 @@ TEST_F(Queue, RunNestedInTheWaitEndsTheWaitingRunWithItsOwnQueue) {
     nestedAnswer = link.GetAnswer(1);
     gUserAbort = true;
   });
+  stop.start();
   link.ClearCommands();
   link.AddCommand("ECHO first", true);
   link.AddCommand("PING", true);

@@ -133,10 +133,16 @@ TEST_F(CommissioningPage, StopOfACommissioningGatewayWithoutCaptureWakesTheDongl
 TEST_F(CommissioningPage, StopInsideAnUploadExchangeInterruptsIt) {
   dongle.setReplyDelayMs(300);
   bool pressed = false;
-  QTimer::singleShot(100, &w(), [&] {
+  // Stop is pressed once the gateway was asked for its version.
+  QTimer stop;
+  stop.setInterval(5);
+  QObject::connect(&stop, &QTimer::timeout, [&] {
+    if (dongle.commandTexts().isEmpty()) return;
+    stop.stop();
     pressed = w().btnStopPreComm->isVisible();
     w().btnStopPreComm->click();
   });
+  stop.start();
   w().UploadConfiguration(0, false, false, false, 0, 0x11, 0x22, 0x33);
   EXPECT_TRUE(pressed);
   // No question: nothing listened.
