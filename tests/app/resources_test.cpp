@@ -37,20 +37,20 @@ TEST(ResourceFiles, OnlyPhaseTablesGivesBuiltIns) {
 TEST(ResourceFiles, WallFileChoiceOrder) {
   TestEnv env;
   env.helper();
-  cfgPREBMP = "VDN";
+  cfgPREBMP = "ABC";
   cfgLANG = 2;
-  env.writeFile(env.resDir(), "walls_VDN.txt", "01|brand\n");
+  env.writeFile(env.resDir(), "walls_ABC.txt", "01|brand\n");
   ReadWallMaterials();
   EXPECT_EQ(lstWalls.last(), "01|brand");
-  env.writeFile(env.resDir(), "walls_VDN_lang2.txt", "02|language\n");
+  env.writeFile(env.resDir(), "walls_ABC_lang2.txt", "02|language\n");
   resetSettings();
-  cfgPREBMP = "VDN";
+  cfgPREBMP = "ABC";
   cfgLANG = 2;
   ReadWallMaterials();
   EXPECT_EQ(lstWalls.last(), "02|language");
   env.writeFile(env.userDir(), "walls.ini", "03|user\n");
   resetSettings();
-  cfgPREBMP = "VDN";
+  cfgPREBMP = "ABC";
   cfgLANG = 2;
   ReadWallMaterials();
   EXPECT_EQ(lstWalls.last(), "03|user");
@@ -123,13 +123,13 @@ TEST(ResourceFiles, AddressLabels) {
 TEST(ResourceFiles, ReportTexts) {
   TestEnv env;
   env.helper();
-  cfgPREBMP = "VDN";
+  cfgPREBMP = "ABC";
   cfgLANG = 3;
-  env.writeFile(env.resDir(), "replogo_VDN.txt", "plain logo");
-  env.writeFile(env.resDir(), "replogo_VDN_lang3.txt", "Line one\nLine two\n");
-  env.writeFile(env.resDir(), "repdiaglogo_VDN_lang3.txt", "diag logo");
-  env.writeFile(env.resDir(), "repfoot_VDN.txt", "  \r\n\r\n");
-  env.writeFile(env.resDir(), "repdiagfoot_VDN.txt", "\n  Diag footer  \n");
+  env.writeFile(env.resDir(), "replogo_ABC.txt", "plain logo");
+  env.writeFile(env.resDir(), "replogo_ABC_lang3.txt", "Line one\nLine two\n");
+  env.writeFile(env.resDir(), "repdiaglogo_ABC_lang3.txt", "diag logo");
+  env.writeFile(env.resDir(), "repfoot_ABC.txt", "  \r\n\r\n");
+  env.writeFile(env.resDir(), "repdiagfoot_ABC.txt", "\n  Diag footer  \n");
   ReadReportTexts();
   EXPECT_EQ(gReportLogoText, "Line one\r\nLine two");
   EXPECT_EQ(gDiagReportLogoText, "diag logo");

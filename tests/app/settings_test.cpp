@@ -51,14 +51,14 @@ TEST(SettingsReader, EmptyFileGivesEveryDefault) {
 TEST(SettingsReader, KeysAreStoredWithPrefixAndFirstLetter) {
   TestEnv env;
   ASSERT_EQ(readIni(env,
-                    "V2BAUDRB=9600\nV2COMSTXC=3\nV2PREBMPP=VDN\nV2RFCH7R=0\nV2MAXDISTPM=150\n"
+                    "V2BAUDRB=9600\nV2COMSTXC=3\nV2PREBMPP=ABC\nV2RFCH7R=0\nV2MAXDISTPM=150\n"
                     "V2BATT0B=200\nV2CALIBC=FF\nV2RSSI2ATTPR=255\nV2EXCOME=3,4\n"
                     "COMSTX=99\n",  // a plain key is not the stored form
                     "[EXTREG0]\nV2R12R=4\nV2R255R=127\n"),
             "");
   EXPECT_EQ(cfgBAUDR, 9600);
   EXPECT_EQ(cfgCOMSTX, 3);
-  EXPECT_EQ(cfgPREBMP, "VDN");
+  EXPECT_EQ(cfgPREBMP, "ABC");
   EXPECT_FALSE(cfgRFCH[7]);
   EXPECT_TRUE(cfgRFCH[6]);
   EXPECT_EQ(cfgMAXDISTP, 150);

@@ -140,6 +140,8 @@ class TfrmMain : public QMainWindow {
   void btnzoom1Click(QObject* sender);
   // One pinch event: begin/end flags, the finger distance; returns Handled.
   bool pbGesture(bool begin, bool end, int distance, bool handled);
+  // Feeds the desktop's native pinch (zoom) gestures on the map to pbGesture.
+  void wireMapPinch();
   void btnadvtoolsClick();
   void btnCfgMapOptionsClick();
   void tmrslideTimer();

@@ -69,6 +69,7 @@ void TfrmMain::wireFrame() {
   connect(cboShowGuide, &QCheckBox::clicked, this, [this] { cboShowGuideClick(); });
   bindAction(btnCfgMapOptions, [this](QObject*) { btnCfgMapOptionsClick(); });
   wireMapEditor();
+  wireMapPinch();
   wireMeshTool();
 
   if (QSystemTrayIcon::isSystemTrayAvailable()) {
