@@ -188,13 +188,15 @@ TEST_F(Port, ReadStopsWhereByteWiseReadingStoppedAndKeepsTheRest) {
   cfgCOMCHK = false;
   const auto arrived = [this](const QByteArray& bytes) {
     dongle.sendRaw(bytes, false);
-    pumpUntil([] { return false; }, 50);  // the pump is off: the bytes wait in the port
+    // The pump is off: the bytes wait in the port. Give the simulator's thread
+    // real time to deliver them even on a loaded machine.
+    pumpUntil([] { return false; }, 3000);
   };
   const auto read = [this](int limit) {
     unsigned char buffer[kRxReadLimit];
     int n = -1;
     EXPECT_TRUE(link.MoveBytes(nullptr, 0, buffer, &n, limit));
-    return QByteArray(reinterpret_cast<const char*>(buffer), n);
+    return n > 0 ? QByteArray(reinterpret_cast<const char*>(buffer), n) : QByteArray();
   };
   console.clear();
   arrived(QByteArrayLiteral("AB\0\0\0\0\0CD\rEFG"));
@@ -208,6 +210,6 @@ TEST_F(Port, ReadStopsWhereByteWiseReadingStoppedAndKeepsTheRest) {
   for (int i = 0; i < 300; ++i) burst += "RSSI = 0x" + QByteArray::number(i, 16) + "\r";
   arrived(burst);
   EXPECT_EQ(read(kRxReadLimit), burst);
-  EXPECT_EQ(console.size(), 301);
+  ASSERT_EQ(console.size(), 301);
   EXPECT_EQ(console.last(), "RSSI = 0x12b");
 }
