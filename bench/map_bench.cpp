@@ -149,12 +149,8 @@ struct Icons {
   ImageList devices{64, 64}, small{40, 40}, grids{24, 24};
   MapIcons icons;
   Icons() {
-    for (int t = 0; t < 13; ++t) {
-      devices.add(BuiltInPictures::deviceSymbol(t), Qt::red);
-      small.add(BuiltInPictures::smallDeviceSymbol(t), Qt::white);
-    }
-    for (int i = 0; i < BuiltInPictures::kGridIconCount; ++i)
-      grids.add(BuiltInPictures::gridIcon(i), Qt::white);
+    BuiltInPictures::addDeviceSymbols(devices, small);
+    BuiltInPictures::addGridIcons(grids);
     icons.devices = &devices;
     icons.devicesSmall = &small;
     icons.grids = &grids;

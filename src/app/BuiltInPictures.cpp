@@ -1,5 +1,7 @@
 #include "app/BuiltInPictures.h"
 
+#include "app/ImageList.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <cmath>
@@ -358,6 +360,17 @@ QImage appIcon(int size) {
   p.setBrush(QColor(220, 30, 30));
   p.drawRect(40, 40, 20, 20);
   return image;
+}
+
+void addGridIcons(ImageList& list) {
+  for (int i = 0; i < kGridIconCount; ++i) list.add(gridIcon(i), Qt::white);
+}
+
+void addDeviceSymbols(ImageList& symbols, ImageList& small) {
+  for (int t = 0; t < kDeviceSymbolCount; ++t) {
+    symbols.add(deviceSymbol(t), Qt::red);
+    small.add(smallDeviceSymbol(t), Qt::white);
+  }
 }
 
 }  // namespace BuiltInPictures

@@ -2,6 +2,8 @@
 #include <QColor>
 #include <QImage>
 
+class ImageList;
+
 // The pictures the program carries inside itself: device symbols for the
 // palette and the map, the design-tool icons, the status icons of the grids,
 // the brand logo and the program icon. They are pixel art drawn without
@@ -15,6 +17,7 @@ constexpr int kToolSize = 64;
 constexpr int kToolCount = 16;
 constexpr int kGridIconSize = 24;
 constexpr int kGridIconCount = 14;
+constexpr int kDeviceSymbolCount = 13;
 
 // Device symbol of `type` (0..12) on `background`, 64 x 64.
 QImage deviceSymbol(int type, const QColor& background = Qt::red);
@@ -31,5 +34,11 @@ QImage brandLogo();
 QImage aboutBackground(int width, int height);
 // The program's window and tray icon.
 QImage appIcon(int size = 64);
+
+// Appends every grid status icon to `list` (white is transparent).
+void addGridIcons(ImageList& list);
+// Appends the symbol of every device type to `symbols` (red is transparent)
+// and its small palette symbol to `small` (white is transparent).
+void addDeviceSymbols(ImageList& symbols, ImageList& small);
 
 }  // namespace BuiltInPictures

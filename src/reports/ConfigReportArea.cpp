@@ -98,8 +98,7 @@ void drawScanLabels(QImage& bitmap, const QList<QStringList>& scans) {
 void drawSurveyLinks(QImage& bitmap, const QList<QStringList>& links) {
   static const ImageList grids = [] {
     ImageList list(BuiltInPictures::kGridIconSize, BuiltInPictures::kGridIconSize);
-    for (int i = 0; i < BuiltInPictures::kGridIconCount; ++i)
-      list.add(BuiltInPictures::gridIcon(i), Qt::white);
+    BuiltInPictures::addGridIcons(list);
     return list;
   }();
   QPainter painter(&bitmap);

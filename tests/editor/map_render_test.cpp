@@ -591,12 +591,8 @@ class MapFixture : public MapRender {
  protected:
   void SetUp() override {
     MapRender::SetUp();
-    for (int t = 0; t < 13; ++t) {
-      realDevices.add(BuiltInPictures::deviceSymbol(t), Qt::red);
-      realSmall.add(BuiltInPictures::smallDeviceSymbol(t), Qt::white);
-    }
-    for (int i = 0; i < BuiltInPictures::kGridIconCount; ++i)
-      realGrids.add(BuiltInPictures::gridIcon(i), Qt::white);
+    BuiltInPictures::addDeviceSymbols(realDevices, realSmall);
+    BuiltInPictures::addGridIcons(realGrids);
     icons.devices = &realDevices;
     icons.devicesSmall = &realSmall;
     icons.grids = &realGrids;

@@ -53,9 +53,7 @@ void TfrmMain::PreparePictures() {
   if (ilCfgDevicesSmall.count() == 0)
     for (int t = 0; t < kDeviceTypeCount; ++t)
       ilCfgDevicesSmall.add(BuiltInPictures::smallDeviceSymbol(t), Qt::white);
-  if (ilGrids.count() == 0)
-    for (int i = 0; i < BuiltInPictures::kGridIconCount; ++i)
-      ilGrids.add(BuiltInPictures::gridIcon(i), Qt::white);
+  if (ilGrids.count() == 0) BuiltInPictures::addGridIcons(ilGrids);
 
   for (int i = 0; i < 32 && i < ilCfgButton.count(); ++i) {
     QImage image = ilCfgButton.image(i);

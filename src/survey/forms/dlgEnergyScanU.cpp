@@ -68,8 +68,7 @@ TdlgEnergyScan::TdlgEnergyScan(QWidget* owner)
   if (frmMain && frmMain->ilGrids.count() > 0) {
     m_classIcons = frmMain->ilGrids;
   } else {
-    for (int i = 0; i < BuiltInPictures::kGridIconCount; ++i)
-      m_classIcons.add(BuiltInPictures::gridIcon(i), Qt::white);
+    BuiltInPictures::addGridIcons(m_classIcons);
   }
   // The capture flag belongs to the one listening feature that runs.
   StopCapture();
