@@ -80,6 +80,9 @@ struct SiteRadioSelection {
   QString channel;
   QString backupChannels;
   QString sync1, sync2, sync3;
+  // The ids of the selected area and configuration; -1 when none is selected.
+  int areaId = -1;
+  int cfgId = -1;
 };
 using SiteRadioSource = std::function<SiteRadioSelection()>;
 extern SiteRadioSource gSiteRadioSource;

@@ -99,7 +99,8 @@ void TfrmMain::buildHiddenActions() {
       {&btnOtherSniffer, "btnOtherSniffer", "Open sensing tool", tool},
       {&btnOtherSnifferCfg, "btnOtherSnifferCfg", "Open sensing tool (cfg channels)", tool},
       {&btnOtherDcInfoSegment2, "btnOtherDcInfoSegment2", "Info segment", edit},
-      {&btnOtherDcSendDot2, "btnOtherDcSendDot2", "Send \".\" to the dongle", DeferredStandardIcon(QStyle::SP_ArrowRight)},
+      {&btnOtherDcSendDot2, "btnOtherDcSendDot2", "\" . \"", DeferredStandardIcon(QStyle::SP_ArrowRight)},
+      {&btnOtherDcChamber, "btnOtherDcChamber", "btnOtherDcChamber", device},
   };
   for (const Action& a : actions) {
     auto* button = new QPushButton(Panel3);

@@ -5,10 +5,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/Colours.h"
 #include "app/forms/Controls.h"
+#include "app/forms/DeferredIcon.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/frmMainU.h"
 
@@ -71,6 +74,28 @@ void TfrmMain::buildDirectCommandPage() {
   cboOtherDcVtype->setMinimumWidth(150);
   grid->addWidget(cboOtherDcVtype, 3, 1, Qt::AlignLeft);
   col->addLayout(grid);
+  // The presets: the selected configuration, the default identity of an
+  // un-commissioned device, and that of a device set to address 0.
+  QV_MAKE(btnOtherDcSetAsCurrCfg, QPushButton, settings);
+  QV_MAKE(btnOtherDcSetDfCfg, QPushButton, settings);
+  QV_MAKE(btnOtherDcSetDfCfgDev, QPushButton, settings);
+  btnOtherDcSetAsCurrCfg->setText(QStringLiteral("current configuration"));
+  btnOtherDcSetDfCfg->setText(QStringLiteral("default"));
+  btnOtherDcSetDfCfgDev->setText(QStringLiteral("backdoor"));
+  auto* presets = new QHBoxLayout;
+  presets->setSpacing(4);
+  presets->addWidget(btnOtherDcSetAsCurrCfg);
+  presets->addWidget(btnOtherDcSetDfCfg);
+  presets->addWidget(btnOtherDcSetDfCfgDev);
+  col->addLayout(presets);
+  QV_MAKE(btnOtherDcInfoSegment, QPushButton, settings);
+  styleGlyphButton(btnOtherDcInfoSegment, QStringLiteral("INFO SEGMENT"), QString(),
+                   DeferredStandardIcon(QStyle::SP_FileDialogDetailedView));
+  QV_MAKE(btnOtherDcSendDot, QPushButton, settings);
+  styleGlyphButton(btnOtherDcSendDot, QStringLiteral("SEND \".\" to DONGLE"), QString(),
+                   DeferredStandardIcon(QStyle::SP_ArrowRight));
+  col->addWidget(btnOtherDcInfoSegment);
+  col->addWidget(btnOtherDcSendDot);
   col->addSpacing(10);
   col->addWidget(fieldLabel(QStringLiteral("Channel frequencies (MHz):"), settings));
   QV_MAKE(memFreq, QPlainTextEdit, settings);
@@ -80,7 +105,13 @@ void TfrmMain::buildDirectCommandPage() {
   page->addWidget(settings);
 
   auto* console = new QVBoxLayout;
-  console->addWidget(titleLabel(QStringLiteral("DONGLE CONSOLE"), tsOther));
+  auto* consoleTitle = new QHBoxLayout;
+  consoleTitle->addWidget(titleLabel(QStringLiteral("DONGLE CONSOLE"), tsOther), 1);
+  QV_MAKE(btnOtherDcClearLog, QPushButton, tsOther);
+  styleGlyphButton(btnOtherDcClearLog, QString(), QStringLiteral("Clear log"),
+                   DeferredStandardIcon(QStyle::SP_DialogResetButton));
+  consoleTitle->addWidget(btnOtherDcClearLog);
+  console->addLayout(consoleTitle);
   QV_MAKE(memOtherDcLog, QPlainTextEdit, tsOther);
   memOtherDcLog->setLineWrapMode(QPlainTextEdit::NoWrap);
   memOtherDcLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -53,6 +53,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   wireSiteEditing();
   wireEnergyScanPage();
   wireCommissioning();
+  wireDirectCommands();
   resize(1360, 860);
   setMinimumSize(1180, 740);
 }

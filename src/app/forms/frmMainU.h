@@ -9,6 +9,7 @@
 
 #include "app/ImageList.h"
 #include "app/ProgressView.h"
+#include "tools/DirectTarget.h"
 #include "tools/HostEmbedding.h"
 
 class QAbstractButton;
@@ -268,6 +269,39 @@ class TfrmMain : public QMainWindow {
   std::function<EmbeddingSteps()> embeddingSteps;
   std::shared_ptr<struct RemoteControlParts> m_remote;
 
+  // --- DEVICE DIRECT COMMAND tab (tools/forms/frmMainDirect*.cpp) ---
+  void wireDirectCommands();
+  void wireDirectCommandBoxes();
+  // The presets of the SETTINGS panel, told apart by the invoking button.
+  void btnOtherDcSetAsCurrCfgClick(QObject* sender);
+  // The tool launchers: each refuses without a dongle.
+  void btnOtherDcLinkSurveyClick(QObject* sender);
+  void btnOtherDcLinkSurveyWizClick(QObject* sender);
+  void btnOtherDcRestoreWizClick(QObject* sender);
+  void btnOtherDcLogWizClick(QObject* sender);
+  void btnOtherDcCloneClick(QObject* sender);
+  void btnUncToolClick(QObject* sender);
+  // The sensing tool: btnOtherSnifferCfg as sender picks the selected
+  // configuration's channels when one is selected.
+  void btnOtherSnifferClick(QObject* sender);
+  void btnOtherSnifferCfgClick(QObject* sender);
+  void btnOtherDcInfoSegmentClick(QObject* sender);
+  void btnOtherDcSendDotClick(QObject* sender);
+  // The direct device operations, dispatched on the sender's operation text.
+  void btnOtherDcSetAsUncClick(QObject* sender);
+  void EnableDirectCommandControls(bool enable);
+  // The device the SETTINGS boxes name, read afresh. False when a box holds
+  // text its reader cannot read; with `warn` a warning names that box first.
+  bool ReadDirectCommandTarget(DirectTarget* target, bool warn = true);
+  DirectBoxTexts directBoxTexts() const;
+
+  // --- single-device restart (commissioning/forms/frmMainRestartDevice.cpp) ---
+  // NODE-WCFG-RESTART of one device; true when the dongle confirmed it. Not
+  // interactive: no boxes, no commissioning-log lines but one empty line,
+  // the commissioning controls left alone.
+  bool RestartDevice(int address, int type, int channel, int s1, int s2, int s3,
+                     bool interactive, QString& message);
+
   // --- design model: undo button and design view (design/forms/frmMainDesign.cpp) ---
   // Undo of the last design edit of the selected configuration.
   void btnDesignUndoClick(QObject* sender);
@@ -365,7 +399,6 @@ class TfrmMain : public QMainWindow {
   // scans; other presses go to the grids' common handling.
   void sgScanLocationsMouseDown(Qt::MouseButton button, const QPoint& globalPos,
                                 const QPoint& localPos);
-  void btnOtherDcLinkSurveyWizClick(QObject* sender);
   // --- COMMISSIONING page: Stop button and capture state
   //     (commissioning/forms/frmMainCommissioningControls.cpp) ---
   void btnStopPreCommClick(QObject* sender);
@@ -571,6 +604,12 @@ class TfrmMain : public QMainWindow {
   QComboBox* cboOtherDcVtype = nullptr;
   QPlainTextEdit* memOtherDcLog = nullptr;
   QPlainTextEdit* memFreq = nullptr;
+  QPushButton* btnOtherDcSetAsCurrCfg = nullptr;
+  QPushButton* btnOtherDcSetDfCfg = nullptr;
+  QPushButton* btnOtherDcSetDfCfgDev = nullptr;
+  QPushButton* btnOtherDcInfoSegment = nullptr;
+  QPushButton* btnOtherDcSendDot = nullptr;
+  QPushButton* btnOtherDcClearLog = nullptr;
 
   // Hidden action panel and glyph holders (frmMainActions.cpp)
   QWidget* Panel3 = nullptr;
@@ -620,6 +659,7 @@ class TfrmMain : public QMainWindow {
   QPushButton* btnOtherSnifferCfg = nullptr;
   QPushButton* btnOtherDcInfoSegment2 = nullptr;
   QPushButton* btnOtherDcSendDot2 = nullptr;
+  QPushButton* btnOtherDcChamber = nullptr;
   QToolButton* btnup1 = nullptr;
   QToolButton* btndown1 = nullptr;
   QToolButton* btntmpconn = nullptr;

@@ -16,6 +16,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioTables.h"
+#include "project/ProjectRecords.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ void TfrmMain::createDongleLink() {
       selected.sync2 = grid->cell(4, row);
       selected.sync3 = grid->cell(5, row);
     }
+    selected.areaId = gridId(window->sgAreas->cell(0, window->sgAreas->row()));
+    selected.cfgId = window->selectedCfgId();
     return selected;
   };
 

@@ -14,7 +14,6 @@
 #include "survey/EnergyScanRecords.h"
 #include "survey/forms/dlgEditEnergyScanU.h"
 #include "survey/forms/dlgEnergyScanU.h"
-#include "survey/forms/dlgLocLinkQwizardU.h"
 
 namespace {
 
@@ -41,7 +40,6 @@ void TfrmMain::wireEnergyScanPage() {
   bindAction(btnEnergyScanAdd, [this](QObject* s) { btnEnergyScanAddClick(s); });
   bindAction(btnEnergyScanEdit, [this](QObject* s) { btnEnergyScanEditClick(s); });
   bindAction(btnEnergyScanDel, [this](QObject* s) { btnEnergyScanDelClick(s); });
-  bindAction(btnOtherDcLinkSurveyWiz, [this](QObject* s) { btnOtherDcLinkSurveyWizClick(s); });
   // The scan grid's header switches channels: its presses take this handler
   // in place of the common one, which it calls for the rows below.
   disconnect(sgScanLocations, &StringGrid::pressed, this, nullptr);
@@ -115,5 +113,3 @@ void TfrmMain::sgScanLocationsMouseDown(Qt::MouseButton, const QPoint& globalPos
   }
   if (localPos.y() >= 32) sgAreasMouseDown(sgScanLocations, globalPos, localPos);
 }
-
-void TfrmMain::btnOtherDcLinkSurveyWizClick(QObject*) { OpenLocLinkQwizard(this); }

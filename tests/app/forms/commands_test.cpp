@@ -47,6 +47,7 @@ const QSet<QString>& placeholders() {
       "btnOtherDcSetAsUnc", "btnOtherDcPing", "btnUncTool", "btnOtherDcRestartDev", "btnOtherDcClone",
       "btnOtherDcRestoreWiz", "btnOtherDcLogWiz", "btnOtherDcExe", "btnSaveOtherLog",
       "btnOtherDcGetInfo", "btnOtherDcInfoSegment2", "btnOtherDcSendDot2", "cboOtherDcChannel",
+      "btnOtherDcInfoSegment", "btnOtherDcClearLog", "btnOtherDcChamber",
       "cboOtherDcLoopAdd", "cboOtherDcSync1", "cboOtherDcSync2", "cboOtherDcSync3", "cboOtherDcVtype"};
   return names;
 }

@@ -1,0 +1,154 @@
+// The DEVICE DIRECT COMMAND tab's presets and tool launchers: the SETTINGS
+// presets, the tools that open from the tab (link survey, survey wizard,
+// gateway wizards, clone wizard, un-commissioning tool, sensing tool,
+// info-segment editor) and the single "." to the dongle.
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <memory>
+
+#include "app/frmHelperU.h"
+#include "app/forms/frmMainU.h"
+#include "diagnostics/forms/dlgSensingU.h"
+#include "dongle/DongleGlobals.h"
+#include "dongle/Qmx2COM.h"
+#include "editor/forms/EditorDialog.h"
+#include "survey/forms/dlgLocLinkQwizardU.h"
+#include "tools/DirectLaunch.h"
+
+namespace {
+
+// The common refusal of the tool launchers.
+bool dongleConnected() {
+  if (gComPort != -1) return true;
+  frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+  return false;
+}
+
+void showSyncWord(TfrmMain& w, int s1, int s2, int s3) {
+  w.cboOtherDcSync1->setCurrentIndex(s1 - 1);
+  w.cboOtherDcSync2->setCurrentIndex(s2 - 1);
+  w.cboOtherDcSync3->setCurrentIndex(s3 - 1);
+}
+
+}  // namespace
+
+void TfrmMain::wireDirectCommands() {
+  for (QPushButton* preset : {btnOtherDcSetAsCurrCfg, btnOtherDcSetDfCfg, btnOtherDcSetDfCfgDev})
+    connect(preset, &QPushButton::clicked, this,
+            [this, preset] { btnOtherDcSetAsCurrCfgClick(preset); });
+  connect(btnOtherDcSendDot, &QPushButton::clicked, this,
+          [this] { btnOtherDcSendDotClick(btnOtherDcSendDot); });
+  bindAction(btnOtherDcSendDot2, [this](QObject* s) { btnOtherDcSendDotClick(s); });
+  bindAction(btnOtherDcLinkSurveyWiz, [this](QObject* s) { btnOtherDcLinkSurveyWizClick(s); });
+  bindAction(btnOtherSniffer, [this](QObject* s) { btnOtherSnifferClick(s); });
+  bindAction(btnOtherSnifferCfg, [this](QObject* s) { btnOtherSnifferCfgClick(s); });
+  // Each of these is bound here once its tool exists:
+  // the link survey tool: bindAction(btnOtherDcLinkSurvey, ... btnOtherDcLinkSurveyClick)
+  // the un-commissioning tool: bindAction(btnUncTool, ... btnUncToolClick)
+  // the clone wizard: bindAction(btnOtherDcClone, ... btnOtherDcCloneClick)
+  // the project retrieval wizard: bindAction(btnOtherDcRestoreWiz, ... btnOtherDcRestoreWizClick)
+  // the log retrieval wizard: bindAction(btnOtherDcLogWiz, ... btnOtherDcLogWizClick)
+  // the info-segment editor: bindAction(btnOtherDcInfoSegment2, ... btnOtherDcInfoSegmentClick)
+  //   and bindAction(btnOtherDcInfoSegment, ... btnOtherDcInfoSegmentClick)
+  wireDirectCommandBoxes();
+}
+
+void TfrmMain::btnOtherDcSetAsCurrCfgClick(QObject* sender) {
+  if (sender == btnOtherDcSetDfCfg || sender == btnOtherDcSetDfCfgDev) {
+    showSyncWord(*this, 0x11, 0x22, 0x33);
+    cboOtherDcChannel->setCurrentIndex(0);
+    if (sender == btnOtherDcSetDfCfgDev) {
+      cboOtherDcLoopAdd->setCurrentIndex(0);
+      cboOtherDcVtype->setCurrentIndex(0);
+    }
+    return;
+  }
+  if (sender != btnOtherDcSetAsCurrCfg) return;
+  const SiteRadioSelection selected = gSiteRadioSource ? gSiteRadioSource() : SiteRadioSelection{};
+  if (selected.areaId == -1 || selected.cfgId == -1) {
+    frmHelper->ShowWarning(QStringLiteral("No configuration selected!"));
+    return;
+  }
+  loadDesign(selected.cfgId);
+  const CfgRadioIdentity identity = ReadCfgRadioIdentity(selected);
+  if (identity.syncAssigned)
+    showSyncWord(*this, identity.s1, identity.s2, identity.s3);
+  else
+    frmHelper->ShowWarning(QStringLiteral("Current configuration does not have a sync word assigned."));
+  if (identity.channel >= 0 && identity.channel < cboOtherDcChannel->count())
+    cboOtherDcChannel->setCurrentIndex(identity.channel);
+}
+
+void TfrmMain::btnOtherDcLinkSurveyClick(QObject*) {
+  if (!dongleConnected()) return;
+  DirectTarget target;
+  if (!ReadDirectCommandTarget(&target)) return;
+  [[maybe_unused]] const LinkSurveySetup setup = DirectLinkSurveySetup(target.channel);
+  // opens the link survey tool (TdlgLinkScan, Init with `setup`) once it exists
+}
+
+void TfrmMain::btnOtherDcLinkSurveyWizClick(QObject*) {
+  if (!dongleConnected()) return;
+  TdlgLocLinkQwizard wizard(this);
+  RunModal(wizard);
+}
+
+void TfrmMain::btnOtherDcRestoreWizClick(QObject*) {
+  if (!dongleConnected()) return;
+  // opens the gateway project retrieval wizard (TdlgGtwPrjWizard) once it exists
+}
+
+void TfrmMain::btnOtherDcLogWizClick(QObject*) {
+  if (!dongleConnected()) return;
+  // opens the gateway log retrieval wizard (TdlgGtwLogWizard) once it exists
+}
+
+void TfrmMain::btnOtherDcCloneClick(QObject*) {
+  if (!dongleConnected()) return;
+  // opens the clone wizard (TdlgCloneWizard) once it exists
+}
+
+void TfrmMain::btnUncToolClick(QObject*) {
+  if (!dongleConnected()) return;
+  DirectTarget target;
+  if (!ReadDirectCommandTarget(&target)) return;
+  // opens the un-commissioning tool once it exists: TdlgUncTool, Init with the
+  // sync word target.s1..s3, the channel target.channel, not in wizard mode,
+  // main and backup channels all target.channel, wizard sync word 11 22 33
+}
+
+void TfrmMain::btnOtherSnifferCfgClick(QObject*) { btnOtherSnifferClick(btnOtherSnifferCfg); }
+
+void TfrmMain::btnOtherSnifferClick(QObject* sender) {
+  if (!dongleConnected()) return;
+  const SiteRadioSelection selected = gSiteRadioSource ? gSiteRadioSource() : SiteRadioSelection{};
+  const bool cfgMode = sender == btnOtherSnifferCfg && selected.areaId != -1 && selected.cfgId != -1;
+  SensingSetup setup;
+  if (cfgMode) {
+    setup = CfgSensingSetup(selected);
+    if (!setup.valid) {
+      frmHelper->ShowError(QStringLiteral("Configuration must be locked. Missing sync-word."));
+      return;
+    }
+  } else {
+    DirectTarget target;
+    if (!ReadDirectCommandTarget(&target)) return;
+    setup = TabSensingSetup(target);
+  }
+  auto dialog = std::make_unique<TdlgSensing>(this);
+  dialog->Init(setup.channels, setup.count, setup.s1, setup.s2, setup.s3);
+  RunModal(*dialog);
+}
+
+void TfrmMain::btnOtherDcInfoSegmentClick(QObject*) {
+  if (!dongleConnected()) return;
+  // shows the info-segment editor (dlgInfoSegment, made first when it does
+  // not exist yet) without making it modal, once it exists
+}
+
+void TfrmMain::btnOtherDcSendDotClick(QObject*) {
+  memOtherDcLog->appendPlainText(Translate(QStringLiteral(".")));
+  if (gDongle) gDongle->SendCommand(QByteArrayLiteral("."), false);
+}

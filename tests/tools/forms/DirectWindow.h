@@ -1,0 +1,70 @@
+#pragma once
+// The main window on the DEVICE DIRECT COMMAND tab, with a new project and
+// the simulated dongle connected, for the tab's tests.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/MainWindowGlobals.h"
+#include "design/DesignGlobals.h"
+#include "dongle/DongleGlobals.h"
+#include "dongle/Qmx2COM.h"
+#include "editor/forms/SiteWindow.h"
+#include "sim/SimDongle.h"
+
+class DirectWindow : public SiteWindow {
+ protected:
+  static constexpr int kCom = 7;
+
+  void SetUp() override {
+    ASSERT_TRUE(dongle.isOpen()) << "no pseudo-terminal";
+    m_env.prepareWindowStart("V2FIXCOMF=7\n");
+    ASSERT_TRUE(m_env.copyProjectTemplate());
+    dongle.attachAsCom(kCom);
+    // The simulator answers in real time; the program's waits shrink.
+    Clock::setSpeed(10);
+    startWithNewProject();
+    ASSERT_EQ(gComPort, kCom);
+    w().pcMain->setActivePage(w().tsOther);
+    w().show();
+    QApplication::processEvents();
+    cfgCOMSTX = 0;
+    gCmdTimeout = 3000;
+    w().memOtherDcLog->clear();
+    dongle.clearLog();
+    m_ui.clear();
+  }
+  void TearDown() override {
+    gCmdTimeout = 0;
+    if (gDongle) {
+      gDongle->SetReceivePump(false);
+      gDongle->Disconnect();
+    }
+    m_ui.answer(mrNo);  // a save question at the end
+    SiteWindow::TearDown();
+  }
+
+  // An area with one configuration on `channel` and its backup list, with
+  // the sync word given (0 = none), selected on the SITE tab.
+  void selectConfiguration(int channel, int backup, int s1, int s2, int s3) {
+    frmHelper->AddArea({}, {}, QStringLiteral("Hall"), {});
+    const int area = int(value("SELECT MAX(id) FROM areas"));
+    frmHelper->AddConfiguration(area, channel, backup, 32, s1, s2, s3, {}, QStringLiteral("Main"));
+    w().ReloadProject(false);
+    ASSERT_NE(w().selectedCfgId(), -1);
+    m_ui.clear();
+  }
+
+  // The boxes as the user sees them.
+  QStringList boxes() const {
+    const TfrmMain& m = *m_window;
+    return {m.cboOtherDcSync1->currentText(), m.cboOtherDcSync2->currentText(),
+            m.cboOtherDcSync3->currentText(), m.cboOtherDcChannel->currentText(),
+            m.cboOtherDcLoopAdd->currentText(), m.cboOtherDcVtype->currentText()};
+  }
+  QStringList logLines() const { return m_window->memOtherDcLog->toPlainText().split('\n'); }
+
+  sim::SimDongle dongle;
+};
