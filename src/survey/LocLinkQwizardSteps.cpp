@@ -91,7 +91,11 @@ QString WizardPictureFile(const QString& picture) {
 }
 
 QImage LoadWizardPicture(const QString& picture) {
-  const QString path = FileNames::find(gResDir, WizardPictureFile(picture));
+  return LoadWizardPictureFile(WizardPictureFile(picture));
+}
+
+QImage LoadWizardPictureFile(const QString& fileName) {
+  const QString path = FileNames::find(gResDir, fileName);
   if (path.isEmpty()) return QImage();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureBytes) return QImage();

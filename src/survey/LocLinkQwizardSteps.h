@@ -27,3 +27,5 @@ QString WizardPictureFile(const QString& picture);
 // The step picture drawn from its resource file in the "res" folder at
 // 320 x 240; a null image when the file is missing or cannot be drawn.
 QImage LoadWizardPicture(const QString& picture);
+// Any wizard's step picture: the SVG resource file `fileName` drawn at 320 x 240.
+QImage LoadWizardPictureFile(const QString& fileName);
