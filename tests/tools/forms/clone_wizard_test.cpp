@@ -285,11 +285,12 @@ TEST_F(CloneWizard, OneStepOnScreen) {
   bench.place(device(kTypePhoto, 84, kBrand, 10), device(kTypePhoto, 84, kBrand, 101));
   TdlgCloneWizard w;
   expectNoOverlap(w);
-  shot(w, QStringLiteral("clone_wizard_step1"));
-  walkTo(w, 4);
-  shot(w, QStringLiteral("clone_wizard_step4"));
-  walkTo(w, 13);
-  shot(w, QStringLiteral("clone_wizard_step13"));
+  // With QV_SHOT_DIR set: one picture of each step.
+  for (int step = 1; step <= kCloneStepCount && w.step() == step; ++step) {
+    shot(w, QStringLiteral("clone_wizard_step%1").arg(step, 2, 10, QLatin1Char('0')));
+    walkTo(w, step + 1);
+  }
+  EXPECT_EQ(w.step(), kCloneStepCount);
 }
 
 }  // namespace

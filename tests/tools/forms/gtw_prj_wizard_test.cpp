@@ -194,6 +194,11 @@ TEST_F(GtwPrjWizard, OneStepOnScreen) {
   w.btnNext->click();
   w.btnNext->click();
   shot(w, QStringLiteral("gtw_prj_wizard_step3"));
+  storeProjectCopy();
+  w.btnNext->click();
+  w.btnNext->click();
+  ASSERT_EQ(w.step(), 5);
+  shot(w, QStringLiteral("gtw_prj_wizard_step5"));
 }
 
 }  // namespace
