@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "dongle/DongleGlobals.h"
 #include "sim/SimLink.h"
@@ -45,6 +46,32 @@ class ToolWizardTest : public SimLinkTest {
     w.show();
     Clock::waitMs(50);
     w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+  }
+
+  // Presses Next on a shown wizard whose radio step answers slowly and tries
+  // to close it (CLOSE's handler, Escape) while the step runs: refused, with
+  // Next and CLOSE disabled and the progress bar shown. Afterwards CLOSE
+  // works again.
+  static void expectCloseRefusedDuringNext(TToolWizardFrame& w, sim::SimDongle& dongle,
+                                           int delayMs) {
+    dongle.setReplyDelayMs(delayMs);
+    bool tried = false;
+    QTimer::singleShot(delayMs / 3, &w, [&] {
+      tried = true;
+      EXPECT_FALSE(w.btnOk->isEnabled());
+      EXPECT_FALSE(w.btnNext->isEnabled());
+      EXPECT_TRUE(w.pbOperation->isVisible());
+      EXPECT_FALSE(w.FormCloseQuery());
+      w.close();
+      w.reject();
+      EXPECT_TRUE(w.isVisible());
+    });
+    w.btnNext->click();
+    dongle.setReplyDelayMs(0);
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.pbOperation->isVisible());
+    EXPECT_TRUE(w.btnOk->isEnabled());
   }
 
   // Every visible child of the wizard lies inside it and no two visible

@@ -2,7 +2,6 @@
 // bench: the steps, the type list, device A's read, device B's check, write
 // and read-back, the failures that keep a step, and closing.
 #include <QComboBox>
-#include <QTimer>
 
 #include "design/DeviceTypes.h"
 #include "sim/SimBench.h"
@@ -262,21 +261,8 @@ TEST_F(CloneWizard, ClosingIsRefusedWhileADeviceIsRead) {
   w.show();
   walkTo(w, 5);
   bench.power(SimBench::A);
-  dongle.setReplyDelayMs(100);
-  bool tried = false;
-  QTimer::singleShot(30, &w, [&] {
-    tried = true;
-    EXPECT_FALSE(w.btnOk->isEnabled());
-    EXPECT_FALSE(w.btnNext->isEnabled());
-    EXPECT_TRUE(w.pbOperation->isVisible());
-    w.close();
-    w.reject();
-    EXPECT_TRUE(w.isVisible());
-  });
-  w.btnNext->click();
-  EXPECT_TRUE(tried);
+  expectCloseRefusedDuringNext(w, dongle, 90);
   EXPECT_EQ(w.step(), 6);
-  EXPECT_FALSE(w.pbOperation->isVisible());
   w.btnOk->click();
   EXPECT_FALSE(w.isVisible());
 }

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
@@ -166,24 +165,12 @@ TEST_F(GtwPrjWizard, ACopyThatDoesNotInflateIsNotSaved) {
 }
 
 TEST_F(GtwPrjWizard, ClosingIsRefusedWhileTheCopyIsRead) {
-  store(QByteArray(100, 'x'));
+  storeProjectCopy();
   TdlgGtwPrjWizard w;
   w.show();
   while (w.step() < kGtwReadStep) w.btnNext->click();
-  dongle.setReplyDelayMs(60);
-  bool tried = false;
-  QTimer::singleShot(20, &w, [&] {
-    tried = true;
-    EXPECT_FALSE(w.btnOk->isEnabled());
-    EXPECT_FALSE(w.btnNext->isEnabled());
-    EXPECT_TRUE(w.pbOperation->isVisible());
-    w.close();
-    w.reject();
-    EXPECT_TRUE(w.isVisible());
-  });
-  w.btnNext->click();
-  EXPECT_TRUE(tried);
-  EXPECT_TRUE(w.isVisible());
+  expectCloseRefusedDuringNext(w, dongle, 60);
+  EXPECT_EQ(w.step(), 5);
   w.btnOk->click();
   EXPECT_FALSE(w.isVisible());
 }
