@@ -10,9 +10,7 @@
 
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
-#include "dongle/DongleGlobals.h"
 #include "dongle/RadioTables.h"
-#include "editor/forms/EditorDialog.h"
 #include "tools/ToolWizardSteps.h"
 
 namespace {
@@ -139,13 +137,4 @@ bool TdlgCloneWizard::WriteDeviceB() {
     return false;
   }
   return true;
-}
-
-void OpenCloneWizard(QWidget* owner) {
-  if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
-    return;
-  }
-  TdlgCloneWizard wizard(owner);
-  RunModal(wizard);
 }

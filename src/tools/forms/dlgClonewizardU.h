@@ -34,7 +34,3 @@ class TdlgCloneWizard : public TToolWizardFrame {
   int m_bB[CloneMerge::kSegmentBytes] = {};
   int m_bC[CloneMerge::kSegmentBytes] = {};
 };
-
-// The wizard as the DEVICE DIRECT COMMAND tab opens it: refused with
-// "Dongle is not connected" without a dongle, else shown modally and freed.
-void OpenCloneWizard(QWidget* owner);

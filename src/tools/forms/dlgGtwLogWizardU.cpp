@@ -9,7 +9,6 @@
 #include "app/frmHelperU.h"
 #include "diagnostics/GatewayLog.h"
 #include "dongle/DongleGlobals.h"
-#include "editor/forms/EditorDialog.h"
 #include "tools/ToolWizardSteps.h"
 
 namespace {
@@ -19,12 +18,12 @@ const QString kBlankLine = QStringLiteral("\r\n\r\n");
 
 }  // namespace
 
-TdlgGtwLogWizard::TdlgGtwLogWizard(QWidget* owner, const QString& cfgId)
+TdlgGtwLogWizard::TdlgGtwLogWizard(QWidget* owner, int cfgId)
     : TToolWizardFrame(owner, QStringLiteral("dlgGtwLogWizard"),
                        QStringLiteral("Retrieve log from gateway wizard"), kGtwStepCount,
                        kClientSize, {"img1", "img5", "img12", "img13"}, true),
       LogImage(GatewayLog::kImageSize, '\0'),
-      m_cfgId(cfgId.trimmed()) {
+      m_cfgId(cfgId < 0 ? -1 : cfgId) {
   chkLinkCfg = new QCheckBox(QStringLiteral("Consider current configuration"), this);
   chkLinkCfg->setObjectName(QStringLiteral("chkLinkCfg"));
   chkLinkCfg->setVisible(false);
@@ -39,7 +38,7 @@ TdlgGtwLogWizard::TdlgGtwLogWizard(QWidget* owner, const QString& cfgId)
 void TdlgGtwLogWizard::ShowStep() {
   // Only a selected configuration can name the log's devices; the choice is
   // offered at the start and still counts when the log is read.
-  if (!m_cfgId.isEmpty()) chkLinkCfg->setVisible(m_step == 1);
+  if (m_cfgId >= 0) chkLinkCfg->setVisible(m_step == 1);
   showStepFrame(GtwStepPicture(m_step), GtwStepInstruction(GtwWizardKind::Log, m_step));
   btnStop->setVisible(false);
   btnStop->setEnabled(false);
@@ -59,8 +58,8 @@ void TdlgGtwLogWizard::btnStopClick() {
 }
 
 bool TdlgGtwLogWizard::RetrieveLog() {
-  const bool useDesign = chkLinkCfg->isChecked() && !m_cfgId.isEmpty();
-  if (useDesign) frmHelper->LoadDesign(m_cfgId.toInt());
+  const bool useDesign = chkLinkCfg->isChecked() && m_cfgId >= 0;
+  if (useDesign) frmHelper->LoadDesign(m_cfgId);
   beginOperation(true);
   gUserAbort = false;
   const auto restore = qScopeGuard([this] {
@@ -94,13 +93,4 @@ bool TdlgGtwLogWizard::RetrieveLog() {
   frmHelper->ShowInfo(Translate(QStringLiteral("Log retrieved and saved in file:")) + kBlankLine +
                       path);
   return true;
-}
-
-void OpenGtwLogWizard(QWidget* owner, const QString& cfgId) {
-  if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
-    return;
-  }
-  TdlgGtwLogWizard wizard(owner, cfgId);
-  RunModal(wizard);
 }

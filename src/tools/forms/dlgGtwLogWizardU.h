@@ -14,9 +14,8 @@ class QCheckBox;
 class TdlgGtwLogWizard : public TToolWizardFrame {
   Q_OBJECT
  public:
-  // `cfgId` is the id cell (column 8) of the main window's selected
-  // configuration row; empty when none is selected.
-  explicit TdlgGtwLogWizard(QWidget* owner = nullptr, const QString& cfgId = QString());
+  // `cfgId`: the configuration selected on the main window, -1 for none.
+  explicit TdlgGtwLogWizard(QWidget* owner = nullptr, int cfgId = -1);
 
   void ShowStep();
   void btnNextClick();
@@ -28,9 +27,5 @@ class TdlgGtwLogWizard : public TToolWizardFrame {
   QByteArray LogImage;
 
  private:
-  QString m_cfgId;
+  int m_cfgId;
 };
-
-// The wizard as the DEVICE DIRECT COMMAND tab opens it: refused with
-// "Dongle is not connected" without a dongle, else shown modally and freed.
-void OpenGtwLogWizard(QWidget* owner, const QString& cfgId);

@@ -4,8 +4,6 @@
 #include <QScopeGuard>
 
 #include "app/frmHelperU.h"
-#include "dongle/DongleGlobals.h"
-#include "editor/forms/EditorDialog.h"
 #include "tools/ToolWizardSteps.h"
 
 namespace {
@@ -54,13 +52,4 @@ bool TdlgGtwPrjWizard::RetrieveProject() {
   frmHelper->ShowInfo(Translate(QStringLiteral("Project retrieved and saved in file:")) +
                       QStringLiteral("\r\n\r\n") + path);
   return true;
-}
-
-void OpenGtwPrjWizard(QWidget* owner) {
-  if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
-    return;
-  }
-  TdlgGtwPrjWizard wizard(owner);
-  RunModal(wizard);
 }

@@ -15,7 +15,3 @@ class TdlgGtwPrjWizard : public TToolWizardFrame {
   void btnNextClick();
   bool RetrieveProject();
 };
-
-// The wizard as the DEVICE DIRECT COMMAND tab opens it: refused with
-// "Dongle is not connected" without a dongle, else shown modally and freed.
-void OpenGtwPrjWizard(QWidget* owner);

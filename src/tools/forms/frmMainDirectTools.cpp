@@ -16,6 +16,9 @@
 #include "editor/forms/EditorDialog.h"
 #include "survey/forms/dlgLocLinkQwizardU.h"
 #include "tools/DirectLaunch.h"
+#include "tools/forms/dlgClonewizardU.h"
+#include "tools/forms/dlgGtwLogWizardU.h"
+#include "tools/forms/dlgGtwPrjWizardU.h"
 
 namespace {
 
@@ -44,12 +47,12 @@ void TfrmMain::wireDirectCommands() {
   bindAction(btnOtherDcLinkSurveyWiz, [this](QObject* s) { btnOtherDcLinkSurveyWizClick(s); });
   bindAction(btnOtherSniffer, [this](QObject* s) { btnOtherSnifferClick(s); });
   bindAction(btnOtherSnifferCfg, [this](QObject* s) { btnOtherSnifferCfgClick(s); });
+  bindAction(btnOtherDcClone, [this](QObject* s) { btnOtherDcCloneClick(s); });
+  bindAction(btnOtherDcRestoreWiz, [this](QObject* s) { btnOtherDcRestoreWizClick(s); });
+  bindAction(btnOtherDcLogWiz, [this](QObject* s) { btnOtherDcLogWizClick(s); });
   // Each of these is bound here once its tool exists:
   // the link survey tool: bindAction(btnOtherDcLinkSurvey, ... btnOtherDcLinkSurveyClick)
   // the un-commissioning tool: bindAction(btnUncTool, ... btnUncToolClick)
-  // the clone wizard: bindAction(btnOtherDcClone, ... btnOtherDcCloneClick)
-  // the project retrieval wizard: bindAction(btnOtherDcRestoreWiz, ... btnOtherDcRestoreWizClick)
-  // the log retrieval wizard: bindAction(btnOtherDcLogWiz, ... btnOtherDcLogWizClick)
   // the info-segment editor: bindAction(btnOtherDcInfoSegment2, ... btnOtherDcInfoSegmentClick)
   //   and bindAction(btnOtherDcInfoSegment, ... btnOtherDcInfoSegmentClick)
   wireDirectCommandBoxes();
@@ -97,17 +100,21 @@ void TfrmMain::btnOtherDcLinkSurveyWizClick(QObject*) {
 
 void TfrmMain::btnOtherDcRestoreWizClick(QObject*) {
   if (!dongleConnected()) return;
-  // opens the gateway project retrieval wizard (TdlgGtwPrjWizard) once it exists
+  TdlgGtwPrjWizard wizard(this);
+  RunModal(wizard);
 }
 
 void TfrmMain::btnOtherDcLogWizClick(QObject*) {
   if (!dongleConnected()) return;
-  // opens the gateway log retrieval wizard (TdlgGtwLogWizard) once it exists
+  // The selected configuration can name the devices in the report.
+  TdlgGtwLogWizard wizard(this, selectedCfgId());
+  RunModal(wizard);
 }
 
 void TfrmMain::btnOtherDcCloneClick(QObject*) {
   if (!dongleConnected()) return;
-  // opens the clone wizard (TdlgCloneWizard) once it exists
+  TdlgCloneWizard wizard(this);
+  RunModal(wizard);
 }
 
 void TfrmMain::btnUncToolClick(QObject*) {

@@ -76,7 +76,7 @@ class GtwLogWizard : public ToolWizardTest {
 
 TEST_F(GtwLogWizard, TheCheckBoxShowsOnStepOneOnlyWithAConfiguration) {
   TdlgGtwLogWizard none;
-  TdlgGtwLogWizard selected(nullptr, QStringLiteral("4"));
+  TdlgGtwLogWizard selected(nullptr, 4);
   none.show();
   selected.show();
   for (int step = 1; step <= 4; ++step) {
@@ -90,7 +90,7 @@ TEST_F(GtwLogWizard, TheCheckBoxShowsOnStepOneOnlyWithAConfiguration) {
 TEST_F(GtwLogWizard, ReadsTheLogAndNamesTheDesignDevicesWhenTicked) {
   openProjectWithDesign();
   gl::layOut(eeprom, statusRecords(2));
-  TdlgGtwLogWizard w(nullptr, QStringLiteral("1"));
+  TdlgGtwLogWizard w(nullptr, 1);
   EXPECT_EQ(w.windowTitle(), "Retrieve log from gateway wizard");
   EXPECT_EQ(w.size(), QSize(358, 492));
   const char* pictures[] = {"img5", "img12", "img13", "img5", "img1"};
@@ -212,7 +212,7 @@ TEST_F(GtwLogWizard, StopDuringTheRecordsSavesThemButKeepsStepFour) {
 }
 
 TEST_F(GtwLogWizard, OneStepOnScreen) {
-  TdlgGtwLogWizard w(nullptr, QStringLiteral("1"));
+  TdlgGtwLogWizard w(nullptr, 1);
   expectNoOverlap(w);
   shot(w, QStringLiteral("gtw_log_wizard_step1"));
   w.btnNext->click();
