@@ -185,7 +185,8 @@ TEST_F(DirectTab, ConsoleMenuOffersTheBoundLaunchers) {
     if (!a->isSeparator()) entries.append(a->toolTip());
   w().PopupMenu1->close();
   for (const char* name : {"btnOtherDcLinkSurveyWiz", "btnOtherSniffer", "btnOtherSnifferCfg",
-                           "btnOtherDcSendDot2"})
+                           "btnOtherDcSendDot2", "btnOtherDcClone", "btnOtherDcRestoreWiz",
+                           "btnOtherDcLogWiz"})
     EXPECT_TRUE(entries.contains(QLatin1String(name))) << name;
   EXPECT_EQ(w().btnOtherDcSendDot2->toolTip(), "\" . \"");
 }

@@ -1,9 +1,7 @@
 // The DEVICE DIRECT COMMAND tab's launchers of the clone-device wizard and
 // the two gateway wizards, pressed on the main window with the simulated
 // dongle connected.
-#include <QAction>
 #include <QCheckBox>
-#include <QMenu>
 
 #include "sim/SimGatewayEeprom.h"
 #include "tools/forms/DirectWindow.h"
@@ -51,19 +49,6 @@ TEST_F(DirectWizards, TheProjectWizardReadsTheGatewayOverTheTabsDongle) {
   EXPECT_EQ(eeprom.readAddresses().value(0), 0xFFFE);
   EXPECT_EQ(m_ui.texts(), QStringList{"Error retrieving project from gateway:\r\n\r\n"
                                       "No project is stored in gateway EEPROM."});
-}
-
-TEST_F(DirectWizards, TheConsoleMenuOffersTheWizards) {
-  cfgUSRLVL = 1;
-  gDongleFwVersion = 1006;
-  w().sgAreasMouseDown(w().memOtherDcLog, QPoint(100, 100), QPoint(5, 5));
-  w().sgAreasClick(w().memOtherDcLog);
-  QStringList entries;
-  for (QAction* a : w().PopupMenu1->actions())
-    if (!a->isSeparator()) entries.append(a->toolTip());
-  w().PopupMenu1->close();
-  for (const char* name : {"btnOtherDcClone", "btnOtherDcRestoreWiz", "btnOtherDcLogWiz"})
-    EXPECT_TRUE(entries.contains(QLatin1String(name))) << name;
 }
 
 }  // namespace
