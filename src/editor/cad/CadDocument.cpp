@@ -5,21 +5,18 @@
 
 #include "app/frmHelperU.h"
 #include "editor/cad/DxfDrawing.h"
+#include "editor/cad/HpglDrawing.h"
 #include "editor/cad/SvgDrawing.h"
 
 namespace {
 
 // Formats of the open filter that no backend reads.
 const QStringList& unsupportedExtensions() {
-  static const QStringList kList = {
-      QStringLiteral("dwg"),  QStringLiteral("plt"),  QStringLiteral("hgl"),  QStringLiteral("hg"),
-      QStringLiteral("hpg"),  QStringLiteral("plo"),  QStringLiteral("hp"),   QStringLiteral("hp1"),
-      QStringLiteral("hp2"),  QStringLiteral("hpgl"), QStringLiteral("hpgl2"), QStringLiteral("gl2"),
-      QStringLiteral("prn"),  QStringLiteral("spl"),  QStringLiteral("rtl"),  QStringLiteral("cgm")};
+  static const QStringList kList = {QStringLiteral("dwg"), QStringLiteral("cgm")};
   return kList;
 }
 
-enum class Sniffed { Dxf, Svg, Unknown };
+enum class Sniffed { Dxf, Svg, Hpgl, Unknown };
 
 // What a file of another extension holds, from its first bytes.
 Sniffed sniff(const QString& path) {
@@ -59,14 +56,16 @@ CadOpenResult openCadDrawing(const QString& path) {
   Sniffed kind = Sniffed::Unknown;
   if (ext == QLatin1String("dxf")) kind = Sniffed::Dxf;
   else if (ext == QLatin1String("svg")) kind = Sniffed::Svg;
+  else if (isHpglExtension(ext)) kind = Sniffed::Hpgl;
   else if (!unsupportedExtensions().contains(ext)) kind = sniff(path);
 
   if (unsupportedExtensions().contains(ext))
     result.error = Translate(QStringLiteral("This CAD format is not supported:")) + u' ' + ext.toUpper() + u'\n' +
-                   Translate(QStringLiteral("Save the drawing as DXF or SVG and open that file."));
+                   Translate(QStringLiteral("Save the drawing as DXF, SVG or HP-GL and open that file."));
   else if (kind == Sniffed::Dxf) result = openDxfDrawing(path);
   else if (kind == Sniffed::Svg) result = SvgDrawing::open(path);
-  else result.error = Translate(QStringLiteral("The file is not a drawing the converter can read (DXF or SVG)."));
+  else if (kind == Sniffed::Hpgl) result = openHpglDrawing(path);
+  else result.error = Translate(QStringLiteral("The file is not a drawing the converter can read (DXF, SVG or HP-GL)."));
 
   if (!result.error.isEmpty()) {
     result.document.reset();

@@ -188,6 +188,7 @@ struct DxfDrawing::DrawContext {
   QRectF device;
   long long budget = kCadDrawWorkLimit;
   QRgb penRgb = 0;
+  float penWidth = 0;
   bool penSet = false;
   QFont font;
   QFontMetricsF metrics{QFont()};
@@ -202,12 +203,15 @@ struct DxfDrawing::DrawContext {
     return path.elementCount() + lengthSteps(2 * (onPicture.width() + onPicture.height()));
   }
 
-  void usePen(const QColor& color) {
-    if (penSet && penRgb == color.rgb()) return;
-    QPen pen(color, 0);  // cosmetic: one pixel at any zoom
+  void usePen(const QColor& color, float width = 0) {
+    if (penSet && penRgb == color.rgb() && penWidth == width) return;
+    // Width 0 is cosmetic: one pixel at any zoom; other widths are in drawing
+    // units and scale with the picture.
+    QPen pen(color, width);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);  // fills name their colour themselves
     penRgb = color.rgb();
+    penWidth = width;
     penSet = true;
   }
 };
@@ -280,7 +284,7 @@ void DxfDrawing::drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritL
       case DxfKind::Path:
         if (!ctx.visible(p, space.paths[i])) break;
         ctx.budget -= ctx.pathSteps(p, space.paths[i]);
-        ctx.usePen(color);
+        ctx.usePen(color, e.width);
         p.strokePath(space.paths[i], p.pen());
         break;
       case DxfKind::Fill:

@@ -29,6 +29,9 @@ struct DxfEntity {
   int layer = 0;
   DxfColor color;
   int index = 0;
+  // Pen width of lines and outlines in drawing units; 0 draws the thinnest
+  // line the picture shows (DXF entities always are).
+  float width = 0;
 };
 
 // A circular arc (or a whole circle: a sweep of 360), angles in degrees
