@@ -19,6 +19,6 @@ fi
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${LAUNCHER[@]}" \
   -DQV_FUZZ=ON -DQV_FUZZ_SECONDS="$SECONDS_EACH" -DQV_BUILD_BENCH=OFF
-cmake --build "$BUILD_DIR" -j"${JOBS:-4}" --target dxf_fuzz svg_fuzz hpgl_fuzz project_fuzz reply_fuzz
+cmake --build "$BUILD_DIR" -j"${JOBS:-4}" --target dxf_fuzz svg_fuzz hpgl_fuzz cgm_fuzz project_fuzz reply_fuzz
 cd "$BUILD_DIR"
 QT_QPA_PLATFORM=offscreen ctest -L fuzz --output-on-failure

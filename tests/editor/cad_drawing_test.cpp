@@ -199,7 +199,7 @@ TEST(CadDxf, RefusesWhatIsNotAReadableDrawing) {
       {"binary.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + QByteArray(100, '\1'), "Binary DXF"},
       {"damaged.dxf", "0\nSECTION\n2\nENTITIES\nxx\nLINE\n0\nENDSEC\n0\nEOF\n", "damaged near line 5"},
       {"plan.dwg", "AC1032", "not supported: DWG"},
-      {"plot.cgm", "BEGMF 'plan';", "not supported: CGM"},
+      {"plot.cgm", "BEGMF 'plan'; LINE 0 0 10 10;", "cut off"},
       {"words.plt", "hello world", "not an HP-GL plot"},
       {"label.plt", "IN;SP1;PU0,0;LBhalf a label", "cut off"},
       {"notes.txt", "just some notes", "not a drawing the converter can read"},

@@ -27,6 +27,13 @@ DxfEntity& CadBuilder::add(DxfKind kind, int layer, QRgb colour, int index) {
 void CadBuilder::path(int layer, QRgb colour, double width, const QPainterPath& p) {
   if (p.isEmpty()) return;
   spend(p.elementCount());
+  // A single straight line is kept as a line: it draws much faster.
+  if (p.elementCount() == 2 && p.elementAt(0).isMoveTo() && p.elementAt(1).isLineTo()) {
+    m_d.m_model.lines.emplace_back(QPointF(p.elementAt(0)), QPointF(p.elementAt(1)));
+    DxfEntity& e = add(DxfKind::Line, layer, colour, static_cast<int>(m_d.m_model.lines.size()) - 1);
+    e.width = static_cast<float>(width > 0 ? width : 0);
+    return;
+  }
   m_d.m_model.paths.push_back(p);
   DxfEntity& e = add(DxfKind::Path, layer, colour, static_cast<int>(m_d.m_model.paths.size()) - 1);
   e.width = static_cast<float>(width > 0 ? width : 0);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/frmHelperU.h"
+#include "editor/cad/CgmDrawing.h"
 #include "editor/cad/DxfDrawing.h"
 #include "editor/cad/HpglDrawing.h"
 #include "editor/cad/SvgDrawing.h"
@@ -12,11 +13,11 @@ namespace {
 
 // Formats of the open filter that no backend reads.
 const QStringList& unsupportedExtensions() {
-  static const QStringList kList = {QStringLiteral("dwg"), QStringLiteral("cgm")};
+  static const QStringList kList = {QStringLiteral("dwg")};
   return kList;
 }
 
-enum class Sniffed { Dxf, Svg, Hpgl, Unknown };
+enum class Sniffed { Dxf, Svg, Hpgl, Cgm, Unknown };
 
 // What a file of another extension holds, from its first bytes.
 Sniffed sniff(const QString& path) {
@@ -57,15 +58,17 @@ CadOpenResult openCadDrawing(const QString& path) {
   if (ext == QLatin1String("dxf")) kind = Sniffed::Dxf;
   else if (ext == QLatin1String("svg")) kind = Sniffed::Svg;
   else if (isHpglExtension(ext)) kind = Sniffed::Hpgl;
+  else if (ext == QLatin1String("cgm")) kind = Sniffed::Cgm;
   else if (!unsupportedExtensions().contains(ext)) kind = sniff(path);
 
   if (unsupportedExtensions().contains(ext))
     result.error = Translate(QStringLiteral("This CAD format is not supported:")) + u' ' + ext.toUpper() + u'\n' +
-                   Translate(QStringLiteral("Save the drawing as DXF, SVG or HP-GL and open that file."));
+                   Translate(QStringLiteral("Save the drawing as DXF, SVG, HP-GL or CGM and open that file."));
   else if (kind == Sniffed::Dxf) result = openDxfDrawing(path);
   else if (kind == Sniffed::Svg) result = SvgDrawing::open(path);
   else if (kind == Sniffed::Hpgl) result = openHpglDrawing(path);
-  else result.error = Translate(QStringLiteral("The file is not a drawing the converter can read (DXF, SVG or HP-GL)."));
+  else if (kind == Sniffed::Cgm) result = openCgmDrawing(path);
+  else result.error = Translate(QStringLiteral("The file is not a drawing the converter can read (DXF, SVG, HP-GL or CGM)."));
 
   if (!result.error.isEmpty()) {
     result.document.reset();

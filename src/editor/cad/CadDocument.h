@@ -63,8 +63,8 @@ struct CadOpenResult {
 };
 
 // Opens a drawing by its file name's extension (content is checked too):
-// DXF, SVG and HP-GL plot files have backends; the other CAD formats the open
-// filter lists get an "unsupported format" message.
+// DXF, SVG, HP-GL plot files and CGM metafiles have backends; DWG, which the
+// open filter lists too, gets an "unsupported format" message.
 CadOpenResult openCadDrawing(const QString& path);
 
 // Cuts a layout name to what a drawing hands out.

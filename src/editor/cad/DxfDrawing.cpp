@@ -244,6 +244,12 @@ bool DxfDrawing::draw(QPainter& painter, const QRect& target, const QColor& back
 void DxfDrawing::drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritLayer,
                            const QColor& inheritColor, int depth) const {
   QPainter& p = *ctx.painter;
+  // Pens thinner than this on the picture draw as the one-pixel line, which
+  // looks the same and is far quicker than an outline of the stroke.
+  const double pixelsPerUnit = std::sqrt(std::abs(p.transform().determinant()));
+  const auto penWidth = [pixelsPerUnit](const DxfEntity& e) {
+    return e.width * pixelsPerUnit < 1.5 ? 0.0f : e.width;
+  };
   for (const DxfEntity& e : space.entities) {
     ctx.budget -= kEntityStep;
     if (ctx.budget < 0) return;
@@ -265,7 +271,7 @@ void DxfDrawing::drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritL
       case DxfKind::Line: {
         const QLineF line = p.transform().map(space.lines[i]);
         ctx.budget -= lengthSteps(std::abs(line.dx()) + std::abs(line.dy()));
-        ctx.usePen(color);
+        ctx.usePen(color, penWidth(e));
         p.drawLine(space.lines[i]);
         break;
       }
@@ -284,7 +290,7 @@ void DxfDrawing::drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritL
       case DxfKind::Path:
         if (!ctx.visible(p, space.paths[i])) break;
         ctx.budget -= ctx.pathSteps(p, space.paths[i]);
-        ctx.usePen(color, e.width);
+        ctx.usePen(color, penWidth(e));
         p.strokePath(space.paths[i], p.pen());
         break;
       case DxfKind::Fill:

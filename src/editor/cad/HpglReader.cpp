@@ -131,6 +131,8 @@ class Interpreter {
 
   // Pen and position (plotter units, before rotation).
   int m_pen = 1;
+  int m_layerPen = -1;  // the pen whose layer m_layerOfPen is
+  int m_layerOfPen = 0;
   bool m_down = false;
   bool m_absolute = true;
   QPointF m_at;
@@ -405,7 +407,10 @@ double Interpreter::patternLength() const {
 }
 
 int Interpreter::penLayer() {
-  return m_build.layer(Translate(QStringLiteral("Pen")) + u' ' + QString::number(m_pen), penColour());
+  if (m_layerPen == m_pen) return m_layerOfPen;
+  m_layerOfPen = m_build.layer(Translate(QStringLiteral("Pen")) + u' ' + QString::number(m_pen), penColour());
+  m_layerPen = m_pen;
+  return m_layerOfPen;
 }
 
 QRgb Interpreter::penColour() const {

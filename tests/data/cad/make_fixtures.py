@@ -108,8 +108,50 @@ def curves():
     doc.saveas(os.path.join(HERE, "curves.dxf"))
 
 
+def binary_metafile():
+    """plan_binary.cgm: a small binary CGM (integer VDC, 10 mm per unit)."""
+    import struct
+    out = bytearray()
+
+    def element(cls, ident, params=b""):
+        if len(params) < 31:
+            out.extend(struct.pack(">H", (cls << 12) | (ident << 5) | len(params)))
+        else:
+            out.extend(struct.pack(">HH", (cls << 12) | (ident << 5) | 31, len(params)))
+        out.extend(params)
+        if len(params) & 1:
+            out.append(0)
+
+    def text(t):
+        return bytes([len(t)]) + t
+
+    def i16(*values):
+        return b"".join(struct.pack(">h", v) for v in values)
+
+    element(0, 1, text(b"office floor"))
+    element(1, 1, i16(1))
+    element(0, 3, text(b"ground floor"))
+    element(2, 1, i16(1) + struct.pack(">f", 10.0))
+    element(2, 6, i16(0, 0, 2000, 1500))
+    element(0, 4)
+    element(5, 4, bytes([1]))
+    element(4, 1, i16(0, 0, 2000, 0, 2000, 1500, 0, 1500, 0, 0))
+    element(4, 1, i16(1000, 0, 1000, 600))
+    element(5, 22, i16(1))
+    element(5, 23, bytes([2]))
+    element(4, 11, i16(1400, 200, 1800, 500))
+    element(4, 12, i16(500, 1100, 80))
+    element(5, 15, i16(40))
+    element(4, 4, i16(500, 300, 1) + text(b"OFFICE 1"))
+    element(0, 5)
+    element(0, 2)
+    with open(os.path.join(HERE, "plan_binary.cgm"), "wb") as f:
+        f.write(out)
+
+
 if __name__ == "__main__":
     floor_plan()
     old_polylines_r12()
     imperial()
     curves()
+    binary_metafile()
