@@ -233,3 +233,23 @@ TEST_F(CadDialog, EntryPointRunsModallyAndReturnsTheSavedFile) {
   EXPECT_TRUE(driven);
   EXPECT_EQ(QImage(out).size(), QSize(799, 399));  // 200 x 100 mm at 0.25 mm per pixel, trimmed
 }
+
+TEST_F(CadDialog, PlotFilesAndMetafilesConvertLikeADxf) {
+  // Each fixture is 400 mm wide (the plot) or 20 m wide (the metafiles).
+  const std::pair<const char*, int> fixtures[] = {{"cad/plan.plt", 4}, {"cad/plan.cgm", 0}, {"cad/plan_binary.cgm", 0}};
+  for (const auto& [name, scaleIndex] : fixtures) {
+    SCOPED_TRACE(name);
+    TfmCADDLLdemo form;
+    open(form, testData(name));
+    ASSERT_TRUE(form.drawing()) << name;
+    control<QComboBox>(form, "cbScale")->setCurrentIndex(scaleIndex);
+    const QString out = dir.filePath(QString::fromLatin1(name).section('/', 1) + ".jpg");
+    ui.clear();
+    ui.answerFile(out);
+    form.btnSaveClick();
+    ASSERT_EQ(ui.texts(), QStringList({"File saved!"}));
+    const QImage picture(out);
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_GT(picture.width(), 100);
+  }
+}
