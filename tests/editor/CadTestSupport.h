@@ -2,16 +2,19 @@
 // Helpers of the CAD converter tests (header only: every test program that
 // includes it compiles them).
 #include <QColor>
+#include <QPainter>
 #include <QImage>
 #include <QRect>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "editor/cad/CadDocument.h"
+#include "editor/cad/CadRender.h"
 #include "support/TestEnv.h"
 
 // Opens a drawing of tests/data/cad; fails the test when it cannot.
@@ -52,4 +55,33 @@ inline int countInked(const QImage& image, const QRect& region) {
       if (c.red() + c.green() + c.blue() < 600) ++n;
     }
   return n;
+}
+
+// The converter's picture of a drawing at zoom 100 % and no pan.
+inline QImage renderCad(const CadDocument& drawing, double unitsPerPixel) {
+  CadViewState view;
+  return cadRenderPicture(&drawing, view, unitsPerPixel, Qt::white);
+}
+
+// Inked pixels of one picture that have no inked pixel within one pixel in
+// the other (the pictures may differ by one pixel in size).
+inline int unmatchedInk(const QImage& a, const QImage& b) {
+  EXPECT_LE(std::abs(a.width() - b.width()), 1);
+  EXPECT_LE(std::abs(a.height() - b.height()), 1);
+  int n = 0;
+  const int w = std::min(a.width(), b.width()) - 1, h = std::min(a.height(), b.height()) - 1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (countInked(a, QRect(x, y, 1, 1)) > 0 && countInked(b, QRect(x - 1, y - 1, 3, 3)) == 0) ++n;
+  return n;
+}
+
+// Draws whatever opened into a small picture: damaged input must neither
+// crash nor hang there.
+inline void drawIfOpened(const CadOpenResult& r) {
+  if (!r.document) return;
+  QImage image(200, 200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  r.document->draw(painter, QRect(0, 0, 200, 200), Qt::white);
 }

@@ -18,24 +18,11 @@ namespace {
 
 constexpr double kUpp = 0.5;  // the 100 mm frame is 200 pixels wide
 
-QImage render(const CadDocument& drawing) {
-  CadViewState view;
-  return cadRenderPicture(&drawing, view, kUpp, Qt::white);
-}
+QImage render(const CadDocument& drawing) { return renderCad(drawing, kUpp); }
 
 QPoint px(double xMm, double yMm) { return {qRound(xMm / kUpp), qRound((100 - yMm) / kUpp)}; }
 QRect around(double xMm, double yMm, int r = 2) { return QRect(px(xMm, yMm) - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1)); }
 
-int unmatched(const QImage& a, const QImage& b) {
-  EXPECT_LE(std::abs(a.width() - b.width()), 1);
-  EXPECT_LE(std::abs(a.height() - b.height()), 1);
-  int n = 0;
-  const int w = std::min(a.width(), b.width()) - 1, h = std::min(a.height(), b.height()) - 1;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (countInked(a, QRect(x, y, 1, 1)) > 0 && countInked(b, QRect(x - 1, y - 1, 3, 3)) == 0) ++n;
-  return n;
-}
 
 // Writes binary metafile elements.
 struct Binary {
@@ -149,8 +136,8 @@ TEST(CadCgm, OneDrawingInEveryFormatGivesTheSamePicture) {
     EXPECT_NEAR(d->box().width(), 100, 1e-3);
     EXPECT_NEAR(d->box().height(), 100, 1e-3);
     const QImage picture = render(*d);
-    EXPECT_EQ(unmatched(reference, picture), 0);
-    EXPECT_EQ(unmatched(picture, reference), 0);
+    EXPECT_EQ(unmatchedInk(reference, picture), 0);
+    EXPECT_EQ(unmatchedInk(picture, reference), 0);
   }
 }
 
@@ -303,12 +290,7 @@ TEST(CadCgm, LargeCountsStayBounded) {
       clearText("CHARHEIGHT 0; TEXT (0,0) FINAL 'x'; CHARORI 0 0 0 0; TEXT (0,0) FINAL 'y';"),
   };
   for (const QByteArray& bytes : files) {
-    const CadOpenResult r = readCgmDrawing(bytes);
-    if (!r.document) continue;
-    QImage image(200, 200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    r.document->draw(painter, QRect(0, 0, 200, 200), Qt::white);
+    drawIfOpened(readCgmDrawing(bytes));
   }
 }
 

@@ -18,10 +18,7 @@ namespace {
 constexpr double kUpp = 0.5;
 const QByteArray kFrame = "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;";
 
-QImage render(const CadDocument& drawing) {
-  CadViewState view;
-  return cadRenderPicture(&drawing, view, kUpp, Qt::white);
-}
+QImage render(const CadDocument& drawing) { return renderCad(drawing, kUpp); }
 
 std::unique_ptr<CadDocument> plot(const QByteArray& bytes) {
   CadOpenResult r = readHpglDrawing(bytes);
@@ -33,20 +30,6 @@ std::unique_ptr<CadDocument> plot(const QByteArray& bytes) {
 QPoint px(double xMm, double yMm) { return {qRound(xMm / kUpp), qRound((100 - yMm) / kUpp)}; }
 QRect around(double xMm, double yMm, int r = 2) { return QRect(px(xMm, yMm) - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1)); }
 
-// Inked pixels of one picture that have no inked pixel within one pixel in
-// the other.
-int unmatched(const QImage& a, const QImage& b) {
-  int n = 0;
-  EXPECT_LE(std::abs(a.width() - b.width()), 1);
-  EXPECT_LE(std::abs(a.height() - b.height()), 1);
-  const int w = std::min(a.width(), b.width()) - 1, h = std::min(a.height(), b.height()) - 1;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      if (countInked(a, QRect(x, y, 1, 1)) == 0) continue;
-      if (countInked(b, QRect(x - 1, y - 1, 3, 3)) == 0) ++n;
-    }
-  return n;
-}
 
 // A value of an encoded polyline in the base-64 form.
 QByteArray encoded(long long v) {
@@ -125,8 +108,8 @@ TEST(CadHpgl, PlotAndDxfOfOneDrawingGiveTheSamePicture) {
     pa.save(QString::fromLocal8Bit(shots) + "/hpgl_plot.png");
     pb.save(QString::fromLocal8Bit(shots) + "/hpgl_dxf.png");
   }
-  EXPECT_EQ(unmatched(pa, pb), 0);
-  EXPECT_EQ(unmatched(pb, pa), 0);
+  EXPECT_EQ(unmatchedInk(pa, pb), 0);
+  EXPECT_EQ(unmatchedInk(pb, pa), 0);
 }
 
 TEST(CadHpgl, EncodedPolylineDrawsAsItsPenMoves) {
@@ -138,8 +121,8 @@ TEST(CadHpgl, EncodedPolylineDrawsAsItsPenMoves) {
                   encoded(800) + encoded(800) + encoded(0) + "<=" + encoded(3200) + encoded(400) + encoded(400) +
                   encoded(0) + ";PU;";
   const QImage a = render(*plot(pd)), b = render(*plot(pe));
-  EXPECT_EQ(unmatched(a, b), 0);
-  EXPECT_EQ(unmatched(b, a), 0);
+  EXPECT_EQ(unmatchedInk(a, b), 0);
+  EXPECT_EQ(unmatchedInk(b, a), 0);
 
   // The first line in the 7-bit form: 800 is sent as 1600 = 0 + 32 * (18 + 32 * 1).
   const QByteArray seven = kFrame + "PU400,400;PE7" + QByteArray(1, static_cast<char>(63 + 0)) +
@@ -186,8 +169,8 @@ TEST(CadHpgl, PrinterWrappersAroundThePlotAreSkipped) {
     const auto drawing = plot(bytes);
     ASSERT_TRUE(drawing);
     const QImage picture = render(*drawing);
-    EXPECT_EQ(unmatched(plain, picture), 0);
-    EXPECT_EQ(unmatched(picture, plain), 0);
+    EXPECT_EQ(unmatchedInk(plain, picture), 0);
+    EXPECT_EQ(unmatchedInk(picture, plain), 0);
   }
 }
 
@@ -228,12 +211,7 @@ TEST(CadHpgl, LargeCountsStayBounded) {
       "SP0;PD100,100;LBx\x03",
   };
   for (const QByteArray& bytes : plots) {
-    const CadOpenResult r = readHpglDrawing(bytes);
-    if (!r.document) continue;
-    QImage image(200, 200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    r.document->draw(painter, QRect(0, 0, 200, 200), Qt::white);
+    drawIfOpened(readHpglDrawing(bytes));
   }
 }
 

@@ -3,6 +3,8 @@
 // application for fonts and pictures, offscreen, made once.
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,4 +22,18 @@ inline void fuzzApplication() {
 
 inline QByteArray fuzzBytes(const uint8_t* data, size_t size) {
   return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// Switches every layer of an opened drawing off and on again and draws it.
+template <typename Opened>
+int fuzzDrawing(Opened r) {
+  if (!r.document) return 0;
+  auto& drawing = *r.document;
+  for (int i = 0; i < drawing.layerCount(); ++i) drawing.setLayerVisible(i, false);
+  for (int i = 0; i < drawing.layerCount(); ++i) drawing.setLayerVisible(i, true);
+  QImage image(64, 64, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  drawing.draw(painter, QRect(0, 0, 64, 64), Qt::white);
+  return 0;
 }

@@ -1,20 +1,8 @@
 // The SVG reader, its layers and its drawing, on any bytes.
-#include <QImage>
-#include <QPainter>
-
 #include "FuzzSupport.h"
 #include "editor/cad/SvgDrawing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzApplication();
-  CadOpenResult r = SvgDrawing::read(fuzzBytes(data, size));
-  if (!r.document) return 0;
-  CadDocument& drawing = *r.document;
-  for (int i = 0; i < drawing.layerCount(); ++i) drawing.setLayerVisible(i, false);
-  for (int i = 0; i < drawing.layerCount(); ++i) drawing.setLayerVisible(i, true);
-  QImage image(64, 64, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  drawing.draw(painter, QRect(0, 0, 64, 64), Qt::white);
-  return 0;
+  return fuzzDrawing(SvgDrawing::read(fuzzBytes(data, size)));
 }

@@ -35,6 +35,20 @@ Sniffed sniff(const QString& path) {
 
 }  // namespace
 
+CadOpenResult openCadFile(const QString& path, qint64 maxBytes, CadOpenResult (*read)(const QByteArray&)) {
+  CadOpenResult result;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    result.error = file.errorString();
+    return result;
+  }
+  if (file.size() > maxBytes) {
+    result.error = Translate(QStringLiteral("The file is too large."));
+    return result;
+  }
+  return read(file.readAll());
+}
+
 QString cadLayoutName(const QString& name) { return name.left(kCadLayoutNameMax); }
 
 QString cadDrawWorkLimitText() {

@@ -67,6 +67,10 @@ struct CadOpenResult {
 // open filter lists too, gets an "unsupported format" message.
 CadOpenResult openCadDrawing(const QString& path);
 
+// Reads a file of at most `maxBytes` and hands its bytes to a format's reader;
+// a message instead when it cannot be read or is larger.
+CadOpenResult openCadFile(const QString& path, qint64 maxBytes, CadOpenResult (*read)(const QByteArray&));
+
 // Cuts a layout name to what a drawing hands out.
 QString cadLayoutName(const QString& name);
 

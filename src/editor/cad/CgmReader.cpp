@@ -618,16 +618,4 @@ CadOpenResult readCgmDrawing(const QByteArray& bytes) {
   return result;
 }
 
-CadOpenResult openCgmDrawing(const QString& path) {
-  CadOpenResult result;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    result.error = file.errorString();
-    return result;
-  }
-  if (file.size() > kMaxCgmBytes) {
-    result.error = Translate(QStringLiteral("The file is too large."));
-    return result;
-  }
-  return readCgmDrawing(file.readAll());
-}
+CadOpenResult openCgmDrawing(const QString& path) { return openCadFile(path, kMaxCgmBytes, readCgmDrawing); }

@@ -664,16 +664,4 @@ CadOpenResult readDxfDrawing(const QByteArray& bytes) {
   return result;
 }
 
-CadOpenResult openDxfDrawing(const QString& path) {
-  CadOpenResult result;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    result.error = file.errorString();
-    return result;
-  }
-  if (file.size() > kMaxDxfBytes) {
-    result.error = Translate(QStringLiteral("The file is too large."));
-    return result;
-  }
-  return readDxfDrawing(file.readAll());
-}
+CadOpenResult openDxfDrawing(const QString& path) { return openCadFile(path, kMaxDxfBytes, readDxfDrawing); }

@@ -1012,16 +1012,4 @@ CadOpenResult readHpglDrawing(const QByteArray& bytes) {
   return result;
 }
 
-CadOpenResult openHpglDrawing(const QString& path) {
-  CadOpenResult result;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    result.error = file.errorString();
-    return result;
-  }
-  if (file.size() > kMaxHpglBytes) {
-    result.error = Translate(QStringLiteral("The file is too large."));
-    return result;
-  }
-  return readHpglDrawing(file.readAll());
-}
+CadOpenResult openHpglDrawing(const QString& path) { return openCadFile(path, kMaxHpglBytes, readHpglDrawing); }
