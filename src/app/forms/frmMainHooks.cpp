@@ -63,14 +63,7 @@ bool TfrmMain::ManualDeviceOperations(int) { return false; }
 
 // --- commissioning runs --------------------------------------------------------
 
-// The writing step of the upload. Until it lands, an upload whose checks
-// passed ends here as failed and nothing is written.
-bool TfrmMain::FinishUpload(UploadContext& context) {
-  if (gDongle) gDongle->ClearCommands();
-  if (!context.checksPassed) return UploadFailed(context, context.errorText);
-  return UploadFailed(context,
-                      Translate(QStringLiteral("Writing the configuration is not available yet.")));
-}
+// FinishUpload: commissioning/forms/frmMainCommissioningUpload.cpp.
 
 // The end of the commissioning sensing: capture and timer off, controls on.
 bool TfrmMain::StopCommissioning() {

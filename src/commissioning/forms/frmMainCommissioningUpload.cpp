@@ -15,6 +15,7 @@
 #include "app/frmHelperU.h"
 #include "commissioning/UploadHost.h"
 #include "commissioning/UploadSteps.h"
+#include "commissioning/UploadWriting.h"
 #include "design/DesignGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "editor/ValueInput.h"
@@ -85,6 +86,11 @@ bool TfrmMain::UploadConfigurationToDevice(int deviceIndex, bool restartAfter,
     return false;
   // The one hand-over to the writing step.
   return finishUpload ? finishUpload(context) : FinishUpload(context);
+}
+
+bool TfrmMain::FinishUpload(UploadContext& context) {
+  MainUploadHost host(*this);
+  return WriteUpload(context, host);
 }
 
 void TfrmMain::UploadConfiguration(int deviceIndex, bool restartAfter, bool clearConfiguredMark,
