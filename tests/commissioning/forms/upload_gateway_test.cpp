@@ -117,6 +117,9 @@ TEST_F(UploadGateway, ManualUploadWritesEveryTableAndSlotRecordOnce) {
   EXPECT_EQ(download(deviceId(3)), 0);
   EXPECT_EQ(download(deviceId(4)), 0);
   EXPECT_FALSE(gBusy);
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty())
+    w().grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/upload_gateway.png"));
 }
 
 TEST_F(UploadGateway, PausesOfTheTablesQueue) {
@@ -184,6 +187,9 @@ TEST_F(UploadGateway, EepromReadBack) {
       {[](sim::SimUpload& u) { u.differOnMemoryRead(0x0B10, 3); }, false},
       {[](sim::SimUpload& u) { u.differOnMemoryRead(0x0700 + 6 * 32, 3); }, false},  // byte 192
   });
+  // Nothing written before the failure is undone.
+  EXPECT_EQ(eeprom.read(0x0700, 8), QByteArray("\x01\x01\x14\xFF\x02\x02\x14\xFF", 8));
+  EXPECT_EQ(node(kGateway).banks[2][20], 2);
 }
 
 TEST_F(UploadGateway, SlotRecordsRetriedPerDevice) {
