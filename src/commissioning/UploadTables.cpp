@@ -12,6 +12,18 @@ constexpr int kVdsSuperframe = 1;
 constexpr int kStandardSuperframe = 2;
 constexpr int kNodeListMarker = 20;
 
+// Registers 0-24 of both images come from the configuration alike.
+template <typename Record>
+Record radioFields(const UploadContext& c, int powerIndex) {
+  Record r;
+  for (int k = 0; k < 3; ++k) r.sync[k] = c.cfgSync[k];
+  r.mainChannel = c.cfgChannel;
+  r.backupList = c.cfgBackupChannels;
+  r.powerIndex = powerIndex;
+  r.superframeType = c.superframeType;
+  return r;
+}
+
 }  // namespace
 
 bool SuperframeAccepted(bool vdsVersion, int superframeType, int backupList) {
@@ -76,12 +88,7 @@ QList<int> ImageFillBytes(int count, int fillByte, bool reuse) {
 int ImagePowerIndex(int devicePower, int setting) { return setting > 0 ? setting : devicePower; }
 
 GatewayConfigRecord GatewayRecord(const UploadContext& c, int powerIndex) {
-  GatewayConfigRecord r;
-  for (int k = 0; k < 3; ++k) r.sync[k] = c.cfgSync[k];
-  r.mainChannel = c.cfgChannel;
-  r.backupList = c.cfgBackupChannels;
-  r.powerIndex = powerIndex;
-  r.superframeType = c.superframeType;
+  GatewayConfigRecord r = radioFields<GatewayConfigRecord>(c, powerIndex);
   const SavedMeshRow& m = c.savedMesh;
   r.childCount = qBound(0, m.nrChild, 32);
   for (int i = 0; i < 32; ++i) r.childSlots[i] = m.slotChildren[i + 1];
@@ -91,12 +98,7 @@ GatewayConfigRecord GatewayRecord(const UploadContext& c, int powerIndex) {
 }
 
 NodeConfigRecord NodeRecord(const UploadContext& c, const SavedMeshRow& m, int powerIndex) {
-  NodeConfigRecord r;
-  for (int k = 0; k < 3; ++k) r.sync[k] = c.cfgSync[k];
-  r.mainChannel = c.cfgChannel;
-  r.backupList = c.cfgBackupChannels;
-  r.powerIndex = powerIndex;
-  r.superframeType = c.superframeType;
+  NodeConfigRecord r = radioFields<NodeConfigRecord>(c, powerIndex);
   r.slot = m.slot;
   r.childCount = m.nrChild;
   for (int i = 0; i < 4; ++i) r.childSlots[i] = m.childSlots[i + 1];
