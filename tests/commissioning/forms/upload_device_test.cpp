@@ -203,3 +203,26 @@ TEST_F(UploadDevice, DeviceWithoutSavedRowGetsNothing) {
   EXPECT_EQ(boxes(), QStringList{"Operation failed: The configuration is not locked."});
   EXPECT_TRUE(sent().isEmpty());
 }
+
+TEST_F(UploadDevice, StopDuringTheSearchEndsTheUpload) {
+  layOut({{kTypePhoto, 12, 1}});
+  addNode(kTypePhoto, 12);
+  dongle.withNetwork([](sim::SimNetwork& net) { net.device(12)->silent = true; });
+  const QByteArray firstSearch = searchRead(kTypePhoto, 12, 0, "$11:$22:$33");
+  QTimer stop;
+  stop.setInterval(2);
+  QObject::connect(&stop, &QTimer::timeout, [&] {
+    if (!dongle.commandTexts().contains(firstSearch)) return;
+    stop.stop();
+    w().btnStopPreComm->click();
+  });
+  stop.start();
+  w().UploadConfiguration(1, false, false, false, 0, 0x11, 0x22, 0x33);
+  EXPECT_EQ(boxes(), QStringList{"Operation failed: Operation interrupted by user"});
+  // No further identity was tried and no image sent.
+  EXPECT_FALSE(sent().contains(searchRead(kTypePhoto, 12, kCfgChannel, cfgText)));
+  int image[44];
+  EXPECT_FALSE(sent().contains(imageLine(kTypePhoto, 12, 1, 0, "$11:$22:$33", image)));
+  EXPECT_EQ(download(deviceId(12)), 0);
+  EXPECT_FALSE(gBusy);
+}
