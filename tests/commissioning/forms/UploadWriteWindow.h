@@ -19,6 +19,7 @@ class UploadWriteWindow : public CommissioningWindow {
 
   void SetUp() override {
     CommissioningWindow::SetUp();
+    if (HasFatalFailure()) return;  // no window to work on
     upload.install(dongle);
     gProjectDb->execSql("UPDATE configurations SET dfl_power = 160");  // superframe type 2
     openCommissioningPage();

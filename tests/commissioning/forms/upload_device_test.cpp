@@ -17,6 +17,7 @@ class UploadDevice : public UploadWriteWindow {
  protected:
   void SetUp() override {
     UploadWriteWindow::SetUp();
+    if (HasFatalFailure()) return;
     int s[3] = {0, 0, 0};
     TfrmHelper::MakeSyncWord(12, 3, 200, 7, s[0], s[1], s[2]);
     cfgSync = {s[0], s[1], s[2]};

@@ -22,6 +22,7 @@ class UploadGateway : public UploadWriteWindow {
  protected:
   void SetUp() override {
     UploadWriteWindow::SetUp();
+    if (HasFatalFailure()) return;
     layOut({{kTypePhoto, 3, 1}, {kTypeMcp, 4, 2}});
   }
   void uploadGateway() { w().UploadConfiguration(0, false, false, false, 0, 0x11, 0x22, 0x33); }
