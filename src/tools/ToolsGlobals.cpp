@@ -3,7 +3,12 @@
 // --- remote control ---
 quint64 gAppWindow = 0;
 
+// --- un-commissioning tool ---
+bool gGridPaintEnabled = true;
+
 void resetToolsGlobals() {
   // --- remote control ---
   gAppWindow = 0;
+  // --- un-commissioning tool ---
+  gGridPaintEnabled = true;
 }

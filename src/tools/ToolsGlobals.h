@@ -11,6 +11,12 @@
 // control's embedding records the host's child window here.
 extern quint64 gAppWindow;
 
+// --- un-commissioning tool --------------------------------------------------
+
+// While false the tool's address grids paint nothing, so that their cells
+// keep what they showed; a run switches it on only for the repaints it wants.
+extern bool gGridPaintEnabled;
+
 // ----------------------------------------------------------------------------
 
 void resetToolsGlobals();

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "sim/SimDongle.h"
+#include "sim/SimUncNetwork.h"
 
 namespace sim {
 
@@ -56,7 +57,7 @@ SimDevice* SimNetwork::device(int address) {
 
 SimDevice* SimNetwork::route(int address, int kind, int channel, const int sync[3]) {
   for (SimDevice& d : m_devices) {
-    if (d.silent || d.radioAddress() != address || d.kind() != kind || d.channel != channel)
+    if (d.silent || d.radioAddress() != address || d.kind() != kind || !d.answersOn(channel))
       continue;
     if (d.sync[0] == sync[0] && d.sync[1] == sync[1] && d.sync[2] == sync[2]) return &d;
   }
@@ -122,8 +123,11 @@ QByteArray SimNetwork::answerOperation(SimDevice& d, const QList<int>& f) {
     case 0x03: {  // bank write
       const int bank = f.at(13) >> 6;
       const int count = f.at(13) & 0x3F;
+      if (bank == 0 && d.bankAWriteLost) break;
       for (int i = 0; i < count && f.at(14) + i < 128 && 15 + i < f.size(); ++i)
         d.banks[bank][f.at(14) + i] = static_cast<unsigned char>(f.at(15 + i));
+      // The kind code is one value: bank C byte 2 is what register 20h reports.
+      if (bank == 2 && f.at(14) <= 2 && f.at(14) + count > 2) d.raw[0x20] = d.banks[2][2];
       break;
     }
     case 0x09: {  // memory read
@@ -167,18 +171,26 @@ QByteArray SimNetwork::answerUncommission(const QList<QByteArray>& fields) {
   const int sync[3] = {fieldValue(fields, 1), fieldValue(fields, 2), fieldValue(fields, 3)};
   SimDevice* d = route(fieldValue(fields, 6), fieldValue(fields, 5), fieldValue(fields, 4), sync);
   if (!d) return SimDongle::error("NO ANSWER");
+  d->formerChannel = fieldValue(fields, 4);
+  for (int k = 0; k < 3; ++k) d->formerSync[k] = sync[k];
   d->channel = 0;
   d->sync[0] = 0x11;
   d->sync[1] = 0x22;
   d->sync[2] = 0x33;
+  for (int& backup : d->backupChannels) backup = 0;
+  d->mainChannelDeaf = false;
   return SimDongle::ok();
 }
 
 QByteArray SimNetwork::answerRestart(const QList<QByteArray>& fields) {
   const int sync[3] = {fieldValue(fields, 1), fieldValue(fields, 2), fieldValue(fields, 3)};
   SimDevice* d = route(fieldValue(fields, 6), fieldValue(fields, 5), fieldValue(fields, 4), sync);
+  if (!d)
+    d = findByFormerIdentity(m_devices, fieldValue(fields, 6), fieldValue(fields, 5),
+                             fieldValue(fields, 4), sync);
   if (!d || fields.size() != 8) return SimDongle::error("NO ANSWER");
   ++d->restarts;
+  d->formerChannel = -1;
   return SimDongle::ok();
 }
 

@@ -29,6 +29,16 @@ struct SimDevice {
   int restarts = 0;
   int toneOn = -1;  // the sounder's test tone: -1 never switched, 0 off, 1 on
   bool silent = false;
+  // Backup channels on which the device also answers (0 = none); a deaf main
+  // channel leaves it answering only on those. SimUncNetwork.h.
+  int backupChannels[4] = {0, 0, 0, 0};
+  bool mainChannelDeaf = false;
+  bool bankAWriteLost = false;  // bank A writes are acknowledged but not kept
+  // Un-commissioned but not restarted yet: the restart still reaches it on
+  // the identity it left (-1 = none).
+  int formerChannel = -1;
+  int formerSync[3] = {0, 0, 0};
+  bool answersOn(int radioChannel) const;
 
   int kind() const { return (type == 1 || type == 2 || type == 3 || type == 7) ? 0 : 1; }
   // The address the radio carries (an R. Indicator below 160 answers at + 160).
