@@ -7,6 +7,8 @@
 
 #include "UncToolSupport.h"
 
+#include "app/frmHelperU.h"
+
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 
@@ -250,6 +252,34 @@ TEST_F(UncRunTest, WizardModeSetsTheModuleVariantAndReadsItBack) {
   radio.DoubleClick();
   EXPECT_TRUE(ui.texts().isEmpty());
   EXPECT_TRUE(model.wrongType[1][25]);
+}
+
+TEST_F(UncRunTest, AModuleThatCannotBeSetIsReported) {
+  gDeviceCount = 1;
+  gDevType[0] = 10, gDevAddress[0] = 25;
+  add(uncDevice(9, 25));
+  radio.wizardMode = true;
+  select(1, 25);
+  const int code = kTypeKindCode[10];
+  QByteArray write = TfrmHelper::BuildBankWriteRequest('C', 2, 25, 1, 0, 0, "$11:$22:$33", 1, &code);
+  if (write.startsWith("$3")) write = write.mid(2);
+  dongle.scriptReply(write, sim::SimDongle::error("NO ANSWER"), 3);
+  ui.answer(mrYes);
+  radio.DoubleClick();
+  EXPECT_EQ(ui.texts().last(), "Not possible to set module!");
+  EXPECT_EQ(device(25).banks[2][2], kTypeKindCode[9]);
+  EXPECT_EQ(model.addrState[1][25], kAddrUncommissioned);  // the probe's answer
+  EXPECT_TRUE(model.wrongType[1][25]);
+
+  QByteArray read = TfrmHelper::BuildBankReadRequests('C', 25, 1, 0, 0, "$11:$22:$33").at(0);
+  if (read.startsWith("$3")) read = read.mid(2);
+  dongle.scriptReply(read, sim::SimDongle::error("NO ANSWER"), 3);
+  ui.clear();
+  ui.answer(mrYes);
+  radio.DoubleClick();
+  EXPECT_EQ(ui.texts().last(), "Not possible to retrieve device state!");
+  EXPECT_TRUE(model.wrongType[1][25]);
+  EXPECT_EQ(gCmdTimeout, 0);
 }
 
 TEST_F(UncRunTest, ControlsComeBackAfterAnException) {

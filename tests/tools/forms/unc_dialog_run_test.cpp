@@ -55,6 +55,8 @@ TEST_F(UncDialog, CellsArePaintedInTheStatesColours) {
   d.chkfilterClick();
   EXPECT_EQ(fillAt(render(d.sgsens), g->cellRect(6, 0)), QColor(255, 0, 0));
   EXPECT_EQ(fillAt(render(d.sgsens), g->cellRect(1, 0)), QColor(255, 206, 0));
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) d.grab().save(QString::fromLocal8Bit(shots) + "/unc_tool.png");
   // The remote grid: cells 90 to 99 are blank, without a number.
   const QImage remotes = render(d.sgrem);
   EXPECT_EQ(fillAt(remotes, d.sgrem->cellRect(5, 0)), QColor(0, 255, 0));
@@ -114,6 +116,7 @@ TEST_F(UncDialog, ScanRunsUntilStopAndRefusesToCloseMeanwhile) {
   bool closable = true;
   bool selectable = true;
   bool ignoredDoubleClick = true;
+  bool frozen = false;
   QTimer press;
   QObject::connect(&press, &QTimer::timeout, [&] {
     int probes = 0;
@@ -121,6 +124,12 @@ TEST_F(UncDialog, ScanRunsUntilStopAndRefusesToCloseMeanwhile) {
       if (p.address == 3 && p.channel == 0) ++probes;
     if (probes < 2 || !d.btnStop->isEnabled()) return;
     press.stop();
+    // Between the run's own repaints the cells keep what they showed.
+    const QRect cell = d.sgsens->cellRect(10, 7);
+    d.model.addrState[0][150] = kAddrConfigured;
+    d.sgsens->repaint();
+    frozen = fillAt(render(d.sgsens), cell) == QColor(255, 255, 255);
+    d.model.addrState[0][150] = kAddrUnknown;
     closable = d.FormCloseQuery();
     d.close();
     selectable = d.sgsensSelectCell(d.sgsens, 9, 0);
@@ -135,6 +144,7 @@ TEST_F(UncDialog, ScanRunsUntilStopAndRefusesToCloseMeanwhile) {
   EXPECT_TRUE(d.isVisible());
   EXPECT_FALSE(selectable);
   EXPECT_TRUE(ignoredDoubleClick);
+  EXPECT_TRUE(frozen);
   EXPECT_EQ(ui.texts(), QStringList{"Scan stopped by user!"});
   EXPECT_EQ(d.model.addrState[0][2], kAddrUncommissioned);
   EXPECT_EQ(d.model.addrState[1][1], kAddrConfigured);
