@@ -19,6 +19,7 @@
 #include "tools/forms/dlgClonewizardU.h"
 #include "tools/forms/dlgGtwLogWizardU.h"
 #include "tools/forms/dlgGtwPrjWizardU.h"
+#include "tools/forms/dlgUncToolU.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ void TfrmMain::wireDirectCommands() {
   bindAction(btnOtherDcClone, [this](QObject* s) { btnOtherDcCloneClick(s); });
   bindAction(btnOtherDcRestoreWiz, [this](QObject* s) { btnOtherDcRestoreWizClick(s); });
   bindAction(btnOtherDcLogWiz, [this](QObject* s) { btnOtherDcLogWizClick(s); });
+  bindAction(btnUncTool, [this](QObject* s) { btnUncToolClick(s); });
   // Each of these is bound here once its tool exists:
   // the link survey tool: bindAction(btnOtherDcLinkSurvey, ... btnOtherDcLinkSurveyClick)
-  // the un-commissioning tool: bindAction(btnUncTool, ... btnUncToolClick)
   // the info-segment editor: bindAction(btnOtherDcInfoSegment2, ... btnOtherDcInfoSegmentClick)
   //   and bindAction(btnOtherDcInfoSegment, ... btnOtherDcInfoSegmentClick)
   wireDirectCommandBoxes();
@@ -121,9 +122,7 @@ void TfrmMain::btnUncToolClick(QObject*) {
   if (!dongleConnected()) return;
   DirectTarget target;
   if (!ReadDirectCommandTarget(&target)) return;
-  // opens the un-commissioning tool once it exists: TdlgUncTool, Init with the
-  // sync word target.s1..s3, the channel target.channel, not in wizard mode,
-  // main and backup channels all target.channel, wizard sync word 11 22 33
+  RunUncToolFromTab(this, target.s1, target.s2, target.s3, target.channel);
 }
 
 void TfrmMain::btnOtherSnifferCfgClick(QObject*) { btnOtherSnifferClick(btnOtherSnifferCfg); }

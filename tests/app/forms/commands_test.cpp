@@ -44,7 +44,7 @@ const QSet<QString>& placeholders() {
       // reports
       "btnCfgReport", "btnDiagReport",
       // direct commands and tools
-      "btnOtherDcSetAsUnc", "btnOtherDcPing", "btnUncTool", "btnOtherDcRestartDev", "btnOtherDcClone",
+      "btnOtherDcSetAsUnc", "btnOtherDcPing", "btnOtherDcRestartDev", "btnOtherDcClone",
       "btnOtherDcRestoreWiz", "btnOtherDcLogWiz", "btnOtherDcExe", "btnSaveOtherLog",
       "btnOtherDcGetInfo", "btnOtherDcInfoSegment2", "btnOtherDcSendDot2", "cboOtherDcChannel",
       "btnOtherDcInfoSegment", "btnOtherDcClearLog", "btnOtherDcChamber",

@@ -3,12 +3,14 @@
 // "." to the dongle.
 #include <QAction>
 #include <QKeyEvent>
+#include <QCheckBox>
 #include <QMenu>
 
 #include "diagnostics/forms/dlgSensingU.h"
 #include "support/PackedChannels.h"
 #include "survey/forms/dlgLocLinkQwizardU.h"
 #include "tools/forms/DirectWindow.h"
+#include "tools/forms/dlgUncToolU.h"
 
 namespace {
 
@@ -118,6 +120,34 @@ TEST_F(DirectTab, EveryLauncherButSendDotRefusesWithoutDongle) {
 TEST_F(DirectTab, SurveyWizardOpensOnTheTabWithDongle) {
   m_dialogs.then<TdlgLocLinkQwizard>([](TdlgLocLinkQwizard&) {});
   w().btnOtherDcLinkSurveyWiz->click();
+  EXPECT_EQ(m_dialogs.shown(), 1);
+  EXPECT_TRUE(m_ui.messages().isEmpty());
+}
+
+TEST_F(DirectTab, UncommissioningToolOpensOnTheTabsIdentityWithTheConfiguration) {
+  selectConfiguration(5, packedChannels({3, 7}), 0xA1, 0xB2, 0xC3);
+  w().cboOtherDcSync1->setCurrentIndex(0x0A - 1);
+  w().cboOtherDcSync2->setCurrentIndex(0x0B - 1);
+  w().cboOtherDcSync3->setCurrentIndex(0x0C - 1);
+  w().cboOtherDcChannel->setCurrentIndex(9);
+  m_dialogs.then<TdlgUncTool>([](TdlgUncTool& d) {
+    EXPECT_FALSE(d.wizardMode);
+    EXPECT_EQ(d.cbosync1->currentText(), "0A");
+    EXPECT_EQ(d.cbosync3->currentText(), "0C");
+    EXPECT_EQ(d.cboch->currentText(), "9");
+    EXPECT_EQ(d.cboch2->currentText(), "9");
+    // The configuration selected on the SITE tab.
+    EXPECT_TRUE(d.configLoaded);
+    EXPECT_FALSE(d.chkfilter->isHidden());
+    EXPECT_FALSE(d.btnCfgReport->isHidden());
+    d.btnsetcurrcfg->click();
+    EXPECT_EQ(d.cbosync1->currentText(), "A1");
+    EXPECT_EQ(d.cboch->currentText(), "5");
+    EXPECT_EQ(d.cboch2->currentText(), "3");
+    for (int i = 0; i < gDeviceCount; ++i)
+      EXPECT_TRUE(d.model.inConfiguration[UncGridOfType(gDevType[i])][gDevAddress[i]]) << i;
+  });
+  w().btnUncTool->click();
   EXPECT_EQ(m_dialogs.shown(), 1);
   EXPECT_TRUE(m_ui.messages().isEmpty());
 }
