@@ -33,6 +33,11 @@ int UncGridAddressCount(int grid);
 // past 249); the others at their loop address.
 int UncRadioAddress(int familyCode, int address);
 
+// The sync word 11 22 33 on which every un-commissioned device answers.
+constexpr bool IsDefaultSync(const int sync[3]) {
+  return sync[0] == 0x11 && sync[1] == 0x22 && sync[2] == 0x33;
+}
+
 // Colours of the states, the marks and the selection frame.
 QColor UncStateColour(int state);  // any unknown value is drawn as Unknown
 QColor UncWrongTypeColour();

@@ -24,10 +24,6 @@ struct TimeoutReset {
   ~TimeoutReset() { gCmdTimeout = 0; }
 };
 
-bool isDefaultSync(const int sync[3]) {
-  return sync[0] == kDefaultSync[0] && sync[1] == kDefaultSync[1] && sync[2] == kDefaultSync[2];
-}
-
 int countedChannels(const UncOptions& o) { return o.vds ? 5 : 2; }
 
 }  // namespace
@@ -109,7 +105,7 @@ int UncToolRadio::ProcessDevice(int familyCode, int address, int channel) {
 int UncToolRadio::processDevice(int familyCode, int address, int channel) {
   const UncOptions o = m_host.options();
   int working = channel != -1 ? channel : o.channels[0];
-  if (!o.shiftMode && isDefaultSync(o.sync) && working == 0) {
+  if (!o.shiftMode && IsDefaultSync(o.sync) && working == 0) {
     frmHelper->ShowWarning(QStringLiteral("Invalid sync word and channel!"));
     return -1;
   }

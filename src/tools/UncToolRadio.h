@@ -71,6 +71,14 @@ class UncToolRadio {
   static QString AddressCaption(int address);
 
  private:
+  struct Probe {
+    int result = 0;
+    bool tamper = false;
+    bool wrongType = false;
+    int kindCode = -1;
+    int configuredType = -1;
+  };
+  Probe probe(int familyCode, int address, int& remembered);
   int processDevice(int familyCode, int address, int channel);
   int shiftChannels(int familyCode, int address, const UncOptions& o, int channel);
   void doubleClick();

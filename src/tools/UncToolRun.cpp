@@ -34,13 +34,16 @@ bool isStoredResult(int r) {
   return r == kAddrUncommissioned || r == kAddrConfigured || r == kAddrChannelsShifted;
 }
 
-bool isDefaultSync(const int sync[3]) {
-  return sync[0] == 0x11 && sync[1] == 0x22 && sync[2] == 0x33;
-}
-
 void processEvents() { QCoreApplication::processEvents(); }
 
 }  // namespace
+
+UncToolRadio::Probe UncToolRadio::probe(int familyCode, int address, int& remembered) {
+  Probe p;
+  p.result = ProbeAddress(familyCode, address, remembered, p.tamper, p.wrongType, p.kindCode,
+                          p.configuredType);
+  return p;
+}
 
 void UncToolRadio::DoubleClick() {
   if (m_busy) return;
@@ -65,12 +68,8 @@ void UncToolRadio::doubleClick() {
   const int familyCode = UncFamilyCode(grid);
   gUserAbort = false;
   int remembered = -1;
-  bool tamper = false;
-  bool wrongType = false;
-  int kindCode = -1;
-  int configuredType = -1;
-  int r = ProbeAddress(familyCode, address, remembered, tamper, wrongType, kindCode,
-                       configuredType);
+  const Probe p = probe(familyCode, address, remembered);
+  int r = p.result;
   if (r != kAddrUncommissioned && r != kAddrConfigured) {
     frmHelper->ShowWarning(QStringLiteral("Not possible to retrieve device state!"));
     return;
@@ -102,11 +101,11 @@ void UncToolRadio::doubleClick() {
     r = d;
   }
   // Wizard mode: an I/O module of the other variant than the configuration's.
-  if (wrongType && r == kAddrUncommissioned && IsIoModuleType(configuredType) &&
-      kindCode != kTypeKindCode[configuredType] &&
-      (kindCode == kTypeKindCode[kTypeIoUnsupervised] ||
-       kindCode == kTypeKindCode[kTypeIoSupervised]))
-    setModuleVariant(address, configuredType);
+  if (p.wrongType && r == kAddrUncommissioned && IsIoModuleType(p.configuredType) &&
+      p.kindCode != kTypeKindCode[p.configuredType] &&
+      (p.kindCode == kTypeKindCode[kTypeIoUnsupervised] ||
+       p.kindCode == kTypeKindCode[kTypeIoSupervised]))
+    setModuleVariant(address, p.configuredType);
 }
 
 void UncToolRadio::setModuleVariant(int address, int configuredType) {
@@ -141,7 +140,7 @@ void UncToolRadio::setModuleVariant(int address, int configuredType) {
 void UncToolRadio::Uncommission() {
   if (m_busy) return;
   const UncOptions o = m_host.options();
-  bool allowed = o.shiftMode || !isDefaultSync(o.sync);
+  bool allowed = o.shiftMode || !IsDefaultSync(o.sync);
   if (!allowed) {
     allowed = true;
     for (int i = 0; i < (o.vds ? 5 : 2); ++i) allowed = allowed && o.channels[i] != 0;
@@ -231,12 +230,7 @@ void UncToolRadio::markAddress(int grid, int address) {
 
 void UncToolRadio::processAddress(bool scan, int grid, int address, int& remembered) {
   const int familyCode = UncFamilyCode(grid);
-  bool tamper = false;
-  bool wrongType = false;
-  int kindCode = -1;
-  int configuredType = -1;
-  int r = ProbeAddress(familyCode, address, remembered, tamper, wrongType, kindCode,
-                       configuredType);
+  int r = probe(familyCode, address, remembered).result;
   if (!scan) {
     // The shift is for un-commissioned devices only: a device still on the
     // network's identity keeps its frequencies.
