@@ -91,6 +91,10 @@ class Qmx2COM {
   // failure. The view (status label and bar) may be null.
   bool RunCommands(const QString& caption, ProgressView* view, QString* errorText);
   CommandQueue commands;
+  // True while a run of the queue waits for the dongle (also a run nested in
+  // another's wait): a feature that starts on its own from a window that
+  // stays usable meanwhile checks it first.
+  bool IsRunning() const { return m_activeRuns > 0; }
 
   // --- dongle search and handshake (Qmx2COMSearch.cpp) ---
   // Searches the dongle (port 0 = every candidate port, else that one port)
@@ -138,6 +142,7 @@ class Qmx2COM {
   int m_responseLength = 0;
   QByteArray m_response;
   bool m_percentSeen = false;  // a negative log tag was seen during this run
+  int m_activeRuns = 0;        // runs of the queue under way
   int m_runCount = 0;          // queue runs started; a run nested in another's wait counts up
   std::unique_ptr<QTimer> m_pump;
 };

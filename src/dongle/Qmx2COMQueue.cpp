@@ -95,6 +95,8 @@ void Qmx2COM::writeProgressLine(int counter, int index, bool perPoll) {
 }
 
 bool Qmx2COM::RunCommands(const QString& caption, ProgressView* view, QString* errorText) {
+  ++m_activeRuns;
+  const auto running = qScopeGuard([this] { --m_activeRuns; });
   QString ignored;
   if (!errorText) errorText = &ignored;
   errorText->clear();

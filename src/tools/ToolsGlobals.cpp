@@ -2,6 +2,8 @@
 
 // --- remote control ---
 quint64 gAppWindow = 0;
+// --- info-segment editor ---
+TdlgInfoSegment* dlgInfoSegment = nullptr;
 
 // --- un-commissioning tool ---
 bool gGridPaintEnabled = true;
@@ -11,4 +13,6 @@ void resetToolsGlobals() {
   gAppWindow = 0;
   // --- un-commissioning tool ---
   gGridPaintEnabled = true;
+  // --- info-segment editor (the main window owns and frees it) ---
+  dlgInfoSegment = nullptr;
 }

@@ -17,6 +17,14 @@ extern quint64 gAppWindow;
 // keep what they showed; a run switches it on only for the repaints it wants.
 extern bool gGridPaintEnabled;
 
+// --- info-segment editor ------------------------------------------------------
+
+// The one info-segment editor, made at start-up (user level 1) or by the
+// console on demand, owned by the main window; null until then and after the
+// main window is gone.
+class TdlgInfoSegment;
+extern TdlgInfoSegment* dlgInfoSegment;
+
 // ----------------------------------------------------------------------------
 
 void resetToolsGlobals();

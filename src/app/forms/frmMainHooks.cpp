@@ -117,5 +117,4 @@ void TfrmMain::SetDiagnosticImage() {}
 
 // createDongleLink, addOemInfo, dongleStatusText, dongleFirmwareVersion and
 // fillFrequencyMemo: dongle/forms/frmMainDongle.cpp.
-// The device info-segment editor kept from start-up at user levels above 0.
-void TfrmMain::createInfoSegmentEditor() {}
+// createInfoSegmentEditor: tools/forms/frmMainInfoSegment.cpp.
