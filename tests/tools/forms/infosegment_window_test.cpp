@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTableView>
 
@@ -137,10 +138,15 @@ TEST_F(InfoSegmentWindow, ReadsTheTabAfreshAtEachPress) {
 }
 
 TEST_F(InfoSegmentWindow, RowsLineUpInTheFixedWidthFont) {
+  QFile::copy(shippedRes(QStringLiteral("info_segment.txt")),
+              env.resDir() + QStringLiteral("info_segment.txt"));
   start(true);
   gComPort = kCom;
   ASSERT_TRUE(ShowInfoSegmentEditor());
   TdlgInfoSegment& editor = *dlgInfoSegment;
+  // The descriptions come from the res folder.
+  EXPECT_TRUE(editor.model()->index(130, 0).data().toString().startsWith("Network sync word"));
+  for (int byte = 128; byte < 136; ++byte) editor.vleE2PValidate(byte, QString::number(byte * 3 % 256));
   const QFontInfo info(editor.vleE2P->font());
   EXPECT_TRUE(info.fixedPitch()) << qPrintable(info.family());
   const QFontMetrics metrics(editor.vleE2P->font());
@@ -154,7 +160,7 @@ TEST_F(InfoSegmentWindow, RowsLineUpInTheFixedWidthFont) {
   const QByteArray shots = qgetenv("QV_SHOT_DIR");
   if (!shots.isEmpty()) {
     editor.resize(1000, 640);
-    editor.vleE2P->scrollTo(editor.model()->index(120, 0), QAbstractItemView::PositionAtTop);
+    editor.vleE2P->scrollTo(editor.model()->index(118, 0), QAbstractItemView::PositionAtTop);
     QApplication::processEvents();
     editor.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/info_segment.png"));
   }
