@@ -202,6 +202,10 @@ void TdlgInfoSegment::closeEvent(QCloseEvent* event) {
   if (FormCloseQuery()) hide();
 }
 
+void TdlgInfoSegment::reject() {
+  if (FormCloseQuery()) QDialog::reject();
+}
+
 QString TdlgInfoSegment::PadRight(const QString& text, int width) {
   return InfoSegment::PadRight(text, width);
 }

@@ -80,6 +80,10 @@ class TdlgInfoSegment : public QDialog {
   QLabel* lblProgress = nullptr;
   QProgressBar* pbOperation = nullptr;
 
+ public Q_SLOTS:
+  // Escape hides the window too, but not while a run waits.
+  void reject() override;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

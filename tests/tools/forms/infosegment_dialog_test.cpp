@@ -190,6 +190,7 @@ TEST_F(InfoSegmentDialog, RadioButtonsAreOffWhileARunWaits) {
     enabled << dialog->btnGetInfoA->isEnabled() << dialog->btnSetInfoAll->isEnabled()
             << dialog->btnIsRestart->isEnabled();
     dialog->close();
+    dialog->reject();  // Escape
     closed = !dialog->isVisible();
   });
   dialog->btnGetInfoD->click();
@@ -292,6 +293,10 @@ TEST_F(InfoSegmentDialog, ClosingHidesAndKeepsTheGrid) {
   dialog->show();
   setGrid(200, 42);
   EXPECT_FALSE(dialog->close());
+  EXPECT_FALSE(dialog->isVisible());
+  dialog->show();
+  EXPECT_EQ(value(200), QStringLiteral("42"));
+  dialog->reject();  // Escape
   EXPECT_FALSE(dialog->isVisible());
   dialog->show();
   EXPECT_EQ(value(200), QStringLiteral("42"));
