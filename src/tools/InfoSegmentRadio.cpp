@@ -14,62 +14,24 @@ constexpr int kReplyLengths[3] = {54, 54, 38};  // 6 header bytes and the regist
 constexpr int kReplyHeader = 6;
 constexpr int kRestartWaitSeconds = 8;
 
-int deviceType(int typeIndex) {
-  switch (typeIndex) {
-    case 0:
-      return 0;
-    case 1:
-      return 1;
-    case 2:
-      return 8;
-    default:
-      return -1;
-  }
-}
-
-bool byteOf(const QString& text, int base, int* value) {
-  const QString t = text.trimmed();
-  int v = 0;
-  if (base == 16) {
-    if (!TfrmHelper::TryHexToInt(t.toLatin1(), &v)) return false;
-  } else if (!InfoSegment::DecimalValue(t, &v)) {
-    return false;
-  }
-  if (v < 0 || v > 255) return false;
-  *value = v;
-  return true;
-}
-
-NodeAddress addressOf(const InfoSegmentTarget& t) {
-  return AddressNode(t.type, t.sync[0], t.sync[1], t.sync[2], t.channel, t.loopAddress);
+NodeAddress addressOf(const DirectTarget& t) {
+  return AddressNode(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address);
 }
 
 char letterOf(int segment) { return static_cast<char>('A' + segment); }
 
 }  // namespace
 
-bool InfoSegmentTargetFromTab(const QString& sync1, const QString& sync2, const QString& sync3,
-                              const QString& channel, const QString& loopAddress, int typeIndex,
-                              InfoSegmentTarget* target) {
-  InfoSegmentTarget t;
-  t.type = deviceType(typeIndex);
-  if (t.type < 0) return false;
-  if (!byteOf(sync1, 16, &t.sync[0]) || !byteOf(sync2, 16, &t.sync[1]) ||
-      !byteOf(sync3, 16, &t.sync[2]) || !byteOf(channel, 10, &t.channel) ||
-      !byteOf(loopAddress, 10, &t.loopAddress))
-    return false;
-  *target = t;
-  return true;
-}
-
-QByteArray InfoSegmentRestartLine(const InfoSegmentTarget& target) {
+QByteArray InfoSegmentRestartLine(const DirectTarget& target) {
   NodeAddress a = addressOf(target);
   // The restart names the device by the tab's sync bytes, also on channel 0.
-  for (int i = 0; i < 3; ++i) a.sync[i] = target.sync[i];
+  a.sync[0] = target.s1;
+  a.sync[1] = target.s2;
+  a.sync[2] = target.s3;
   return NodeRestartLine(a, kRestartWaitSeconds);
 }
 
-bool ReadInfoSegment(const InfoSegmentTarget& target, int segment, ProgressView* view,
+bool ReadInfoSegment(const DirectTarget& target, int segment, ProgressView* view,
                      int values[InfoSegment::kSegmentBytes], QString& errorText) {
   const NodeAddress a = addressOf(target);
   RadioRequest request;
@@ -101,7 +63,7 @@ bool ReadInfoSegment(const InfoSegmentTarget& target, int segment, ProgressView*
   return true;
 }
 
-bool WriteInfoSegment(const InfoSegmentTarget& target, int segment,
+bool WriteInfoSegment(const DirectTarget& target, int segment,
                       const int values[InfoSegment::kSegmentBytes], ProgressView* view,
                       QString& errorText) {
   const NodeAddress a = addressOf(target);
@@ -113,7 +75,7 @@ bool WriteInfoSegment(const InfoSegmentTarget& target, int segment,
   return request.run(Translate(QStringLiteral("Writing...")), view, errorText);
 }
 
-bool RestartInfoSegmentDevice(const InfoSegmentTarget& target, ProgressView* view,
+bool RestartInfoSegmentDevice(const DirectTarget& target, ProgressView* view,
                               QString& errorText) {
   RadioRequest request;
   request.wake();

@@ -29,12 +29,12 @@ class InfoSegmentRadio : public SimLinkTest {
     for (int bank = 0; bank < 4; ++bank)
       for (int i = 0; i < 128; ++i) node.banks[bank][i] = static_cast<unsigned char>(bank * 50 + i);
     dongle.withNetwork([&](sim::SimNetwork& net) { net.add(node); });
-    target.sync[0] = 0x01;
-    target.sync[1] = 0x62;
-    target.sync[2] = 0x08;
+    target.s1 = 0x01;
+    target.s2 = 0x62;
+    target.s3 = 0x08;
     target.channel = 3;
-    target.loopAddress = 12;
-    target.type = 1;
+    target.address = 12;
+    target.deviceType = 1;
   }
   void addDevice(const SimDevice& d) {
     dongle.withNetwork([&](sim::SimNetwork& net) { net.add(d); });
@@ -51,7 +51,7 @@ class InfoSegmentRadio : public SimLinkTest {
   }
   QList<QByteArray> sent() const { return dongle.commandTexts(); }
 
-  InfoSegmentTarget target;
+  DirectTarget target;
   int values[128];
 };
 
@@ -86,10 +86,10 @@ TEST_F(InfoSegmentRadio, ChannelZeroUsesTheDefaultSyncWordButRestartTheTabs) {
   fresh.banks[0][7] = 77;
   addDevice(fresh);
   target.channel = 0;
-  target.loopAddress = 40;
-  target.sync[0] = 0xAA;
-  target.sync[1] = 0xBB;
-  target.sync[2] = 0xCC;
+  target.address = 40;
+  target.s1 = 0xAA;
+  target.s2 = 0xBB;
+  target.s3 = 0xCC;
   QString error;
   ASSERT_TRUE(ReadInfoSegment(target, 0, nullptr, values, error)) << qPrintable(error);
   EXPECT_EQ(values[7], 77);
@@ -99,9 +99,9 @@ TEST_F(InfoSegmentRadio, ChannelZeroUsesTheDefaultSyncWordButRestartTheTabs) {
   EXPECT_EQ(sent(), (QList<QByteArray>{".", ".", "NODE-WCFG-RESTART AA BB CC 00 00 28 08"}));
 
   // With the device's own sync bytes on the tab the restart reaches it.
-  target.sync[0] = 0x11;
-  target.sync[1] = 0x22;
-  target.sync[2] = 0x33;
+  target.s1 = 0x11;
+  target.s2 = 0x22;
+  target.s3 = 0x33;
   ASSERT_TRUE(RestartInfoSegmentDevice(target, nullptr, error)) << qPrintable(error);
   EXPECT_EQ(restarts(40), 1);
 }
@@ -122,8 +122,8 @@ TEST_F(InfoSegmentRadio, RemoteIndicatorAddressRule) {
     indicator.sync[2] = 0x08;
     indicator.banks[3][127] = 9;
     addDevice(indicator);
-    target.type = 8;
-    target.loopAddress = c.loop;
+    target.deviceType = 8;
+    target.address = c.loop;
     dongle.clearLog();
     QString error;
     ASSERT_TRUE(ReadInfoSegment(target, 3, nullptr, values, error)) << qPrintable(error);
@@ -175,40 +175,4 @@ TEST_F(InfoSegmentRadio, OtherRadioOperationsHoldTheLink) {
   ASSERT_TRUE(RestartInfoSegmentDevice(target, nullptr, error)) << qPrintable(error);
   EXPECT_TRUE(seen);
   EXPECT_FALSE(DongleLinkBusy());
-}
-
-TEST(InfoSegmentTab, TargetFromTheTabsBoxes) {
-  const struct {
-    const char* s1;
-    const char* channel;
-    const char* loop;
-    int typeIndex;
-    bool ok;
-    int sync1, type;
-  } cases[] = {
-      {"1F", "5", "12", 0, true, 0x1F, 0}, {"aa", "0", "0", 1, true, 0xAA, 1},
-      {"11", "17", "159", 2, true, 0x11, 8}, {"XY", "5", "12", 0, false, 0, 0},
-      {"11", "x", "12", 0, false, 0, 0},     {"11", "5", "256", 0, false, 0, 0},
-      {"100", "5", "12", 0, false, 0, 0},    {"11", "5", "12", 3, false, 0, 0},
-      {"11", "", "12", 0, false, 0, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE((c.s1 + QByteArray(" ") + c.channel + " " + c.loop).constData());
-    InfoSegmentTarget t;
-    t.channel = -7;
-    const bool ok =
-        InfoSegmentTargetFromTab(QString::fromLatin1(c.s1), QStringLiteral("22"),
-                                 QStringLiteral("33"), QString::fromLatin1(c.channel),
-                                 QString::fromLatin1(c.loop), c.typeIndex, &t);
-    EXPECT_EQ(ok, c.ok);
-    if (!ok) {
-      EXPECT_EQ(t.channel, -7);  // untouched
-      continue;
-    }
-    EXPECT_EQ(t.sync[0], c.sync1);
-    EXPECT_EQ(t.sync[1], 0x22);
-    EXPECT_EQ(t.type, c.type);
-    EXPECT_EQ(t.channel, QByteArray(c.channel).toInt());
-    EXPECT_EQ(t.loopAddress, QByteArray(c.loop).toInt());
-  }
 }

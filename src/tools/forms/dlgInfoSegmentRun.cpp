@@ -64,9 +64,8 @@ void TdlgInfoSegment::segmentOperation(QPushButton* pressed) {
   const bool writing = tag >= kWriteTagBase;
   const int segment = writing ? tag - kWriteTagBase : tag;
   const QString letter = InfoSegment::SegmentLetter(segment);
-  InfoSegmentTarget target;
+  DirectTarget target;
   if (!readTarget || !readTarget(&target)) {
-    frmHelper->ShowError(QStringLiteral("Invalid value!"));
     m_failed = true;
     return;
   }
@@ -103,11 +102,8 @@ void TdlgInfoSegment::segmentOperation(QPushButton* pressed) {
 }
 
 void TdlgInfoSegment::restart() {
-  InfoSegmentTarget target;
-  if (!readTarget || !readTarget(&target)) {
-    frmHelper->ShowError(QStringLiteral("Invalid value!"));
-    return;
-  }
+  DirectTarget target;
+  if (!readTarget || !readTarget(&target)) return;
   beginRun();
   const auto end = qScopeGuard([this] { endRun(); });
   QString errorText;

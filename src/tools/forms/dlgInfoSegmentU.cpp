@@ -20,6 +20,7 @@
 #include "app/forms/FormBuilder.h"
 #include "app/forms/MarqueeProgress.h"
 #include "app/forms/TranslateComponents.h"
+#include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "project/ProjectGlobals.h"
 #include "tools/InfoSegment.h"
@@ -105,7 +106,9 @@ TdlgInfoSegment::TdlgInfoSegment(QWidget* owner) : QDialog(owner) {
       InfoSegment::LoadDescriptions(gResDir + QStringLiteral("info_segment.txt")));
   buildControls();
   m_progress = std::make_unique<MarqueeProgress>(lblProgress, pbOperation);
-  readTarget = ReadDirectCommandTarget;
+  readTarget = [](DirectTarget* target) {
+    return frmMain && frmMain->ReadDirectCommandTarget(target);
+  };
 
   connect(btnClear, &QPushButton::clicked, this, &TdlgInfoSegment::btnClearClick);
   connect(btnExportInfo, &QPushButton::clicked, this, &TdlgInfoSegment::btnExportInfoClick);

@@ -54,9 +54,10 @@ class TdlgInfoSegment : public QDialog {
   static QString PadRight(const QString& text, int width);
   static QString BitDigits(int value, int bits);
 
-  // The device to work on; false (with nothing sent) when the tab's values
-  // cannot be read. Set by the creator; by default it reads the tab.
-  std::function<bool(InfoSegmentTarget*)> readTarget;
+  // The device to work on; false (nothing is sent) when the tab's values
+  // cannot be read, which the reader itself tells the user. By default the
+  // main window's reader of the tab.
+  std::function<bool(DirectTarget*)> readTarget;
 
   InfoSegmentModel* model() const { return m_model; }
   // True while one of the window's runs is under way.
@@ -111,11 +112,6 @@ class TdlgInfoSegment : public QDialog {
 // The one editor (dlgInfoSegment), made with the main window as owner when
 // it does not exist yet.
 TdlgInfoSegment* CreateInfoSegmentEditor();
-// What the DEVICE DIRECT COMMAND tab's two info-segment buttons and the
-// console's word do: without a connected dongle the error "Dongle is not
-// connected"; otherwise the editor, made first when missing, is shown
-// without being modal and brought to the front. True when it was shown.
-bool ShowInfoSegmentEditor();
-// The device named on the tab's SETTINGS boxes, read now; false when a box
-// holds no usable value.
-bool ReadDirectCommandTarget(InfoSegmentTarget* target);
+// The editor, made first when missing, shown without being modal and brought
+// to the front (the tab's launcher refuses without a dongle before).
+void ShowInfoSegmentEditor();

@@ -19,6 +19,7 @@
 #include "tools/forms/dlgClonewizardU.h"
 #include "tools/forms/dlgGtwLogWizardU.h"
 #include "tools/forms/dlgGtwPrjWizardU.h"
+#include "tools/forms/dlgInfoSegmentU.h"
 #include "tools/forms/dlgUncToolU.h"
 
 namespace {
@@ -52,10 +53,10 @@ void TfrmMain::wireDirectCommands() {
   bindAction(btnOtherDcRestoreWiz, [this](QObject* s) { btnOtherDcRestoreWizClick(s); });
   bindAction(btnOtherDcLogWiz, [this](QObject* s) { btnOtherDcLogWizClick(s); });
   bindAction(btnUncTool, [this](QObject* s) { btnUncToolClick(s); });
-  // Each of these is bound here once its tool exists:
+  bindAction(btnOtherDcInfoSegment, [this](QObject* s) { btnOtherDcInfoSegmentClick(s); });
+  bindAction(btnOtherDcInfoSegment2, [this](QObject* s) { btnOtherDcInfoSegmentClick(s); });
+  // Bound here once its tool exists:
   // the link survey tool: bindAction(btnOtherDcLinkSurvey, ... btnOtherDcLinkSurveyClick)
-  // the info-segment editor: bindAction(btnOtherDcInfoSegment2, ... btnOtherDcInfoSegmentClick)
-  //   and bindAction(btnOtherDcInfoSegment, ... btnOtherDcInfoSegmentClick)
   wireDirectCommandBoxes();
 }
 
@@ -150,8 +151,7 @@ void TfrmMain::btnOtherSnifferClick(QObject* sender) {
 
 void TfrmMain::btnOtherDcInfoSegmentClick(QObject*) {
   if (!dongleConnected()) return;
-  // shows the info-segment editor (dlgInfoSegment, made first when it does
-  // not exist yet) without making it modal, once it exists
+  ShowInfoSegmentEditor();
 }
 
 void TfrmMain::btnOtherDcSendDotClick(QObject*) {

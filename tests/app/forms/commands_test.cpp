@@ -46,8 +46,8 @@ const QSet<QString>& placeholders() {
       // direct commands and tools
       "btnOtherDcSetAsUnc", "btnOtherDcPing", "btnOtherDcRestartDev", "btnOtherDcClone",
       "btnOtherDcRestoreWiz", "btnOtherDcLogWiz", "btnOtherDcExe", "btnSaveOtherLog",
-      "btnOtherDcGetInfo", "btnOtherDcInfoSegment2", "btnOtherDcSendDot2", "cboOtherDcChannel",
-      "btnOtherDcInfoSegment", "btnOtherDcClearLog", "btnOtherDcChamber",
+      "btnOtherDcGetInfo", "btnOtherDcSendDot2", "cboOtherDcChannel",
+      "btnOtherDcClearLog", "btnOtherDcChamber",
       "cboOtherDcLoopAdd", "cboOtherDcSync1", "cboOtherDcSync2", "cboOtherDcSync3", "cboOtherDcVtype"};
   return names;
 }

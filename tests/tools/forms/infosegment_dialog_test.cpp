@@ -44,14 +44,14 @@ class InfoSegmentDialog : public SimLinkTest {
       for (int i = 0; i < 128; ++i)
         node.banks[bank][i] = static_cast<unsigned char>((bank + 1) * 30 + i);
     dongle.withNetwork([&](sim::SimNetwork& net) { net.add(node); });
-    target.sync[0] = 0x12;
-    target.sync[1] = 0x34;
-    target.sync[2] = 0x56;
+    target.s1 = 0x12;
+    target.s2 = 0x34;
+    target.s3 = 0x56;
     target.channel = 6;
-    target.loopAddress = kAddress;
-    target.type = 0;
+    target.address = kAddress;
+    target.deviceType = 0;
     dialog = std::make_unique<TdlgInfoSegment>();
-    dialog->readTarget = [this](InfoSegmentTarget* t) {
+    dialog->readTarget = [this](DirectTarget* t) {
       ++targetReads;
       *t = target;
       return true;
@@ -79,7 +79,7 @@ class InfoSegmentDialog : public SimLinkTest {
     dialog->model()->setValues(byte, &v, 1);
   }
 
-  InfoSegmentTarget target;
+  DirectTarget target;
   int targetReads = 0;
   std::unique_ptr<TdlgInfoSegment> dialog;
 };
@@ -173,8 +173,8 @@ TEST_F(InfoSegmentDialog, TimeoutAndErrorAnswerShowTheFailure) {
 }
 
 TEST_F(InfoSegmentDialog, RestartSendsTheTabsDevice) {
-  target.type = 8;  // the remote indicator below 160: radio address + 160
-  target.loopAddress = 5;
+  target.deviceType = 8;  // the remote indicator below 160: radio address + 160
+  target.address = 5;
   dialog->btnIsRestart->click();
   EXPECT_EQ(dongle.commandTexts(),
             (QList<QByteArray>{".", ".", "NODE-WCFG-RESTART 12 34 56 06 01 A5 08"}));

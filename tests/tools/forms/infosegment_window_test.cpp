@@ -70,22 +70,25 @@ TEST_F(InfoSegmentWindow, MadeAtStartupForUserLevelOne) {
   EXPECT_EQ(dlgInfoSegment, nullptr);
 }
 
-TEST_F(InfoSegmentWindow, ShownOnlyWithADongleAndNotModal) {
+TEST_F(InfoSegmentWindow, TheTabsButtonsShowItOnlyWithADongle) {
   start(false);
   gComPort = -1;
-  EXPECT_FALSE(ShowInfoSegmentEditor());
+  window->btnOtherDcInfoSegment->click();
   EXPECT_EQ(ui.texts(), QStringList{"Dongle is not connected"});
   EXPECT_EQ(dlgInfoSegment, nullptr);
 
   gComPort = kCom;
-  ASSERT_TRUE(ShowInfoSegmentEditor());  // made on demand
+  window->btnOtherDcInfoSegment->click();  // made on demand
   ASSERT_NE(dlgInfoSegment, nullptr);
   TdlgInfoSegment* first = dlgInfoSegment;
   EXPECT_TRUE(first->isVisible());
   EXPECT_FALSE(first->isModal());
   first->close();
-  ASSERT_TRUE(ShowInfoSegmentEditor());
-  EXPECT_EQ(dlgInfoSegment, first);  // one editor for the whole run
+  EXPECT_FALSE(first->isVisible());
+  window->btnOtherDcInfoSegment2->click();  // the console menu's entry
+  EXPECT_EQ(dlgInfoSegment, first);          // one editor for the whole run
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(ui.texts().size(), 1);
 }
 
 TEST_F(InfoSegmentWindow, ReadsTheTabAfreshAtEachPress) {
@@ -107,7 +110,8 @@ TEST_F(InfoSegmentWindow, ReadsTheTabAfreshAtEachPress) {
     net.add(sensor);
     net.add(fresh);
   });
-  ASSERT_TRUE(ShowInfoSegmentEditor());
+  window->btnOtherDcInfoSegment->click();
+  ASSERT_NE(dlgInfoSegment, nullptr);
   TdlgInfoSegment& editor = *dlgInfoSegment;
 
   setTab("1F", "5", "12", 1);
@@ -133,7 +137,8 @@ TEST_F(InfoSegmentWindow, ReadsTheTabAfreshAtEachPress) {
   window->cboOtherDcChannel->setCurrentText(QStringLiteral("x"));
   dongle.clearLog();
   editor.btnGetInfoB->click();
-  EXPECT_EQ(ui.texts(), QStringList{"Invalid value!"});
+  ASSERT_EQ(ui.texts().size(), 1);  // the tab's reader names the box
+  EXPECT_TRUE(ui.texts().at(0).startsWith("Invalid value!")) << qPrintable(ui.texts().at(0));
   EXPECT_TRUE(dongle.commandTexts().isEmpty());
 }
 
@@ -142,7 +147,7 @@ TEST_F(InfoSegmentWindow, RowsLineUpInTheFixedWidthFont) {
               env.resDir() + QStringLiteral("info_segment.txt"));
   start(true);
   gComPort = kCom;
-  ASSERT_TRUE(ShowInfoSegmentEditor());
+  ShowInfoSegmentEditor();
   TdlgInfoSegment& editor = *dlgInfoSegment;
   // The descriptions come from the res folder.
   EXPECT_TRUE(editor.model()->index(130, 0).data().toString().startsWith("Network sync word"));
