@@ -66,6 +66,7 @@ TEST_F(InfoSegmentWindow, MadeAtStartupForUserLevelOne) {
   ASSERT_NE(dlgInfoSegment, nullptr);
   EXPECT_EQ(dlgInfoSegment->parent(), window.get());
   EXPECT_FALSE(dlgInfoSegment->isVisible());
+  deleteSplash(window);
   window.reset();  // the owner frees it
   EXPECT_EQ(dlgInfoSegment, nullptr);
 }
