@@ -216,7 +216,7 @@ TEST_F(DirectTab, ConsoleMenuOffersTheBoundLaunchers) {
   w().PopupMenu1->close();
   for (const char* name : {"btnOtherDcLinkSurveyWiz", "btnOtherSniffer", "btnOtherSnifferCfg",
                            "btnOtherDcSendDot2", "btnOtherDcClone", "btnOtherDcRestoreWiz",
-                           "btnOtherDcLogWiz"})
+                           "btnOtherDcLogWiz", "btnOtherDcInfoSegment2"})
     EXPECT_TRUE(entries.contains(QLatin1String(name))) << name;
   EXPECT_EQ(w().btnOtherDcSendDot2->toolTip(), "\" . \"");
 }
