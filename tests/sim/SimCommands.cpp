@@ -50,7 +50,7 @@ QByteArray SimDongle::defaultAnswer(const WireLine& line) {
   }
   if (word == "READINFO" || word == "WRITEINFO") return infoAnswer(line.text);
   if (word == "KEY-SYNC" || word == "KEY-CH") return keyAnswer(line.text);
-  if (word == "UPGRADE") return ok();
+  if (word == "UPGRADE") return m_loader ? enterUpgradeMode("[UPGRADE MODE]\r\n") : ok();
   if (word == "BINARYCMD") {
     // A loop-back of the binary interface: the bytes come back on line 2.
     const QList<QByteArray> fields = line.text.mid(10).split(' ');
@@ -116,11 +116,14 @@ QByteArray SimDongle::infoAnswer(const QByteArray& text) {
                    .rightJustified(2, '0');
     // The dongle's serial number lies in segment C, bytes 6 to 9, where the
     // handshake reads it (written as the identity gives it, valid or not).
+    // Behind the label "Serial number   : " the serial opens segment C.
     if (index == 2) {
       const QList<QByteArray> serial = m_identity.serial.split(' ');
-      for (int i = 0; i < serial.size() && i < 4; ++i) shown[6 + i] = serial.at(i);
+      const int at = m_infoLabelled ? 0 : 6;
+      for (int i = 0; i < serial.size() && i < 4; ++i) shown[at + i] = serial.at(i);
     }
-    const QByteArray bytes = shown.join(' ') + ' ';
+    QByteArray bytes = shown.join(' ') + ' ';
+    if (m_infoLabelled) bytes.prepend("Serial number   : ");
     return ok(bytes + "\r\n");
   }
   const QByteArray half = fields.at(1).mid(1);

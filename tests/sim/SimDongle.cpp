@@ -1,4 +1,5 @@
 #include "sim/SimDongle.h"
+#include "sim/SimLoader.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -53,6 +54,7 @@ SimDongle::SimDongle() {
 }
 
 SimDongle::~SimDongle() {
+  if (const auto chip = loader()) chip->setOnReset(nullptr);
   m_stop = true;
   if (m_thread.joinable()) m_thread.join();
   closeMaster();
@@ -238,6 +240,11 @@ void SimDongle::answer(const WireLine& line) {
       if (--script.times <= 0) m_scripts.removeAt(i);
       queueOutput(echo + reply, m_parity, delayMs);
       startStream(line, reply);
+      return;
+    }
+    if (m_upgradeMode) return;  // the dongle has left its port
+    if (m_identity.menuFirmware && m_loader && line.text == "5") {
+      queueOutput(echo + enterUpgradeMode("Entering PROGRAMMING mode...\r\n"), m_parity, delayMs);
       return;
     }
     if (m_identity.menuFirmware) {

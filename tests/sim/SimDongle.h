@@ -181,6 +181,25 @@ class SimDongle {
   // Reader state (thread only).
   QByteArray m_partial;
   qint64 m_lastByteMs = 0;
+
+  // --- the firmware upgrade of the dongle manager (SimUpgradeMode.cpp) ---
+ public:
+  // READINFO shows its 128 fields bare (the default), or behind the label
+  // "Serial number   : ", where the serial number then opens segment C.
+  void setInfoLabelled(bool labelled);
+  // True while the dongle has left its port for its USB loader: nothing
+  // answers on the port until the loader restarts the chip into a firmware.
+  bool inUpgradeMode() const;
+
+ private:
+  // The upgrade-mode entry with a loader set: answers `reply`, hands the
+  // info segments to the loader's chip and presents the loader (under the lock).
+  QByteArray enterUpgradeMode(const QByteArray& reply);
+  // After a restart of the chip: the segments and the version of the
+  // programmed firmware come back from the chip, and the dongle to its port.
+  void chipRestarted();
+  bool m_infoLabelled = false;
+  bool m_upgradeMode = false;
 };
 
 }  // namespace sim

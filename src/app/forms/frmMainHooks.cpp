@@ -95,8 +95,7 @@ void TfrmMain::PreCommissioningFailed(const QString& reason) {
 
 // --- dongle management and remote control ----------------------------------
 
-// The dongle manager (without sender: its firmware-upgrade start).
-void TfrmMain::btnDongleInfoClick(QObject*) {}
+// btnDongleInfoClick: firmware/forms/frmMainDongleManager.cpp.
 
 // --- bridges to the project database ---------------------------------------
 

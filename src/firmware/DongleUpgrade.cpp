@@ -1,0 +1,294 @@
+#include "firmware/DongleUpgrade.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+
+#include "app/AppGlobals.h"
+#include "app/DateTimeText.h"
+#include "app/Settings.h"
+#include "app/UiServices.h"
+#include "app/frmHelperU.h"
+#include "dongle/DongleGlobals.h"
+#include "dongle/Qmx2COM.h"
+#include "firmware/DongleBackupFile.h"
+#include "firmware/DongleSegments.h"
+#include "firmware/FUDO.h"
+#include "platform/Clock.h"
+
+namespace {
+
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+
+QString tr(const char* text) { return Translate(QString::fromLatin1(text)); }
+
+QString failed(const char* detail) { return tr("Operation failed:") + kCrLf2 + tr(detail); }
+
+// Runs `done` when the scope ends, however it ends.
+template <typename F>
+class AtExit {
+ public:
+  explicit AtExit(F done) : m_done(std::move(done)) {}
+  ~AtExit() { m_done(); }
+  AtExit(const AtExit&) = delete;
+  AtExit& operator=(const AtExit&) = delete;
+
+ private:
+  F m_done;
+};
+
+// Hands one text to the receive pump (it returns once answer bytes arrive).
+void handOver(const QByteArray& text, bool cr) {
+  if (gDongle) gDongle->SendCommand(text, cr);
+}
+
+// Waits for the rest of the answer and takes what was received.
+QByteArray takeReceived() {
+  if (!gDongle) return QByteArray();
+  Qmx2COM::Wait(DongleUpgrade::kModeWaitMs);
+  const QByteArray received = gDongle->GetReceivedText();
+  gDongle->SetReceivePump(false);
+  return received;
+}
+
+}  // namespace
+
+void DongleUpgrade::DisconnectSteps(DongleManagerView& view) {
+  if (gDongle) gDongle->Disconnect();
+  gDongleStatus = tr("Dongle is not connected");
+  if (gDongleStateSink) gDongleStateSink(false);
+  gDongleBanner.clear();
+  gComPort = -1;
+  view.AppendMemo(tr("Dongle disconnected..."));
+}
+
+QString DongleUpgrade::withBackupPath(const QString& text) const {
+  if (m_backupPath.isEmpty()) return text;
+  return text + kCrLf2 + tr("The dongle data read before the upgrade are saved in:") +
+         QStringLiteral("\r\n") + m_backupPath;
+}
+
+bool DongleUpgrade::confirmAndChoose(QString* file) {
+  if (!m_view.BlankMode()) {
+    if (frmHelper->AskYesNo(
+            tr("Are you sure you want to proceed with the firmware upgrade ?")) != mrYes)
+      return false;
+  } else if (frmHelper->AskOkCancel(tr("Please attach the dongle to any USB port then press OK to "
+                                       "choose firmware file.")) != mrOk) {
+    return false;
+  }
+  *file = frmHelper->RunOpenDialog(QStringLiteral("TXT files (*.TXT)|*.TXT"),
+                                   tr("Open firmware file"), QStringLiteral("TXT"), QString(),
+                                   gUserDir);
+  return !file->isEmpty();
+}
+
+bool DongleUpgrade::backup(QByteArray (&segments)[4]) {
+  bool ok = true;
+  for (int i = 0; i < 4 && ok; ++i)
+    ok = m_view.ReadInfoSegment(DongleSegments::kLetters[i], &segments[i]);
+  if (ok) {
+    // On disk before anything is written to the dongle.
+    m_backupPath = DongleBackupFile::Save(gUserDir, DongleBackupFile::CurrentSerial(),
+                                          QDateTime::currentDateTime(), segments);
+    if (m_backupPath.isEmpty()) {
+      const QString detail = tr("The dongle data could not be saved in the user folder.");
+      m_view.AppendMemo(detail);
+      frmHelper->ShowError(tr("Operation failed:") + kCrLf2 + detail + QStringLiteral("\r\n") +
+                           gUserDir);
+      return false;
+    }
+    if (gDongleFwVersion >= kMarkVersion)
+      ok = m_view.WriteInfoSegment('D', DongleSegments::MarkedSegmentD(segments[3]));
+  }
+  if (ok) return true;
+  m_view.AppendMemo(tr("Error reading dongle data!"));
+  frmHelper->ShowError(withBackupPath(failed("Error reading dongle data!")));
+  return false;
+}
+
+bool DongleUpgrade::enterUpgradeMode() {
+  QByteArray received;
+  QByteArray expected = "[UPGRADE MODE]";
+  {
+    handOver(".", false);
+    handOver(".", false);
+    received = takeReceived();
+    if (received.toUpper().contains("MAIN MENU")) {
+      // The old menu firmware: its programming entry.
+      expected = "PROGRAMMING";
+      handOver("5", true);
+    } else {
+      const QString prefix = cfgDCPREF;
+      AtExit restorePrefix([&] { cfgDCPREF = prefix; });
+      cfgDCPREF.clear();
+      handOver("UPGRADE", true);
+    }
+    received = takeReceived();
+  }
+  if (received.toUpper().contains(expected)) return true;
+  if (frmHelper->AskYesNo(tr("Error configuring dongle in upgrade mode. Do you want to proceed "
+                             "anyway ?")) == mrYes)
+    return true;
+  if (!m_backupPath.isEmpty())
+    m_view.AppendMemo(tr("The dongle data read before the upgrade are saved in:") + u' ' +
+                      m_backupPath);
+  return false;
+}
+
+void DongleUpgrade::Run() {
+  const bool blank = m_view.BlankMode();
+  m_backupPath.clear();
+  if (!blank && gComPort == -1) {
+    frmHelper->ShowWarning(tr("Dongle not connected."));
+    return;
+  }
+  QString file;
+  if (!confirmAndChoose(&file)) return;
+  m_view.ClearMemo();
+  QByteArray segments[4];
+  // No second operation from the backup on; the closing steps of the engine
+  // run enable the buttons, the ways out before it restore them.
+  const DongleManagerView::Buttons saved = m_view.ButtonStates();
+  m_view.SetButtonStates({false, false, false});
+  bool toEngine = false;
+  {
+    AtExit restoreButtons([&] {
+      if (!toEngine) m_view.SetButtonStates(saved);
+    });
+    if (!blank) {
+      if (!backup(segments) || !enterUpgradeMode()) return;
+      DisconnectSteps(m_view);
+    }
+    if (gDongleFwVersion >= kMarkVersion)
+      frmHelper->ShowWarning(tr("Detach and re-attach dongle and click OK"));
+    toEngine = true;
+  }
+  runEngine(file, segments);
+}
+
+void DongleUpgrade::runEngine(const QString& file, const QByteArray (&segments)[4]) {
+  FUDO engine;
+  const bool blank = m_view.BlankMode();
+  AtExit closing([&] {
+    frmHelper->ProgressEnd(m_view.Progress());
+    m_view.SetButtonStates({!blank, true, true});
+  });
+  m_view.SetButtonStates({false, false, false});
+  frmHelper->ProgressStart(tr("Upgrading..."), m_view.Progress());
+  Clock::waitMs(kFirstAttemptPauseMs);
+  QCoreApplication::processEvents();
+  if (!QFile::exists(file)) {
+    m_view.AppendMemo(tr("File not found!"));
+    frmHelper->ShowError(withBackupPath(failed("File not found!")));
+    return;
+  }
+  const bool programmed = program(engine, file);
+  frmHelper->ProgressEnd(m_view.Progress());
+  if (!programmed) return;
+  QCoreApplication::processEvents();
+  if (!blank) {
+    if (!reconnect()) {
+      m_view.AppendMemo(tr("Unknown error: operation failed!"));
+      frmHelper->ShowError(withBackupPath(tr("Unknown error: operation failed!")));
+      return;
+    }
+    if (!restore(segments)) return;
+  }
+  DisconnectSteps(m_view);
+  frmHelper->ShowInfo(tr("Upgrade successful!"));
+  m_view.AppendMemo(tr("Upgrade successful!"));
+}
+
+bool DongleUpgrade::program(FUDO& engine, const QString& file) {
+  for (int attempt = 1; attempt <= kProgramAttempts; ++attempt) {
+    bool ok = false;
+    try {
+      ok = engine.Upgrade(
+          file, FUDO::kUsbDevice, gUserDir + QStringLiteral("dongle.log"),
+          [this](const QString& line) { m_view.AppendMemo(line); }, m_view.Progress(),
+          m_view.MassErase());
+    } catch (...) {
+      ok = false;
+    }
+    if (ok) return true;
+    QString text = tr("Operation failed:") + QStringLiteral(" ERROR #") +
+                   QString::number(engine.GetError());
+    if (attempt < kProgramAttempts)
+      text += kCrLf2 + tr("Detach and re-attach dongle and click OK");
+    else
+      text = withBackupPath(text);
+    frmHelper->ShowError(text);
+  }
+  return false;
+}
+
+bool DongleUpgrade::reconnect() {
+  for (int attempt = 1; attempt <= kReconnectAttempts; ++attempt) {
+    DisconnectSteps(m_view);
+    frmHelper->ShowWarning(tr("Detach and re-attach dongle and click OK"));
+    m_view.AppendMemo(tr("Restarting..."));
+    QCoreApplication::processEvents();
+    Clock::waitMs(kReconnectPauseMs);
+    bool connected = false;
+    {
+      gDongleUpgrading = true;
+      AtExit clearFlag([] { gDongleUpgrading = false; });
+      connected = frmHelper->ConnectDongle();
+    }
+    if (connected) return true;
+  }
+  return false;
+}
+
+bool DongleUpgrade::writeAll(const QByteArray (&segments)[4]) {
+  for (int i = 0; i < 4; ++i)
+    if (!m_view.WriteInfoSegment(DongleSegments::kLetters[i], segments[i])) return false;
+  return true;
+}
+
+bool DongleUpgrade::restore(const QByteArray (&segments)[4]) {
+  if (!writeAll(segments)) {
+    m_view.AppendMemo(tr("Error writing dongle data!"));
+    frmHelper->ShowError(withBackupPath(failed("Error writing dongle data!")));
+    return false;
+  }
+  if (!m_backupPath.isEmpty()) QFile::remove(m_backupPath);
+  m_backupPath.clear();
+  return true;
+}
+
+bool DongleUpgrade::OfferSavedSegments() {
+  if (m_view.BlankMode() || gComPort == -1) return false;
+  const QByteArray serial = DongleBackupFile::CurrentSerial();
+  const QList<DongleBackup> pending = DongleBackupFile::PendingFor(gUserDir, serial);
+  if (pending.isEmpty()) return false;
+  const DongleBackup& saved = pending.first();
+  const QString date = DateTimeText(saved.saved);
+  const QString question =
+      saved.serial.isEmpty()
+          ? tr("Dongle data saved on %1 by a firmware upgrade, of a dongle whose serial number "
+               "was not read, were never written back. Write them to this dongle now?")
+                .arg(date)
+          : tr("Dongle data of this dongle (serial number %1) saved on %2 by a firmware upgrade "
+               "were never written back. Write them to the dongle now?")
+                .arg(QString::fromLatin1(saved.serial), date);
+  if (frmHelper->AskYesNo(question) != mrYes) return false;
+  const DongleManagerView::Buttons states = m_view.ButtonStates();
+  m_view.SetButtonStates({false, false, false});
+  bool ok = false;
+  {
+    AtExit restoreButtons([&] { m_view.SetButtonStates(states); });
+    ok = writeAll(saved.segments);
+  }
+  if (!ok) {
+    m_view.AppendMemo(tr("Error writing dongle data!"));
+    frmHelper->ShowError(failed("Error writing dongle data!") + kCrLf2 +
+                         tr("The dongle data are kept in:") + QStringLiteral("\r\n") + saved.path);
+    return false;
+  }
+  QFile::remove(saved.path);
+  m_view.AppendMemo(tr("Dongle data written back."));
+  frmHelper->ShowInfo(tr("Dongle data written back."));
+  return true;
+}
