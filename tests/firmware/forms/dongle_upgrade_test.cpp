@@ -74,6 +74,7 @@ TEST_F(DongleUpgradeRun, BelowTheThresholdNothingIsWrittenBeforeTheRun) {
   dongle.setIdentity(identity);
   connect();
   ASSERT_EQ(gDongleFwVersion, 1005);
+  ui.clear();  // the handshake's word on the old version
   open();
   dongle.clearLog();
   ui.answer(mrYes);
@@ -137,12 +138,16 @@ TEST_F(DongleUpgradeRun, FiveFailedAttemptsShowFiveBoxes) {
   for (const QString& text : boxes())
     if (text.startsWith("Operation failed: ERROR #")) failures << text;
   ASSERT_EQ(failures.size(), 5) << qPrintable(boxes().join('\n'));
-  for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(failures[i], "Operation failed: ERROR #7\r\n\r\n" + reattach);
-  EXPECT_TRUE(failures[4].startsWith("Operation failed: ERROR #7\r\n\r\nThe dongle data"));
+  // The verification failure is the first failed attempt; the restarted
+  // chip then runs the bad firmware and no loader answers (2).
+  EXPECT_EQ(failures[0], "Operation failed: ERROR #7\r\n\r\n" + reattach);
+  for (int i = 1; i < 4; ++i)
+    EXPECT_EQ(failures[i], "Operation failed: ERROR #2\r\n\r\n" + reattach);
+  EXPECT_TRUE(failures[4].startsWith("Operation failed: ERROR #2\r\n\r\nThe dongle data"));
   ASSERT_EQ(backups().size(), 1);
   EXPECT_TRUE(failures[4].endsWith(backups().first()));
   EXPECT_FALSE(boxes().contains("Upgrade successful!"));
+  EXPECT_EQ(dongle.infoSegment('A'), QByteArray(128, '\xFF'));  // the mass erase; only the file keeps them
   EXPECT_EQ(gComPort, -1);
   EXPECT_TRUE(dialog->btnRestartDongle->isEnabled());
 }
