@@ -8,6 +8,7 @@
 #include "dongle/DongleText.h"
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioTables.h"
+#include "firmware/DongleSegments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzApplication();
@@ -25,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ParseSyncWordText(bytes, &a, &b, &c);
   ParseHexByte(bytes.left(2), &a);
   TrimDongleText(bytes);
+  QByteArray segment;
+  DongleSegments::ParseReadAnswer(bytes, &segment);
 
   // The receive side: bytes as the pump hands them on, then captured lines.
   static Qmx2COM& link = *new Qmx2COM;  // for the whole run, like the application
