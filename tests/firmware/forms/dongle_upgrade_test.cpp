@@ -21,6 +21,12 @@ class DongleUpgradeRun : public DongleManagerTest {
     for (const QByteArray& text : dongle.commandTexts()) out << QString::fromLatin1(text.left(12));
     return out;
   }
+  // FIRMWARE UPGRADE confirmed with `file` chosen.
+  void upgrade(const QString& file) {
+    ui.answer(mrYes);
+    ui.answerFile(file);
+    dialog->btnFirmwareUpgrade->click();
+  }
   QString reattach = QStringLiteral("Detach and re-attach dongle and click OK");
 };
 
@@ -31,9 +37,7 @@ TEST_F(DongleUpgradeRun, NormalModeFromTheVersionThresholdKeepsTheSegments) {
   ASSERT_EQ(gDongleFwVersion, 1006);
   open();
   dongle.clearLog();
-  ui.answer(mrYes);
-  ui.answerFile(writeFirmware());
-  dialog->btnFirmwareUpgrade->click();
+  upgrade(writeFirmware());
 
   // Segment D was marked before the run, then the dongle went into its upgrade mode.
   const QList<QByteArray> sent = dongle.commandTexts();
@@ -77,9 +81,7 @@ TEST_F(DongleUpgradeRun, BelowTheThresholdNothingIsWrittenBeforeTheRun) {
   ui.clear();  // the handshake's word on the old version
   open();
   dongle.clearLog();
-  ui.answer(mrYes);
-  ui.answerFile(writeFirmware());
-  dialog->btnFirmwareUpgrade->click();
+  upgrade(writeFirmware());
   const QStringList order = words();
   EXPECT_LT(order.indexOf("UPGRADE"), order.indexOf("WRITEINFO A0"));
   EXPECT_EQ(order.count("WRITEINFO D0"), 1);
@@ -100,9 +102,7 @@ TEST_F(DongleUpgradeRun, MenuFirmwareGetsItsProgrammingEntry) {
     dongle.scriptReply(QByteArray("READINFO ") + char('A' + i), sim::SimDongle::ok(line + "\r\n"));
   open();
   dongle.clearLog();
-  ui.answer(mrYes);
-  ui.answerFile(writeFirmware());
-  dialog->btnFirmwareUpgrade->click();
+  upgrade(writeFirmware());
   const QStringList order = words();
   ASSERT_TRUE(order.contains("5")) << qPrintable(order.join('\n'));
   EXPECT_FALSE(order.contains("UPGRADE"));
@@ -131,9 +131,7 @@ TEST_F(DongleUpgradeRun, FiveFailedAttemptsShowFiveBoxes) {
   connect();
   open();
   loader->corruptByte(0x4410);  // every programming run fails its verification
-  ui.answer(mrYes);
-  ui.answerFile(writeFirmware());
-  dialog->btnFirmwareUpgrade->click();
+  upgrade(writeFirmware());
   QStringList failures;
   for (const QString& text : boxes())
     if (text.startsWith("Operation failed: ERROR #")) failures << text;
@@ -156,9 +154,7 @@ TEST_F(DongleUpgradeRun, ALaterAttemptSucceeds) {
   connect();
   open();
   loader->refuseWrites(1);  // the first run is refused once
-  ui.answer(mrYes);
-  ui.answerFile(writeFirmware());
-  dialog->btnFirmwareUpgrade->click();
+  upgrade(writeFirmware());
   const QStringList texts = boxes();
   ASSERT_TRUE(texts.contains("Upgrade successful!")) << qPrintable(texts.join('\n'));
   EXPECT_EQ(texts.filter("Operation failed: ERROR #").size(), 1);
@@ -168,9 +164,7 @@ TEST_F(DongleUpgradeRun, ALaterAttemptSucceeds) {
 TEST_F(DongleUpgradeRun, TheFileRemovedBeforeTheRun) {
   connect();
   open();
-  ui.answer(mrYes);
-  ui.answerFile(env.userDir() + "gone.TXT");
-  dialog->btnFirmwareUpgrade->click();
+  upgrade(env.userDir() + "gone.TXT");
   ASSERT_EQ(backups().size(), 1);
   const QString expected = "Operation failed:\r\n\r\nFile not found!\r\n\r\nThe dongle data read "
                            "before the upgrade are saved in:\r\n" +
