@@ -152,7 +152,7 @@ void TdlgDongleInfo::btnRestartDongleClick() {
     return;
   gDongleOemCode = -1;
   memNotes->setPlainText(Translate(QStringLiteral("Restarting...")));
-  Clock::waitMs(kRestartPauseMs);
+  Clock::sleepMs(kRestartPauseMs);  // the buttons are still enabled: no events here
   SetButtonStates({false, false, false});
   {
     struct Enable {
