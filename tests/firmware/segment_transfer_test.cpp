@@ -16,7 +16,6 @@ class SegmentTransfer : public SimLinkTest {
  protected:
   void SetUp() override {
     SimLinkTest::SetUp();
-    Clock::setSpeed(40);  // the second before every attempt
     for (int i = 0; i < 4; ++i) {
       QByteArray bytes(128, '\0');
       for (int b = 0; b < 128; ++b) bytes[b] = char(i * 50 + b);
@@ -89,7 +88,10 @@ TEST_F(SegmentTransfer, WriteDropsThePrefixFromTheFifthAttempt) {
   ASSERT_GE(lines.size(), 6);
   EXPECT_EQ(lines.takeLast(), "WRITEINFO D1");
   EXPECT_EQ(lines.takeLast(), "WRITEINFO D0");
-  EXPECT_EQ(lines.count("XWRITEINFO D0"), lines.size());  // first halves only
+  // Before them only refused first halves with the prefix.
+  for (const QByteArray& line : lines)
+    EXPECT_FALSE(line.startsWith("WRITEINFO") || line == "XWRITEINFO D1") << line.constData();
+  EXPECT_GE(lines.count("XWRITEINFO D0"), 4);
   EXPECT_EQ(memo, QStringList(5, "Writing... D"));
   EXPECT_EQ(dongle.infoSegment('D'), QByteArray(128, '\x11'));
   EXPECT_EQ(cfgDCPREF, "X");

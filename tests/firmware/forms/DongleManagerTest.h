@@ -23,7 +23,6 @@ class DongleManagerTest : public SimLinkTest {
   void SetUp() override {
     connectAtStart = false;
     SimLinkTest::SetUp();
-    Clock::setSpeed(30);  // the seconds before each segment transfer and reconnection
     cfgFIXCOM = kCom;
     gBslBackendFactory = CreateBuiltInBslBackend;
     ASSERT_TRUE(loader->isListening());
