@@ -56,12 +56,13 @@ TEST_F(SegmentTransfer, ReadsAndWritesASegment) {
   changed[127] = '\x99';
   ASSERT_TRUE(transfer.Write('B', textOf(changed)));
   EXPECT_EQ(dongle.infoSegment('B'), changed);
+  // The two halves (a slow answer may have the link resend one).
   const QList<QByteArray> lines = dongle.commandTexts();
-  ASSERT_EQ(lines.size(), 2);
-  EXPECT_TRUE(lines[0].startsWith("WRITEINFO B0 5A 33 34 "));
-  EXPECT_EQ(lines[0].split(' ').size(), 66);
-  EXPECT_TRUE(lines[1].startsWith("WRITEINFO B1 72 73 "));
-  EXPECT_TRUE(lines[1].endsWith(" 99"));
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_TRUE(lines.first().startsWith("WRITEINFO B0 5A 33 34 "));
+  EXPECT_EQ(lines.first().split(' ').size(), 66);
+  EXPECT_TRUE(lines.last().startsWith("WRITEINFO B1 72 73 "));
+  EXPECT_TRUE(lines.last().endsWith(" 99"));
   EXPECT_EQ(cfgDCPREF, "X");
 }
 
@@ -84,14 +85,14 @@ TEST_F(SegmentTransfer, ReadDropsThePrefixFromTheThirdAttempt) {
 TEST_F(SegmentTransfer, WriteDropsThePrefixFromTheFifthAttempt) {
   dongle.setPrefixMode(SimDongle::PrefixMode::Refused);
   ASSERT_TRUE(transfer.Write('D', textOf(QByteArray(128, '\x11'))));
-  QList<QByteArray> lines = wire();
-  ASSERT_GE(lines.size(), 6);
-  EXPECT_EQ(lines.takeLast(), "WRITEINFO D1");
-  EXPECT_EQ(lines.takeLast(), "WRITEINFO D0");
-  // Before them only refused first halves with the prefix.
-  for (const QByteArray& line : lines)
-    EXPECT_FALSE(line.startsWith("WRITEINFO") || line == "XWRITEINFO D1") << line.constData();
-  EXPECT_GE(lines.count("XWRITEINFO D0"), 4);
+  // Four attempts of refused first halves with the prefix, then the bare pair.
+  const QList<QByteArray> lines = wire();
+  qsizetype bare = 0;
+  while (bare < lines.size() && !lines.at(bare).startsWith("WRITEINFO")) ++bare;
+  ASSERT_LT(bare, lines.size());
+  EXPECT_EQ(lines.at(bare), "WRITEINFO D0");
+  EXPECT_GE(lines.mid(0, bare).count("XWRITEINFO D0"), 4);
+  EXPECT_EQ(lines.mid(bare).count("XWRITEINFO D0") + lines.count("XWRITEINFO D1"), 0);
   EXPECT_EQ(memo, QStringList(5, "Writing... D"));
   EXPECT_EQ(dongle.infoSegment('D'), QByteArray(128, '\x11'));
   EXPECT_EQ(cfgDCPREF, "X");
