@@ -7,6 +7,7 @@
 
 class ProgressView;
 struct NetworkTable;     // diagnostics/NetworkTable.h
+struct DeviceRegisterSet;  // diagnostics/NetworkTable.h
 class QDateTime;
 class MapCanvas;         // editor/map/MapCanvas.h
 struct SurveyLine;       // editor/map/MapScene.h
@@ -495,6 +496,40 @@ class TfrmHelper {
   int AddDiagnostic(int cfgId, const QString& notes, const QString& log);  // the id, or -1
   void SetDiagnosticPicture(int diagId, const QString& picture);
   PictureLoad ReadDiagnosticPicture(int diagId);
+
+  // --- stored diagnostics (diagnostics/frmHelperDiagStatements.cpp) ---
+  // The writes warn "No project database open!" without a project; the two
+  // deletes ask first and return whether they deleted. A failing statement
+  // rolls back and raises.
+  void AddDiagnosticDeviceReg(int diagId, int slot, const DeviceRegisterSet& set);
+  void UpdateDiagnosticNotes(int diagId, const QString& notes);
+  void SetDiagnosticType(int diagId, int type);
+  void SetDiagnosticLog(int diagId, const QString& log);
+  bool DeleteDiagnostic(int diagId);
+  bool DeleteAllDiagnostics(int cfgId);
+  // A slot's stored registers (the last row wins); slot 0 fills the 46-value
+  // gateway run and leaves `set` at -1. False when no row was read.
+  bool LoadDiagnosticDeviceReg(int diagId, int slot, int gatewayRun[46], DeviceRegisterSet& set);
+  // Whether the gateway of this sync word (hex texts) may receive the
+  // diagnostic mark: not the default word, no zero byte, listed in "gtw.txt"
+  // (memgw) when that lists any, and no earlier type-1 record of the word
+  // (then `found` is set; it is never cleared here).
+  bool FindTypeOneDiagnostic(const QString& sync1, const QString& sync2, const QString& sync3,
+                             bool& found);
+  // A stored diagnostic back into the result arrays (reset first), as if
+  // just measured against configuration cfgId's saved mesh.
+  void ReplayStoredDiagnostic(int cfgId, int diagId);
+
+  // --- the DIAGNOSTIC page's records (diagnostics/forms/frmHelperDiagView.cpp, forms library) ---
+  // A new record (type 0) of the configuration selected in sgCfgs; diagId
+  // gets its id, -1 on failure ("Database error."), and stays as it was when
+  // no configuration is selected.
+  void CreateDiagnosticRecord(int& diagId);
+  // The records of a configuration into sgDiagnostic, then the selected one shown.
+  void LoadDiagnostics(int cfgId);
+  // The notes, log and stored results of a grid row (nothing while a query
+  // result is open or while it runs already).
+  void LoadStoredDiagnostic(int row);
 
   // --- the SITE and AREA SURVEY views (project/forms/frmHelperSiteView.cpp, forms library) ---
   // Fill the main window's fields and grids; without a project they do nothing.

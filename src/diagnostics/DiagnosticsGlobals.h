@@ -22,4 +22,11 @@ constexpr int kDiagRunDoneBase = 10000;
 // its listening after a long silence.
 extern bool gSensingStopRequested;
 
+// The network state a diagnostic learned: the NetStat of the first valid
+// frame heard while listening (-1 none yet), or the state of the gateway's
+// "[NETSTAT: xx]" tag (-3 none). gDiagSniffTicks counts the listening's
+// timer ticks since its start.
+extern int gDiagSniffState;
+extern unsigned gDiagSniffTicks;
+
 void resetDiagnosticsGlobals();

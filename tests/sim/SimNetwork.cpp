@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "sim/SimDiagnostic.h"
 #include "sim/SimDongle.h"
 #include "sim/SimUncNetwork.h"
 
@@ -81,6 +82,10 @@ QByteArray SimNetwork::answerSend(const QByteArray& hexBytes) {
   if (!ok || f.size() < 10 || f.at(7) != f.size() - 7) return SimDongle::error("SYNTAX");
   const int sync[3] = {f.at(3), f.at(4), f.at(5)};
   const bool abort = f.at(0) == 0x01 && f.size() == 18 && f.at(12) == 0x0F;
+  if (diagnostic && !abort) {
+    const QByteArray reply = diagnostic->answer(*this, f);
+    if (!reply.isEmpty()) return reply;
+  }
   if (f.at(0) == 0x01 && !abort) {
     // A diagnostic request to the gateway: its network state and reply.
     SimDevice* gateway = route(f.at(9), 1, f.at(1), sync);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include <memory>
 
 // The radio network behind the simulated dongle: a gateway and nodes, each
 // with its four memory banks, answering the request frames the dongle sends
@@ -14,6 +15,8 @@
 // A reply starts with six header bytes: 00, the channel, 10h + k, the
 // address, the operation + 80h, 90h + k.
 namespace sim {
+
+class SimDiagnostic;
 
 struct SimDevice {
   int type = 1;  // device type 0..12 (0 = gateway); the kind k follows from it
@@ -56,6 +59,8 @@ class SimNetwork {
   int netState = 0x05;
   QList<int> netReply{0x05, 0x01, 0x02, 0x03, 0x04};
   unsigned char gatewayMemory[4096] = {};
+  // The gateway's answers to the diagnostic frames, when set (SimDiagnostic.h).
+  std::shared_ptr<SimDiagnostic> diagnostic;
 
   // The dongle's answer to "SEND ...", "NODE-UNCOMM ..." and "NODE-WCFG-RESTART ...".
   QByteArray answerSend(const QByteArray& hexBytes);

@@ -54,6 +54,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   wireEnergyScanPage();
   wireCommissioning();
   wireDirectCommands();
+  wireDiagnostics();
   resize(1360, 860);
   setMinimumSize(1180, 740);
 }

@@ -36,13 +36,7 @@
 
 // EnableCommissioningControls: commissioning/forms/frmMainCommissioningControls.cpp.
 
-void TfrmMain::EnableDiagControls(bool enable) {
-  btnStartDiag->setEnabled(enable);
-  chkDiagLog->setEnabled(enable);
-  const bool stop = tagOf(btnStopDiag) == 999 ? enable : !enable;
-  btnStopDiag->setEnabled(stop);
-  btnStopDiag->setVisible(stop);
-}
+// EnableDiagControls: diagnostics/forms/frmMainDiagWiring.cpp.
 
 // ResetCommissioningState: commissioning/forms/frmMainCommissioningControls.cpp.
 
@@ -99,7 +93,7 @@ void TfrmMain::PreCommissioningFailed(const QString& reason) {
 
 // --- bridges to the project database ---------------------------------------
 
-void TfrmMain::loadDiagnostics(int) {}
+// loadDiagnostics: diagnostics/forms/frmMainDiagRecords.cpp.
 
 // --- bridges to the design model and the area picture ----------------------
 
@@ -107,8 +101,7 @@ void TfrmMain::loadDiagnostics(int) {}
 
 // --- floor-plan editing ----------------------------------------------------
 
-// The map screenshot of the DIAGNOSTIC page; the diagnostic records store it.
-void TfrmMain::SetDiagnosticImage() {}
+// SetDiagnosticImage: diagnostics/forms/frmMainDiagRecords.cpp.
 
 // pbPaint: editor/forms/frmMainMapPaint.cpp.
 

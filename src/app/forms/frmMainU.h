@@ -420,6 +420,30 @@ class TfrmMain : public QMainWindow {
   // The writing step the upload hands its context to; empty = FinishUpload.
   // Tests replace it to read the hand-over.
   std::function<bool(UploadContext& context)> finishUpload;
+  // --- DIAGNOSTIC page: records, the one-shot diagnostic and its listening
+  //     (diagnostics/forms/frmMainDiag*.cpp) ---
+  void wireDiagnostics();
+  // A row of sgDiagnostic selected; false refuses it (header, or no record).
+  bool sgDiagnosticSelectCell(QObject* sender, int row);
+  void btnEditDiagClick(QObject* sender);
+  void btnDelDiagClick(QObject* sender);
+  void btnDelDiagAllClick(QObject* sender);
+  // The one-shot diagnostic of the selected configuration's network. Run
+  // without sender (from code, e.g. by a wizard): the caller sets
+  // gDiagRunState to 0 first and reads the outcome there afterwards
+  // (diagnostics/DiagnosticsGlobals.h); no boxes but the precondition ones,
+  // no gateway mark, no event log.
+  void btnStartDiagClick(QObject* sender);
+  // Shift held on the Start button: the next run asks for the channel.
+  void btnStartDiagKeyDown(Qt::KeyboardModifiers modifiers);
+  void btnStopDiagClick(QObject* sender);
+  // The listening check of the diagnostic (cfgUSBSC 0): dongle sensing on the
+  // network, read by tmrCaptureDiagSniffing until a frame tells the state
+  // (gDiagSniffState) or 45 s pass.
+  bool StartDiagSniffing(int sync1, int sync2, QString& errorText, int channel, int sync3);
+  void tmrCaptureDiagSniffingTimer();
+  bool StopDiagSniffing();
+  QTimer* tmrCaptureDiagSniffing = nullptr;
   // --- commissioning runs; placeholders in app/forms/frmMainHooks.cpp ---
   // The upload's writing step (gateway tables, device record, result).
   bool FinishUpload(UploadContext& context);
