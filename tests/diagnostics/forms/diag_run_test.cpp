@@ -73,9 +73,11 @@ TEST_F(DiagRun, TheMarkIsLeftAloneWhereItMayNotBeWritten) {
   EXPECT_EQ(markByte(), 0);
   EXPECT_EQ(scalar("SELECT type FROM diagnostic WHERE id = ?", {newestRecord()}), 1);
   EXPECT_EQ(registerRows(newestRecord()), 7);
-  // A firmware above 32, on another network without a mark: not marked.
+  // A firmware above 32 (told by the event summary that "Retrieve log"
+  // asks for), no earlier mark: not marked.
   gProjectDb->execSql("UPDATE diagnostic SET type = 0");
   gateway([](sim::SimDiagnostic& g, sim::SimNetwork&) { g.firmware = 40; });
+  w().chkDiagLog->setChecked(true);
   start();
   EXPECT_EQ(seen().markReads, 1);
   EXPECT_EQ(scalar("SELECT type FROM diagnostic WHERE id = ?", {newestRecord()}), 0);
@@ -171,21 +173,29 @@ TEST_F(DiagRun, TheEventLogSummaryAndThePrintedLog) {
   EXPECT_FALSE(logHas(QStringLiteral("Events count:")));
 }
 
-TEST_F(DiagRun, AJoinTimeOutLeavesAndAsksOverTheChannels) {
-  dongle.scriptReply("SEND 01", "", 1);  // the first request is not answered
+TEST_F(DiagRun, ARequestTimeOutAfterTheJoinLeavesAndAsksOverTheChannels) {
+  Clock::setSpeed(1000);
+  cfgTIMFSJ = 1;  // a short time-out in join mode
+  dongle.scriptReply("SEND 01", "", 1);  // the first request's answer is lost
   start();
-  EXPECT_EQ(seen().tableRequests, 1);
   // Joined, the request timed out, left, asked again with channels + 1 cycles.
+  const int channels = TfrmHelper::ChannelListCount(w().edtCfgBkChannel->text().toInt());
+  EXPECT_EQ(commandsStarting("NET-JOIN"), 1);
   EXPECT_EQ(commandsStarting("NET-LEAVE"), 2);
-  EXPECT_EQ(commandsStarting("SEND 01") - seen().markReads - seen().markWrites, 2);
-  EXPECT_EQ(seen().cycles.value(0), 2);
+  EXPECT_EQ(seen().cycles, QList<int>{channels + 1});
   EXPECT_EQ(registerRows(newestRecord()), 7);
-  // A network the dongle cannot join: no request at all.
+}
+
+TEST_F(DiagRun, ANetworkTheDongleCannotJoinIsNotAsked) {
+  Clock::setSpeed(1000);
+  cfgTNJC = 2;  // a short join
+  cfgTTNJC = 1;
   dongle.setNetwork(1, 2, 3, {kChannel});
-  ui().clear();
   start();
-  EXPECT_EQ(seen().tableRequests, 1);
-  EXPECT_TRUE(w().memDiagLog->toPlainText().contains(QStringLiteral("Operation failed:")));
+  EXPECT_EQ(seen().tableRequests, 0);
+  EXPECT_TRUE(logHas(QStringLiteral("Operation failed: Timeout COM")))
+      << w().memDiagLog->toPlainText().toStdString();
+  EXPECT_EQ(commandsStarting("NET-LEAVE"), 1);
   EXPECT_EQ(registerRows(newestRecord()), 0);
 }
 
