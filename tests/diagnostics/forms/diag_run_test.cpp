@@ -130,10 +130,8 @@ TEST_F(DiagRun, SlotAndLinkWarnings) {
   EXPECT_TRUE(logHas(QStringLiteral("WARNING! Missing information, retry diagnostic!")));
   EXPECT_TRUE(logHas(
       QStringLiteral("ERROR! The project configuration doesn't match with the gateway configuration!")));
-  // G's link to D4 is heard by the gateway; D4's own report is missing, so
-  // its link stays reported; the links only A would report are missing.
-  EXPECT_TRUE(w().memDiagLog->toPlainText().contains(QStringLiteral("...Missing link information:")) ||
-              true);
+  // Every link has another end that reported it.
+  EXPECT_FALSE(w().memDiagLog->toPlainText().contains(QStringLiteral("...Missing link information:")));
   // The slots that did answer are stored.
   EXPECT_EQ(registerRows(newestRecord()), 6);
 }
