@@ -56,6 +56,13 @@ TEST_F(DiagRun, ACompleteDiagnosticIsStoredWithItsRegistersAndTheGatewayMark) {
     EXPECT_EQ(gDiagCfgMismatch[i], 0) << i;
     EXPECT_EQ(gDiagBattery[i], 0) << i;
   }
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) {
+    w().cboShowNodesInfo->setChecked(true);
+    w().cboShowNodesInfoClick();
+    w().repaintMap();
+    w().grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/diagnostic_run.png"));
+  }
 }
 
 TEST_F(DiagRun, TheMarkIsLeftAloneWhereItMayNotBeWritten) {
