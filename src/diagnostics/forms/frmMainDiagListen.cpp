@@ -87,10 +87,14 @@ bool TfrmMain::StopDiagSniffing() {
   link.ClearCommands();
   link.AddCommand(".", false);
   link.AddCommand(".", false);
+  // The queue runs with the stop request cleared; a Stop pressed before
+  // still counts for the run that waits on the listening.
+  const bool abortWas = gUserAbort;
   gUserAbort = false;
   QString errorText;
   const bool ok = link.RunCommands(QString(), nullptr, &errorText);
   link.SetReceivePump(false);
+  gUserAbort = gUserAbort || abortWas;
   if (!ok)
     memDiagLog->appendPlainText(Translate(Translate(QStringLiteral("Operation failed:")) +
                                           QStringLiteral(" ") + Translate(errorText)));
