@@ -39,8 +39,7 @@ const QSet<QString>& placeholders() {
       "btnPreComm", "btnPreCommManual", "btnStopPreComm", "btnOtherDcModuleMng",
       "btnOtherDcSounderMng", "btnOtherDcSounderStrobeMng",
       // diagnostics
-      "btnStartDiag", "btnStopDiag", "btnEditDiag", "btnDelDiag", "btnDelDiagAll", "btnOtherSniffer",
-      "btnOtherSnifferCfg",
+      "btnOtherSniffer", "btnOtherSnifferCfg",
       // reports
       "btnCfgReport", "btnDiagReport",
       // direct commands and tools
