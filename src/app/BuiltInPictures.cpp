@@ -225,6 +225,20 @@ QImage toolIcon(int index) {
   return image;
 }
 
+// The error-rate icons: four rising bars, the first `lit` of them green.
+static void signalBars(QPainter& p, int lit) {
+  p.setPen(QPen(QColor(60, 60, 60), 1));
+  for (int i = 0; i < 3; ++i) {
+    const int height = 6 + 5 * i;
+    p.setBrush(i < lit ? QColor(0, 170, 0) : QColor(235, 235, 235));
+    p.drawRect(3 + 7 * i, 21 - height, 5, height);
+  }
+  if (lit == 0) {
+    p.setPen(QPen(QColor(220, 0, 0), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(2, 3, 21, 21);
+  }
+}
+
 QImage gridIcon(int index) {
   QImage image = canvas(kGridIconSize, kGridIconSize, Qt::white);
   QPainter p(&image);
@@ -294,7 +308,46 @@ QImage gridIcon(int index) {
       p.setBrush(Qt::white);
       p.drawEllipse(QPoint(15, 12), 1, 1);
       break;
+    case 14:  // error rate 0: no bars
+    case 15:  // error rate 1: one bar
+    case 16:  // error rate 2: two bars
+    case 17:  // error rate 3: three bars
+      signalBars(p, index - 14);
+      break;
     default:  // the empty pictures of the "no" states
+      break;
+  }
+  return image;
+}
+
+QImage qualityPicture(int quality) {
+  QImage image = canvas(kQualityPictureSize, kQualityPictureSize, Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QColor fills[4] = {QColor(160, 160, 160), QColor(220, 0, 0), QColor(255, 200, 0),
+                           QColor(0, 170, 0)};
+  const int q = qBound(0, quality, 3);
+  p.setPen(QPen(QColor(60, 60, 60), 2));
+  p.setBrush(fills[q]);
+  p.drawEllipse(QRect(3, 3, kQualityPictureSize - 6, kQualityPictureSize - 6));
+  p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  switch (q) {
+    case 0:
+      p.setFont(pixelFont(30));
+      p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("?"));
+      break;
+    case 1:
+      p.drawLine(16, 16, 32, 32);
+      p.drawLine(32, 16, 16, 32);
+      break;
+    case 2:
+      p.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(24, 12, 24, 27);
+      p.drawPoint(24, 35);
+      break;
+    default:
+      p.drawPolyline(QPolygon({QPoint(13, 25), QPoint(21, 33), QPoint(35, 15)}));
       break;
   }
   return image;

@@ -16,7 +16,8 @@ constexpr int kSmallDeviceSize = 40;
 constexpr int kToolSize = 64;
 constexpr int kToolCount = 16;
 constexpr int kGridIconSize = 24;
-constexpr int kGridIconCount = 14;
+constexpr int kGridIconCount = 18;
+constexpr int kQualityPictureSize = 48;
 constexpr int kDeviceSymbolCount = 13;
 
 // Device symbol of `type` (0..12) on `background`, 64 x 64.
@@ -26,8 +27,10 @@ QImage smallDeviceSymbol(int type);
 // Design tool icon `index` (0..15) on pure red, 64 x 64.
 QImage toolIcon(int index);
 // Status icon of the grids, 24 x 24 on white (empty pictures for the
-// "no" states: 0, 1, 2, 4, 12).
+// "no" states: 0, 1, 2, 4, 12); 14 to 17 the error-rate classes 0 to 3.
 QImage gridIcon(int index);
+// The picture of a quality class 0..3 (UNKNOWN, POOR, MARGINAL, GOOD), 48 x 48.
+QImage qualityPicture(int quality);
 // Brand logo of the main tab row, 125 x 36, on pure lime (its transparent colour).
 QImage brandLogo();
 // Background of the About box and splash.

@@ -90,7 +90,10 @@ QByteArray SimNetwork::answerSend(const QByteArray& hexBytes) {
     // A diagnostic request to the gateway: its network state and reply.
     SimDevice* gateway = route(f.at(9), 1, f.at(1), sync);
     if (!gateway) return SimDongle::error("NO ANSWER");
-    return "[NETSTAT: " + hex(netState) + "]\r\n" + replyText(gateway->rssi, netReply);
+    int state = netState;
+    QList<int> reply = netReply;
+    if (netRequest) netRequest(*gateway, f.mid(10), state, reply);
+    return "[NETSTAT: " + hex(state) + "]\r\n" + replyText(gateway->rssi, reply);
   }
   SimDevice* d = route(f.at(9), f.at(8) - 0x10, f.at(1), sync);
   if (!d) return SimDongle::error("NO ANSWER");

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QList>
 #include <memory>
+#include <functional>
 
 // The radio network behind the simulated dongle: a gateway and nodes, each
 // with its four memory banks, answering the request frames the dongle sends
@@ -61,6 +62,11 @@ class SimNetwork {
   unsigned char gatewayMemory[4096] = {};
   // The gateway's answers to the diagnostic frames, when set (SimDiagnostic.h).
   std::shared_ptr<SimDiagnostic> diagnostic;
+  // Replies chosen by the payload of a network request (flags 01, payload
+  // from frame byte 10): fills the state and the reply and returns true, or
+  // returns false to leave them to netState and netReply.
+  std::function<bool(SimDevice& gateway, const QList<int>& payload, int& state, QList<int>& reply)>
+      netRequest;
 
   // The dongle's answer to "SEND ...", "NODE-UNCOMM ..." and "NODE-WCFG-RESTART ...".
   QByteArray answerSend(const QByteArray& hexBytes);
