@@ -236,7 +236,7 @@ void TdlgLinkScan::btnScanStartClick() {
 void TdlgLinkScan::btnScanStopClick() { StopSurvey(); }
 
 void TdlgLinkScan::btnOkClick() {
-  if (!btnCancel->isVisible() ||
+  if (btnCancel->isHidden() ||
       (m_run.resultRssi() != -1 && m_run.resultQuality() != -1)) {
     acceptInput();
     return;
@@ -302,6 +302,6 @@ void TdlgLinkScan::closeEvent(QCloseEvent* event) {
 }
 
 void TdlgLinkScan::reject() {
-  if (running() || !btnOk->isEnabled() || !btnCancel->isVisible()) return;
+  if (running() || !btnOk->isEnabled() || btnCancel->isHidden()) return;
   EditorDialog::reject();
 }
