@@ -263,7 +263,6 @@ QWidget* TdlgLinkScan::buildDeviceColumn() {
   auto* column = new QFrame(this);
   column->setObjectName(QStringLiteral("pnlDevices"));
   column->setFrameShape(QFrame::StyledPanel);
-  column->setFixedWidth(300);
   auto* v = new QVBoxLayout(column);
   v->setContentsMargins(8, 6, 8, 6);
   auto* grid = new QGridLayout;
@@ -311,9 +310,6 @@ QWidget* TdlgLinkScan::buildDeviceColumn() {
   cboidle = new QCheckBox(QStringLiteral("GATEWAY un-commissioned + DEVICE #2 commissioned"),
                           column);
   cboidle->setObjectName(QStringLiteral("cboidle"));
-  QFont small = cboidle->font();
-  small.setPointSizeF(small.pointSizeF() * 0.85);
-  cboidle->setFont(small);
   v->addWidget(cboidle);
   memCfgCommLog = new QPlainTextEdit(column);
   memCfgCommLog->setObjectName(QStringLiteral("memCfgCommLog"));

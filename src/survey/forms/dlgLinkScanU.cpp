@@ -280,6 +280,7 @@ void TdlgLinkScan::cboAdd2Change() {
 }
 
 void TdlgLinkScan::pbPaint(QPainter& painter) {
+  painter.fillRect(pb->rect(), Qt::white);
   MapIcons icons;
   icons.grids = &m_icons;
   MapCanvas canvas(painter, icons);
