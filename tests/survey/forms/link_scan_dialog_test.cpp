@@ -82,6 +82,11 @@ TEST_F(LinkScan, StartSendsSurveyAndStopOnlyWakesTheDongle) {
   ASSERT_TRUE(waitLines(d, 3));
   EXPECT_EQ(d.edtRssi->text(), QString::fromLatin1(TfrmHelper::RssiText(70)));
   EXPECT_EQ(d.edtRssiAtt->text(), QString::fromLatin1(TfrmHelper::RssiDbmText(70, -1)));
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) {
+    pumpUntil([&] { return d.run().graph().count >= 60; }, 20000);
+    d.grab().save(QString::fromLocal8Bit(shots) + "/link_scan_survey.png");
+  }
   dongle.clearLog();
   d.btnScanStop->click();
   EXPECT_EQ(dongle.commandTexts(), (QList<QByteArray>{".", "."}));
