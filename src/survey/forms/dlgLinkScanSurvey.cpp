@@ -251,15 +251,19 @@ bool TdlgLinkScan::StopSurvey() {
       QList<QByteArray> run1;
       if (first) run1 << QByteArray(kStopPause.data());
       run1 << SurveyStopFrame1(m_typeCode1, m_addr1, m_commChannel, m_channel, m_sync);
-      const bool r1 = runQueue(run1, caption, errorText);
+      QString error1;
+      const bool r1 = runQueue(run1, caption, error1);
       if (gDongle) gDongle->SetReceivePump(false);
+      QString error2;
       const bool r2 = runQueue({QByteArray(kStopPause.data()),
                                 SurveyStopFrame2(m_typeCode1, m_addr1, m_channel, m_sync)},
-                               caption, errorText);
+                               caption, error2);
       if (gDongle) gDongle->SetReceivePump(false);
       QString ignored;
       runQueue({QByteArray(kStopPause.data()), "."}, caption, ignored);
       if (gDongle) gDongle->SetReceivePump(false);
+      // A failed pass is reported with the error of its failed frame.
+      errorText = !r1 ? error1 : error2;
       return r1 && r2;
     };
     if (!RunSurveyStopPasses(cfgPRSTOP, cfgPRSTOPM, pass)) {

@@ -245,7 +245,6 @@ void TdlgLinkScan::btnOkClick() {
 }
 
 void TdlgLinkScan::tmrTime() {
-  ++m_elapsed;
   edtTime->setText(QString::number(edtTime->text().toInt() + 1));
 }
 

@@ -194,5 +194,4 @@ class TdlgLinkScan : public EditorDialog {
   bool m_autoCommissionAllowed = false;
   bool m_inCaptureTick = false;
   bool m_capturing = false;
-  int m_elapsed = 0;
 };

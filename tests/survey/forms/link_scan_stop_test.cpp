@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "app/Settings.h"
+#include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
 #include "sim/SimLink.h"
 #include "sim/SimSurvey.h"
@@ -97,9 +98,9 @@ TEST_F(SurveyStop, TwoPassesOfAModuleAndTheLastOneDecides) {
   // The type code of the stop is set at the start: still a sensor.
   EXPECT_EQ(sentFrames().size(), 4);
   EXPECT_EQ(sentFrames().first(), kSensor1);
-  const QString failed = ui.texts().value(0);
-  EXPECT_TRUE(failed.startsWith("Operation failed: ")) << qPrintable(failed);
-  EXPECT_TRUE(failed.endsWith(kBatteries + kWarning)) << qPrintable(failed);
+  // The failed frame's error, not the closing "." run's success.
+  EXPECT_EQ(ui.texts(), QStringList{"Operation failed: " + Translate(QStringLiteral("Timeout COM")) +
+                                    kBatteries + kWarning});
 
   // A module started as one: kind byte 11.
   frames.clear();
