@@ -14,6 +14,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "editor/forms/EditorDialog.h"
+#include "survey/forms/dlgLinkScanU.h"
 #include "survey/forms/dlgLocLinkQwizardU.h"
 #include "tools/DirectLaunch.h"
 #include "tools/forms/dlgClonewizardU.h"
@@ -47,6 +48,7 @@ void TfrmMain::wireDirectCommands() {
           [this] { btnOtherDcSendDotClick(btnOtherDcSendDot); });
   bindAction(btnOtherDcSendDot2, [this](QObject* s) { btnOtherDcSendDotClick(s); });
   bindAction(btnOtherDcLinkSurveyWiz, [this](QObject* s) { btnOtherDcLinkSurveyWizClick(s); });
+  bindAction(btnOtherDcLinkSurvey, [this](QObject* s) { btnOtherDcLinkSurveyClick(s); });
   bindAction(btnOtherSniffer, [this](QObject* s) { btnOtherSnifferClick(s); });
   bindAction(btnOtherSnifferCfg, [this](QObject* s) { btnOtherSnifferCfgClick(s); });
   bindAction(btnOtherDcClone, [this](QObject* s) { btnOtherDcCloneClick(s); });
@@ -55,8 +57,6 @@ void TfrmMain::wireDirectCommands() {
   bindAction(btnUncTool, [this](QObject* s) { btnUncToolClick(s); });
   bindAction(btnOtherDcInfoSegment, [this](QObject* s) { btnOtherDcInfoSegmentClick(s); });
   bindAction(btnOtherDcInfoSegment2, [this](QObject* s) { btnOtherDcInfoSegmentClick(s); });
-  // Bound here once its tool exists:
-  // the link survey tool: bindAction(btnOtherDcLinkSurvey, ... btnOtherDcLinkSurveyClick)
   wireDirectCommandBoxes();
 }
 
@@ -90,8 +90,11 @@ void TfrmMain::btnOtherDcLinkSurveyClick(QObject*) {
   if (!dongleConnected()) return;
   DirectTarget target;
   if (!ReadDirectCommandTarget(&target)) return;
-  [[maybe_unused]] const LinkSurveySetup setup = DirectLinkSurveySetup(target.channel);
-  // opens the link survey tool (TdlgLinkScan, Init with `setup`) once it exists
+  const LinkSurveySetup s = DirectLinkSurveySetup(target.channel);
+  TdlgLinkScan dialog(this);
+  dialog.Init(s.addressA, s.addressB, s.typeA, s.typeB, s.antenna, false, s.surveyChannel, s.s1,
+              s.s2, s.s3, s.title, s.communicationChannel, s.powerA, s.powerB, s.remainingFlag);
+  RunModal(dialog);
 }
 
 void TfrmMain::btnOtherDcLinkSurveyWizClick(QObject*) {

@@ -34,7 +34,7 @@ const QSet<QString>& placeholders() {
       "btnCfgAutoLinks", "btnCfgExportToSurvey",
       // area survey
       "btnEnergyScanEdit", "btnEnergyScanDel", "btnLocLinkQedit", "btnLocLinkQdel", "btnVDS",
-      "btnOtherDcLinkSurvey", "btnOtherDcLinkSurveyWiz",
+      "btnOtherDcLinkSurveyWiz",
       // commissioning
       "btnPreComm", "btnPreCommManual", "btnStopPreComm", "btnOtherDcModuleMng",
       "btnOtherDcSounderMng", "btnOtherDcSounderStrobeMng",

@@ -8,6 +8,7 @@
 
 #include "diagnostics/forms/dlgSensingU.h"
 #include "support/PackedChannels.h"
+#include "survey/forms/dlgLinkScanU.h"
 #include "survey/forms/dlgLocLinkQwizardU.h"
 #include "tools/forms/DirectWindow.h"
 #include "tools/forms/dlgUncToolU.h"
@@ -148,6 +149,26 @@ TEST_F(DirectTab, UncommissioningToolOpensOnTheTabsIdentityWithTheConfiguration)
       EXPECT_TRUE(d.model.inConfiguration[UncGridOfType(gDevType[i])][gDevAddress[i]]) << i;
   });
   w().btnUncTool->click();
+  EXPECT_EQ(m_dialogs.shown(), 1);
+  EXPECT_TRUE(m_ui.messages().isEmpty());
+}
+
+TEST_F(DirectTab, SurveyToolOpensTheLinkScanOnTheTabsChannel) {
+  w().cboOtherDcChannel->setCurrentIndex(9);
+  m_dialogs.then<TdlgLinkScan>([](TdlgLinkScan& d) {
+    EXPECT_EQ(d.windowTitle(), "Link quality measurement");
+    EXPECT_TRUE(d.btnCancel->isHidden());
+    EXPECT_EQ(d.btnOk->text(), "CLOSE");
+    EXPECT_EQ(d.edtCh->text(), "9");
+    EXPECT_EQ(d.edtChComm->text(), "0");
+    EXPECT_EQ(d.edtAdd1->text(), "1");
+    EXPECT_EQ(d.edtAdd2->text(), "2");
+    EXPECT_EQ(d.edtSync->text(), "$11:$22:$33");
+    EXPECT_FALSE(d.automaticMode());
+    EXPECT_FALSE(d.vdsMode());
+    d.btnOk->click();
+  });
+  w().btnOtherDcLinkSurvey->click();
   EXPECT_EQ(m_dialogs.shown(), 1);
   EXPECT_TRUE(m_ui.messages().isEmpty());
 }
