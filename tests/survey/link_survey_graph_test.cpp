@@ -24,6 +24,7 @@ const QSize kBox(1000, 500);
 
 class SurveyGraphPaint : public ::testing::Test {
  protected:
+  void SetUp() override { env.helper(); }
   QImage paint(const SurveyGraph& graph) {
     QImage image(kBox, QImage::Format_RGB32);
     image.fill(Qt::white);
