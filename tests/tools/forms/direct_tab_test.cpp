@@ -235,7 +235,8 @@ TEST_F(DirectTab, ConsoleMenuOffersTheBoundLaunchers) {
   for (QAction* a : w().PopupMenu1->actions())
     if (!a->isSeparator()) entries.append(a->toolTip());
   w().PopupMenu1->close();
-  for (const char* name : {"btnOtherDcLinkSurveyWiz", "btnOtherSniffer", "btnOtherSnifferCfg",
+  for (const char* name : {"btnOtherDcLinkSurvey", "btnOtherDcLinkSurveyWiz", "btnOtherSniffer",
+                           "btnOtherSnifferCfg",
                            "btnOtherDcSendDot2", "btnOtherDcClone", "btnOtherDcRestoreWiz",
                            "btnOtherDcLogWiz", "btnOtherDcInfoSegment2"})
     EXPECT_TRUE(entries.contains(QLatin1String(name))) << name;
