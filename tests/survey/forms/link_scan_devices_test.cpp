@@ -237,9 +237,7 @@ class FastLongWait {
 TEST_F(LinkScanDevices, AutomaticUncommissioningOfGatewayAndDevice) {
   design({{1, 0}, {4, 5}});
   add(device(0, 1, 5, 0xAA, 0xBB, 0xCC));
-  SimDevice module = device(5, 4, 5, 0xAA, 0xBB, 0xCC);
-  module.uncommissionAtRestart = true;
-  add(module);
+  add(device(5, 4, 5, 0xAA, 0xBB, 0xCC));
   dongle.withNetwork([](SimNetwork& n) { sim::SimSurvey::answerUncommissioning(n); });
   TdlgLinkScan d;
   initVds(d, 1, 4, 0, 5);
@@ -301,9 +299,7 @@ TEST_F(LinkScanDevices, GatewayStepFailureEndsWithoutAClosingMessage) {
 TEST_F(LinkScanDevices, SecondDeviceRetriedThenGivenUpThirdDone) {
   design({{1, 0}, {4, 5}, {6, 1}});
   add(device(0, 1, 0));
-  SimDevice third = device(1, 6, 5, 0xAA, 0xBB, 0xCC);
-  third.uncommissionAtRestart = true;
-  add(third);
+  add(device(1, 6, 5, 0xAA, 0xBB, 0xCC));
   TdlgLinkScan d;
   initVds(d, 4, 6, 5, 1);
   // Every box takes an answer: the error box, then the question.
