@@ -129,6 +129,7 @@ QByteArray SimNetwork::answerOperation(SimDevice& d, const QList<int>& f) {
       break;
     }
     case 0x03: {  // bank write
+      if (d.dropsWrites) break;
       const int bank = f.at(13) >> 6;
       const int count = f.at(13) & 0x3F;
       if (bank == 0 && d.bankAWriteLost) break;
@@ -169,6 +170,8 @@ QByteArray SimNetwork::answerRaw(SimDevice& d, const QList<int>& f) {
   } else if (f.size() == 16 && f.at(11) == 0x96) {  // the sounder's test tone
     d.toneOn = f.at(15) != 0 ? 1 : 0;
     reply << address << 0x96 << 0x90 + d.kind();
+  } else if (!d.rawDataReply.isEmpty()) {  // a raw-data frame of a scripted device
+    reply << address << d.rawDataReply;
   } else {
     return SimDongle::error("SYNTAX");
   }

@@ -43,6 +43,11 @@ struct SimDevice {
   int formerChannel = -1;
   int formerSync[3] = {0, 0, 0};
   bool answersOn(int radioChannel) const;
+  // Bank writes are acknowledged but not kept (a written byte does not read back).
+  bool dropsWrites = false;
+  // The reply bytes (after the address) to raw-data frames of other lengths;
+  // empty: those frames get "SYNTAX".
+  QList<int> rawDataReply;
 
   int kind() const { return (type == 1 || type == 2 || type == 3 || type == 7) ? 0 : 1; }
   // The address the radio carries (an R. Indicator below 160 answers at + 160).

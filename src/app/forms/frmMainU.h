@@ -272,6 +272,7 @@ class TfrmMain : public QMainWindow {
   // --- DEVICE DIRECT COMMAND tab (tools/forms/frmMainDirect*.cpp) ---
   void wireDirectCommands();
   void wireDirectCommandBoxes();
+  void wireDirectOperations();
   // The presets of the SETTINGS panel, told apart by the invoking button.
   void btnOtherDcSetAsCurrCfgClick(QObject* sender);
   // The tool launchers: each refuses without a dongle.

@@ -58,6 +58,7 @@ void TfrmMain::wireDirectCommands() {
   bindAction(btnOtherDcInfoSegment, [this](QObject* s) { btnOtherDcInfoSegmentClick(s); });
   bindAction(btnOtherDcInfoSegment2, [this](QObject* s) { btnOtherDcInfoSegmentClick(s); });
   wireDirectCommandBoxes();
+  wireDirectOperations();
 }
 
 void TfrmMain::btnOtherDcSetAsCurrCfgClick(QObject* sender) {
