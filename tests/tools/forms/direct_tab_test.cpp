@@ -241,6 +241,8 @@ TEST_F(DirectTab, ConsoleMenuOffersTheBoundLaunchers) {
                            "btnOtherDcLogWiz", "btnOtherDcInfoSegment2"})
     EXPECT_TRUE(entries.contains(QLatin1String(name))) << name;
   EXPECT_EQ(w().btnOtherDcSendDot2->toolTip(), "\" . \"");
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) w().grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/direct_tab.png"));
 }
 
 }  // namespace
