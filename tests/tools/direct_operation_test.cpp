@@ -3,6 +3,8 @@
 // raw-data requests.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/TestEnv.h"
 #include "tools/DirectOperation.h"
 
@@ -68,7 +70,10 @@ TEST(DirectOperation, CommandBoxTextsGiveCodeLabelAndPayload) {
     EXPECT_EQ(op.op, DirectOp::InfoRequest) << c.text;
     EXPECT_EQ(op.caption, QString::fromLatin1(c.caption)) << c.text;
     EXPECT_EQ(op.code, c.code) << c.text;
-    EXPECT_EQ(op.payload, c.payload) << c.text;
+    // As standard vectors: Qt compares two empty lists through a null pointer.
+    EXPECT_EQ(std::vector<int>(op.payload.begin(), op.payload.end()),
+              std::vector<int>(c.payload.begin(), c.payload.end()))
+        << c.text;
     EXPECT_EQ(op.syntaxError, c.syntaxError) << c.text;
     EXPECT_EQ(op.resultLine, "Device has answered!");
   }

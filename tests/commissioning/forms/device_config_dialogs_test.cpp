@@ -14,6 +14,7 @@ namespace {
 
 TEST(ModuleDialog, ShowsTheStateAndReturnsTheChoice) {
   TestEnv env;
+  env.helper();
   ScriptedUi ui;
   const QList<QPair<int, QString>> states = {
       {228, "SUPERVISED"}, {227, "UNSUPERVISED"}, {223, "NOT CONFIGURED"}, {0, "NOT CONFIGURED"}};
@@ -60,6 +61,7 @@ TEST(SounderDialog, ChecksVolumeAndTone) {
 
 TEST(SounderDialog, SetRefusesBadValuesAndStaysOpen) {
   TestEnv env;
+  env.helper();
   ScriptedUi ui;
   TdlgEditSounder d;
   d.SetSounder(2, 21, 40);
@@ -85,6 +87,7 @@ TEST(SounderDialog, SetRefusesBadValuesAndStaysOpen) {
 
 TEST(SounderDialog, FactoryDefaultAndCancel) {
   TestEnv env;
+  env.helper();
   ScriptedUi ui;
   {
     TdlgEditSounder d;
