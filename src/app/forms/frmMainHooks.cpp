@@ -87,6 +87,25 @@ void TfrmMain::PreCommissioningFailed(const QString& reason) {
   EnableCommissioningControls(true);
 }
 
+// The pre-commissioning run and the operations of the map's device dialog.
+void TfrmMain::btnPreCommClick(QObject*) {}
+bool TfrmMain::RunPreCommWizard() { return false; }
+bool TfrmMain::StartCommissioning(int, int, int, int, bool, int) { return false; }
+void TfrmMain::RssiTest(int, bool, int, int, int, int) {}
+void TfrmMain::ConfigureModule(int, int, int, int, int, int, QString&) {}
+// The link measurement between two design devices.
+bool TfrmMain::MeasureDeviceLinkQuality(int, int, int, int, int, int, int, int, int, int, int,
+                                        bool& measured, QString& resultText, int& rssi,
+                                        int& quality, QLabel*) {
+  measured = false;
+  resultText.clear();
+  rssi = -1;
+  quality = -1;
+  return false;
+}
+// The diagnostic report of a record.
+int TfrmMain::DiagnosticReport(int, bool) { return 0; }
+
 // --- dongle management and remote control ----------------------------------
 
 // btnDongleInfoClick: firmware/forms/frmMainDongleManager.cpp.

@@ -453,6 +453,32 @@ class TfrmMain : public QMainWindow {
   bool StopCommissioning();
   bool StopPreCommSensing(bool withLog);
   void PreCommissioningFailed(const QString& reason);
+  // The pre-commissioning run, started by btnPreComm (through the wizard) and
+  // btnPreCommManual (the sender decides how the node settings are chosen).
+  void btnPreCommClick(QObject* sender);
+  // The pre-commissioning wizard opened for btnPreComm: dongle check, the
+  // wizard shown for the gateway; true when the run should start.
+  bool RunPreCommWizard();
+  // Commissioning of the nodes, in command or in sensing mode; true when the
+  // commissioning sensing runs.
+  bool StartCommissioning(int s1, int s2, int s3, int channel, bool commandMode,
+                          int startParameter);
+  // The RSSI test of one device, or with allDevices of every design device.
+  void RssiTest(int deviceIndex, bool allDevices, int channel, int s1, int s2, int s3);
+  // Reads, lets the user choose and writes an I/O module's supervision;
+  // message holds the reason of a failure.
+  void ConfigureModule(int address, int type, int channel, int s1, int s2, int s3,
+                       QString& message);
+  // The link between two design devices measured with the link-scan dialog;
+  // a negative address2 runs the dialog unattended (its absolute value is the
+  // address). See survey/forms for the outputs.
+  bool MeasureDeviceLinkQuality(int index1, int index2, int address1, int type1, int address2,
+                                int type2, int channel, int s1, int s2, int s3, int commChannel,
+                                bool& measured, QString& resultText, int& rssi, int& quality,
+                                QLabel* qualityPicture);
+  // The diagnostic report of a stored record, built and shown (show) or only
+  // built; returns the reliability mark the btnDiagReport Tag also carries.
+  int DiagnosticReport(int recordId, bool show);
 
   // --- widgets ---
   // Frame
