@@ -86,7 +86,8 @@ int iconIndex(const ColumnRule& rule, const QString& value) {
     case Icon::Flag:
       return rule.iconBase + 1;
     case Icon::Level:
-      return rule.iconBase + value.toInt();
+      // A class below 0 (a record saved without one) is not measured.
+      return rule.iconBase + qMax(0, value.toInt());
     case Icon::ScanClass:
       return rule.iconBase + TfrmHelper::QualityClassOrZero(value.toInt());
     case Icon::None:

@@ -73,6 +73,8 @@ void TfrmMain::buildHiddenActions() {
       {&btnEnergyScanDel, "btnEnergyScanDel", "Delete energy scan", del},
       {&btnLocLinkQedit, "btnLocLinkQedit", "Edit link survey", edit},
       {&btnLocLinkQdel, "btnLocLinkQdel", "Delete link survey", del},
+      {&btnLocLinkQcopy, "btnLocLinkQcopy", "Copy link survey", DeferredStandardIcon(QStyle::SP_FileLinkIcon)},
+      {&btnLocLinkQdelAll, "btnLocLinkQdelAll", "Delete all link surveys", del},
       {&btnCfgAutoLinks, "btnCfgAutoLinks", "Open mesh generator tool", toolGlyph(2)},
       {&btnCfgDelLinks, "btnCfgDelLinks", "Clear all configuration links", toolGlyph(7)},
       {&btnCfgDelLinksNoRem, "btnCfgDelLinksNoRem",

@@ -47,11 +47,8 @@
 // --- mesh generator, area survey and commissioning, called from the map ----
 
 // SearchNodeLinks: meshgen/forms/frmMainMeshTool.cpp.
-// The survey record of a design link, opened in the survey record editor.
-void TfrmMain::CreateSurveyFromLink(int, int, int) {}
-void TfrmMain::btnLocLinkQeditClick(QObject*) {}
-// The link-quality measurement between a link's two devices.
-bool TfrmMain::MeasureCfgLinkQuality(int, bool) { return false; }
+// CreateSurveyFromLink and MeasureCfgLinkQuality: survey/forms/frmMainLinkSurveyMap.cpp.
+// btnLocLinkQeditClick: survey/forms/frmMainLinkSurveys.cpp.
 // The device operations of the COMMISSIONING page's map.
 bool TfrmMain::ManualDeviceOperations(int) { return false; }
 

@@ -138,8 +138,11 @@ void TfrmMain::PopupMenu1Popup(QObject* sender) {
     add(btnEnergyScanEdit);
     add(btnEnergyScanDel);
   } else if (sender == sgLocLinkQ) {
+    add(btnLocLinkQadd, true);
     add(btnLocLinkQedit);
+    add(btnLocLinkQcopy, true);
     add(btnLocLinkQdel);
+    add(btnLocLinkQdelAll);
   } else if (sender == memOtherDcLog) {
     add(btnOtherDcSetAsUnc);
     add(btnOtherDcPing);

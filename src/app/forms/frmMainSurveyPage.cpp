@@ -54,6 +54,14 @@ void TfrmMain::buildSurveyPages() {
   setTag(btnhelp8, 8);
   linksTop->addWidget(btnhelp8);
   links->addLayout(linksTop);
+  QV_MAKE(btnLocLinkQadd, QPushButton, tsSurveyLinksQ);
+  styleGlyphButton(btnLocLinkQadd, QStringLiteral("New link survey"),
+                   QStringLiteral("New link survey"),
+                   tsSurveyLinksQ->style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+  auto* linksAdd = new QHBoxLayout;
+  linksAdd->addWidget(btnLocLinkQadd);
+  linksAdd->addStretch(1);
+  links->addLayout(linksAdd);
   auto* split = new QSplitter(Qt::Vertical, tsSurveyLinksQ);
   QV_MAKE(sgLocLinkQ, StringGrid, split);
   auto* notesBox = new QWidget(split);

@@ -47,6 +47,8 @@ enum class MeshToolMode;  // meshgen/MeshToolInput.h
 struct SelectedConfiguration;  // commissioning/UploadSteps.h
 struct UploadContext;          // commissioning/UploadContext.h
 enum UploadMode : int;         // commissioning/UploadContext.h
+struct LinkSurveyRequest;      // survey/LinkSurveyRecords.h
+enum class LinkSurveyDeletion;  // survey/LinkSurveyRecords.h
 
 // The main window: one window with the tabs SITE, CONFIGURATION MANAGEMENT
 // (DESIGN, COMMISSIONING, DIAGNOSTIC), AREA SURVEY (RF ENERGY SCAN, LINKS
@@ -381,13 +383,31 @@ class TfrmMain : public QMainWindow {
   void SearchNodeLinks();
   void wireMeshTool();
 
-  // --- calls into later subsystems; placeholders in app/forms/frmMainHooks.cpp ---
-  // Area survey: the survey record of a design link (or, negative, of survey
-  // row -link), opened in its editor or offered to be created.
-  void CreateSurveyFromLink(int link, int a, int b);
+  // --- export of the designed links to the area survey (meshgen/forms/frmMainSurveyExport.cpp) ---
+  void btnCfgExportToSurveyClick(QObject* sender);
+
+  // --- area survey: LINKS QUALITY page (survey/forms/frmMainLinkSurveys.cpp) ---
+  void wireLinkSurveyPage();
+  // New record from the button (the editor on an empty record).
+  void btnLocLinkQaddClick(QObject* sender);
+  // The link path: a record of design link request.link, through the editor
+  // or, silent, written at once (survey/forms/frmMainLinkSurveyMap.cpp).
+  void btnLocLinkQaddClick(const LinkSurveyRequest& request);
   void btnLocLinkQeditClick(QObject* sender);
-  // Area survey: measures a design link; true when the map should be repainted.
+  void btnLocLinkQcopyClick(QObject* sender);
+  void btnLocLinkQdelClick(LinkSurveyDeletion deletion);
+  // A row of sgLocLinkQ selected; false refuses it (header, or no record).
+  bool sgLocLinkQSelectCell(QObject* sender, int row);
+  // The survey record of a design link (or, negative, of survey row -target):
+  // opened in the editor when one matches, else offered to be created;
+  // silent (the export) writes it at once, replacing an unmeasured match
+  // when replace is set (survey/forms/frmMainLinkSurveyMap.cpp).
+  void CreateSurveyFromLink(int target, int silent, int replace);
+  // Measures a design link with the link-scan dialog into the page's log;
+  // false when refused (no dongle, no sync word), true otherwise.
   bool MeasureCfgLinkQuality(int link, bool commissioning);
+
+  // --- calls into later subsystems; placeholders in app/forms/frmMainHooks.cpp ---
   // Commissioning: the device operations of the map; true when the map should be repainted.
   bool ManualDeviceOperations(int device);
 
@@ -643,6 +663,7 @@ class TfrmMain : public QMainWindow {
   QPushButton* btnEnergyScanAdd = nullptr;
   StringGrid* sgLocLinkQ = nullptr;
   QPlainTextEdit* memLocLinkQ = nullptr;
+  QPushButton* btnLocLinkQadd = nullptr;
   QPushButton* btnhelp7 = nullptr;
   QPushButton* btnhelp8 = nullptr;
 
@@ -684,6 +705,8 @@ class TfrmMain : public QMainWindow {
   QPushButton* btnEnergyScanDel = nullptr;
   QPushButton* btnLocLinkQedit = nullptr;
   QPushButton* btnLocLinkQdel = nullptr;
+  QPushButton* btnLocLinkQcopy = nullptr;
+  QPushButton* btnLocLinkQdelAll = nullptr;
   QPushButton* btnCfgAutoLinks = nullptr;
   QPushButton* btnCfgDelLinks = nullptr;
   QPushButton* btnCfgDelLinksNoRem = nullptr;

@@ -16,63 +16,7 @@
 #include "meshgen/MeshOptions.h"
 #include "meshgen/MeshTool.h"
 #include "meshgen/MeshToolView.h"
-#include "meshgen/forms/dlgChooseU.h"
-
-namespace {
-
-class MainWindowMeshView final : public MeshToolView {
- public:
-  explicit MainWindowMeshView(TfrmMain& w) : m_w(w) {}
-
-  void resetDesignTool() override { m_w.pnlDesignClick(nullptr); }
-  void repaintMap() override { m_w.repaintMap(); }
-  void processEvents() override { QApplication::processEvents(); }
-  void showBusyLabel(const QString& text) override {
-    m_w.lblElaborating->setText(text);
-    m_w.lblElaborating->adjustSize();
-    m_w.pnlCfgMapResize();
-    m_w.lblElaborating->setVisible(true);
-    m_w.lblElaborating->raise();
-  }
-  void hideBusyLabel() override { m_w.lblElaborating->setVisible(false); }
-  void hideMapPicture() override { m_w.imgCfgMap->setVisible(false); }
-  void restoreMapPicture() override {
-    if (m_w.cboShowMap->isChecked()) m_w.imgCfgMap->setVisible(true);
-  }
-  void showStopButton(bool show) override {
-    QPushButton* stop = m_w.btnStopElaborating;
-    if (show) {
-      m_w.pnlCfgMapResize();
-      stop->setEnabled(true);
-      stop->raise();
-    }
-    stop->setVisible(show);
-  }
-  void enableDesignControls(bool enable) override { m_w.EnableDesignControls(enable); }
-  void undoDesign() override { m_w.btnDesignUndoClick(nullptr); }
-  ProgressView* progressView() override { return m_w.progress(); }
-  int chooseOptions(MeshOptions& o) override {
-    TdlgChoose dialog(&m_w);
-    dialog.SetOptions(o.optimisation, o.allowChain, o.maxPrimaryLength, o.maxSecondaryLength,
-                      o.maintainPrimary, o.environment, o.coefficient,
-                      o.priorityWithoutRepeaters, o.wallsCorrection, o.quickSearch, o.locations,
-                      o.advanced, o.autoWalls);
-    RunModal(dialog);
-    const int result = dialog.ResultState;
-    if (result == 1 || result == TdlgChoose::kGenerate)
-      dialog.GetOptions(&o.optimisation, &o.maxPrimaryLength, &o.maxSecondaryLength,
-                        &o.maintainPrimary, &o.environment, &o.coefficient,
-                        &o.priorityWithoutRepeaters, &o.allowChain, &o.tryLowerCoefficients,
-                        &o.wallsCorrection, &o.quickSearch, &o.locations, &o.advanced,
-                        &o.autoWalls);
-    return result;
-  }
-
- private:
-  TfrmMain& m_w;
-};
-
-}  // namespace
+#include "meshgen/forms/MainWindowMeshView.h"
 
 int TfrmMain::btnCfgAutoLinksClick(MeshToolMode mode) {
   MainWindowMeshView view(*this);
@@ -104,6 +48,13 @@ void TfrmMain::SearchNodeLinks() {
 }
 
 void TfrmMain::wireMeshTool() {
+  bindAction(btnCfgExportToSurvey, [this](QObject* sender) {
+    try {
+      btnCfgExportToSurveyClick(sender);
+    } catch (const std::exception& e) {
+      frmHelper->ShowError(QString::fromUtf8(e.what()));
+    }
+  });
   bindAction(btnCfgAutoLinks, [this](QObject*) {
     try {
       btnCfgAutoLinksClick(MeshToolMode::Generation);
