@@ -33,7 +33,7 @@ constexpr int kNotesLength = 1024;
 constexpr int kQualityIconFirst = 6;
 constexpr int kSlideMs = 25;
 constexpr int kActiveColour = 0xA7CFF0;
-constexpr int kFieldsWidth = 372;
+constexpr int kFieldsWidth = 430;
 
 QColor rgb(int value) { return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF); }
 
@@ -62,6 +62,15 @@ class QualityButton : public QAbstractButton {
 
  private:
   QPixmap m_icon;
+};
+
+// The picture label is sized by the dialog (stretched, proportional), not by
+// the picture it holds.
+class PictureLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize sizeHint() const override { return size(); }
+  QSize minimumSizeHint() const override { return QSize(1, 1); }
 };
 
 QLineEdit* lineEdit(const char* name, bool readOnly, QWidget* parent) {
@@ -104,6 +113,7 @@ TdlgEditLocLinkQ::TdlgEditLocLinkQ(QWidget* owner)
   connect(chkzoom, &QCheckBox::toggled, this, [this] { FormResize(); });
   connect(cboDevices, &QCheckBox::toggled, this, [this] { pb->update(); });
   connect(cboChannel, &QComboBox::activated, this, [this] { cboChannelChange(); });
+  connect(memNotes, &QPlainTextEdit::textChanged, this, [this] { TouchDate(); });
   for (int q = 0; q < qualityButtons.size(); ++q)
     connect(qualityButtons[q], &QAbstractButton::clicked, this, [this, q] { bgQualityClick(q); });
   for (QObject* watched : {static_cast<QObject*>(edtFromLocation),
@@ -206,7 +216,7 @@ QWidget* TdlgEditLocLinkQ::buildPicture() {
   sb->setWidgetResizable(false);
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("sbContent"));
-  img = new QLabel(content);
+  img = new PictureLabel(content);
   img->setObjectName(QStringLiteral("img"));
   img->setScaledContents(true);
   pb = new PaintBox(content);
@@ -254,8 +264,6 @@ void TdlgEditLocLinkQ::SetRecord(int mode, int areaId, int attenuation, int cfgI
   m_marker = Marker::None;
   m_dragStart = QPoint(-1, -1);
   m_marks = {xPing, yPing, xPong, yPong};
-  connect(memNotes, &QPlainTextEdit::textChanged, this, [this] { TouchDate(); },
-          Qt::UniqueConnection);
 
   frmHelper->LoadAreaPicture(areaId, img);
   const int state = tagOf(img);
