@@ -93,8 +93,9 @@ class LinkSurveyWindow : public MapWindowTest {
     w().MapAddDevice(kTypePhoto, 400, 300);
     w().MapAddDevice(kTypeMcp, 700, 500);
     ASSERT_EQ(gDeviceCount, 3);
-    frmHelper->EditDevice(cfgId(), gDevId[1], kKeepText(), kKeepNumber, kKeepNumber, kKeepNumber,
-                          kKeepNumber, kKeepNumber, kKeepNumber, QStringLiteral("Kitchen"), 2);
+    exec("UPDATE devices SET location = ?, orientation = 2 WHERE id = ?",
+         {dbText(QStringLiteral("Kitchen")), gDevId[1]});
+    frmHelper->LoadDesign(cfgId());
     w().MapAddLink(0, 1, true);
     w().MapAddLink(0, 2, true);
     w().MapAddLink(1, 2, false);
