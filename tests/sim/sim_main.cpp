@@ -21,6 +21,7 @@
 #include "sim/SimDongle.h"
 #include "sim/SimEnergyScan.h"
 #include "sim/SimLoader.h"
+#include "sim/SimSurvey.h"
 
 namespace {
 
@@ -58,6 +59,13 @@ int main(int argc, char** argv) {
     noise.setChannel(c, channel);
   }
   noise.install(dongle);
+  // A link survey between two test detectors that hear each other well.
+  sim::SimSurvey survey;
+  sim::SimSurvey::Script link;
+  link.lines = {sim::SimSurvey::line(68, 74, 3, 3), sim::SimSurvey::line(70, 72, 3, 3)};
+  link.intervalMs = 150;
+  survey.setScript(link);
+  survey.install(dongle);
 
   const QStringList args = app.arguments();
   const int comAt = static_cast<int>(args.indexOf(QStringLiteral("--com")));

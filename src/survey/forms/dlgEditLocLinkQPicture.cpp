@@ -73,6 +73,8 @@ void TdlgEditLocLinkQ::pbMouseUp(Qt::MouseButton button) {
 
 void TdlgEditLocLinkQ::pbPaint(QPainter& painter) {
   if (!hasPicture()) return;
+  // The paint box paints all its pixels: the picture first.
+  painter.drawPixmap(0, 0, m_drawnPicture);
   MapCanvas canvas(painter, MapIcons{});
   if (!cboDevices->isHidden() && cboDevices->isChecked())
     PaintLinkSurveyDevices(canvas, m_scale, frmMain ? &frmMain->ilCfgDevices : nullptr);
@@ -89,6 +91,8 @@ void TdlgEditLocLinkQ::FormResize() {
   pb->setGeometry(QRect(QPoint(0, 0), drawn));
   pb->raise();
   m_scale = PictureScale(m_pictureSize.width(), drawn.width());
+  if (m_drawnPicture.size() != drawn)
+    m_drawnPicture = img->pixmap().scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   img->update();
   pb->update();
 }

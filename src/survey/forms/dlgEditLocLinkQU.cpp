@@ -268,6 +268,7 @@ void TdlgEditLocLinkQ::SetRecord(int mode, int areaId, int attenuation, int cfgI
   frmHelper->LoadAreaPicture(areaId, img);
   const int state = tagOf(img);
   m_pictureSize = state == 1 ? img->pixmap().size() : QSize();
+  m_drawnPicture = QPixmap();
   if (!hasPicture()) {
     showNoPicture(state == 0 ? Translate(QStringLiteral("No area image"))
                              : Translate(QStringLiteral("Invalid image")));

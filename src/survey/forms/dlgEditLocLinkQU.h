@@ -1,4 +1,5 @@
 #pragma once
+#include <QPixmap>
 #include <QPoint>
 #include <QSize>
 #include <QVector>
@@ -114,6 +115,7 @@ class TdlgEditLocLinkQ : public EditorDialog {
   bool m_inMove = false;
   double m_scale = 1.0;
   QSize m_pictureSize;
+  QPixmap m_drawnPicture;  // the picture at its drawn size
   qint64 m_date = 0;
   int m_quality = 0;
   int m_rssi = 0;
