@@ -31,9 +31,9 @@ bool connected(const QObject* object, const char* signature) {
 const QSet<QString>& placeholders() {
   static const QSet<QString> names = {
       // mesh generation
-      "btnCfgAutoLinks", "btnCfgExportToSurvey",
+      "btnCfgAutoLinks",
       // area survey
-      "btnEnergyScanEdit", "btnEnergyScanDel", "btnLocLinkQedit", "btnLocLinkQdel", "btnVDS",
+      "btnEnergyScanEdit", "btnEnergyScanDel", "btnVDS",
       "btnOtherDcLinkSurveyWiz",
       // commissioning
       "btnPreComm", "btnPreCommManual", "btnStopPreComm", "btnOtherDcModuleMng",

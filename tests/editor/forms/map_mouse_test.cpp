@@ -23,6 +23,7 @@
 #include "editor/forms/dlgEditWallU.h"
 #include "editor/map/MapEditRules.h"
 #include "editor/map/MapGlobals.h"
+#include "survey/forms/dlgEditLocLinkQU.h"
 
 namespace {
 
@@ -113,10 +114,14 @@ TEST_F(MapMouse, DoubleClickOnLinksAndSurveyLinesGoesToTheSurvey) {
                            700, 600, 700, 5, 0);
   frmHelper->LoadLinkSurveys(area);
   w().sgLocLinkQ->setRow(2);
-  doubleClick(400, 600);  // the first survey line: its grid row, no menu
+  answerDialog<TdlgEditLocLinkQ>([](TdlgEditLocLinkQ& d) { d.btnCancel->click(); });
+  doubleClick(400, 600);  // the first survey line: its record in the editor, no menu
   EXPECT_EQ(w().sgLocLinkQ->row(), 1);
+  EXPECT_EQ(shown, QStringList{"TdlgEditLocLinkQ"});
   EXPECT_FALSE(menuShown());
-  doubleClick(250, 100);  // the design link: its survey record, no menu
+  ui().answer(mrNo);
+  doubleClick(250, 100);  // the design link: the offer of its survey record, no menu
+  EXPECT_EQ(ui().texts(), QStringList{"Do you want to create a survey record from this link?"});
   EXPECT_FALSE(menuShown());
   w().cboDesignShowLinks->setChecked(false);
   w().cboDesignLocLinksQ->setChecked(false);
