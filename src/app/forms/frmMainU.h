@@ -400,6 +400,15 @@ class TfrmMain : public QMainWindow {
   // scans; other presses go to the grids' common handling.
   void sgScanLocationsMouseDown(Qt::MouseButton button, const QPoint& globalPos,
                                 const QPoint& localPos);
+  // --- area survey: the VdS tool (survey/forms/frmMainDeviceLinkQuality.cpp) ---
+  // The link-scan dialog in its VdS mode; each automatic commissioning asked
+  // for in it runs the pre-commissioning with the btnVDS Tag at 3 or 4 and
+  // waits for the run's end (Tag 1 or 2) before the dialog comes back.
+  void btnVDSClick(QObject* sender);
+  void wireVdsTool();
+  // The pre-commissioning run the VdS tool starts; empty = btnPreCommClick.
+  // Tests replace it with a stand-in run.
+  std::function<void(QObject* sender)> vdsPreCommRun;
   // --- COMMISSIONING page: Stop button and capture state
   //     (commissioning/forms/frmMainCommissioningControls.cpp) ---
   void btnStopPreCommClick(QObject* sender);
