@@ -23,6 +23,7 @@ class TdlgGtwPreComm : public QDialog {
   void rgChannelClick();
   void btnOkClick();
   void btnCancelClick();
+  void reject() override;
 
   RadioGroup* rgChannel = nullptr;
   QLabel* lblChannel = nullptr;
@@ -33,9 +34,6 @@ class TdlgGtwPreComm : public QDialog {
   QComboBox* cboSync3 = nullptr;
   QPushButton* btnOk = nullptr;
   QPushButton* btnCancel = nullptr;
-
- protected:
-  void reject() override;
 
  private:
   int m_state = 0;

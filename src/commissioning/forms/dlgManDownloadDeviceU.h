@@ -45,6 +45,8 @@ class TdlgManDownloadDevice : public QDialog {
   void actionClick(QObject* sender);
   void rgChannelClick();
   void btnEnlarge1Click();
+  // Escape counts as CANCEL.
+  void reject() override;
   // Each activation moves the dialog up by a step, within the screen.
   void FormActivate();
   int fullHeight() const { return m_fullHeight; }
@@ -77,7 +79,6 @@ class TdlgManDownloadDevice : public QDialog {
 
  protected:
   bool event(QEvent* event) override;
-  void reject() override;
 
  private:
   void buildControls();
