@@ -16,6 +16,7 @@
 #include "commissioning/forms/dlgGtwPreCommU.h"
 #include "commissioning/forms/dlgManDownloadDeviceU.h"
 #include "design/DeviceTypes.h"
+#include "support/DialogLayout.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
@@ -195,6 +196,29 @@ TEST_F(ManualDialog, EachActivationMovesItUpWithinTheScreen) {
   d.FormActivate();
   EXPECT_EQ(d.y(), top);
   EXPECT_EQ(d.x(), 100);
+}
+
+// Nothing cut, nothing outside the form, nothing overlapping, in the
+// program's look; pictures for the reviewer when QV_SHOT_DIR is set.
+TEST_F(ManualDialog, LayoutInTheProgramsLook) {
+  ProgramLookScope look;
+  const QString shots = QString::fromLocal8Bit(qgetenv("QV_SHOT_DIR"));
+  for (int type : {kTypeGateway, kTypeIoSupervised}) {
+    TdlgManDownloadDevice d;
+    open(d, type);
+    QApplication::processEvents();
+    EXPECT_EQ(layoutFaults(d), QStringList()) << type << " closed";
+    d.btnEnlarge1->click();
+    QApplication::processEvents();
+    EXPECT_EQ(layoutFaults(d), QStringList()) << type << " open";
+    if (!shots.isEmpty()) d.grab().save(shots + QStringLiteral("/manual_upload_%1.png").arg(type));
+  }
+  TdlgGtwPreComm p;
+  p.SetCommSettings(-1, 0, 0, 0, QString());
+  p.show();
+  QApplication::processEvents();
+  EXPECT_EQ(layoutFaults(p), QStringList());
+  if (!shots.isEmpty()) p.grab().save(shots + QStringLiteral("/gateway_precomm.png"));
 }
 
 // --- gateway pre-commissioning dialog ---------------------------------------
