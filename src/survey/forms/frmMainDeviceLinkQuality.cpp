@@ -86,6 +86,10 @@ void TfrmMain::btnVDSClick(QObject*) {
     frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
     return;
   }
+  // The button stays off while the tool runs: its waits let the window's
+  // events run, and a second tool must not start inside the first.
+  btnVDS->setEnabled(false);
+  const auto enableAgain = qScopeGuard([this] { btnVDS->setEnabled(true); });
   if (GridRowHasData(sgAreas) && GridRowHasData(sgCfgs))
     frmHelper->LoadDesign(sgCfgs->cell(8, sgCfgs->row()).toInt());
   TdlgLinkScan dialog(this);

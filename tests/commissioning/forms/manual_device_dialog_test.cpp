@@ -187,7 +187,8 @@ TEST_F(ManualDialog, EachActivationMovesItUpWithinTheScreen) {
   open(d, kTypePhoto);
   const int top = d.screen()->availableGeometry().top();
   d.move(100, top + 50);
-  d.FormActivate();
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&d, &activate);
   EXPECT_EQ(d.y(), top + 30);
   d.FormActivate();
   EXPECT_EQ(d.y(), top + 10);

@@ -134,6 +134,7 @@ class VdsTool : public DeviceLinkQuality {
     w().vdsPreCommRun = [this](QObject* sender) {
       senders.append(sender);
       startTags.append(tagOf(w().btnVDS));
+      vdsButtonOff.append(!w().btnVDS->isEnabled());
       onConfigurationPage.append(w().pcMain->activePage() == w().tsConfiguration);
       const int outcome = outcomes.isEmpty() ? 2 : outcomes.takeFirst();
       if (outcome == -1) {
@@ -168,7 +169,7 @@ class VdsTool : public DeviceLinkQuality {
   }
   QList<QObject*> senders;
   QList<int> startTags, shownTags, outcomes;
-  QList<bool> onConfigurationPage, ranBusy;
+  QList<bool> onConfigurationPage, ranBusy, vdsButtonOff;
   QStringList logs;
 };
 
@@ -184,6 +185,8 @@ TEST_F(VdsTool, EachAutomaticCommissioningRunsThePreCommissioning) {
   EXPECT_EQ(startTags, (QList<int>{4, 3}));
   EXPECT_EQ(onConfigurationPage, (QList<bool>{true, true}));
   EXPECT_EQ(ranBusy, (QList<bool>{true, true}));
+  EXPECT_EQ(vdsButtonOff, (QList<bool>{true, true}));
+  EXPECT_TRUE(w().btnVDS->isEnabled());
   EXPECT_EQ(shownTags, (QList<int>{0, 0, 0}));
   EXPECT_EQ(logs.mid(1), (QStringList{"All devices commissioned.", "Operation failed."}));
   EXPECT_EQ(tagOf(w().btnVDS), 0);
