@@ -1,6 +1,7 @@
 // The rules of the map's device operations and of the VdS tool loop.
-#include <QList>
 #include <gtest/gtest.h>
+
+#include <QList>
 
 #include "commissioning/DeviceOperationRules.h"
 #include "design/DeviceTypes.h"
@@ -37,8 +38,8 @@ TEST(DeviceOperationRules, RefusalsBeforeAnOperationStarts) {
       {kActionCancel, 3, false, true, false, false, R::None},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ManualActionRefusal(c.action, c.device, c.assigned, c.defaultSettings,
-                                  c.allDevices, c.dongle),
+    EXPECT_EQ(ManualActionRefusal(c.action, c.device, c.assigned, c.defaultSettings, c.allDevices,
+                                  c.dongle),
               c.expected)
         << c.action << " device " << c.device << " assigned " << c.assigned << " default "
         << c.defaultSettings << " all " << c.allDevices << " dongle " << c.dongle;
@@ -81,8 +82,7 @@ TEST(DeviceOperationRules, CommunicationSettings) {
 
 TEST(DeviceOperationRules, OfferedOperationsAndActivationStep) {
   for (int type = 0; type < kDeviceTypeCount; ++type)
-    EXPECT_EQ(ConfigureModuleOffered(type),
-              CommissioningRunsOffered() && (type == 9 || type == 10))
+    EXPECT_EQ(ConfigureModuleOffered(type), CommissioningRunsOffered() && (type == 9 || type == 10))
         << type;
   EXPECT_EQ(ActivatedTop(300, 0), 280);
   EXPECT_EQ(ActivatedTop(35, 24), 24);

@@ -72,17 +72,17 @@ TdlgManDownloadDevice::TdlgManDownloadDevice(QWidget* owner) : QDialog(owner) {
 
 void TdlgManDownloadDevice::buildControls() {
   btnDownload = actionButton(this, "btnDownload", "  UPLOAD", {10, 10, 400, 50});
-  btnRssi = actionButton(this, "btnRssi", "   TEST DONGLE - DEVICE COMMUNICATION",
-                         {10, 66, 400, 50});
+  btnRssi =
+      actionButton(this, "btnRssi", "   TEST DONGLE - DEVICE COMMUNICATION", {10, 66, 400, 50});
   rgOptions = new RadioGroup(QStringLiteral(" Options "),
                              {QStringLiteral("ONLY GATEWAY"), QStringLiteral("ALL DEVICES")}, this);
   rgOptions->setObjectName(QStringLiteral("rgOptions"));
   rgOptions->setGeometry(420, 6, 210, 110);
   rgOptions->setItemIndex(0);
   rgOptions->setVisible(false);
-  btnCommissioningCmd = actionButton(this, "btnCommissioningCmd",
-                                     " SEND MANUAL COMMISSIONING COMMAND TO GATEWAY",
-                                     {10, 128, 620, 56});
+  btnCommissioningCmd =
+      actionButton(this, "btnCommissioningCmd", " SEND MANUAL COMMISSIONING COMMAND TO GATEWAY",
+                   {10, 128, 620, 56});
   btnCommissioningSensing = actionButton(this, "btnCommissioningSensing",
                                          "   MANUAL COMMISSIONING SENSING", {10, 192, 620, 56});
   shenlarge = new QFrame(this);
@@ -111,9 +111,9 @@ QWidget* TdlgManDownloadDevice::buildAdvancedPanel() {
   auto* panel = new QWidget(this);
   panel->setObjectName(QStringLiteral("pnladv"));
   panel->setGeometry(0, kAdvancedTop, kWidth, kAdvancedHeight);
-  rgChannel = new RadioGroup(QStringLiteral(" Communication settings "),
-                             {QStringLiteral("CH. 0 - DEFAULT SYNC"), QStringLiteral("CUSTOM:")},
-                             panel);
+  rgChannel =
+      new RadioGroup(QStringLiteral(" Communication settings "),
+                     {QStringLiteral("CH. 0 - DEFAULT SYNC"), QStringLiteral("CUSTOM:")}, panel);
   rgChannel->setObjectName(QStringLiteral("rgChannel"));
   rgChannel->setGeometry(10, 4, 300, 150);
   rgChannel->setItemIndex(0);
@@ -125,10 +125,10 @@ QWidget* TdlgManDownloadDevice::buildAdvancedPanel() {
   cboSync2 = list(rgChannel, "cboSync2", {176, 114, 52, 26});
   cboSync3 = list(rgChannel, "cboSync3", {232, 114, 52, 26});
   for (QComboBox* b : {cboSync1, cboSync2, cboSync3}) fillSyncList(b);
-  btnRestartGateway = actionButton(panel, "btnRestartGateway", "   RESTART DEVICE",
-                                   {320, 8, 310, 44});
-  btnConfigureModule = actionButton(panel, "btnConfigureModule", "  CONFIGURE MODULE",
-                                    {320, 56, 310, 44});
+  btnRestartGateway =
+      actionButton(panel, "btnRestartGateway", "   RESTART DEVICE", {320, 8, 310, 44});
+  btnConfigureModule =
+      actionButton(panel, "btnConfigureModule", "  CONFIGURE MODULE", {320, 56, 310, 44});
   btnConfigureModule->setVisible(false);
   chkRestart = new QCheckBox(QStringLiteral("Restart node after upload"), panel);
   chkRestart->setObjectName(QStringLiteral("chkRestart"));
@@ -164,7 +164,8 @@ void TdlgManDownloadDevice::Setup(int configured, int infoPosition, int channel,
     btnCommissioningSensing->setVisible(runs);
   } else {
     setFixedHeight(height() - kCommissioningBand);
-    for (QWidget* w : {static_cast<QWidget*>(shenlarge), pnlbtnadv, pnladv}) w->move(w->x(), w->y() - kCommissioningBand);
+    for (QWidget* w : {static_cast<QWidget*>(shenlarge), pnlbtnadv, pnladv})
+      w->move(w->x(), w->y() - kCommissioningBand);
     btnCommissioningCmd->setVisible(false);
     btnCommissioningSensing->setVisible(false);
     btnDownload->resize(btnCommissioningCmd->width(), btnDownload->height());

@@ -38,8 +38,8 @@ class TdlgManDownloadDevice : public QDialog {
  public:
   explicit TdlgManDownloadDevice(QWidget* owner = nullptr);
 
-  void Setup(int configured, int infoPosition, int channel, int deviceType,
-             const QString& caption, int s1, int s2, int s3);
+  void Setup(int configured, int infoPosition, int channel, int deviceType, const QString& caption,
+             int s1, int s2, int s3);
   ManualChoice GetChoice() const;
 
   void actionClick(QObject* sender);

@@ -46,8 +46,8 @@ bool TfrmMain::ManualDeviceOperations(int i) {
     RunModal(dialog);
     c = dialog.GetChoice();
   }
-  switch (ManualActionRefusal(c.action, i, assigned, c.defaultSettings, c.allDevices,
-                              gComPort != -1)) {
+  switch (
+      ManualActionRefusal(c.action, i, assigned, c.defaultSettings, c.allDevices, gComPort != -1)) {
     case ManualRefusal::SyncWordNotAssigned:
       frmHelper->ShowWarning(SyncWordNotAssignedText());
       return false;

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScopeGuard>
-
 #include <exception>
 
 #include "app/MainWindowGlobals.h"

@@ -2,6 +2,8 @@
 // pre-commissioning dialog, offscreen: their forms for the gateway and for
 // another device, the communication-settings rule, the advanced panel, the
 // choice they hand back, and the upward step on activation.
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -9,7 +11,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "app/forms/Controls.h"
 #include "commissioning/forms/RadioGroup.h"
@@ -63,8 +64,8 @@ TEST_F(ManualDialog, GatewayFormAndOtherDeviceForm) {
   EXPECT_LT(gw.btnDownload->width(), gw.btnCommissioningCmd->width());
   EXPECT_EQ(dev.btnRestartGateway->text(), "   RESTART DEVICE");
   // Every control of the shorter form lies inside it.
-  for (QWidget* w : {static_cast<QWidget*>(dev.btnDownload), static_cast<QWidget*>(dev.btnRssi),
-                     dev.pnlbtnadv})
+  for (QWidget* w :
+       {static_cast<QWidget*>(dev.btnDownload), static_cast<QWidget*>(dev.btnRssi), dev.pnlbtnadv})
     EXPECT_LE(w->geometry().bottom(), dev.height()) << qPrintable(w->objectName());
 
   // Module configuration is offered for I/O modules only.

@@ -68,8 +68,9 @@ class ManualDevice : public CommissioningWindow {
     d.cboSync3->setCurrentIndex(s3 - 1);
   }
   int deviceRow(const char* column) const {
-    return int(scalar("SELECT " + QByteArray(column) + " FROM devices WHERE loop_add = 3 AND type = ?",
-                      {kTypePhoto}));
+    return int(
+        scalar("SELECT " + QByteArray(column) + " FROM devices WHERE loop_add = 3 AND type = ?",
+               {kTypePhoto}));
   }
   QList<int> handOvers;
   QStringList reached;
