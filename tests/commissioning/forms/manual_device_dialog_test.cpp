@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "app/forms/Controls.h"
+#include "commissioning/DeviceOperationRules.h"
 #include "commissioning/forms/RadioGroup.h"
 #include "commissioning/forms/dlgGtwPreCommU.h"
 #include "commissioning/forms/dlgManDownloadDeviceU.h"
@@ -43,8 +44,10 @@ TEST_F(ManualDialog, GatewayFormAndOtherDeviceForm) {
   EXPECT_EQ(gw.windowTitle(), "#3 Sensor - Manual upload");
   EXPECT_TRUE(gw.rgOptions->isVisible());
   EXPECT_EQ(gw.rgOptions->itemIndex(), 0);
-  EXPECT_TRUE(gw.btnCommissioningCmd->isVisible());
-  EXPECT_TRUE(gw.btnCommissioningSensing->isVisible());
+  // The commissioning runs' buttons follow the one switch.
+  EXPECT_EQ(gw.btnCommissioningCmd->isVisible(), CommissioningRunsOffered());
+  EXPECT_EQ(gw.btnCommissioningSensing->isVisible(), CommissioningRunsOffered());
+  EXPECT_EQ(gw.btnRssi->isVisible(), CommissioningRunsOffered());
   EXPECT_EQ(gw.btnRestartGateway->text(), "  RESTART GATEWAY");
   EXPECT_TRUE(gw.btnConfigureModule->isHidden());
   EXPECT_FALSE(gw.chkNotCfg->isVisible());

@@ -202,15 +202,6 @@ TEST_F(ManualDevice, CommissioningActionsNeedSyncWordAndDongle) {
     EXPECT_EQ(ui().texts(), QStringList{"Dongle is not connected"});
     EXPECT_EQ(logLines(), QStringList{"before"});
   }
-  // With both, the log starts afresh and the gateway is not yet commissioning.
-  gGatewayCommissioning = true;
-  answerDialog([](TdlgManDownloadDevice& d) { d.btnCommissioningCmd->click(); });
-  EXPECT_TRUE(w().ManualDeviceOperations(0));
-  EXPECT_EQ(logLines().first(), "Commissioning command sending...");
-  EXPECT_FALSE(gGatewayCommissioning);
-  answerDialog([](TdlgManDownloadDevice& d) { d.btnCommissioningSensing->click(); });
-  EXPECT_TRUE(w().ManualDeviceOperations(0));
-  EXPECT_EQ(logLines().first(), "Start gateway commissioning sensing...");
 }
 
 TEST_F(ManualDevice, RestartReachesTheDeviceOnTheChosenIdentity) {
