@@ -296,6 +296,26 @@ class TfrmMain : public QMainWindow {
   bool ReadDirectCommandTarget(DirectTarget* target, bool warn = true);
   DirectBoxTexts directBoxTexts() const;
 
+  // --- dongle console of the tab (tools/forms/frmMainConsole*.cpp) ---
+  void wireDongleConsole();
+  // Enter with Alt held runs the memo's caret line; true when the key was taken.
+  bool memOtherDcLogKeyDown(int key, Qt::KeyboardModifiers shift);
+  // No sender: the memo route (the caret line to the dongle); any sender:
+  // the command box.
+  void btnOtherDcExeClick(QObject* sender);
+  void runConsoleBox();
+  // Every key the Clear-log button receives remembers whether Shift was
+  // held; while it was, a click opens the command box instead of clearing.
+  void btnOtherDcClearLogKeyDown(int key, Qt::KeyboardModifiers shift);
+  void btnOtherDcClearLogClick(QObject* sender);
+  void btnSaveOtherLogClick(QObject* sender);
+  // The console line's two steps (tools/ConsoleWords.h) with the tab's
+  // device and this window's memo. The shorthand step reads the tab first,
+  // for every line: false (warning shown, nothing to send) when a box
+  // cannot be read.
+  bool ExpandConsoleShorthand(QByteArray& text);
+  void RunConsoleWord(QByteArray& text);
+
   // --- single-device restart (commissioning/forms/frmMainRestartDevice.cpp) ---
   // NODE-WCFG-RESTART of one device; true when the dongle confirmed it. Not
   // interactive: no boxes, no commissioning-log lines but one empty line,
