@@ -22,11 +22,12 @@ bool isHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// A field of hexadecimal digits at a column, blanks around it allowed; false
-// when it is missing or holds anything else.
-bool hexField(const QByteArray& text, int at, int length, int* value) {
-  const QByteArray field = TrimDongleText(text.mid(at, length));
-  if (field.isEmpty()) return false;
+// A field of hexadecimal digits at a column, every digit present or, when
+// `trim`, blanks around it allowed; false when it is missing or holds
+// anything else.
+bool hexField(const QByteArray& text, int at, int length, int* value, bool trim = false) {
+  const QByteArray field = trim ? TrimDongleText(text.mid(at, length)) : text.mid(at, length);
+  if (field.isEmpty() || (!trim && field.size() != length)) return false;
   for (const char c : field)
     if (!isHexDigit(c)) return false;
   bool ok = false;
@@ -76,7 +77,7 @@ ConsoleStep shift(QByteArray& text, QStringList* memo) {
   if (!decimalField(text, kShiftAt, kShiftLength, &shiftHz)) return refuse(text, memo);
   int in[kConsoleShiftValues];
   for (int k = 0; k < kConsoleShiftValues; ++k)
-    if (!hexField(text, kShiftValuesAt + 3 * k, 2, &in[k])) return refuse(text, memo);
+    if (!hexField(text, kShiftValuesAt + 3 * k, 2, &in[k], true)) return refuse(text, memo);
   int out[kConsoleShiftValues];
   bool alreadyShifted = false;
   TfrmHelper::ComputeChannelOffset(in, out, alreadyShifted, shiftHz);
@@ -106,7 +107,7 @@ ConsoleStep ExpandConsoleShorthandText(QByteArray& text, const DirectTarget& tar
   int data[kConsoleWriteMax];
   for (int& value : data) value = -1;
   for (int j = 0; j < count; ++j)
-    if (!hexField(text, kDataAt + 3 * j, 2, &data[j])) return refuse(text, memo);
+    if (!hexField(text, kDataAt + 3 * j, 2, &data[j], true)) return refuse(text, memo);
   text = TfrmHelper::BuildMemoryWriteRequest(address, count, target.address, target.channel,
                                              target.channel, sync, data);
   return ConsoleStep::Replaced;
@@ -121,7 +122,7 @@ ConsoleStep RunConsoleWordText(QByteArray& text, QStringList* memo) {
     confirmPrefix("Command prefix added!", memo);
   } else if (text.contains("CMDTO")) {
     int seconds = 0;
-    if (!hexField(text, kTimeoutAt, 2, &seconds)) return refuse(text, memo);
+    if (!hexField(text, kTimeoutAt, 2, &seconds, true)) return refuse(text, memo);
     frmHelper->ShowInfo(QStringLiteral("Command timeout changed!"));
     gCmdTimeout = seconds * kMsPerSecond;
   } else if (text == "GTW_BK_OFF") {
