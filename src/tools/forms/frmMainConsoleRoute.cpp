@@ -110,6 +110,8 @@ void TfrmMain::btnOtherDcExeClick(QObject* sender) {
   QTextCursor cursor = memOtherDcLog->textCursor();
   cursor.movePosition(QTextCursor::StartOfBlock);
   cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  // The lines the run adds below keep out of the highlight.
+  cursor.setKeepPositionOnInsert(true);
   memOtherDcLog->setTextCursor(cursor);
   const QString line = cursor.block().text();
   QCoreApplication::processEvents();  // the highlight is painted before the run

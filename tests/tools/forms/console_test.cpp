@@ -69,18 +69,6 @@ class Console : public DirectWindow {
       d.btnOkClick();
     });
   }
-  // Chooses an entry of the console memo's menu; false when not offered.
-  bool choose(const char* name) {
-    w().sgAreasMouseDown(memo(), QPoint(100, 100), QPoint(5, 5));
-    w().sgAreasClick(memo());
-    QAction* entry = nullptr;
-    for (QAction* a : w().PopupMenu1->actions())
-      if (a->toolTip() == QLatin1String(name)) entry = a;
-    w().PopupMenu1->close();
-    if (!entry) return false;
-    entry->trigger();
-    return true;
-  }
   QByteArray dongleLog() const {
     QFile f(gUserDir + QStringLiteral("dongle.log"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -117,6 +105,15 @@ TEST_F(Console, AltEnterSendsTheTrimmedCaretLineAndShowsTheAnswers) {
   EXPECT_FALSE(memo()->toPlainText().contains("ERROR:"));
   EXPECT_FALSE(cfgDMLOG);  // on for the run only
   EXPECT_TRUE(m_ui.messages().isEmpty());
+  // A picture of the console after a few lines, for the reviewer.
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) {
+    cfgUSRLVL = 1;
+    run(QStringLiteral("???"));
+    run(QStringLiteral("CMDTO 0A"));
+    run(QStringLiteral("rEE 0B80"));
+    w().grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/console.png"));
+  }
 }
 
 TEST_F(Console, BlankLinesAndEnterWithoutAltSendNothing) {
