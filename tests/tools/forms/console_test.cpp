@@ -294,6 +294,8 @@ TEST_F(Console, CommandBoxFromTheMenuSwitchesTheLogFile) {
   cfgEXTCOMM = true;
   m_dialogs.then<TdlgEdit1>([](TdlgEdit1& d) {
     d.edt->setText(QStringLiteral("LOG_ON"));
+    const QByteArray shots = qgetenv("QV_SHOT_DIR");
+    if (!shots.isEmpty()) d.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/command_box.png"));
     d.btnOkClick();
   });
   ASSERT_TRUE(choose("btnOtherDcExe"));
