@@ -1,5 +1,7 @@
 #include "sim/SimCommissioning.h"
 
+#include "sim/SimDongle.h"
+
 namespace sim {
 
 namespace {
@@ -59,6 +61,14 @@ QByteArray dataLine(int slot, int quality1, int quality2) {
 }
 
 QByteArray commDoneLine() { return commFrameLine(kHealth, 0, 0, 0, {0, 0, 0, 0}); }
+
+void installPreCommRestart(SimDongle& dongle) {
+  dongle.setHandler("NODE-WCFG-RESTART", [](const WireLine& line, SimDongle& d) {
+    QByteArray reply;
+    d.withNetwork([&](SimNetwork& net) { reply = net.answerRestart(line.text.split(' ')); });
+    return reply;
+  });
+}
 
 SimSniffer::Listening preCommissioningListening(const QList<SimCommNode>& nodes, int intervalMs,
                                                 bool done) {

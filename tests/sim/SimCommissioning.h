@@ -4,6 +4,7 @@
 
 #include "sim/SimSniffer.h"
 
+
 namespace sim {
 
 // What the dongle hears while a gateway pre-commissions and then
@@ -41,6 +42,11 @@ QByteArray commDoneLine();
 // never configured is searched until the script ends, and no done frame
 // follows), and the commissioning (the slot search, each node's data frame,
 // the health frame). `intervalMs` paces the lines in real time.
+// A gateway restarted after the pre-commissioning upload keeps the identity
+// of un-commissioned devices (channel 0, 11 22 33) until its start request:
+// NODE-WCFG-RESTART restarts a device in place (counted in its restarts).
+void installPreCommRestart(SimDongle& dongle);
+
 SimSniffer::Listening preCommissioningListening(const QList<SimCommNode>& nodes, int intervalMs,
                                                 bool done = true);
 SimSniffer::Listening commissioningListening(const QList<SimCommNode>& nodes, int intervalMs,
