@@ -76,3 +76,128 @@ TEST_F(PreCommRun, WholeRunAtUserLevelZero) {
   EXPECT_TRUE(ui().texts().last().startsWith("All devices commissioned!"));
   EXPECT_EQ(w().pbOperation->value(), 0);  // ended
 }
+
+TEST_F(PreCommRun, UserLevelOneAsksForTheNodeSettings) {
+  cfgUSRLVL = 1;
+  QList<int> offered;
+  w().nodeSettingsChoice = [&](int& ch, int& s1, int& s2, int& s3) {
+    offered = {ch, s1, s2, s3};
+    return false;  // CANCEL
+  };
+  w().memCfgCommLog->setPlainText("before");
+  startAsVdsTool(3);
+  EXPECT_EQ(offered, QList<int>({5, network.sync[0], network.sync[1], network.sync[2]}));
+  EXPECT_EQ(tagOf(w().btnVDS), 2);
+  EXPECT_TRUE(wire().isEmpty());
+  EXPECT_EQ(w().memCfgCommLog->toPlainText(), "before");
+  EXPECT_FALSE(gBusy);
+
+  // Confirmed with a custom identity: the gateway reaches the nodes there.
+  w().nodeSettingsChoice = [&](int& ch, int& s1, int& s2, int& s3) {
+    ch = 7;
+    s1 = 0x0A;
+    s2 = 0x0B;
+    s3 = 0x0C;
+    return true;
+  };
+  serveWholeRun();
+  startAsVdsTool(3);
+  ASSERT_TRUE(waitForRunEnd());
+  EXPECT_EQ(tagOf(w().btnVDS), 1);
+  QByteArray missing;
+  EXPECT_TRUE(inOrder(sent(),
+                      {"NODE-WCFG-RESTART 11 22 33 00 01 01 08", "KEY-SYNC 11 22 33",
+                       startRequest(2, 7, "$0A:$0B:$0C"), "NET-SENSING 07 0A 0B 0C",
+                       networkSensing()},
+                      &missing))
+      << missing.constData();
+}
+
+TEST_F(PreCommRun, ShortRunEndsAsDoneAfterTheRestart) {
+  serve({sim::commissioningListening(nodes(), 3)});
+  startAsVdsTool(4);
+  ASSERT_TRUE(waitForRunEnd());
+  EXPECT_EQ(tagOf(w().btnVDS), 1);
+  const QStringList lines = logLines();
+  const qsizetype at = lines.indexOf("Restarting gateway...");
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(lines.mid(at, 5),
+            (QStringList{"Restarting gateway...", "Skipped by user!", "Pre-commissioning executed!",
+                         "", "Start gateway commissioning sensing..."}));
+  EXPECT_FALSE(sent().contains("KEY-SYNC 11 22 33"));
+  EXPECT_FALSE(lines.contains("Set gateway time..."));
+  EXPECT_EQ(sniffer.starts(), 1);  // commissioning sensing only
+}
+
+TEST_F(PreCommRun, EveryStepCanFailTheRun) {
+  struct Case {
+    const char* name;
+    std::function<void()> fault;
+    const char* reached;     // the step's line
+    const char* notReached;  // the next step's line
+  };
+  const Case cases[] = {
+      {"upload", [this] { upload.refuseMemoryWrite(0x0000, -1); },
+       "Writing network information on gateway...", "Restarting gateway..."},
+      {"restart", [this] { dongle.scriptReply("NODE-WCFG-RESTART", sim::SimDongle::error("NO ANSWER")); },
+       "Restarting gateway...", "Set gateway time..."},
+      {"clock",
+       [this] { dongle.withNetwork([](sim::SimNetwork& n) { n.device(kGateway)->clockLateSeconds = 100; }); },
+       "Set gateway time...", "Starting pre-commissioning..."},
+      {"start request", [this] { dongle.scriptReply("KEY-SYNC", sim::SimDongle::error("BUSY")); },
+       "Starting pre-commissioning...", "Starting gateway pre-commissioning sensing..."},
+      {"sensing", [this] { serve({sim::SimSniffer::Listening{{}, 2, 0, "BUSY"}}); },
+       "Starting gateway pre-commissioning sensing...", "Pre-commissioning executed!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    upload.clearFaults();
+    serveWholeRun();
+    dongle.withNetwork([](sim::SimNetwork& n) { n.device(kGateway)->clockLateSeconds = 0; });
+    c.fault();
+    gProjectDb->execSql("UPDATE devices SET download = 1");
+    ui().clear();
+    startAsVdsTool(3);
+    ASSERT_TRUE(waitForRunEnd());
+    EXPECT_EQ(tagOf(w().btnVDS), 2);
+    EXPECT_EQ(ui().texts().last(), "Pre-commissioning failed. Please see log on the left for details.");
+    EXPECT_EQ(nodeDownloads(), 0);
+    EXPECT_TRUE(w().btnPreCommManual->isEnabled());
+    const QStringList lines = logLines();
+    EXPECT_TRUE(lines.contains(c.reached));
+    EXPECT_FALSE(lines.contains(c.notReached));
+    EXPECT_TRUE(lines.last() == "Operation failed!" || lines.last().startsWith("Operation failed:"))
+        << lines.join('\n').toStdString();
+    if (QByteArray(c.name) == "clock") {
+      EXPECT_EQ(lines.count("Set gateway time..."), 3);
+    }
+    EXPECT_FALSE(w().tmrCapturePreCommSniffing->isActive());
+  }
+}
+
+TEST_F(PreCommRun, RefusalsBeforeTheRunTellTheVdsTool) {
+  // A row whose cells are not numbers: before any radio traffic.
+  w().sgCfgs->setCell(3, w().sgCfgs->row(), "x1");
+  startAsVdsTool(3);
+  EXPECT_EQ(tagOf(w().btnVDS), 2);
+  EXPECT_EQ(ui().texts(),
+            QStringList{"The selected configuration has no valid channel, sync word or id!"});
+  EXPECT_TRUE(wire().isEmpty());
+  openCommissioningPage();
+
+  ui().clear();
+  const int com = gComPort;
+  gComPort = -1;
+  startAsVdsTool(4);
+  EXPECT_EQ(tagOf(w().btnVDS), 2);
+  EXPECT_EQ(ui().texts(), QStringList{"Dongle is not connected"});
+  gComPort = com;
+
+  // The wizard declined: nothing changes, the idle Tag stays.
+  ui().clear();
+  setTag(w().btnVDS, 0);
+  w().btnPreComm->click();
+  EXPECT_EQ(tagOf(w().btnVDS), 0);
+  EXPECT_TRUE(wire().isEmpty());
+  EXPECT_FALSE(gBusy);
+}
