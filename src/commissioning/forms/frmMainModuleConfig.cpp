@@ -74,6 +74,7 @@ void TfrmMain::ConfigureModule(int address, int type, int channel, int s1, int s
     frmHelper->ShowWarning(QStringLiteral("Operation failed!"));
     message = Translate(QStringLiteral("Unknown error"));
   }
+  if (outcome != ModuleOutcome::Failed) message.clear();  // the reads leave their texts in it
   if (outcome == ModuleOutcome::Cancelled) return;
   if (outcome == ModuleOutcome::Done) {
     frmHelper->ShowInfo(finalText);
