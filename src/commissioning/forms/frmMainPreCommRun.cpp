@@ -53,6 +53,11 @@ class PreCommSequence {
   bool restartGateway() {
     log(QStringLiteral("Restarting gateway..."));
     Qmx2COM::Wait(kRestartPauseMs);
+    // A Stop pressed during the pause: the restart's own run would clear it.
+    if (gUserAbort) {
+      log(QStringLiteral("Operation interrupted by user."));
+      return false;
+    }
     const NodeAddress gateway = AddressNode(0, kDefaultSync1, kDefaultSync2, kDefaultSync3, 0, m_gateway);
     return runLogged({QueuedCommand{NodeRestartLine(gateway, kRestartWaitSeconds)},
                       Raw('*' + QByteArray::number(kRestartWaitMs))});

@@ -201,3 +201,29 @@ TEST_F(PreCommRun, RefusalsBeforeTheRunTellTheVdsTool) {
   EXPECT_TRUE(wire().isEmpty());
   EXPECT_FALSE(gBusy);
 }
+
+TEST_F(PreCommRun, MapMarksTheDevicesWhileTheyArePreCommissioned) {
+  // A slow gateway: the map shows the first devices marked, the others not yet.
+  QList<sim::SimCommNode> slow = nodes();
+  slow[1].failures = 3;
+  serve({sim::preCommissioningListening(slow, 150), sim::commissioningListening(nodes(), 3)});
+  const int spots[4][2] = {{300, 120}, {120, 320}, {420, 360}, {700, 280}};
+  for (int i = 0; i < 4; ++i)
+    gProjectDb->execSql("UPDATE devices SET x = ?, y = ? WHERE id = ?",
+                        {spots[i][0], spots[i][1], gDevId[i]});
+  openCommissioningPage();
+  w().resize(1280, 800);
+  startAsVdsTool(3);
+  ASSERT_TRUE(waitFor([] { return gPreCommissioned[1] && gPreCommSensing; }));
+  EXPECT_FALSE(gPreCommissioned[3]);
+  EXPECT_TRUE(gBusy);
+  EXPECT_TRUE(w().btnStopPreComm->isVisible());
+  EXPECT_FALSE(w().btnPreCommManual->isEnabled());
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) {
+    QApplication::processEvents();
+    w().grab().save(QString::fromLocal8Bit(shots) + "/commissioning-run.png");
+  }
+  ASSERT_TRUE(waitForRunEnd());
+  EXPECT_EQ(tagOf(w().btnVDS), 1);
+}
