@@ -3,6 +3,8 @@
 // flags, the ends of each step and the hand-over state the VdS tool reads.
 #include "PreCommWindow.h"
 
+#include <QTimer>
+
 namespace {
 
 class PreCommRun : public PreCommWindow {
@@ -226,4 +228,25 @@ TEST_F(PreCommRun, MapMarksTheDevicesWhileTheyArePreCommissioned) {
   }
   ASSERT_TRUE(waitForRunEnd());
   EXPECT_EQ(tagOf(w().btnVDS), 1);
+}
+
+TEST_F(PreCommRun, StopWhileTheGatewayRestartRuns) {
+  serveWholeRun();
+  dongle.scriptReply("NODE-WCFG-RESTART", "");  // the gateway does not answer
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &w(), [&] {
+    if (!sent().contains("NODE-WCFG-RESTART 11 22 33 00 01 01 08")) return;
+    poll.stop();
+    w().btnStopPreComm->click();
+  });
+  poll.start(20);
+  startAsVdsTool(3);
+  ASSERT_TRUE(waitForRunEnd());
+  EXPECT_EQ(tagOf(w().btnVDS), 2);
+  ASSERT_FALSE(ui().texts().isEmpty());
+  EXPECT_EQ(ui().texts().last(), "Pre-commissioning failed. Please see log on the left for details.");
+  EXPECT_TRUE(logLines().contains("Operation interrupted by user."));
+  EXPECT_EQ(logLines().last(), "Operation failed!");
+  EXPECT_FALSE(sent().contains("KEY-SYNC 11 22 33"));
+  EXPECT_EQ(sniffer.starts(), 0);
 }
