@@ -4,6 +4,7 @@
 #include "PreCommWindow.h"
 
 #include "commissioning/CommissioningRuns.h"
+#include "commissioning/CommissioningGlobals.h"
 #include "dongle/CaptureRing.h"
 
 namespace {
@@ -22,12 +23,14 @@ class CommMonitors : public PreCommWindow {
     w().EnableCommissioningControls(false);
     ASSERT_TRUE(w().StartPreCommSensing(0x11, 0x22, 0x33, 0));
     w().tmrCapturePreCommSniffing->start(1000000);
+    gPreCommIdleTicks = 0;  // ticks the timer ran on its own before do not count
     dongle.clearLog();
   }
   void startComm() {
     ASSERT_TRUE(w().StartCommissioning(network.sync[0], network.sync[1], network.sync[2], 5,
                                        false, 1));
     w().tmrCaptureCommSniffing->start(1000000);
+    gCommIdleTicks = 0;  // the start's progress display let the timer tick on its own
     dongle.clearLog();
   }
   static void push(const QByteArray& line) {
