@@ -10,9 +10,11 @@
 
 #include "commissioning/CommissioningGlobals.h"
 #include "commissioning/forms/CommissioningRunSupport.h"
+#include "commissioning/forms/dlgGtwPreCommU.h"
 #include "commissioning/UploadContext.h"
 #include "design/DesignGlobals.h"
 #include "dongle/RadioRequest.h"
+#include "editor/forms/EditorDialog.h"
 
 namespace {
 
@@ -104,14 +106,12 @@ class PreCommSequence {
 
 bool TfrmMain::ChooseNodeSettings(int& channel, int& s1, int& s2, int& s3) {
   if (nodeSettingsChoice) return nodeSettingsChoice(channel, s1, s2, s3);
-  // The node-settings dialog goes here; until it exists the run addresses
-  // the nodes on the identity of un-commissioned devices.
-  const RadioIdentity defaults = DefaultNodeSettings();
-  channel = defaults.channel;
-  s1 = defaults.sync[0];
-  s2 = defaults.sync[1];
-  s3 = defaults.sync[2];
-  return true;
+  // The dialog shows the configuration's identity and hands back the chosen
+  // one; its result state 2 is the cancel.
+  TdlgGtwPreComm dialog(this);
+  dialog.SetCommSettings(channel, s1, s2, s3, QString());
+  RunModal(dialog);
+  return dialog.GetCommSettings(channel, s1, s2, s3) != 2;
 }
 
 void TfrmMain::btnPreCommClick(QObject* sender) {

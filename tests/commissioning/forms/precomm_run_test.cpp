@@ -3,7 +3,11 @@
 // flags, the ends of each step and the hand-over state the VdS tool reads.
 #include "PreCommWindow.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QTimer>
+
+#include "commissioning/forms/dlgGtwPreCommU.h"
 
 namespace {
 
@@ -113,6 +117,29 @@ TEST_F(PreCommRun, UserLevelOneAsksForTheNodeSettings) {
                        networkSensing()},
                       &missing))
       << missing.constData();
+}
+
+// The real node-settings dialog: it opens on the configuration's identity,
+// and its CANCEL abandons the run before any radio traffic.
+TEST_F(PreCommRun, NodeSettingsDialogOpensOnTheConfigurationsIdentity) {
+  cfgUSRLVL = 1;
+  w().nodeSettingsChoice = nullptr;
+  QList<int> shown;
+  bool driven = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<TdlgGtwPreComm*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    shown = {dialog->cboChannel->currentIndex() + 1, dialog->cboSync1->currentIndex() + 1,
+             dialog->cboSync2->currentIndex() + 1, dialog->cboSync3->currentIndex() + 1};
+    dialog->btnCancel->click();
+    driven = true;
+  });
+  startAsVdsTool(3);
+  EXPECT_TRUE(driven);
+  EXPECT_EQ(shown, QList<int>({5, network.sync[0], network.sync[1], network.sync[2]}));
+  EXPECT_EQ(tagOf(w().btnVDS), 2);
+  EXPECT_TRUE(wire().isEmpty());
+  EXPECT_FALSE(gBusy);
 }
 
 TEST_F(PreCommRun, ShortRunEndsAsDoneAfterTheRestart) {
