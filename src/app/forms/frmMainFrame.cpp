@@ -53,6 +53,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   wireSiteEditing();
   wireEnergyScanPage();
   wireLinkSurveyPage();
+  wireVdsTool();
   wireCommissioning();
   wireDirectCommands();
   wireDiagnostics();
