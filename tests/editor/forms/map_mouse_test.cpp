@@ -148,7 +148,13 @@ TEST_F(MapMouse, DoubleClickOnTheOtherPages) {
   frmHelper->AddDevice(cfgId(), 7, 400, 300);
   frmHelper->AddLink(cfgId(), gDevId[0], gDevId[1], kPrimaryLink, -1);
   w().pcCfg->setActivePage(w().tsCfgCommissioning);
+  // The device operations and the link measurement open their dialogs: closed.
+  setModalRunner([this](QDialog& d) {
+    shown.append(QString::fromLatin1(d.metaObject()->className()));
+    d.close();
+  });
   doubleClick(400, 300);  // a device: its operations, no menu
+  EXPECT_EQ(shown.size(), 1);
   EXPECT_FALSE(menuShown());
   doubleClick(900, 700);
   EXPECT_TRUE(menuShown());
