@@ -103,8 +103,6 @@ bool TfrmMain::MeasureDeviceLinkQuality(int, int, int, int, int, int, int, int, 
   quality = -1;
   return false;
 }
-// The diagnostic report of a record.
-int TfrmMain::DiagnosticReport(int, bool) { return 0; }
 
 // --- dongle management and remote control ----------------------------------
 
