@@ -43,13 +43,13 @@ void TfrmMain::buildDiagnosticPage() {
   btnStopDiag->setVisible(false);
   btnStopDiag->setEnabled(false);
   QV_MAKE(btnrtdiag, QPushButton, tsCfgDiagnostic);
-  styleGlyphButton(btnrtdiag, QStringLiteral("Continuous"),
+  styleGlyphButton(btnrtdiag, QStringLiteral("Continuous diagnostic"),
                    QStringLiteral("Start continuous diagnostic"),
                    DeferredStandardIcon(QStyle::SP_BrowserReload));
   commands->addWidget(btnStartDiag, 1);
-  commands->addWidget(btnrtdiag, 1);
   commands->addWidget(btnStopDiag);
   page->addLayout(commands);
+  page->addWidget(btnrtdiag);
   QV_MAKE(chkDiagLog, QCheckBox, QStringLiteral("Retrieve log"), tsCfgDiagnostic);
   page->addWidget(chkDiagLog);
 

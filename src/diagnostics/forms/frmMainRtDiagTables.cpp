@@ -2,6 +2,7 @@
 // and rendered as rich text (in memory) into its tab; the side tabs drawn
 // upward in the page's two blues; and no visible selection in the tables.
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -24,6 +25,10 @@ void showTable(QTextEdit* edit, Build build) {
   TfrmReportHelper rep;
   build(rep);
   rep.RenderToRichEdit(edit);
+  // The table's top-left corner in view, as after a fresh load.
+  edit->moveCursor(QTextCursor::Start);
+  edit->horizontalScrollBar()->setValue(0);
+  edit->verticalScrollBar()->setValue(0);
   edit->viewport()->repaint();
   Qmx2COM::Wait(kShowWaitMs);
   rep.ResetCounters();
