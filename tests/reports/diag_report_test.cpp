@@ -159,6 +159,20 @@ class DiagReportTest : public DesignTest {
   std::unique_ptr<TfrmReportHelper> m_rep;
 };
 
+// Pixels of a page picture close to a text colour.
+int pixelsLike(const QImage& page, const QColor& colour) {
+  int n = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) +
+              qAbs(c.blue() - colour.blue()) <
+          60)
+        ++n;
+    }
+  return n;
+}
+
 QString cell(const ReportTableData* t, int row, int col) {
   return t ? t->rows.value(row).value(col) : QString();
 }
@@ -395,6 +409,29 @@ TEST_F(DiagReportTest, WrittenToPdf) {
                            "Quorvel diagnostic report"})
     EXPECT_TRUE(all.contains(QLatin1String(text))) << text;
   EXPECT_EQ(m_rep->pdfFileName().left(12), "diag_report_");
+  // The colours on the status page: the poor link's red, the good cells'
+  // green, the UNK cells' orange on the register page.
+  int statusPage = 0, registerPage = 0;
+  for (int p = 1; p <= 6; ++p) {
+    const QString text = pageText(pdf, p);
+    if (statusPage == 0 && text.contains(QStringLiteral("LINKS STATUS"))) statusPage = p;
+    if (registerPage == 0 && text.contains(QStringLiteral("DEVICES REGISTERS"))) registerPage = p;
+  }
+  ASSERT_GT(statusPage, 0);
+  ASSERT_GT(registerPage, statusPage);
+  // At 288 dpi, so that the small table texts have solid strokes.
+  auto picture = [&](int page) {
+    const QString base = env().userDir() + QStringLiteral("page%1").arg(page);
+    runTool(QStringLiteral("pdftoppm"), {"-r", "288", "-f", QString::number(page), "-l",
+                                         QString::number(page), "-png", "-singlefile", pdf, base});
+    return QImage(base + QStringLiteral(".png"));
+  };
+  const QImage status = picture(statusPage);
+  const QImage registers = picture(registerPage);
+  EXPECT_GT(pixelsLike(status, QColor(255, 0, 0)), 0);
+  EXPECT_GT(pixelsLike(status, QColor(0, 128, 0)), 0);
+  EXPECT_GT(pixelsLike(registers, QColor(255, 128, 0)), 0);
+  EXPECT_EQ(pixelsLike(registers, QColor(255, 0, 0)), 0);
 }
 
 }  // namespace

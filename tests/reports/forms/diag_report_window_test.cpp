@@ -9,6 +9,8 @@
 #include <QPrintPreviewWidget>
 #include <QProgressBar>
 
+#include <new>
+
 #include "app/AppGlobals.h"
 #include "diagnostics/forms/DiagWindow.h"
 #include "editor/forms/SiteWindow.h"
@@ -101,6 +103,26 @@ TEST_F(DiagReportWindow, FromCodeTheMarkComesBackInTheTag) {
   w().btnDiagReportClick(nullptr);
   EXPECT_EQ(tagOf(w().btnDiagReport), 1);
   EXPECT_EQ(w().DiagnosticReport(record, false), 1);
+}
+
+TEST_F(DiagReportWindow, AFailureEndsTheRunWithEverythingPutBack) {
+  start();
+  ui().clear();
+  m_dialogs.then<QPrintPreviewDialog>([](QPrintPreviewDialog&) { throw std::bad_alloc(); });
+  w().btnDiagReport->click();
+  ASSERT_EQ(ui().texts().size(), 1);
+  EXPECT_TRUE(ui().texts().first().startsWith("The report requires more memory"));
+  EXPECT_FALSE(gReportRunning);
+  EXPECT_TRUE(pageControlsEnabled());
+  EXPECT_EQ(w().pbOperation->value(), 0);
+  // The build itself fails: its message, and everything back.
+  ui().clear();
+  gProjectDb->execSql("DROP TABLE diagnostic_device_reg");
+  w().btnDiagReport->click();
+  EXPECT_EQ(m_dialogs.shown(), 1);
+  EXPECT_EQ(ui().texts().size(), 1);
+  EXPECT_FALSE(gReportRunning);
+  EXPECT_TRUE(pageControlsEnabled());
 }
 
 }  // namespace
