@@ -282,6 +282,46 @@ TEST_F(RtDiag, AFailingPassEndsTheRun) {
   EXPECT_EQ(ui().texts(), QStringList{QStringLiteral("Diagnostic ended.")});
 }
 
+TEST_F(RtDiag, AnAnswerThatCannotBeDecodedEndsTheRun) {
+  // A slot line of the gateway's form whose bytes are no hex text.
+  const QByteArray garbled = "OK RX FRAME  : 371F" + QByteArray::number(kGateway, 16)
+                                                         .toUpper()
+                                                         .rightJustified(2, '0') +
+                             QByteArray(104, 'Z');
+  afterPass = [this, garbled](int pass) {
+    if (pass == 1) dongle.scriptReply("SEND", "[NETSTAT: 05]\r\n" + garbled + "\r\n[OK]\r\n");
+    if (pass > 1) stopNow();  // never for ever
+  };
+  runContinuous();
+  EXPECT_EQ(m_passes, 1);
+  EXPECT_TRUE(m_endLog.split(u'\n').contains(
+      QStringLiteral("WARNING! Error decoding information. Retry diagnostic.")))
+      << m_endLog.toStdString();
+  EXPECT_EQ(commandsStarting("NET-LEAVE"), 1);
+  EXPECT_FALSE(gDiagRunning);
+}
+
+TEST_F(RtDiag, TheSideTabsInTheirTwoBlues) {
+  w().sbCfg->setVisible(false);
+  w().sbrtdiag->setVisible(true);
+  w().pgrtdiag->setActivePage(w().TabSheet2);
+  QApplication::processEvents();
+  OwnerTabBar* bar = w().pgrtdiag->ownerTabBar();
+  EXPECT_EQ(bar->tabText(0), " LINKS ");
+  EXPECT_EQ(bar->tabText(1), " DEVICES ");
+  const QImage tabs = bar->grab().toImage();
+  // A point of each tab away from its caption.
+  const QPoint active = bar->tabRect(0).topLeft() + QPoint(bar->tabRect(0).width() - 4, 4);
+  const QPoint other = bar->tabRect(1).topLeft() + QPoint(bar->tabRect(1).width() - 4, 4);
+  EXPECT_EQ(tabs.pixelColor(active * tabs.devicePixelRatio()), QColor(167, 205, 240));
+  EXPECT_EQ(tabs.pixelColor(other * tabs.devicePixelRatio()), QColor(196, 221, 255));
+  int dark = 0;  // the caption's pixels
+  for (int y = bar->tabRect(0).top(); y <= bar->tabRect(0).bottom(); ++y)
+    for (int x = bar->tabRect(0).left(); x <= bar->tabRect(0).right(); ++x)
+      dark += tabs.pixelColor(x, y).lightness() < 80 ? 1 : 0;
+  EXPECT_GT(dark, 20);
+}
+
 TEST_F(RtDiag, PreconditionsStartNothing) {
   w().edtCfgSync2->clear();
   runContinuous();
