@@ -88,8 +88,8 @@ void TfrmMain::PreCommissioningFailed(const QString& reason) {
 }
 
 // The pre-commissioning run and the operations of the map's device dialog.
+// RunPreCommWizard: commissioning/forms/frmMainPreCommWizard.cpp.
 void TfrmMain::btnPreCommClick(QObject*) {}
-bool TfrmMain::RunPreCommWizard() { return false; }
 bool TfrmMain::StartCommissioning(int, int, int, int, bool, int) { return false; }
 void TfrmMain::RssiTest(int, bool, int, int, int, int) {}
 void TfrmMain::ConfigureModule(int, int, int, int, int, int, QString&) {}
