@@ -46,26 +46,6 @@ void TdlgGtwPrecWizard::buildLinkControls(QWidget* panel) {
     if (selected && col == 0) placeSurveyIcon();
   });
   layout->addWidget(sglinks);
-  auto* row = new QHBoxLayout;
-  const auto button = [panel](QPushButton*& member, const char* name, const QString& caption,
-                              const QString& hint) {
-    member = new QPushButton(caption, panel);
-    member->setObjectName(QLatin1String(name));
-    member->setToolTip(hint);
-    member->setAutoDefault(false);
-    member->setMinimumSize(90, 34);
-    return member;
-  };
-  row->addWidget(button(btnScanStart, "btnScanStart", QStringLiteral(" START "),
-                        QStringLiteral("Start survey")));
-  row->addWidget(button(btnScanStop, "btnScanStop", QStringLiteral(" STOP "),
-                        QStringLiteral("Stop survey")));
-  row->addWidget(button(btnClear, "btnClear", QStringLiteral("CLEAR"),
-                        QStringLiteral("Clear survey results")));
-  row->addStretch(1);
-  layout->addLayout(row);
-  btnScanStop->setVisible(false);
-
   pnlimgsurvey = new QWidget(panel);
   pnlimgsurvey->setObjectName(QStringLiteral("pnlimgsurvey"));
   pnlimgsurvey->setFixedSize(28, 28);
@@ -80,6 +60,23 @@ void TdlgGtwPrecWizard::buildLinkControls(QWidget* panel) {
   panel->setVisible(false);
 }
 
+void TdlgGtwPrecWizard::buildLinkButtons(QHBoxLayout* row) {
+  const auto button = [this, row](QPushButton*& member, const char* name, const QString& caption,
+                                  const QString& hint) {
+    member = new QPushButton(caption, this);
+    member->setObjectName(QLatin1String(name));
+    member->setToolTip(hint);
+    member->setAutoDefault(false);
+    member->setMinimumSize(90, 34);
+    member->setVisible(false);
+    row->addWidget(member);
+  };
+  button(btnScanStart, "btnScanStart", QStringLiteral(" START "), QStringLiteral("Start survey"));
+  // STOP also ends "Un-commission all nodes".
+  button(btnScanStop, "btnScanStop", QStringLiteral(" STOP "), QStringLiteral("Stop survey"));
+  button(btnClear, "btnClear", QStringLiteral("CLEAR"), QStringLiteral("Clear survey results"));
+}
+
 void TdlgGtwPrecWizard::fillLinkGrid() {
   m_links = PrecLinkTable();
   TfrmMain::InitGrid(sglinks, 4);
@@ -88,7 +85,8 @@ void TdlgGtwPrecWizard::fillLinkGrid() {
   TfrmMain::SetGridColumn(sglinks, 2, Translate(QStringLiteral("TO")), 180);
   TfrmMain::SetGridColumn(sglinks, 3, Translate(QStringLiteral("Q")),
                           qMax(40, sglinks->width() - 24 - 180 - 180 - 24));
-  sglinks->setRowCount(static_cast<int>(m_links.size()) + 1);
+  // Without links the grid keeps its one empty row under the header.
+  sglinks->setRowCount(qMax(2, static_cast<int>(m_links.size()) + 1));
   for (const PrecLink& l : m_links) {
     sglinks->setCell(0, l.row, QString::number(l.row));
     sglinks->setCell(1, l.row, PrecLinkEndText(l.fatherIndex, l.fatherAddress, l.fatherType));

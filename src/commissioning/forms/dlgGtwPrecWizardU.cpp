@@ -207,6 +207,8 @@ void TdlgGtwPrecWizard::buildPage() {
   btnNext->setMinimumSize(64, 34);
   btnNext->setAutoDefault(false);
   buttons->addWidget(btnOk);
+  buttons->addSpacing(20);
+  buildLinkButtons(buttons);
   buttons->addStretch(1);
   buttons->addWidget(btnSkip);
   buttons->addWidget(btnNext);

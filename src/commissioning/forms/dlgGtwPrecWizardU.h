@@ -8,6 +8,7 @@
 
 class DialogProgress;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -144,6 +145,7 @@ class TdlgGtwPrecWizard : public QDialog {
   void buildPage();
   void buildOldNetworkPanel(QWidget* parent);
   void buildLinkControls(QWidget* parent);
+  void buildLinkButtons(QHBoxLayout* row);
   void FormCreate();
   void setControlsForStep();
   void chooseMethod(int option);
