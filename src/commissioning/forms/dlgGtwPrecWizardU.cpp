@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -231,6 +233,7 @@ void TdlgGtwPrecWizard::buildOldNetworkPanel(QWidget* panel) {
       member->addItem(hex ? QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper()
                           : QString::number(v));
     member->setCurrentIndex(-1);
+    member->setFixedWidth(hex ? 64 : 60);
     return member;
   };
   const auto label = [panel](const char* text) { return FormBuilder::fieldLabel(QLatin1String(text), panel); };
@@ -239,6 +242,7 @@ void TdlgGtwPrecWizard::buildOldNetworkPanel(QWidget* panel) {
   sync->addWidget(box(cboOtherDcSync1, "cboOtherDcSync1", 1, kSyncItems, true));
   sync->addWidget(box(cboOtherDcSync2, "cboOtherDcSync2", 1, kSyncItems, true));
   sync->addWidget(box(cboOtherDcSync3, "cboOtherDcSync3", 1, kSyncItems, true));
+  sync->addStretch(1);
   grid->addLayout(sync, 0, 1);
   grid->addWidget(label("Channels:"), 1, 0);
   auto* channels = new QHBoxLayout;
@@ -375,6 +379,7 @@ void TdlgGtwPrecWizard::ShowStep() {
                  PrecPictureFile(name));
   }
   lblStep->setText(PrecStepLabel(Step, UncommissionAll));
+  if (PrecControlsFor(Step, UncommissionAll).uncToolLarge) placeLargeToolButton();
   if (Step == 1) {
     btnNext->setVisible(false);
     btnOption1->setText(QStringLiteral("[ A ]"));
@@ -382,6 +387,22 @@ void TdlgGtwPrecWizard::ShowStep() {
     btnOption3->setText(QStringLiteral("[ C ]"));
     for (QPushButton* b : {btnOption1, btnOption2, btnOption3}) b->setVisible(true);
   }
+}
+
+void TdlgGtwPrecWizard::placeLargeToolButton() {
+  // The page text leaves blank lines after its first paragraph for the button.
+  const QTextBlock first = memNotes->document()->firstBlock();
+  QTextBlock next = first.next();
+  while (next.isValid() && next.text().trimmed().isEmpty()) next = next.next();
+  if (!next.isValid()) return;
+  QTextCursor end(first);
+  end.movePosition(QTextCursor::EndOfBlock);
+  const int gapTop = memNotes->cursorRect(end).bottom();
+  const int gapBottom = memNotes->cursorRect(QTextCursor(next)).top();
+  const QPoint origin = memNotes->viewport()->mapTo(memNotes, QPoint(0, 0));
+  const int height = qMin(40, qMax(24, gapBottom - gapTop - 8));
+  btnunc2->setGeometry((memNotes->width() - 240) / 2, origin.y() + (gapTop + gapBottom - height) / 2,
+                       240, height);
 }
 
 void TdlgGtwPrecWizard::setControlsForStep() {

@@ -149,6 +149,7 @@ class TdlgGtwPrecWizard : public QDialog {
   void FormCreate();
   void setControlsForStep();
   void chooseMethod(int option);
+  void placeLargeToolButton();
   QList<QComboBox*> oldNetworkBoxes() const;
   void clearOldNetwork();
   void fillLinkGrid();

@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
 #include "app/Settings.h"
@@ -73,6 +76,10 @@ class PrecWizard : public SimLinkTest {
     gComPort = kCom;
     design();
     dongle.clearLog();
+    for (const char* name : {"img4", "img5", "img10", "img12", "img13"}) {
+      const QString file = PrecPictureFile(QLatin1String(name));
+      QFile::copy(shippedRes(file), QDir(env.resDir()).filePath(file));
+    }
   }
   void open(TdlgGtwPrecWizard& w) {
     w.Init(7, configuration(), 4);
@@ -211,9 +218,24 @@ TEST_F(PrecWizard, MethodBByHandThroughTheSimulatedDongle) {
   w.btnNext->click();
   EXPECT_EQ(w.Step, 11);
   EXPECT_TRUE(w.btnunc2->isVisible());
+  // The large tool button lies in the page text's blank lines, over no words.
+  const QRect button = w.btnunc2->geometry();
+  QTextCursor words(w.memNotes->document()->findBlockByNumber(0));
+  words.movePosition(QTextCursor::EndOfBlock);
+  EXPECT_GT(button.top(), w.memNotes->cursorRect(words).bottom());
+  const QTextBlock after = w.memNotes->document()->findBlockByNumber(6);
+  ASSERT_TRUE(after.text().startsWith("You can close the tool"));
+  EXPECT_LT(button.bottom(), w.memNotes->cursorRect(QTextCursor(after)).top());
   shot(w, "11");
   w.btnNext->click();
   EXPECT_EQ(w.Step, 14);
+}
+
+TEST_F(PrecWizard, EveryPageShowsItsShippedPicture) {
+  TdlgGtwPrecWizard w;
+  open(w);
+  for (const QLabel* holder : w.pictures) EXPECT_FALSE(holder->pixmap().isNull()) << qPrintable(holder->objectName());
+  EXPECT_FALSE(w.img->pixmap().isNull());
 }
 
 TEST_F(PrecWizard, MethodCShowsItsOnlyPageAndClosesWithoutStart) {
