@@ -83,8 +83,8 @@ void TdlgGtwPrecWizard::fillLinkGrid() {
   TfrmMain::SetGridColumn(sglinks, 0, Translate(QStringLiteral("N.")), 24);
   TfrmMain::SetGridColumn(sglinks, 1, Translate(QStringLiteral("FROM")), 180);
   TfrmMain::SetGridColumn(sglinks, 2, Translate(QStringLiteral("TO")), 180);
-  TfrmMain::SetGridColumn(sglinks, 3, Translate(QStringLiteral("Q")),
-                          qMax(40, sglinks->width() - 24 - 180 - 180 - 24));
+  TfrmMain::SetGridColumn(sglinks, 3, Translate(QStringLiteral("Q")), 40);
+  fitQualityColumn();
   // Without links the grid keeps its one empty row under the header.
   sglinks->setRowCount(qMax(2, static_cast<int>(m_links.size()) + 1));
   for (const PrecLink& l : m_links) {
@@ -93,6 +93,11 @@ void TdlgGtwPrecWizard::fillLinkGrid() {
     sglinks->setCell(2, l.row, PrecLinkEndText(l.childIndex, l.childAddress, l.childType));
     sglinks->setCell(kQualityColumn, l.row, QString());
   }
+}
+
+void TdlgGtwPrecWizard::fitQualityColumn() {
+  const int rest = sglinks->viewport()->width() - 24 - 180 - 180 - 6;
+  sglinks->setColWidth(kQualityColumn, qMax(40, rest));
 }
 
 bool TdlgGtwPrecWizard::sglinksSelectCell(int row) const {

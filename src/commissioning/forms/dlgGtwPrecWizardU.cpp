@@ -414,6 +414,10 @@ void TdlgGtwPrecWizard::setControlsForStep() {
   btnSkip->setVisible(c.skip);
   pnlautounc->setVisible(c.oldNetwork);
   sglinks->parentWidget()->setVisible(c.links);
+  if (c.links) {
+    layout()->activate();
+    fitQualityColumn();
+  }
   btnScanStart->setVisible(c.links);
   btnClear->setVisible(c.links);
   btnScanStop->setVisible(false);

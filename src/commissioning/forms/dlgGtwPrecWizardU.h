@@ -153,6 +153,8 @@ class TdlgGtwPrecWizard : public QDialog {
   QList<QComboBox*> oldNetworkBoxes() const;
   void clearOldNetwork();
   void fillLinkGrid();
+  // Column Q takes the rest of the grid's width.
+  void fitQualityColumn();
   void measureRow(int row, bool automatic);
   void placeSurveyIcon();
   QPixmap unknownIcon() const;
