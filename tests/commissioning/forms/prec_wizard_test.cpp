@@ -26,6 +26,7 @@
 #include "dongle/DongleGlobals.h"
 #include "sim/SimLink.h"
 #include "sim/SimSurvey.h"
+#include "support/DialogLayout.h"
 #include "support/PackedChannels.h"
 
 using sim::SimDevice;
@@ -229,6 +230,43 @@ TEST_F(PrecWizard, MethodBByHandThroughTheSimulatedDongle) {
   shot(w, "11");
   w.btnNext->click();
   EXPECT_EQ(w.Step, 14);
+}
+
+// Every page of the three methods, in the program's look: nothing outside
+// the form, cut or lying over another control.
+TEST_F(PrecWizard, NoPageClipsItsControls) {
+  ProgramLookScope look;
+  cfgVDSVER = true;  // the widest old-network panel
+  QStringList faults;
+  const auto check = [&faults](TdlgGtwPrecWizard& w) {
+    QApplication::processEvents();
+    for (const QString& f : layoutFaults(w)) faults << QString::number(w.Step) + ": " + f;
+  };
+  for (int option = 1; option <= 3; ++option) {
+    TdlgGtwPrecWizard w;
+    open(w);
+    check(w);
+    if (option == 1) w.btnOption1->click();
+    if (option == 2) w.btnOption2->click();
+    if (option == 3) w.btnOption3->click();
+    check(w);
+    while (option != 3 && w.Step < kPrecStepCount) {
+      if (w.Step == 3) {
+        fillOldNetwork(w);
+        for (QComboBox* b : {w.cboOtherDcChannel3, w.cboOtherDcChannel4, w.cboOtherDcChannel5})
+          b->setCurrentIndex(16);
+        check(w);
+      }
+      if (w.btnSkip->isVisible()) {
+        ui.answer(mrYes);
+        w.btnSkip->click();
+      } else {
+        w.btnNext->click();
+      }
+      check(w);
+    }
+  }
+  EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join('\n'));
 }
 
 TEST_F(PrecWizard, EveryPageShowsItsShippedPicture) {
