@@ -276,6 +276,114 @@ TEST_F(PrecWizard, EveryPageShowsItsShippedPicture) {
   EXPECT_FALSE(w.img->pixmap().isNull());
 }
 
+TEST_F(PrecWizard, StepNineTriesAModuleAfterTheSensor) {
+  TdlgGtwPrecWizard w;
+  open(w);
+  w.btnOption2->click();
+  w.btnNext->click();
+  fillOldNetwork(w);
+  for (int step = 3; step < 9; ++step) {
+    if (w.btnSkip->isVisible()) {
+      ui.answer(mrYes);
+      w.btnSkip->click();
+    } else {
+      w.btnNext->click();
+    }
+  }
+  ASSERT_EQ(w.Step, 9);
+  SimDevice mcp;
+  mcp.type = kTypeMcp;
+  mcp.address = 0;
+  add(mcp);
+  dongle.clearLog();
+  w.btnNext->click();
+  EXPECT_EQ(w.Step, 10);
+  EXPECT_EQ(sent("NODE-UNCOMM"), (QList<QByteArray>{"NODE-UNCOMM 11 22 33 00 00 00",
+                                                    "NODE-UNCOMM 11 22 33 00 01 00"}));
+}
+
+// The 130 s wait of the automatic un-commissioning passes at a higher clock
+// speed while the bar stands at 40.
+class FastLongWait {
+ public:
+  explicit FastLongWait(TdlgGtwPrecWizard& w) {
+    QObject::connect(&m_timer, &QTimer::timeout, [&w] {
+      const int speed = w.pbOperation->value() == 40 ? 2000 : 10;
+      if (Clock::speed() != speed) Clock::setSpeed(speed);
+    });
+    m_timer.start(1);
+  }
+  ~FastLongWait() { Clock::setSpeed(10); }
+
+ private:
+  QTimer m_timer;
+};
+
+TEST_F(PrecWizard, MethodBAutomaticGoesFromStepThreeToTen) {
+  // The old network's gateway and backup node already answer as un-commissioned.
+  SimDevice gateway;
+  gateway.type = kTypeGateway;
+  gateway.address = 7;
+  add(gateway);
+  SimDevice backup;
+  backup.type = kTypePtir;
+  backup.address = 5;
+  add(backup);
+  cfgCOCDIW = false;  // the configuration's values stay selected
+  TdlgGtwPrecWizard w;
+  open(w);
+  w.btnOption2->click();
+  w.btnNext->click();
+  ASSERT_EQ(w.Step, 3);
+  EXPECT_EQ(w.cboOtherDcBkLoopAdd->currentText(), "5");
+  FastLongWait fast(w);
+  w.btnNext->click();
+  EXPECT_EQ(w.Step, 10);
+  EXPECT_EQ(ui.texts(), QStringList{"Gateway and backup node un-commissioned!\r\n\r\n"
+                                    "Warning! Power OFF and ON gateway!"});
+  EXPECT_TRUE(sent("NODE-UNCOMM").isEmpty());
+  EXPECT_TRUE(w.btnOk->isEnabled());
+  EXPECT_EQ(w.pbOperation->value(), 0);
+  shot(w, "10");
+}
+
+TEST_F(PrecWizard, ToolAndReportOpenWithTheMethodsIdentity) {
+  TdlgGtwPrecWizard w;
+  open(w);
+  QList<QList<int>> tools;
+  w.uncTool = [&tools](QWidget*, int s1, int s2, int s3, const int channels[5]) {
+    tools << QList<int>{s1, s2, s3, channels[0], channels[1], channels[2], channels[3], channels[4]};
+  };
+  int reports = 0;
+  w.configurationReport = [&w, &reports] {
+    ++reports;
+    EXPECT_FALSE(w.btnOk->isEnabled());
+    EXPECT_EQ(w.pbOperation->value(), 50);
+  };
+  w.btnOption1->click();
+  ASSERT_TRUE(w.btnUncTool->isVisible());
+  w.btnUncTool->click();
+  w.btnNext->click();
+  ASSERT_TRUE(w.btnunc2->isVisible());
+  w.btnunc2->click();
+  w.btnCfgReport->click();
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(w.btnOk->isEnabled());
+  TdlgGtwPrecWizard b;
+  open(b);
+  b.uncTool = w.uncTool;
+  b.btnOption2->click();
+  b.btnNext->click();
+  fillOldNetwork(b);
+  ui.answer(mrYes);
+  b.btnSkip->click();
+  ASSERT_EQ(b.Step, 4);
+  EXPECT_TRUE(b.btnUncTool->isVisible());
+  b.btnUncTool->click();
+  const QList<int> fresh{0x11, 0x22, 0x33, 0, 0, 0, 0, 0};
+  EXPECT_EQ(tools, (QList<QList<int>>{fresh, fresh, {2, 2, 2, 2, 2, 0, 0, 0}}));
+}
+
 TEST_F(PrecWizard, MethodCShowsItsOnlyPageAndClosesWithoutStart) {
   TdlgGtwPrecWizard w;
   open(w);
