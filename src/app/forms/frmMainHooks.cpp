@@ -52,8 +52,7 @@ void TfrmMain::CreateSurveyFromLink(int, int, int) {}
 void TfrmMain::btnLocLinkQeditClick(QObject*) {}
 // The link-quality measurement between a link's two devices.
 bool TfrmMain::MeasureCfgLinkQuality(int, bool) { return false; }
-// The device operations of the COMMISSIONING page's map.
-bool TfrmMain::ManualDeviceOperations(int) { return false; }
+// ManualDeviceOperations: commissioning/forms/frmMainManualDevice.cpp.
 
 // --- commissioning runs --------------------------------------------------------
 
@@ -93,16 +92,7 @@ void TfrmMain::btnPreCommClick(QObject*) {}
 bool TfrmMain::StartCommissioning(int, int, int, int, bool, int) { return false; }
 void TfrmMain::RssiTest(int, bool, int, int, int, int) {}
 void TfrmMain::ConfigureModule(int, int, int, int, int, int, QString&) {}
-// The link measurement between two design devices.
-bool TfrmMain::MeasureDeviceLinkQuality(int, int, int, int, int, int, int, int, int, int, int,
-                                        bool& measured, QString& resultText, int& rssi,
-                                        int& quality, QLabel*) {
-  measured = false;
-  resultText.clear();
-  rssi = -1;
-  quality = -1;
-  return false;
-}
+// MeasureDeviceLinkQuality: survey/forms/frmMainDeviceLinkQuality.cpp.
 // The diagnostic report of a record.
 int TfrmMain::DiagnosticReport(int, bool) { return 0; }
 
