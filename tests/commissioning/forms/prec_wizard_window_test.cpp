@@ -11,6 +11,7 @@
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "editor/forms/EditorDialog.h"
+#include "sim/SimSurvey.h"
 
 namespace {
 
@@ -90,6 +91,35 @@ TEST_F(PrecWizardWindow, RetrieveLogUncheckedDuringUncommissionAllAndRestored) {
   EXPECT_TRUE(w().chkDiagLog->isChecked());
   EXPECT_EQ(ui().texts(), QStringList{"Un-commission of all nodes cannot be performed (status of "
                                       "network is not available)."});
+}
+
+// START with the main window's own link measurement, unattended, through
+// the simulated dongle's survey.
+TEST_F(PrecWizardWindow, StartMeasuresTheLinksThroughTheDongle) {
+  sim::SimSurvey survey;
+  survey.install(dongle);
+  addDevices({{kTypePtir, 4}});
+  frmHelper->InsertLink(1, gDevId[0], gDevId[1], kPrimaryLink, -1);
+  openCommissioningPage();
+  ASSERT_EQ(gLinkCount, 1);
+  dongle.clearLog();
+  QString quality;
+  run([&quality](TdlgGtwPrecWizard& wizard) {
+    wizard.show();
+    wizard.btnOption1->click();
+    wizard.btnNext->click();
+    wizard.btnNext->click();
+    ASSERT_EQ(wizard.Step, 14);
+    wizard.btnScanStart->click();
+    quality = wizard.sglinks->cell(3, 1);
+    shot(wizard, "14_measured");
+    wizard.btnOk->click();
+  });
+  EXPECT_EQ(quality, "3");
+  EXPECT_EQ(survey.starts(), 1);
+  bool surveyed = false;
+  for (const QByteArray& t : dongle.commandTexts()) surveyed = surveyed || t.startsWith("SURVEY ");
+  EXPECT_TRUE(surveyed) << dongle.commandTexts().join('|').constData();
 }
 
 }  // namespace
