@@ -35,6 +35,4 @@ QList<int> UncommissionAllNodes(int deviceCount) {
   return nodes;
 }
 
-int UncommissionAllProgress(int done, int total) {
-  return total > 0 ? done * 80 / total + 10 : 10;
-}
+int UncommissionAllProgress(int done, int total) { return total > 0 ? done * 80 / total + 10 : 10; }

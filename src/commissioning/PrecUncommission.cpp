@@ -65,9 +65,9 @@ bool uncommissionGateway(PrecWizardHost& host, const OldNetwork& net, bool gatew
     if (joinAllowed) {
       progress(host, 5);
       int channel = -1;
-      if (frmHelper->NetJoin(channel, errorText, true, false, false, net.channel[0],
-                             net.channel[1], net.channel[2], net.channel[3], net.channel[4],
-                             net.sync[0], net.sync[1], net.sync[2]))
+      if (frmHelper->NetJoin(channel, errorText, true, false, false, net.channel[0], net.channel[1],
+                             net.channel[2], net.channel[3], net.channel[4], net.sync[0],
+                             net.sync[1], net.sync[2]))
         joined = channel;
     }
     progress(host, 10);
@@ -107,9 +107,8 @@ bool uncommissionBackupNode(PrecWizardHost& host, const OldNetwork& net, QString
     progress(host, 70);
     int channel = -1;
     for (int i = 0; i < channelCount && channel < 0; ++i)
-      if (frmHelper->UncommissionNode(type, net.sync[0], net.sync[1], net.sync[2],
-                                      net.channel[i], net.backup + kQuiet, QString(), nullptr,
-                                      errorText))
+      if (frmHelper->UncommissionNode(type, net.sync[0], net.sync[1], net.sync[2], net.channel[i],
+                                      net.backup + kQuiet, QString(), nullptr, errorText))
         channel = net.channel[i];
     if (channel >= 0) {
       progress(host, 75);
@@ -147,8 +146,7 @@ bool AutoUncommission(PrecWizardHost& host, const OldNetwork& net, bool gatewayO
     progress(host, 5);
     gatewayDone = answersUncommissioned(host, kTypeGateway, net.gateway, errorText);
   }
-  if (!gatewayDone &&
-      !uncommissionGateway(host, net, gatewayOnly, joinAllowed, errorText)) {
+  if (!gatewayDone && !uncommissionGateway(host, net, gatewayOnly, joinAllowed, errorText)) {
     frmHelper->ShowError(t("Un-commissioning of gateway failed:") + kBlank + errorText);
     return false;
   }
@@ -186,8 +184,8 @@ bool SendNetworkRequest(PrecWizardHost& host, const OldNetwork& net, const QList
   }
   if (!frmHelper->ReadNetStatus2(payload.constData(), static_cast<int>(payload.size()),
                                  expected.constData(), static_cast<int>(expected.size()),
-                                 net.sync[0], net.sync[1], net.sync[2], net.channel[0],
-                                 net.gateway, errorText, override))
+                                 net.sync[0], net.sync[1], net.sync[2], net.channel[0], net.gateway,
+                                 errorText, override))
     return false;
   host.startTicks();
   return true;
@@ -256,8 +254,8 @@ bool UncommissionAllNodes(PrecWizardHost& host, const OldNetwork& net, int devic
     host.addLog(t("Diagnostic ended."));
     if (state == kDiagRunPartial) {
       if (frmHelper->AskYesNo(t("Some links or devices information are not available.") + kBreak +
-                              t("The un-commission of all the nodes is not guaranteed.") +
-                              kBlank + t("Do you want to continue?")) != mrYes)
+                              t("The un-commission of all the nodes is not guaranteed.") + kBlank +
+                              t("Do you want to continue?")) != mrYes)
         return false;
       diagnosed = true;
       report = false;  // no record to report on
@@ -274,8 +272,9 @@ bool UncommissionAllNodes(PrecWizardHost& host, const OldNetwork& net, int devic
       text = TfrmHelper::DeviceTypeName(kTypeGateway) + QStringLiteral(": ") +
              t("Version check failed!");
     else
-      text = t("Un-commission of all nodes cannot be performed (status of network is not "
-               "available).");
+      text =
+          t("Un-commission of all nodes cannot be performed (status of network is not "
+            "available).");
     end.dismiss();
     frmHelper->ProgressSet(0, host.progressView());
     if (ProgressView* view = host.progressView()) view->setCaption(QString());

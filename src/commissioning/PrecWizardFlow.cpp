@@ -72,7 +72,8 @@ QString automaticPage(bool uncommissionAll, bool cocdiw) {
                  kBreak +
                  t("You should select the SYNC WORD, CHANNELS, ADDRESSES of gateway and backup "
                    "node of the old network.");
-  if (!cocdiw) text += QLatin1Char(' ') + t("As default, they are set as the current configuration.");
+  if (!cocdiw)
+    text += QLatin1Char(' ') + t("As default, they are set as the current configuration.");
   return text + kBreak + dongleNearGateway() + kBreak +
          t("The procedure takes 3 minutes. If the operation fails you can use the skip button to "
            "perform the manual un-commissioning.");
@@ -288,7 +289,8 @@ OldNetwork OldNetworkValues(const OldNetworkFields& fields, const QList<int>& of
   for (int i = 0; i < 5; ++i) n.channel[i] = fields.channel[i] + 1;
   n.gateway = fields.gateway + 1;
   n.backup = fields.backup + 1;
-  if (fields.type >= 0 && fields.type < offeredTypes.size()) n.backupType = offeredTypes.at(fields.type);
+  if (fields.type >= 0 && fields.type < offeredTypes.size())
+    n.backupType = offeredTypes.at(fields.type);
   return n;
 }
 

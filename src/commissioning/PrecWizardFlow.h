@@ -42,15 +42,15 @@ int PrecNextStep(int step, PrecButton button, bool freshInstallation, bool sks13
 
 // What a page shows besides its text and picture.
 struct PrecPageControls {
-  bool next = true;          // btnNext
-  bool skip = false;         // btnSkip
-  bool oldNetwork = false;   // pnlautounc, the old network's fields
-  bool links = false;        // sglinks, START and Clear
-  bool cover = false;        // Panel33 over the report and tool buttons
-  bool uncTool = false;      // btnUncTool, the small tool button
-  bool uncToolLarge = false; // btnunc2, over the page text
-  bool uncAll = false;       // btnuncall
-  bool methods = false;      // the three method buttons (step 1)
+  bool next = true;           // btnNext
+  bool skip = false;          // btnSkip
+  bool oldNetwork = false;    // pnlautounc, the old network's fields
+  bool links = false;         // sglinks, START and Clear
+  bool cover = false;         // Panel33 over the report and tool buttons
+  bool uncTool = false;       // btnUncTool, the small tool button
+  bool uncToolLarge = false;  // btnunc2, over the page text
+  bool uncAll = false;        // btnuncall
+  bool methods = false;       // the three method buttons (step 1)
 };
 PrecPageControls PrecControlsFor(int step, bool uncommissionAll);
 

@@ -23,7 +23,7 @@ using sim::SimNetwork;
 namespace {
 
 constexpr int kNormalSpeed = 10;  // SimLinkTest's speed
-constexpr int kFastSpeed = 400;  // program time while nothing but a wait runs
+constexpr int kFastSpeed = 400;   // program time while nothing but a wait runs
 // The tick waits step by 500 ms; a wait step must stay near that length.
 constexpr int kTickSpeed = 40;
 
@@ -141,7 +141,8 @@ class PrecUncommission : public SimLinkTest {
   QList<QByteArray> joinsAndLeaves() const {
     QList<QByteArray> out;
     for (const QByteArray& t : dongle.commandTexts())
-      if (t.startsWith("NET-JOIN") || t.startsWith("NET-LEAVE")) out << t.left(t.indexOf(' ') < 0 ? t.size() : t.indexOf(' '));
+      if (t.startsWith("NET-JOIN") || t.startsWith("NET-LEAVE"))
+        out << t.left(t.indexOf(' ') < 0 ? t.size() : t.indexOf(' '));
     return out;
   }
   // The old gateway running its network, with the answers that un-commission it.
@@ -164,7 +165,8 @@ class PrecUncommission : public SimLinkTest {
   RecordingHost host;
 };
 
-TEST_F(PrecUncommission, GatewayAlreadyUncommissionedWaitsThenTakesTheBackupNodeOnItsSecondChannel) {
+TEST_F(PrecUncommission,
+       GatewayAlreadyUncommissionedWaitsThenTakesTheBackupNodeOnItsSecondChannel) {
   add(device(0, 9, 0, 0x11, 0x22, 0x33));
   SimDevice backup = device(1, 12, 6);  // answers on the old network's second channel only
   add(backup);
@@ -173,8 +175,8 @@ TEST_F(PrecUncommission, GatewayAlreadyUncommissionedWaitsThenTakesTheBackupNode
   EXPECT_GE(Clock::nowMs() - started, 130000);
   EXPECT_TRUE(sent("SEND 01").isEmpty());
   EXPECT_TRUE(joinsAndLeaves().isEmpty());
-  EXPECT_EQ(sent("NODE-UNCOMM"), (QList<QByteArray>{"NODE-UNCOMM AA BB CC 05 00 0C",
-                                                    "NODE-UNCOMM AA BB CC 06 00 0C"}));
+  EXPECT_EQ(sent("NODE-UNCOMM"),
+            (QList<QByteArray>{"NODE-UNCOMM AA BB CC 05 00 0C", "NODE-UNCOMM AA BB CC 06 00 0C"}));
   ASSERT_EQ(sent("NODE-WCFG-RESTART").size(), 1);
   EXPECT_TRUE(sent("NODE-WCFG-RESTART").first().startsWith("NODE-WCFG-RESTART AA BB CC 06 00 0C"));
   EXPECT_EQ(at(12).channel, 0);
@@ -191,7 +193,8 @@ TEST_F(PrecUncommission, RunningGatewayIsUncommissionedThroughItsJoinedNetwork) 
   EXPECT_TRUE(AutoUncommission(host, net, false));
   const QList<QByteArray> frames = sent("SEND 01");
   ASSERT_EQ(frames.size(), 2);
-  EXPECT_TRUE(frames.at(0).endsWith("09 00 0A 01 00 00 80 09 00 09 01 00 00")) << frames.at(0).constData();
+  EXPECT_TRUE(frames.at(0).endsWith("09 00 0A 01 00 00 80 09 00 09 01 00 00"))
+      << frames.at(0).constData();
   EXPECT_TRUE(frames.at(1).endsWith("09 00 11")) << frames.at(1).constData();
   EXPECT_TRUE(frames.at(0).startsWith("SEND 01 05 ")) << frames.at(0).constData();
   // Joined, left after the reset and once more at the end of the gateway step.
@@ -243,10 +246,12 @@ TEST_F(PrecUncommission, BackupNodeRetryQuestionAndTheChannelsVdsverAdds) {
   const QStringList texts = ui.texts();
   ASSERT_EQ(texts.size(), 5);
   EXPECT_TRUE(texts.at(0).startsWith("Un-commissioning of backup node failed:\r\n\r\n"));
-  EXPECT_EQ(texts.at(1), "Do you want to retry the un-commissioning of the backup node?\r\n\r\n"
-                         "The K-ORB dongle should be close to the device.");
-  EXPECT_TRUE(texts.at(4).startsWith("Operation failed.\r\n\r\nClick on skip button and proceed "
-                                     "with manual un-commissioning.\r\n\r\n"));
+  EXPECT_EQ(texts.at(1),
+            "Do you want to retry the un-commissioning of the backup node?\r\n\r\n"
+            "The K-ORB dongle should be close to the device.");
+  EXPECT_TRUE(
+      texts.at(4).startsWith("Operation failed.\r\n\r\nClick on skip button and proceed "
+                             "with manual un-commissioning.\r\n\r\n"));
   EXPECT_EQ(sent("NODE-UNCOMM").size(), 4);  // channels 5 and 6, twice
   EXPECT_TRUE(sent("NODE-UNCOMM AA BB CC 07").isEmpty());
 
@@ -279,11 +284,12 @@ TEST_F(PrecUncommission, AllNodesOfFiveDevicesInOrderWithTheirProgress) {
   EXPECT_TRUE(UncommissionAllNodes(host, net, 5, 9));
   QList<QList<int>> expected;
   for (int node : {4, 3, 2, 1})
-    for (int stage : UncommissionAllStages(node == 4)) expected << UncommissionAllRequest(9, stage, node);
+    for (int stage : UncommissionAllStages(node == 4))
+      expected << UncommissionAllRequest(9, stage, node);
   EXPECT_EQ(nodeRequests(record), expected);
-  EXPECT_EQ(host.log, (QStringList{"Diagnostic...", "Diagnostic ended.", "\r\nUn-commission all nodes:",
-                                   "0%", "1%", "3%", "7%", "30%", "50%", "70%", "90%", "95%",
-                                   "Gateway...", "100%"}));
+  EXPECT_EQ(host.log, (QStringList{"Diagnostic...", "Diagnostic ended.",
+                                   "\r\nUn-commission all nodes:", "0%", "1%", "3%", "7%", "30%",
+                                   "50%", "70%", "90%", "95%", "Gateway...", "100%"}));
   EXPECT_EQ(host.reports, QList<int>{5});
   EXPECT_EQ(ui.texts(), (QStringList{"Warning! Power OFF and ON gateway!", "Operation done!"}));
   // One join for the node requests; the leaves of the gateway step and the end.
@@ -379,27 +385,58 @@ TEST_P(PrecDiagOutcome, DecidesTheRun) {
   }
 }
 
-const QString kMissing = "Some links or devices information are not available.\r\n"
-                         "The un-commission of all the nodes is not guaranteed.\r\n\r\n"
-                         "Do you want to continue?";
-const QString kUnreliable = "Some links are not reliable or some devices are not reachable or "
-                            "have low battery power.\r\n"
-                            "The un-commission of all the nodes is not guaranteed.\r\n\r\n"
-                            "Do you want to continue?";
+const QString kMissing =
+    "Some links or devices information are not available.\r\n"
+    "The un-commission of all the nodes is not guaranteed.\r\n\r\n"
+    "Do you want to continue?";
+const QString kUnreliable =
+    "Some links are not reliable or some devices are not reachable or "
+    "have low battery power.\r\n"
+    "The un-commission of all the nodes is not guaranteed.\r\n\r\n"
+    "Do you want to continue?";
 
 INSTANTIATE_TEST_SUITE_P(
     States, PrecDiagOutcome,
     ::testing::Values(
-        DiagCase{"Stopped", kDiagRunStopped, true, mrNo, 0, {"Diagnostic stopped by user."}, {}, false},
-        DiagCase{"OldGateway", kDiagRunOldGateway, false, mrNo, 0, {"Gateway: Version check failed!"}, {}, false},
-        DiagCase{"NoResult", kDiagRunEnded, false, mrNo, 0,
-                 {"Un-commission of all nodes cannot be performed (status of network is not available)."},
-                 {}, false},
+        DiagCase{
+            "Stopped", kDiagRunStopped, true, mrNo, 0, {"Diagnostic stopped by user."}, {}, false},
+        DiagCase{"OldGateway",
+                 kDiagRunOldGateway,
+                 false,
+                 mrNo,
+                 0,
+                 {"Gateway: Version check failed!"},
+                 {},
+                 false},
+        DiagCase{"NoResult",
+                 kDiagRunEnded,
+                 false,
+                 mrNo,
+                 0,
+                 {"Un-commission of all nodes cannot be performed (status of network is not "
+                  "available)."},
+                 {},
+                 false},
         DiagCase{"MissingNo", kDiagRunPartial, false, mrNo, 0, {kMissing}, {}, false},
-        DiagCase{"MissingYesSkipsTheReport", kDiagRunPartial, false, mrYes, 1, {kMissing}, {}, true},
+        DiagCase{
+            "MissingYesSkipsTheReport", kDiagRunPartial, false, mrYes, 1, {kMissing}, {}, true},
         DiagCase{"CompletedReliable", kDiagRunDoneBase + 7, false, mrNo, 0, {}, {7}, true},
-        DiagCase{"CompletedUnreliableNo", kDiagRunDoneBase + 7, false, mrNo, 1, {kUnreliable}, {7}, false},
-        DiagCase{"CompletedUnreliableYes", kDiagRunDoneBase + 7, false, mrYes, 1, {kUnreliable}, {7}, true}),
+        DiagCase{"CompletedUnreliableNo",
+                 kDiagRunDoneBase + 7,
+                 false,
+                 mrNo,
+                 1,
+                 {kUnreliable},
+                 {7},
+                 false},
+        DiagCase{"CompletedUnreliableYes",
+                 kDiagRunDoneBase + 7,
+                 false,
+                 mrYes,
+                 1,
+                 {kUnreliable},
+                 {7},
+                 true}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace

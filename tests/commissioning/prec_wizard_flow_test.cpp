@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"B_automatic", 2, false, {}, {1, 2, 3, 10, 11, 14, 15}},
         WalkCase{"B_automatic_SKS13GPW", 2, true, {}, {1, 2, 3, 10, 11, 15}},
         WalkCase{"B_by_hand", 2, false, {3}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15}},
-        WalkCase{"B_skipping_all", 2, false, {3, 6, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15}},
+        WalkCase{
+            "B_skipping_all", 2, false, {3, 6, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15}},
         WalkCase{"C", 3, false, {}, {1, 3}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
@@ -62,11 +63,13 @@ TEST(PrecWizardPages, OperationsSkipAndLastStep) {
   EXPECT_EQ(PrecStepOperation(6), PrecOperation::UncommissionGateway);
   EXPECT_EQ(PrecStepOperation(9), PrecOperation::UncommissionEither);
   EXPECT_EQ(PrecStepOperation(15), PrecOperation::StartPreCommissioning);
-  for (int step : {1, 2, 4, 5, 7, 8, 10, 11, 12, 13, 14}) EXPECT_EQ(PrecStepOperation(step), PrecOperation::None);
+  for (int step : {1, 2, 4, 5, 7, 8, 10, 11, 12, 13, 14})
+    EXPECT_EQ(PrecStepOperation(step), PrecOperation::None);
   EXPECT_EQ(PrecNextStep(15, PrecButton::Next, true, false), 15);
 }
 
-// The controls of each page: {step, method C, next, skip, fields, links, cover, tool, large tool, all nodes}.
+// The controls of each page: {step, method C, next, skip, fields, links, cover, tool, large tool,
+// all nodes}.
 struct ControlsCase {
   int step;
   bool c;
@@ -108,19 +111,20 @@ TEST(PrecWizardPages, LabelsPicturesAndTexts) {
   EXPECT_EQ(PrecStepLabel(7, false), "Step 7 of 15");
   EXPECT_EQ(PrecStepLabel(3, true), "Step 15 of 15");
   EXPECT_EQ(PrecStepLabel(3, false), "Step 3 of 15");
-  const QStringList pictures{"img5", "img5", "img5", "img12", "img13", "img13", "img10", "img13",
-                             "img4", "img13", "img5", "img13", "img5", "img5", "img5"};
+  const QStringList pictures{"img5", "img5",  "img5", "img12", "img13", "img13", "img10", "img13",
+                             "img4", "img13", "img5", "img13", "img5",  "img5",  "img5"};
   for (int step = 1; step <= 15; ++step) EXPECT_EQ(PrecStepPicture(step), pictures.at(step - 1));
   EXPECT_EQ(PrecPictureFile("img10"), "gpwiz_img10.svg");
   EXPECT_TRUE(PrecStepText(7, false, true, 42).endsWith("Set its address to 42."));
   EXPECT_TRUE(PrecStepText(4, false, true, 42).endsWith("Set its address to 0."));
   const QString defaults = "As default, they are set as the current configuration.";
   EXPECT_FALSE(PrecStepText(3, false, true, 1).contains(defaults));
-  EXPECT_TRUE(PrecStepText(3, false, false, 1).contains(
-      "of the old network. " + defaults + "\r\nThe K-ORB dongle"));
+  EXPECT_TRUE(PrecStepText(3, false, false, 1)
+                  .contains("of the old network. " + defaults + "\r\nThe K-ORB dongle"));
   EXPECT_TRUE(PrecStepText(3, true, false, 1).startsWith("If the current selected network"));
   EXPECT_EQ(PrecStepText(13, false, true, 1), PrecStepText(11, false, true, 1));
-  EXPECT_TRUE(PrecStepText(11, false, true, 1).contains("un-commissioned.\r\n\r\n\r\n\r\n\r\n\r\nYou can close"));
+  EXPECT_TRUE(PrecStepText(11, false, true, 1)
+                  .contains("un-commissioned.\r\n\r\n\r\n\r\n\r\n\r\nYou can close"));
   EXPECT_TRUE(PrecStepText(1, false, true, 1).endsWith("through the gateway\r\n\r\n"));
 }
 
@@ -163,7 +167,7 @@ TEST(PrecWizardOldNetwork, FieldsFromTheConfiguration) {
   EXPECT_EQ(QList<int>(n.channel, n.channel + 5), (QList<int>{1, 4, 9, 17, 1}));
   EXPECT_EQ(n.backupType, 10);
 
-  cfg.sync[1] = 0;  // not all three set: the default sync word
+  cfg.sync[1] = 0;     // not all three set: the default sync word
   cfg.backupType = 2;  // not offered: entry 0
   f = OldNetworkFromConfiguration(cfg, offered);
   EXPECT_EQ(f.sync[0], 0x10);
@@ -207,8 +211,10 @@ TEST(PrecWizardLinks, RowsInDisplayOrderWithFamilyLetters) {
     gDevAddress[i] = addresses[i];
   }
   gLinkCount = 4;
-  const int links[4][3] = {{11, 12, kSecondaryLink}, {10, 12, kPrimaryLink},
-                           {10, 11, kPrimaryLink}, {11, 13, kPrimaryLink}};
+  const int links[4][3] = {{11, 12, kSecondaryLink},
+                           {10, 12, kPrimaryLink},
+                           {10, 11, kPrimaryLink},
+                           {11, 13, kPrimaryLink}};
   for (int i = 0; i < 4; ++i) {
     gLinkFather[i] = links[i][0];
     gLinkChild[i] = links[i][1];
@@ -222,8 +228,7 @@ TEST(PrecWizardLinks, RowsInDisplayOrderWithFamilyLetters) {
   EXPECT_EQ(rows.at(0).row, 1);
   EXPECT_EQ(rows.at(3).row, 4);
   EXPECT_EQ(rows.at(2).childAddress, 3);
-  EXPECT_EQ(PrecLinkEndText(1, 5, kTypePtir),
-            "#" + TfrmHelper::AddressLabel(2) + "  Address: 5 S");
+  EXPECT_EQ(PrecLinkEndText(1, 5, kTypePtir), "#" + TfrmHelper::AddressLabel(2) + "  Address: 5 S");
   EXPECT_EQ(PrecFamilyLetter(kTypeIndicator), "R");
   EXPECT_EQ(PrecFamilyLetter(kTypePhoto), "S");
   EXPECT_EQ(PrecFamilyLetter(kTypeGateway), "M");
@@ -231,8 +236,7 @@ TEST(PrecWizardLinks, RowsInDisplayOrderWithFamilyLetters) {
 }
 
 TEST(PrecRequests, GatewayAndNodeRequests) {
-  EXPECT_EQ(GatewayLeaveRequest(9),
-            (QList<int>{9, 0, 0x0A, 1, 0, 0, 0x80, 9, 0, 9, 1, 0, 0}));
+  EXPECT_EQ(GatewayLeaveRequest(9), (QList<int>{9, 0, 0x0A, 1, 0, 0, 0x80, 9, 0, 9, 1, 0, 0}));
   EXPECT_EQ(GatewayLeaveReply(9), (QList<int>{0x0A, 0x15, 9, 9, 0, -1, 9, 0, -1, 0x80}));
   EXPECT_EQ(GatewayResetRequest(9), (QList<int>{9, 0, 0x11}));
   EXPECT_EQ(GatewayResetReply(9), (QList<int>{6, 0x15, 9, 9, 0, 0x91}));

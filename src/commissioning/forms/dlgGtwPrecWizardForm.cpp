@@ -64,7 +64,9 @@ void TdlgGtwPrecWizard::buildPage() {
   left->addWidget(lblStep);
   auto* methods = new QHBoxLayout;
   for (QPushButton** b : {&btnOption1, &btnOption2, &btnOption3}) {
-    const char* name = b == &btnOption1 ? "btnOption1" : b == &btnOption2 ? "btnOption2" : "btnOption3";
+    const char* name = b == &btnOption1   ? "btnOption1"
+                       : b == &btnOption2 ? "btnOption2"
+                                          : "btnOption3";
     methods->addWidget(makeButton(*b, name, QString(), this));
     (*b)->setMinimumSize(90, 40);
   }
@@ -176,7 +178,9 @@ void TdlgGtwPrecWizard::buildOldNetworkPanel(QWidget* panel) {
     member->setFixedWidth(hex ? 64 : 60);
     return member;
   };
-  const auto label = [panel](const char* text) { return FormBuilder::fieldLabel(QLatin1String(text), panel); };
+  const auto label = [panel](const char* text) {
+    return FormBuilder::fieldLabel(QLatin1String(text), panel);
+  };
   grid->addWidget(label("Sync word:"), 0, 0);
   auto* sync = new QHBoxLayout;
   sync->addWidget(box(cboOtherDcSync1, "cboOtherDcSync1", 1, kSyncItems, true));
@@ -188,7 +192,8 @@ void TdlgGtwPrecWizard::buildOldNetworkPanel(QWidget* panel) {
   auto* channels = new QHBoxLayout;
   channels->addWidget(box(cboOtherDcChannel, "cboOtherDcChannel", 1, kChannelItems, false));
   channels->addWidget(box(cboOtherDcChannel2, "cboOtherDcChannel2", 1, kChannelItems, false));
-  const auto wrapped = [&](QWidget*& holder, const char* name, QComboBox*& member, const char* boxName) {
+  const auto wrapped = [&](QWidget*& holder, const char* name, QComboBox*& member,
+                           const char* boxName) {
     holder = new QWidget(panel);
     holder->setObjectName(QLatin1String(name));
     auto* l = new QHBoxLayout(holder);

@@ -117,8 +117,8 @@ void TdlgGtwPrecWizard::measureRow(int row, bool automatic) {
   // A negative address runs the measurement unattended.
   const int child = automatic ? -link->childAddress : link->childAddress;
   if (!measureLink(link->fatherIndex, link->childIndex, link->fatherAddress, link->fatherType,
-                   child, link->childType, CfgChannel, kDefaultSync1, kDefaultSync2,
-                   kDefaultSync3, 0, measured, resultText, rssi, quality, imgsurvey))
+                   child, link->childType, CfgChannel, kDefaultSync1, kDefaultSync2, kDefaultSync3,
+                   0, measured, resultText, rssi, quality, imgsurvey))
     return;
   const int shown = measured && quality >= 0 ? quality : 0;
   sglinks->setCell(kQualityColumn, row, QString::number(shown));

@@ -46,8 +46,8 @@ TdlgGtwPrecWizard::TdlgGtwPrecWizard(QWidget* owner) : QDialog(owner) {
                    int comm, bool& measured, QString& text, int& rssi, int& quality,
                    QLabel* picture) {
     if (!frmMain) return false;
-    return frmMain->MeasureDeviceLinkQuality(i1, i2, a1, t1, a2, t2, ch, s1, s2, s3, comm,
-                                             measured, text, rssi, quality, picture);
+    return frmMain->MeasureDeviceLinkQuality(i1, i2, a1, t1, a2, t2, ch, s1, s2, s3, comm, measured,
+                                             text, rssi, quality, picture);
   };
   designDeviceCount = [] { return gDeviceCount; };
 
@@ -78,8 +78,8 @@ TdlgGtwPrecWizard::TdlgGtwPrecWizard(QWidget* owner) : QDialog(owner) {
 TdlgGtwPrecWizard::~TdlgGtwPrecWizard() = default;
 
 QList<QComboBox*> TdlgGtwPrecWizard::oldNetworkBoxes() const {
-  return {cboOtherDcSync1,    cboOtherDcSync2,    cboOtherDcSync3,     cboOtherDcChannel,
-          cboOtherDcChannel2, cboOtherDcChannel3, cboOtherDcChannel4,  cboOtherDcChannel5,
+  return {cboOtherDcSync1,      cboOtherDcSync2,     cboOtherDcSync3,    cboOtherDcChannel,
+          cboOtherDcChannel2,   cboOtherDcChannel3,  cboOtherDcChannel4, cboOtherDcChannel5,
           cboOtherDcGtwLoopAdd, cboOtherDcBkLoopAdd, cboOtherTypes};
 }
 
@@ -192,8 +192,8 @@ void TdlgGtwPrecWizard::placeLargeToolButton() {
   const int gapBottom = memNotes->cursorRect(QTextCursor(next)).top();
   const QPoint origin = memNotes->viewport()->mapTo(memNotes, QPoint(0, 0));
   const int height = qMin(40, qMax(24, gapBottom - gapTop - 8));
-  btnunc2->setGeometry((memNotes->width() - 240) / 2, origin.y() + (gapTop + gapBottom - height) / 2,
-                       240, height);
+  btnunc2->setGeometry((memNotes->width() - 240) / 2,
+                       origin.y() + (gapTop + gapBottom - height) / 2, 240, height);
 }
 
 void TdlgGtwPrecWizard::setControlsForStep() {
@@ -226,8 +226,8 @@ void TdlgGtwPrecWizard::btnNextClick(QObject* sender) {
         "old network."));
     return;
   }
-  if (skip && frmHelper->AskYesNo(QStringLiteral("Are you sure to skip the dongle operation?")) !=
-                  mrYes)
+  if (skip &&
+      frmHelper->AskYesNo(QStringLiteral("Are you sure to skip the dongle operation?")) != mrYes)
     return;
   if (!skip) {
     switch (PrecStepOperation(Step)) {

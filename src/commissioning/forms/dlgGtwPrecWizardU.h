@@ -77,11 +77,10 @@ class TdlgGtwPrecWizard : public QDialog {
   int CfgChannel = 0;
 
   // Seams to the main window; tests replace them with stand-ins.
-  using MeasureLink = std::function<bool(int index1, int index2, int address1, int type1,
-                                         int address2, int type2, int channel, int s1, int s2,
-                                         int s3, int commChannel, bool& measured,
-                                         QString& resultText, int& rssi, int& quality,
-                                         QLabel* qualityPicture)>;
+  using MeasureLink =
+      std::function<bool(int index1, int index2, int address1, int type1, int address2, int type2,
+                         int channel, int s1, int s2, int s3, int commChannel, bool& measured,
+                         QString& resultText, int& rssi, int& quality, QLabel* qualityPicture)>;
   MeasureLink measureLink;
   std::function<int()> runDiagnostic;               // the run state it leaves
   std::function<int(int record)> diagnosticReport;  // the reliability mark

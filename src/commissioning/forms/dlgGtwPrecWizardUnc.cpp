@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include "app/Settings.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "commissioning/forms/dlgGtwPrecWizardHost.h"
@@ -18,7 +19,6 @@
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "dongle/RadioTables.h"
 #include "platform/Clock.h"
-#include "app/Settings.h"
 #include "survey/forms/DialogProgress.h"
 #include "tools/forms/dlgUncToolU.h"
 

@@ -48,8 +48,10 @@ void design() {
     gDevSlot[i] = slots[i];
   }
   gLinkCount = 4;
-  const int links[4][3] = {{10, 11, kPrimaryLink}, {10, 12, kPrimaryLink},
-                           {11, 12, kSecondaryLink}, {11, 13, kPrimaryLink}};
+  const int links[4][3] = {{10, 11, kPrimaryLink},
+                           {10, 12, kPrimaryLink},
+                           {11, 12, kSecondaryLink},
+                           {11, 13, kPrimaryLink}};
   for (int i = 0; i < 4; ++i) {
     gLinkFather[i] = links[i][0];
     gLinkChild[i] = links[i][1];
@@ -97,9 +99,9 @@ class PrecWizard : public SimLinkTest {
     return out;
   }
   static void fillOldNetwork(TdlgGtwPrecWizard& w) {
-    for (QComboBox* b : {w.cboOtherDcSync1, w.cboOtherDcSync2, w.cboOtherDcSync3, w.cboOtherDcChannel,
-                         w.cboOtherDcChannel2, w.cboOtherDcGtwLoopAdd, w.cboOtherDcBkLoopAdd,
-                         w.cboOtherTypes})
+    for (QComboBox* b :
+         {w.cboOtherDcSync1, w.cboOtherDcSync2, w.cboOtherDcSync3, w.cboOtherDcChannel,
+          w.cboOtherDcChannel2, w.cboOtherDcGtwLoopAdd, w.cboOtherDcBkLoopAdd, w.cboOtherTypes})
       b->setCurrentIndex(1);
   }
   // The page shot for the reviewer when QV_SHOT_DIR is set.
@@ -167,8 +169,9 @@ TEST_F(PrecWizard, MethodBByHandThroughTheSimulatedDongle) {
   // The fields were cleared: Next and Skip refused.
   w.btnSkip->click();
   w.btnNext->click();
-  const QString refusal = "You should select the SYNC WORD, CHANNELS, ADDRESSES of gateway and "
-                          "backup node of the old network.";
+  const QString refusal =
+      "You should select the SYNC WORD, CHANNELS, ADDRESSES of gateway and "
+      "backup node of the old network.";
   EXPECT_EQ(ui.texts(), (QStringList{refusal, refusal}));
   EXPECT_EQ(w.Step, 3);
   fillOldNetwork(w);
@@ -272,7 +275,8 @@ TEST_F(PrecWizard, NoPageClipsItsControls) {
 TEST_F(PrecWizard, EveryPageShowsItsShippedPicture) {
   TdlgGtwPrecWizard w;
   open(w);
-  for (const QLabel* holder : w.pictures) EXPECT_FALSE(holder->pixmap().isNull()) << qPrintable(holder->objectName());
+  for (const QLabel* holder : w.pictures)
+    EXPECT_FALSE(holder->pixmap().isNull()) << qPrintable(holder->objectName());
   EXPECT_FALSE(w.img->pixmap().isNull());
 }
 
@@ -298,8 +302,8 @@ TEST_F(PrecWizard, StepNineTriesAModuleAfterTheSensor) {
   dongle.clearLog();
   w.btnNext->click();
   EXPECT_EQ(w.Step, 10);
-  EXPECT_EQ(sent("NODE-UNCOMM"), (QList<QByteArray>{"NODE-UNCOMM 11 22 33 00 00 00",
-                                                    "NODE-UNCOMM 11 22 33 00 01 00"}));
+  EXPECT_EQ(sent("NODE-UNCOMM"),
+            (QList<QByteArray>{"NODE-UNCOMM 11 22 33 00 00 00", "NODE-UNCOMM 11 22 33 00 01 00"}));
 }
 
 // The 130 s wait of the automatic un-commissioning passes at a higher clock
@@ -352,7 +356,8 @@ TEST_F(PrecWizard, ToolAndReportOpenWithTheMethodsIdentity) {
   open(w);
   QList<QList<int>> tools;
   w.uncTool = [&tools](QWidget*, int s1, int s2, int s3, const int channels[5]) {
-    tools << QList<int>{s1, s2, s3, channels[0], channels[1], channels[2], channels[3], channels[4]};
+    tools << QList<int>{s1,          s2,          s3,          channels[0],
+                        channels[1], channels[2], channels[3], channels[4]};
   };
   int reports = 0;
   w.configurationReport = [&w, &reports] {
@@ -447,7 +452,8 @@ class PrecWizardLinks : public PrecWizard {
   // each one started at.
   void standIn(TdlgGtwPrecWizard& w) {
     w.measureLink = [this, &w](int i1, int i2, int a1, int, int a2, int, int ch, int, int, int,
-                               int comm, bool& measured, QString&, int&, int& quality, QLabel* picture) {
+                               int comm, bool& measured, QString&, int&, int& quality,
+                               QLabel* picture) {
       calls << Measurement{i1, i2, a1, a2, ch};
       starts << Clock::nowMs();
       EXPECT_EQ(comm, 0);
@@ -596,8 +602,7 @@ TEST_F(PrecWizardLinks, IconBlinksAndFollowsTheSelectedRow) {
   w.sglinks->setRow(2);
   EXPECT_EQ(w.pnlimgsurvey->y(), w.sglinks->y() + w.sglinks->cellRect(3, 2).top() + 5);
   w.sglinks->setRow(3);
-  EXPECT_EQ(w.pnlimgsurvey->y(),
-            w.sglinks->y() + w.sglinks->cellRect(3, 3).top() + 5);
+  EXPECT_EQ(w.pnlimgsurvey->y(), w.sglinks->y() + w.sglinks->cellRect(3, 3).top() + 5);
 }
 
 // --- un-commission all nodes, with stand-in diagnostics ------------------------

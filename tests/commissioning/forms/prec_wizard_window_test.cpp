@@ -35,7 +35,8 @@ class PrecWizardWindow : public CommissioningWindow {
     const QByteArray dir = qgetenv("QV_SHOT_DIR");
     if (dir.isEmpty()) return;
     QApplication::processEvents();
-    widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("prec_wizard_window_" + name + ".png"));
+    widget.grab().save(
+        QDir(QString::fromLocal8Bit(dir)).filePath("prec_wizard_window_" + name + ".png"));
   }
   int shown = 0;
 };
