@@ -498,6 +498,22 @@ class TfrmMain : public QMainWindow {
   // message holds the reason of a failure.
   void ConfigureModule(int address, int type, int channel, int s1, int s2, int s3,
                        QString& message);
+  // --- pre-commissioning and commissioning runs (commissioning/forms/frmMainPreCommRun.cpp,
+  //     frmMainCommissioningRun.cpp, frmMainCommMonitors.cpp, frmMainRssiTest.cpp) ---
+  // The node settings of a manual pre-commissioning at user level 1, in:
+  // the configuration's channel and sync bytes; false when the user cancelled.
+  bool ChooseNodeSettings(int& channel, int& s1, int& s2, int& s3);
+  // Tests replace the settings' dialog with it (empty = the dialog).
+  std::function<bool(int& channel, int& s1, int& s2, int& s3)> nodeSettingsChoice;
+  // Pre-commissioning sensing on the nodes' identity; its done end, which
+  // goes on to commissioning sensing.
+  bool StartPreCommSensing(int s1, int s2, int s3, int channel);
+  void PreCommissioningDone(const QString& note);
+  // The monitors: one tick each of the two capture timers.
+  void tmrCapturePreCommSniffingTimer();
+  void tmrCaptureCommSniffingTimer();
+  // One RSSI measurement of a design device; true when a level was read.
+  bool RssiTestDevice(int deviceIndex, int channel, int s1, int s2, int s3, bool showBoxes);
   // The link between two design devices measured with the link-scan dialog;
   // a negative address2 runs the dialog unattended (its absolute value is the
   // address). See survey/forms for the outputs.
