@@ -5,6 +5,10 @@
 bool gGatewayCommissioning = false;
 int gStartupLoap = -1;
 std::function<void()> gLinkLevelRepaint;
+int gPreCommProblemCount[50] = {};
+int gPreCommIdleTicks = 0;
+int gCommIdleTicks = 0;
+bool gPreCommWarned = false;
 
 void ResetCommissioningCapture() {
   resetCommissioningMarks();
@@ -15,4 +19,8 @@ void resetCommissioningGlobals() {
   gGatewayCommissioning = false;
   gStartupLoap = -1;
   gLinkLevelRepaint = nullptr;
+  for (int& count : gPreCommProblemCount) count = 0;
+  gPreCommIdleTicks = 0;
+  gCommIdleTicks = 0;
+  gPreCommWarned = false;
 }

@@ -29,3 +29,12 @@ constexpr int kStopTagLoading = 999;
 void ResetCommissioningCapture();
 
 void resetCommissioningGlobals();
+
+// The monitors of the two sensing phases (kMaxDevices entries): per design
+// device how often the gateway was seen trying to configure it in this run;
+// ticks since the last recognised line of each phase; the pre-commissioning
+// silence end taken in this run.
+extern int gPreCommProblemCount[50];
+extern int gPreCommIdleTicks;
+extern int gCommIdleTicks;
+extern bool gPreCommWarned;

@@ -96,6 +96,7 @@ QByteArray SimNetwork::answerSend(const QByteArray& hexBytes) {
     return "[NETSTAT: " + hex(state) + "]\r\n" + replyText(gateway->rssi, reply);
   }
   SimDevice* d = route(f.at(9), f.at(8) - 0x10, f.at(1), sync);
+  if (!d) d = routeMemory(f, sync);
   if (!d) return SimDongle::error("NO ANSWER");
   if (f.size() >= 13 && f.at(11) == 0x00 && f.at(12) != 0x10 + d->kind())
     return answerOperation(*d, f);
@@ -141,13 +142,13 @@ QByteArray SimNetwork::answerOperation(SimDevice& d, const QList<int>& f) {
     }
     case 0x09: {  // memory read
       const int at = f.at(14) | (f.at(15) << 8);
-      for (int i = 0; i < f.at(13); ++i) reply << gatewayMemory[(at + i) % 4096];
+      for (int i = 0; i < f.at(13); ++i) reply << d.memoryByte(at + i);
       break;
     }
     case 0x0A: {  // memory write
       const int at = f.at(14) | (f.at(15) << 8);
       for (int i = 0; i < f.at(13) && 16 + i < f.size(); ++i)
-        gatewayMemory[(at + i) % 4096] = static_cast<unsigned char>(f.at(16 + i));
+        d.setMemoryByte(at + i, f.at(16 + i));
       break;
     }
     default:  // start and abort

@@ -48,6 +48,11 @@ struct SimDevice {
   // The reply bytes (after the address) to raw-data frames of other lengths;
   // empty: those frames get "SYNTAX".
   QList<int> rawDataReply;
+  // The device's own 64 KiB memory behind the memory reads and writes
+  // (SimNodeMemory.cpp); all zero until written.
+  QByteArray memory;
+  int memoryByte(int at) const;
+  void setMemoryByte(int at, int value);
 
   int kind() const { return (type == 1 || type == 2 || type == 3 || type == 7) ? 0 : 1; }
   // The address the radio carries (an R. Indicator below 160 answers at + 160).
@@ -64,7 +69,6 @@ class SimNetwork {
   // bytes (the first one counting them all).
   int netState = 0x05;
   QList<int> netReply{0x05, 0x01, 0x02, 0x03, 0x04};
-  unsigned char gatewayMemory[4096] = {};
   // The gateway's answers to the diagnostic frames, when set (SimDiagnostic.h).
   std::shared_ptr<SimDiagnostic> diagnostic;
   // Replies chosen by the payload of a network request (flags 01, payload
@@ -83,6 +87,9 @@ class SimNetwork {
 
  private:
   SimDevice* route(int address, int kind, int channel, const int sync[3]);
+  // A memory request names no device kind of its own: the device at the
+  // address of the kind given, else the one of the other kind.
+  SimDevice* routeMemory(const QList<int>& f, const int sync[3]);
   QByteArray answerOperation(SimDevice& d, const QList<int>& f);
   QByteArray answerRaw(SimDevice& d, const QList<int>& f);
 

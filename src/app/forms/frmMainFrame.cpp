@@ -52,6 +52,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   wireGridsAndMemos();
   wireSiteEditing();
   wireEnergyScanPage();
+  wireVdsTool();
   wireCommissioning();
   wireDirectCommands();
   wireDiagnostics();

@@ -52,57 +52,20 @@ void TfrmMain::CreateSurveyFromLink(int, int, int) {}
 void TfrmMain::btnLocLinkQeditClick(QObject*) {}
 // The link-quality measurement between a link's two devices.
 bool TfrmMain::MeasureCfgLinkQuality(int, bool) { return false; }
-// The device operations of the COMMISSIONING page's map.
-bool TfrmMain::ManualDeviceOperations(int) { return false; }
+// ManualDeviceOperations: commissioning/forms/frmMainManualDevice.cpp.
 
 // --- commissioning runs --------------------------------------------------------
 
 // FinishUpload: commissioning/forms/frmMainCommissioningUpload.cpp.
 
-// The end of the commissioning sensing: capture and timer off, controls on.
-bool TfrmMain::StopCommissioning() {
-  gCapturing = false;
-  tmrCaptureCommSniffing->stop();
-  EnableCommissioningControls(true);
-  return true;
-}
-
-// The end of the pre-commissioning sensing: capture and timer off.
-bool TfrmMain::StopPreCommSensing(bool withLog) {
-  gCapturing = false;
-  tmrCapturePreCommSniffing->stop();
-  if (withLog)
-    memCfgCommLog->appendPlainText(
-        Translate(QStringLiteral("Stopping gateway pre-commissioning sensing...")));
-  return true;
-}
-
-// The failure end of a pre-commissioning run: reason logged, box, controls on.
-void TfrmMain::PreCommissioningFailed(const QString& reason) {
-  repaintMap();
-  if (!reason.isEmpty()) memCfgCommLog->appendPlainText(reason);
-  frmHelper->ShowError(
-      QStringLiteral("Pre-commissioning failed. Please see log on the left for details."));
-  frmHelper->ProgressEnd(progress());
-  EnableCommissioningControls(true);
-}
-
-// The pre-commissioning run and the operations of the map's device dialog.
-void TfrmMain::btnPreCommClick(QObject*) {}
-bool TfrmMain::RunPreCommWizard() { return false; }
-bool TfrmMain::StartCommissioning(int, int, int, int, bool, int) { return false; }
-void TfrmMain::RssiTest(int, bool, int, int, int, int) {}
-void TfrmMain::ConfigureModule(int, int, int, int, int, int, QString&) {}
-// The link measurement between two design devices.
-bool TfrmMain::MeasureDeviceLinkQuality(int, int, int, int, int, int, int, int, int, int, int,
-                                        bool& measured, QString& resultText, int& rssi,
-                                        int& quality, QLabel*) {
-  measured = false;
-  resultText.clear();
-  rssi = -1;
-  quality = -1;
-  return false;
-}
+// StopCommissioning, StartCommissioning: commissioning/forms/frmMainCommissioningRun.cpp.
+// StopPreCommSensing, PreCommissioningFailed: commissioning/forms/frmMainCommMonitors.cpp.
+// btnPreCommClick: commissioning/forms/frmMainPreCommRun.cpp.
+// RssiTest: commissioning/forms/frmMainRssiTest.cpp.
+// ConfigureModule: commissioning/forms/frmMainModuleConfig.cpp.
+// RunPreCommWizard: commissioning/forms/frmMainPreCommWizard.cpp.
+// MeasureDeviceLinkQuality: survey/forms/frmMainDeviceLinkQuality.cpp.
+// DiagnosticReport: reports/forms/frmMainDiagReport.cpp.
 
 // --- dongle management and remote control ----------------------------------
 

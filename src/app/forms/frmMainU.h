@@ -297,6 +297,26 @@ class TfrmMain : public QMainWindow {
   bool ReadDirectCommandTarget(DirectTarget* target, bool warn = true);
   DirectBoxTexts directBoxTexts() const;
 
+  // --- dongle console of the tab (tools/forms/frmMainConsole*.cpp) ---
+  void wireDongleConsole();
+  // Enter with Alt held runs the memo's caret line; true when the key was taken.
+  bool memOtherDcLogKeyDown(int key, Qt::KeyboardModifiers shift);
+  // No sender: the memo route (the caret line to the dongle); any sender:
+  // the command box.
+  void btnOtherDcExeClick(QObject* sender);
+  void runConsoleBox();
+  // Every key the Clear-log button receives remembers whether Shift was
+  // held; while it was, a click opens the command box instead of clearing.
+  void btnOtherDcClearLogKeyDown(int key, Qt::KeyboardModifiers shift);
+  void btnOtherDcClearLogClick(QObject* sender);
+  void btnSaveOtherLogClick(QObject* sender);
+  // The console line's two steps (tools/ConsoleWords.h) with the tab's
+  // device and this window's memo. The shorthand step reads the tab first,
+  // for every line: false (warning shown, nothing to send) when a box
+  // cannot be read.
+  bool ExpandConsoleShorthand(QByteArray& text);
+  void RunConsoleWord(QByteArray& text);
+
   // --- single-device restart (commissioning/forms/frmMainRestartDevice.cpp) ---
   // NODE-WCFG-RESTART of one device; true when the dongle confirmed it. Not
   // interactive: no boxes, no commissioning-log lines but one empty line,
@@ -401,6 +421,15 @@ class TfrmMain : public QMainWindow {
   // scans; other presses go to the grids' common handling.
   void sgScanLocationsMouseDown(Qt::MouseButton button, const QPoint& globalPos,
                                 const QPoint& localPos);
+  // --- area survey: the VdS tool (survey/forms/frmMainDeviceLinkQuality.cpp) ---
+  // The link-scan dialog in its VdS mode; each automatic commissioning asked
+  // for in it runs the pre-commissioning with the btnVDS Tag at 3 or 4 and
+  // waits for the run's end (Tag 1 or 2) before the dialog comes back.
+  void btnVDSClick(QObject* sender);
+  void wireVdsTool();
+  // The pre-commissioning run the VdS tool starts; empty = btnPreCommClick.
+  // Tests replace it with a stand-in run.
+  std::function<void(QObject* sender)> vdsPreCommRun;
   // --- COMMISSIONING page: Stop button and capture state
   //     (commissioning/forms/frmMainCommissioningControls.cpp) ---
   void btnStopPreCommClick(QObject* sender);
@@ -486,6 +515,22 @@ class TfrmMain : public QMainWindow {
   // message holds the reason of a failure.
   void ConfigureModule(int address, int type, int channel, int s1, int s2, int s3,
                        QString& message);
+  // --- pre-commissioning and commissioning runs (commissioning/forms/frmMainPreCommRun.cpp,
+  //     frmMainCommissioningRun.cpp, frmMainCommMonitors.cpp, frmMainRssiTest.cpp) ---
+  // The node settings of a manual pre-commissioning at user level 1, in:
+  // the configuration's channel and sync bytes; false when the user cancelled.
+  bool ChooseNodeSettings(int& channel, int& s1, int& s2, int& s3);
+  // Tests replace the settings' dialog with it (empty = the dialog).
+  std::function<bool(int& channel, int& s1, int& s2, int& s3)> nodeSettingsChoice;
+  // Pre-commissioning sensing on the nodes' identity; its done end, which
+  // goes on to commissioning sensing.
+  bool StartPreCommSensing(int s1, int s2, int s3, int channel);
+  void PreCommissioningDone(const QString& note);
+  // The monitors: one tick each of the two capture timers.
+  void tmrCapturePreCommSniffingTimer();
+  void tmrCaptureCommSniffingTimer();
+  // One RSSI measurement of a design device; true when a level was read.
+  bool RssiTestDevice(int deviceIndex, int channel, int s1, int s2, int s3, bool showBoxes);
   // The link between two design devices measured with the link-scan dialog;
   // a negative address2 runs the dialog unattended (its absolute value is the
   // address). See survey/forms for the outputs.

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "commissioning/SounderRules.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -49,8 +51,3 @@ class TdlgEditSounder : public QDialog {
   bool m_factory = false;
   bool m_cancelled = false;  // the form's Tag 999
 };
-
-// The volume and tone checks of the dialog: true when the sounder accepts them.
-bool SounderSettingValid(int volume, int tone);
-// The tone table the dialog lists, one line per tone offered.
-QStringList SounderToneLines();

@@ -54,6 +54,13 @@ void interruptDongleExchange() {
 void TfrmMain::wireCommissioning() {
   connect(btnStopPreComm, &QPushButton::clicked, this,
           [this] { btnStopPreCommClick(btnStopPreComm); });
+  connect(btnPreComm, &QPushButton::clicked, this, [this] { btnPreCommClick(btnPreComm); });
+  connect(btnPreCommManual, &QPushButton::clicked, this,
+          [this] { btnPreCommClick(btnPreCommManual); });
+  connect(tmrCapturePreCommSniffing, &QTimer::timeout, this,
+          [this] { tmrCapturePreCommSniffingTimer(); });
+  connect(tmrCaptureCommSniffing, &QTimer::timeout, this,
+          [this] { tmrCaptureCommSniffingTimer(); });
   QPointer<TfrmMain> window = this;
   gLinkLevelRepaint = [window] {
     if (window) window->repaintMap();

@@ -59,6 +59,7 @@ void TfrmMain::wireDirectCommands() {
   bindAction(btnOtherDcInfoSegment2, [this](QObject* s) { btnOtherDcInfoSegmentClick(s); });
   wireDirectCommandBoxes();
   wireDirectOperations();
+  wireDongleConsole();
 }
 
 void TfrmMain::btnOtherDcSetAsCurrCfgClick(QObject* sender) {

@@ -103,7 +103,7 @@ TEST_F(CommissioningPage, StopDuringPreCommissioningEndsTheRunAsFailed) {
   ui().answer(mrYes);
   w().btnStopPreComm->click();
   EXPECT_EQ(logLines(), (QStringList{kInterrupted, "Stopping gateway pre-commissioning sensing...",
-                                     "Operation failed!"}));
+                                     "Operation stopped.", "Operation failed!"}));
   EXPECT_EQ(ui().texts(), (QStringList{StopSensingQuestion(),
                                        "Pre-commissioning failed. Please see log on the left for "
                                        "details."}));

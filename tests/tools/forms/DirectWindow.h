@@ -1,9 +1,11 @@
 #pragma once
 // The main window on the DEVICE DIRECT COMMAND tab, with a new project and
 // the simulated dongle connected, for the tab's tests.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -65,6 +67,20 @@ class DirectWindow : public SiteWindow {
             m.cboOtherDcLoopAdd->currentText(), m.cboOtherDcVtype->currentText()};
   }
   QStringList logLines() const { return m_window->memOtherDcLog->toPlainText().split('\n'); }
+
+  // Chooses a menu entry of the console memo as the user does; false when
+  // the menu did not open or does not offer it.
+  bool choose(const char* name) {
+    w().sgAreasMouseDown(w().memOtherDcLog, QPoint(100, 100), QPoint(5, 5));
+    w().sgAreasClick(w().memOtherDcLog);
+    QAction* entry = nullptr;
+    for (QAction* a : w().PopupMenu1->actions())
+      if (a->toolTip() == QLatin1String(name)) entry = a;
+    w().PopupMenu1->close();
+    if (!entry) return false;
+    entry->trigger();
+    return true;
+  }
 
   sim::SimDongle dongle;
 };

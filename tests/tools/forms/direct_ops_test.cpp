@@ -47,19 +47,6 @@ class DirectOps : public DirectWindow {
   }
   void setAddress(int address) { w().cboOtherDcLoopAdd->setCurrentIndex(address); }
 
-  // Chooses a menu entry of the console memo as the user does; false when
-  // the menu did not open or does not offer it.
-  bool choose(const char* name) {
-    w().sgAreasMouseDown(w().memOtherDcLog, QPoint(100, 100), QPoint(5, 5));
-    w().sgAreasClick(w().memOtherDcLog);
-    QAction* entry = nullptr;
-    for (QAction* a : w().PopupMenu1->actions())
-      if (a->toolTip() == QLatin1String(name)) entry = a;
-    w().PopupMenu1->close();
-    if (!entry) return false;
-    entry->trigger();
-    return true;
-  }
   // The command box's request: the operation text in the hidden button's hint.
   void request(const QString& text) {
     w().btnOtherDcChamber->setToolTip(text);
