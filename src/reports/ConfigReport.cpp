@@ -20,9 +20,9 @@ namespace {
 // A table holds at most this many rows under its header.
 constexpr int kRowsPerTable = Report::kMaxTableRows - 1;
 
-// The report's logo picture, when the brand ships one; a file that cannot
-// be read leaves the built-in logo.
-void loadLogo(TfrmReportHelper& rep) {
+}  // namespace
+
+void LoadLogo(TfrmReportHelper& rep) {
   const QString path =
       FileNames::find(gResDir, QStringLiteral("replogo_") + cfgPREBMP + QStringLiteral(".jpg"));
   if (path.isEmpty() || !rep.imgLogo.LoadFromFile(path)) return;
@@ -30,11 +30,10 @@ void loadLogo(TfrmReportHelper& rep) {
   rep.imgLogo.height = rep.imgLogo.picture.height();
 }
 
-}  // namespace
-
-void StartTable(TfrmReportHelper& rep, int rowHeight, const QList<Column>& columns, int rows) {
+void StartTable(TfrmReportHelper& rep, int rowHeight, const QList<Column>& columns, int rows,
+                int pointSize) {
   ReportGrid& g = rep.table;
-  g.font.setPointSize(7);
+  g.font.setPointSize(pointSize);
   g.setTag(rowHeight);
   g.InitGrid(int(columns.size()) - 1);
   for (int c = 0; c < columns.size(); ++c)
@@ -44,11 +43,11 @@ void StartTable(TfrmReportHelper& rep, int rowHeight, const QList<Column>& colum
 }
 
 void AddTableRows(TfrmReportHelper& rep, int rowHeight, const QList<Column>& columns,
-                  const QList<QStringList>& rows) {
+                  const QList<QStringList>& rows, int pointSize) {
   qsizetype first = 0;
   do {
     const int count = int(qMin<qsizetype>(kRowsPerTable, rows.size() - first));
-    StartTable(rep, rowHeight, columns, count);
+    StartTable(rep, rowHeight, columns, count, pointSize);
     for (int r = 0; r < count; ++r) {
       const QStringList& row = rows.at(first + r);
       for (int c = 0; c < row.size(); ++c) rep.table.setCell(c, r + 1, row.at(c));
@@ -92,7 +91,7 @@ ConfigReportResult BuildConfigurationReport(TfrmReportHelper& rep, const ConfigR
   using namespace ConfigReport;
   ConfigReportResult result;
   const QString footer = FooterText(in.today, gReportFooter);
-  loadLogo(rep);
+  LoadLogo(rep);
   rep.InitReport();
   rep.NewPage(footer, false);
   rep.AddPicture(rep.imgLogo, false);

@@ -61,14 +61,25 @@ namespace ConfigReport {
 // included) and width in report units.
 using Column = QPair<QString, int>;
 
-// Sets the builder's grid up for a table: font size 7, the row height as
-// its Tag, the columns, `rows` data rows (emptied).
-void StartTable(TfrmReportHelper& rep, int rowHeight, const QList<Column>& columns, int rows);
+// Sets the builder's grid up for a table: the font size (7 unless given),
+// the row height as its Tag, the columns, `rows` data rows (emptied).
+void StartTable(TfrmReportHelper& rep, int rowHeight, const QList<Column>& columns, int rows,
+                int pointSize = 7);
 // Adds the rows as one or more tables: a table holds at most 254 data rows,
 // and the rest continue in further tables under the same headers, so that
 // no row is left out.
 void AddTableRows(TfrmReportHelper& rep, int rowHeight, const QList<Column>& columns,
-                  const QList<QStringList>& rows);
+                  const QList<QStringList>& rows, int pointSize = 7);
+// The report's logo picture "replogo_" + PREBMP + ".jpg" of the res folder
+// into the builder's imgLogo, at its own size; a missing or unreadable file
+// leaves the built-in logo.
+void LoadLogo(TfrmReportHelper& rep);
+// The main channel and backup channel lines (VdS: "Channels:" numbered
+// from 1), "???" for an empty or unreadable field.
+void AddChannelLines(TfrmReportHelper& rep, const QString& mainChannel, const QString& backup);
+// "Gateway backup node: device #nn [Address: a]" for the device on slot 1;
+// nothing when no device has that slot.
+void AddGatewayBackupLine(TfrmReportHelper& rep);
 // A translated label (style 3) and its value (style 0).
 void AddLabelValue(TfrmReportHelper& rep, const char* label, const QString& value);
 

@@ -44,11 +44,11 @@ QString Literal(const QString& text) {
   return text;
 }
 
-QString FooterText(const QDate& today, const QString& reportFooter) {
+QString FooterText(const QDate& today, const QString& reportFooter, const char* fallback) {
   const QString date =
       FormatDateTimeText(QDateTime(today, QTime(0, 0)), Translate(QStringLiteral("yyyy/mm/dd")));
   return date + u' ' +
-         (reportFooter.isEmpty() ? Translate(QStringLiteral("Quorvel report")) : reportFooter);
+         (reportFooter.isEmpty() ? Translate(QLatin1String(fallback)) : reportFooter);
 }
 
 QString PictureFooter(const QString& areaName, int n, const QString& notes) {
@@ -146,11 +146,16 @@ int LinkOverlayClass(const QStringList& record, int maxAttenuationDb) {
   return quality;
 }
 
-QString DeviceAddressText(int type, int address) {
+QString FamilyLetter(int type) {
   // The family letter is never translated; a language table without an
   // entry for it gives the marked text back, mark included.
   QString family = DeviceKindLetter(type);
   if (family.startsWith(QLatin1String("_$_"))) family.remove(0, 3);
+  return family;
+}
+
+QString DeviceAddressText(int type, int address) {
+  const QString family = FamilyLetter(type);
   if (IsIoModuleType(type))
     return Translate(QStringLiteral("I/O")) + u' ' + QString::number(address) + u'/' +
            QString::number(address + 1) + u' ' + family;

@@ -20,8 +20,9 @@ QString Literal(const QString& text);
 
 // --- pages ---
 // "yyyy/mm/dd" (translated format) of the day, a blank, and the report
-// footer text, or the translated "Quorvel report" when there is none.
-QString FooterText(const QDate& today, const QString& reportFooter);
+// footer text, or the translation of `fallback` when there is none.
+QString FooterText(const QDate& today, const QString& reportFooter,
+                   const char* fallback = "Quorvel report");
 // The footer of configuration picture number n (from 1): the area name,
 // " - CONFIGURATION IMAGE #n : " and the notes on one line shortened to 80
 // characters ("/" when there are none).
@@ -63,6 +64,9 @@ bool LinkPositioned(const QStringList& record);
 int LinkOverlayClass(const QStringList& record, int maxAttenuationDb);
 
 // --- design devices (the loaded design model) ---
+// The family letter of a type: "R" for an R. Indicator, "S" for the
+// sensors, "M" for every other type; never translated.
+QString FamilyLetter(int type);
 // "12 M", "5 S", "3 R"; an I/O module "I/O 12/13 M".
 QString DeviceAddressText(int type, int address);
 // "top", "bottom/right" … by orientation value 0..7 (words translated);

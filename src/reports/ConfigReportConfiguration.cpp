@@ -23,36 +23,7 @@ void addStatus(TfrmReportHelper& rep, bool locked) {
     return;
   }
   rep.AddText(Translate(QStringLiteral("The configuration is locked.")), 0);
-  const int backup = TfrmHelper::DeviceIndexBySlot(1);
-  if (backup < 0) return;
-  rep.AddText(Translate(QStringLiteral("Gateway backup node: device")) + QStringLiteral(" #") +
-                  TfrmHelper::AddressLabel(backup + 1) + QStringLiteral(" [") +
-                  Translate(QStringLiteral("Address:")) + u' ' +
-                  QString::number(gDevAddress[backup]) + u']',
-              0);
-}
-
-void addChannels(TfrmReportHelper& rep, const ConfigReportInput& in) {
-  const QString channel = Translate(QStringLiteral("Channel"));
-  rep.AddText(Translate(cfgVDSVER ? QStringLiteral("Channels:") : QStringLiteral("Channel:")), 3);
-  rep.AddText((cfgVDSVER ? channel + QStringLiteral(" #1: ") : QString()) + ChannelText(in.channel),
-              0);
-  if (!cfgVDSVER) rep.AddText(Translate(QStringLiteral("Backup channel:")), 3);
-  bool ok = false;
-  const int list = in.backup.trimmed().toInt(&ok);
-  if (!ok) {
-    rep.AddText(QStringLiteral("???"), 0);
-    return;
-  }
-  int count = 0;
-  int channels[5] = {0, 0, 0, 0, 0};
-  TfrmHelper::UnpackChannelList(list, count, channels);
-  for (int i = 0; i < count && i < 5; ++i)
-    rep.AddText((cfgVDSVER ? channel + QStringLiteral(" #") + QString::number(i + 2) +
-                                 QStringLiteral(": ")
-                           : QString()) +
-                    ChannelText(channels[i]),
-                0);
+  AddGatewayBackupLine(rep);
 }
 
 QString line(const char* label, int value) {
@@ -113,13 +84,46 @@ void addNodeMesh(TfrmReportHelper& rep, int deviceId, int cfgId) {
 
 }  // namespace
 
+void AddGatewayBackupLine(TfrmReportHelper& rep) {
+  const int backup = TfrmHelper::DeviceIndexBySlot(1);
+  if (backup < 0) return;
+  rep.AddText(Translate(QStringLiteral("Gateway backup node: device")) + QStringLiteral(" #") +
+                  TfrmHelper::AddressLabel(backup + 1) + QStringLiteral(" [") +
+                  Translate(QStringLiteral("Address:")) + u' ' +
+                  QString::number(gDevAddress[backup]) + u']',
+              0);
+}
+
+void AddChannelLines(TfrmReportHelper& rep, const QString& mainChannel, const QString& backup) {
+  const QString channel = Translate(QStringLiteral("Channel"));
+  rep.AddText(Translate(cfgVDSVER ? QStringLiteral("Channels:") : QStringLiteral("Channel:")), 3);
+  rep.AddText((cfgVDSVER ? channel + QStringLiteral(" #1: ") : QString()) + ChannelText(mainChannel),
+              0);
+  if (!cfgVDSVER) rep.AddText(Translate(QStringLiteral("Backup channel:")), 3);
+  bool ok = false;
+  const int list = backup.trimmed().toInt(&ok);
+  if (!ok) {
+    rep.AddText(QStringLiteral("???"), 0);
+    return;
+  }
+  int count = 0;
+  int channels[5] = {0, 0, 0, 0, 0};
+  TfrmHelper::UnpackChannelList(list, count, channels);
+  for (int i = 0; i < count && i < 5; ++i)
+    rep.AddText((cfgVDSVER ? channel + QStringLiteral(" #") + QString::number(i + 2) +
+                                 QStringLiteral(": ")
+                           : QString()) +
+                    ChannelText(channels[i]),
+                0);
+}
+
 void AddConfigurationInformation(TfrmReportHelper& rep, const ConfigReportInput& in) {
   rep.AddText(Translate(QStringLiteral("CONFIGURATION INFORMATION")), 1);
   AddLabelValue(rep, "Name:", in.cfg.value(11));
   AddLabelValue(rep, "Last modified date:", in.cfg.value(6));
   AddLabelValue(rep, "Notes:", in.cfgNotes);
   addStatus(rep, in.locked());
-  addChannels(rep, in);
+  AddChannelLines(rep, in.channel, in.backup);
   rep.AddText(Translate(QStringLiteral("Sync word:")), 3);
   rep.AddText(SyncWordLine(in.sync[0], in.sync[1], in.sync[2]), 0);
 }

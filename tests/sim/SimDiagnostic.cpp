@@ -50,6 +50,14 @@ QByteArray SimDiagnostic::answer(SimNetwork& network, const QList<int>& f) {
   if (f.size() < 10 || f.at(0) != 0x01) return QByteArray();
   const int kind = f.at(8);
   if (kind != kTableRequest && kind != kLogRequest && kind != kPayloadFrame) return QByteArray();
+  if (kind == kTableRequest) {
+    tableChannels << f.at(1);
+    if (onTableRequest && !onTableRequest(*this, network, f)) {
+      ++tableRequests;
+      cycles << f.at(6);
+      return "\r\n";  // a line, and never the answer's end
+    }
+  }
   SimDevice* gateway = gatewayOf(network, f);
   if (!gateway) return SimDongle::error("NO ANSWER");
   QByteArray text = tagLine(network);

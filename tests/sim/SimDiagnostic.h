@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 namespace sim {
 
 class SimNetwork;
@@ -45,8 +47,17 @@ class SimDiagnostic {
   // anything else is printed as the tag's two characters.
   QByteArray tag;
 
+  // A test's script from one table request to the next (the continuous
+  // diagnostic asks again and again): called at every table request before
+  // it is answered, under the dongle's lock, with the request's frame; it
+  // may change the answer, and false leaves the request without an end
+  // (the dongle's time-out).
+  std::function<bool(SimDiagnostic& gateway, SimNetwork& network, const QList<int>& frame)>
+      onTableRequest;
+
   // What the gateway saw.
   int tableRequests = 0;
+  QList<int> tableChannels;  // byte 1 (the channel) of every table request
   int logRequests = 0;
   int markReads = 0;
   int markWrites = 0;

@@ -1,11 +1,13 @@
 // The DIAGNOSTIC page: the diagnostic records of the configuration with their
-// notes and log, and the diagnostic commands. Its handlers belong to the
-// diagnostics.
+// notes and log, and the diagnostic commands; and the continuous
+// diagnostic's tables, which stand in the map panel's place while it runs.
+// Its handlers belong to the diagnostics.
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStyle>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "app/Colours.h"
@@ -40,9 +42,14 @@ void TfrmMain::buildDiagnosticPage() {
                    DeferredStandardIcon(QStyle::SP_MediaStop));
   btnStopDiag->setVisible(false);
   btnStopDiag->setEnabled(false);
+  QV_MAKE(btnrtdiag, QPushButton, tsCfgDiagnostic);
+  styleGlyphButton(btnrtdiag, QStringLiteral("Continuous diagnostic"),
+                   QStringLiteral("Start continuous diagnostic"),
+                   DeferredStandardIcon(QStyle::SP_BrowserReload));
   commands->addWidget(btnStartDiag, 1);
   commands->addWidget(btnStopDiag);
   page->addLayout(commands);
+  page->addWidget(btnrtdiag);
   QV_MAKE(chkDiagLog, QCheckBox, QStringLiteral("Retrieve log"), tsCfgDiagnostic);
   page->addWidget(chkDiagLog);
 
@@ -73,4 +80,43 @@ void TfrmMain::buildDiagnosticPage() {
   split->setStretchFactor(1, 1);
   split->setStretchFactor(2, 2);
   page->addWidget(split, 1);
+  buildRtDiagPanes();
+}
+
+void TfrmMain::buildRtDiagPanes() {
+  // In the map panel under the map's scroll box, hidden until a run hides
+  // the map and shows it.
+  QV_MAKE(sbrtdiag, QWidget, pnlCfgMap);
+  sbrtdiag->setAutoFillBackground(true);
+  QPalette white = sbrtdiag->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  sbrtdiag->setPalette(white);
+  auto* box = new QVBoxLayout(sbrtdiag);
+  box->setContentsMargins(4, 4, 0, 0);
+  QV_MAKE(pgrtdiag, PageControl, true, sbrtdiag);
+  QFont sideFont(QStringLiteral("Arial"));
+  sideFont.setPixelSize(15);
+  pgrtdiag->ownerTabBar()->setFont(sideFont);
+  QV_MAKE(TabSheet2, QWidget);
+  QV_MAKE(TabSheet1, QWidget);
+  pgrtdiag->addPage(TabSheet2, QStringLiteral(" LINKS "));
+  pgrtdiag->addPage(TabSheet1, QStringLiteral(" DEVICES "));
+  for (QWidget* sheet : {TabSheet1, TabSheet2}) {
+    auto* fill = new QVBoxLayout(sheet);
+    fill->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QTextEdit(sheet);
+    edit->setObjectName(sheet == TabSheet1 ? QStringLiteral("panrtdiag")
+                                           : QStringLiteral("panrtdiag2"));
+    edit->setFrameShape(QFrame::NoFrame);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setLineWrapMode(QTextEdit::NoWrap);
+    edit->setReadOnly(true);
+    fill->addWidget(edit);
+    (sheet == TabSheet1 ? panrtdiag : panrtdiag2) = edit;
+  }
+  pgrtdiag->setActivePage(TabSheet2);
+  box->addWidget(pgrtdiag);
+  sbrtdiag->setVisible(false);
+  if (auto* map = qobject_cast<QBoxLayout*>(pnlCfgMap->layout())) map->addWidget(sbrtdiag, 1);
 }

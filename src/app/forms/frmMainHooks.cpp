@@ -60,11 +60,9 @@
 // btnPreCommClick: commissioning/forms/frmMainPreCommRun.cpp.
 // RssiTest: commissioning/forms/frmMainRssiTest.cpp.
 // ConfigureModule: commissioning/forms/frmMainModuleConfig.cpp.
-// The pre-commissioning wizard.
-bool TfrmMain::RunPreCommWizard() { return false; }
+// RunPreCommWizard: commissioning/forms/frmMainPreCommWizard.cpp.
 // MeasureDeviceLinkQuality: survey/forms/frmMainDeviceLinkQuality.cpp.
-// The diagnostic report of a record.
-int TfrmMain::DiagnosticReport(int, bool) { return 0; }
+// DiagnosticReport: reports/forms/frmMainDiagReport.cpp.
 
 // --- dongle management and remote control ----------------------------------
 

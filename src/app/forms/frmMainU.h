@@ -26,6 +26,7 @@ class QScrollArea;
 class QSlider;
 class QSplitter;
 class QSystemTrayIcon;
+class QTextEdit;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
@@ -494,6 +495,22 @@ class TfrmMain : public QMainWindow {
   void tmrCaptureDiagSniffingTimer();
   bool StopDiagSniffing();
   QTimer* tmrCaptureDiagSniffing = nullptr;
+  // --- continuous diagnostic (diagnostics/forms/frmMainRtDiag*.cpp) ---
+  // Joins the selected configuration's network and asks its gateway again
+  // and again, showing the LINKS and DEVICES tables in the map's place,
+  // until Stop or the first pass that fails.
+  void btnrtdiagClick(QObject* sender);
+  // The two live tables from the result arrays and the slots' registers
+  // 1..19 of the pass (kMaxDevices rows), rendered into their tabs.
+  void FillRtDiagTables(const int registers[][19]);
+  void pgrtdiagDrawTab(QPainter& painter, int index, const QRect& rect, bool active);
+  void panrtdiagSelectionChange(QObject* sender);
+  // --- diagnostic report (reports/forms/frmMainDiagReport.cpp) ---
+  // With sender: the report of the selected record in the preview. Without
+  // sender (code): the record id stands in the Tag of btnDiagReport; the
+  // report is built, not shown, and the Tag ends as its reliability mark.
+  void btnDiagReportClick(QObject* sender);
+  void EnableDiagReportControls(bool enable);
   // --- commissioning runs; placeholders in app/forms/frmMainHooks.cpp ---
   // The upload's writing step (gateway tables, device record, result).
   bool FinishUpload(UploadContext& context);
@@ -699,6 +716,16 @@ class TfrmMain : public QMainWindow {
   QCheckBox* chkDiagLog = nullptr;
   QToolButton* btnDesignEnlarge1 = nullptr;
   QPushButton* btnhelp6 = nullptr;
+  QPushButton* btnrtdiag = nullptr;
+  // The continuous diagnostic's tables, shown in the map panel's place:
+  // sbrtdiag holds the side-tabbed pgrtdiag with LINKS (TabSheet2,
+  // panrtdiag2) and DEVICES (TabSheet1, panrtdiag).
+  QWidget* sbrtdiag = nullptr;
+  PageControl* pgrtdiag = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  QTextEdit* panrtdiag = nullptr;
+  QTextEdit* panrtdiag2 = nullptr;
 
   // AREA SURVEY (frmMainSurveyPage.cpp)
   PageControl* pcSurvey = nullptr;
@@ -812,6 +839,7 @@ class TfrmMain : public QMainWindow {
   void buildDesignPage();
   void buildCommissioningPage();
   void buildDiagnosticPage();
+  void buildRtDiagPanes();
   void buildSurveyPages();
   void buildDirectCommandPage();
   void buildHiddenActions();

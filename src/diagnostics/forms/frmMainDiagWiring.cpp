@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <exception>
@@ -54,7 +55,8 @@ void TfrmMain::wireDiagnostics() {
   using Handler = void (TfrmMain::*)(QObject*);
   const QPair<QPushButton*, Handler> actions[] = {{btnEditDiag, &TfrmMain::btnEditDiagClick},
                                                  {btnDelDiag, &TfrmMain::btnDelDiagClick},
-                                                 {btnDelDiagAll, &TfrmMain::btnDelDiagAllClick}};
+                                                 {btnDelDiagAll, &TfrmMain::btnDelDiagAllClick},
+                                                 {btnDiagReport, &TfrmMain::btnDiagReportClick}};
   for (const auto& a : actions)
     bindAction(a.first, [this, a](QObject* sender) {
       guarded([this, a, sender] { (this->*a.second)(sender); });
@@ -65,6 +67,15 @@ void TfrmMain::wireDiagnostics() {
   connect(btnStartDiag, &QPushButton::clicked, this,
           [this] { guarded([this] { btnStartDiagClick(btnStartDiag); }); });
   connect(btnStopDiag, &QPushButton::clicked, this, [this] { btnStopDiagClick(btnStopDiag); });
+  connect(btnrtdiag, &QPushButton::clicked, this,
+          [this] { guarded([this] { btnrtdiagClick(btnrtdiag); }); });
+  pgrtdiag->ownerTabBar()->setDrawTab(
+      [this](QPainter& p, int index, const QRect& r, bool active) {
+        pgrtdiagDrawTab(p, index, r, active);
+      });
+  for (QTextEdit* edit : {panrtdiag, panrtdiag2})
+    connect(edit, &QTextEdit::selectionChanged, this,
+            [this, edit] { panrtdiagSelectionChange(edit); });
   new StartKeys(this, btnStartDiag);
   DiagIcons::addConfigurationCheck(ilDiagCfgCheck);
   DiagIcons::addAlarm(ilDiagAlarm);
@@ -74,7 +85,8 @@ void TfrmMain::wireDiagnostics() {
 
 void TfrmMain::EnableDiagControls(bool enable) {
   for (QWidget* control :
-       {static_cast<QWidget*>(btnStartDiag), static_cast<QWidget*>(btnhelp6),
+       {static_cast<QWidget*>(btnStartDiag), static_cast<QWidget*>(btnrtdiag),
+        static_cast<QWidget*>(btnhelp6),
         static_cast<QWidget*>(btnEditDiag), static_cast<QWidget*>(btnDiagReport),
         static_cast<QWidget*>(btnDelDiag), static_cast<QWidget*>(btnDelDiagAll),
         static_cast<QWidget*>(sgDiagnostic), static_cast<QWidget*>(btnSaveSite),

@@ -1,6 +1,6 @@
 // The configuration report of the main window: the SITE tab's selections
 // and fields read into the report's assembly, the preview shown, everything
-// put back on every way out.
+// put back on every way out; and what every report run puts back.
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,46 +15,27 @@
 #include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
 #include "reports/ConfigReport.h"
+#include "reports/forms/ReportRun.h"
 #include "reports/frmReportHelperU.h"
 
-namespace {
+ReportRunGuard::ReportRunGuard(std::function<void(bool)> controls, ProgressView* view)
+    : m_controls(std::move(controls)), m_view(view) {
+  gReportRunning = true;
+  if (m_controls) m_controls(false);
+}
 
-// Clears the run's state however the run ends: the report flag, the SITE
-// controls (only when the window's own button started the run) and the
-// progress display.
-class ReportRunGuard {
- public:
-  ReportRunGuard(TfrmMain& window, bool ownControls, ProgressView* view)
-      : m_window(window), m_ownControls(ownControls), m_view(view) {
-    gReportRunning = true;
-    if (m_ownControls) m_window.EnableSiteControls(false);
-  }
-  ~ReportRunGuard() {
-    gReportRunning = false;
-    if (m_ownControls) {
-      m_window.EnableSiteControls(true);
-      // A report changes nothing: Save offers only the changes there were.
-      m_window.btnSaveSite->setEnabled(gProjectModified);
-    }
-    if (frmHelper) frmHelper->ProgressEnd(m_view);
-  }
-  ReportRunGuard(const ReportRunGuard&) = delete;
-  ReportRunGuard& operator=(const ReportRunGuard&) = delete;
+ReportRunGuard::~ReportRunGuard() {
+  gReportRunning = false;
+  if (m_controls) m_controls(true);
+  if (frmHelper) frmHelper->ProgressEnd(m_view);
+}
 
- private:
-  TfrmMain& m_window;
-  bool m_ownControls;
-  ProgressView* m_view;
-};
-
-QString memoryWarning() {
+QString ReportMemoryWarning() {
   const QString gap = QStringLiteral("\r\n\r\n");
   return Translate(QStringLiteral("The report requires more memory than is available.")) + gap +
          Translate(QStringLiteral("It is possible that some parts of the report are not completed.")) +
          gap + Translate(QStringLiteral("Try reducing the number of images."));
 }
-
-}  // namespace
 
 void TfrmMain::btnCfgReportClick(QObject* sender) {
   // The wizards call without sender: they show their own progress, and the
@@ -79,7 +60,13 @@ void TfrmMain::btnCfgReportClick(QObject* sender) {
   in.today = QDate::currentDate();
 
   try {
-    ReportRunGuard guard(*this, sender != nullptr, view);
+    // A report changes nothing: Save offers only the changes there were.
+    ReportRunGuard guard(sender ? std::function<void(bool)>([this](bool on) {
+      EnableSiteControls(on);
+      if (on) btnSaveSite->setEnabled(gProjectModified);
+    })
+                                : std::function<void(bool)>(),
+                         view);
     frmHelper->ProgressStart(QStringLiteral("Building report..."), view);
     TfrmReportHelper rep;
     rep.SetPdfPrefix(QStringLiteral("report_"));
@@ -90,7 +77,7 @@ void TfrmMain::btnCfgReportClick(QObject* sender) {
     } catch (const std::exception&) {
       shown = false;
     }
-    if (!shown) frmHelper->ShowWarning(memoryWarning());
+    if (!shown) frmHelper->ShowWarning(ReportMemoryWarning());
     rep.ResetCounters();
   } catch (const std::exception& e) {
     // The run ends; the guard has put everything back.

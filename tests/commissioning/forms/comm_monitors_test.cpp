@@ -23,6 +23,7 @@ class CommMonitors : public PreCommWindow {
     w().EnableCommissioningControls(false);
     ASSERT_TRUE(w().StartPreCommSensing(0x11, 0x22, 0x33, 0));
     w().tmrCapturePreCommSniffing->start(1000000);
+    ASSERT_TRUE(waitFor([] { return gRingState != 0; }));  // see startComm
     gPreCommIdleTicks = 0;  // ticks the timer ran on its own before do not count
     dongle.clearLog();
   }
@@ -30,6 +31,9 @@ class CommMonitors : public PreCommWindow {
     ASSERT_TRUE(w().StartCommissioning(network.sync[0], network.sync[1], network.sync[2], 5,
                                        false, 1));
     w().tmrCaptureCommSniffing->start(1000000);
+    // The sensing answer's marker may reach the pump after the start returned
+    // (a loaded machine); it empties the ring, so lines are pushed after it.
+    ASSERT_TRUE(waitFor([] { return gRingState != 0; }));
     gCommIdleTicks = 0;  // the start's progress display let the timer tick on its own
     dongle.clearLog();
   }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "commissioning/forms/dlgGtwPreCommU.h"
+#include "commissioning/forms/dlgGtwPrecWizardU.h"
 
 namespace {
 
@@ -142,6 +143,30 @@ TEST_F(PreCommRun, NodeSettingsDialogOpensOnTheConfigurationsIdentity) {
   EXPECT_FALSE(gBusy);
 }
 
+// Next on the wizard's last page starts the run, with the nodes on the
+// identity of un-commissioned devices.
+TEST_F(PreCommRun, WizardsLastPageStartsTheRun) {
+  serveWholeRun();
+  bool driven = false;
+  QTimer::singleShot(0, [&] {
+    auto* wizard = dynamic_cast<TdlgGtwPrecWizard*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(wizard);
+    wizard->Step = 15;
+    wizard->btnNext->click();
+    driven = true;
+  });
+  w().btnPreComm->click();
+  EXPECT_TRUE(driven);
+  ASSERT_TRUE(waitForRunEnd());
+  QByteArray missing;
+  EXPECT_TRUE(inOrder(sent(),
+                      {"NODE-WCFG-RESTART 11 22 33 00 01 01 08", "KEY-SYNC 11 22 33",
+                       startRequest(2, 0, "$11:$22:$33"), "NET-SENSING 00 11 22 33"},
+                      &missing))
+      << missing.constData();
+  EXPECT_TRUE(logLines().contains("Starting gateway pre-commissioning..."));
+}
+
 TEST_F(PreCommRun, ShortRunEndsAsDoneAfterTheRestart) {
   serve({sim::commissioningListening(nodes(), 3)});
   startAsVdsTool(4);
@@ -222,10 +247,18 @@ TEST_F(PreCommRun, RefusalsBeforeTheRunTellTheVdsTool) {
   EXPECT_EQ(ui().texts(), QStringList{"Dongle is not connected"});
   gComPort = com;
 
-  // The wizard declined: nothing changes, the idle Tag stays.
+  // The wizard closed: nothing changes, the idle Tag stays.
   ui().clear();
   setTag(w().btnVDS, 0);
+  bool closed = false;
+  QTimer::singleShot(0, [&] {
+    auto* wizard = dynamic_cast<TdlgGtwPrecWizard*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(wizard);
+    wizard->btnOk->click();  // CLOSE
+    closed = true;
+  });
   w().btnPreComm->click();
+  EXPECT_TRUE(closed);
   EXPECT_EQ(tagOf(w().btnVDS), 0);
   EXPECT_TRUE(wire().isEmpty());
   EXPECT_FALSE(gBusy);

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+class ProgressView;
+
+// What every report run of the main window puts back however it ends: the
+// report flag gReportRunning (set for the run's length), the controls the
+// run switched off (switched on again; none when `controls` is empty) and
+// the progress display.
+class ReportRunGuard {
+ public:
+  ReportRunGuard(std::function<void(bool)> controls, ProgressView* view);
+  ~ReportRunGuard();
+  ReportRunGuard(const ReportRunGuard&) = delete;
+  ReportRunGuard& operator=(const ReportRunGuard&) = delete;
+
+ private:
+  std::function<void(bool)> m_controls;
+  ProgressView* m_view;
+};
+
+// The warning of a preview that could not show the report whole.
+QString ReportMemoryWarning();
