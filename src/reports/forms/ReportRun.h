@@ -4,6 +4,7 @@
 #include <functional>
 
 class ProgressView;
+class TfrmReportHelper;
 
 // What every report run of the main window puts back however it ends: the
 // report flag gReportRunning (set for the run's length), the controls the
@@ -23,3 +24,7 @@ class ReportRunGuard {
 
 // The warning of a preview that could not show the report whole.
 QString ReportMemoryWarning();
+
+// Shows the prepared report's preview; a preview that could not show it whole
+// gives the memory warning.
+void ShowReportPreview(TfrmReportHelper& rep);

@@ -93,15 +93,7 @@ int TfrmMain::DiagnosticReport(int recordId, bool show) {
     const DiagReportResult result = BuildDiagnosticReport(rep, in, view);
     if (result.marked) setTag(btnDiagReport, 1);
     mark = result.marked ? 1 : 0;
-    if (show) {
-      bool shown = false;
-      try {
-        shown = rep.ShowPreview();
-      } catch (const std::exception&) {
-        shown = false;
-      }
-      if (!shown) frmHelper->ShowWarning(ReportMemoryWarning());
-    }
+    if (show) ShowReportPreview(rep);
     rep.ResetCounters();
   } catch (const std::exception& e) {
     // The run ends; the guard has put everything back.

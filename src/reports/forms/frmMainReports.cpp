@@ -37,6 +37,16 @@ QString ReportMemoryWarning() {
          gap + Translate(QStringLiteral("Try reducing the number of images."));
 }
 
+void ShowReportPreview(TfrmReportHelper& rep) {
+  bool shown = false;
+  try {
+    shown = rep.ShowPreview();
+  } catch (const std::exception&) {
+    shown = false;
+  }
+  if (!shown) frmHelper->ShowWarning(ReportMemoryWarning());
+}
+
 void TfrmMain::btnCfgReportClick(QObject* sender) {
   // The wizards call without sender: they show their own progress, and the
   // window's display and controls stay as they are.
@@ -71,13 +81,7 @@ void TfrmMain::btnCfgReportClick(QObject* sender) {
     TfrmReportHelper rep;
     rep.SetPdfPrefix(QStringLiteral("report_"));
     BuildConfigurationReport(rep, in, view);
-    bool shown = false;
-    try {
-      shown = rep.ShowPreview();
-    } catch (const std::exception&) {
-      shown = false;
-    }
-    if (!shown) frmHelper->ShowWarning(ReportMemoryWarning());
+    ShowReportPreview(rep);
     rep.ResetCounters();
   } catch (const std::exception& e) {
     // The run ends; the guard has put everything back.
