@@ -1,10 +1,8 @@
-// Operations of the main window that later subsystems provide, and the
-// bridges to their service-module operations. Each stands here as the one
-// place its subsystem fills: until then it does what the window needs to stay
-// consistent and shows the user nothing that does not exist yet.
-//
-// To fill one: write the real definition in your own family file (or make
-// the bridge call your operation) and delete the placeholder here.
+// Where the operations of the main window that the subsystems provide are
+// defined. A new operation that a later subsystem fills gets a placeholder
+// here that keeps the window consistent and shows the user nothing that does
+// not exist yet; the subsystem then defines it in its own family file and
+// leaves a pointer comment in its place.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
