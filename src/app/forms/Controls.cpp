@@ -367,9 +367,9 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void PaintBox::setPaint(Paint paint) {
+void PaintBox::setPaint(Paint paint, bool opaque) {
   m_paint = std::move(paint);
-  setAttribute(Qt::WA_OpaquePaintEvent, static_cast<bool>(m_paint));
+  setAttribute(Qt::WA_OpaquePaintEvent, opaque && static_cast<bool>(m_paint));
   update();
 }
 

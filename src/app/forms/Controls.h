@@ -168,14 +168,16 @@ class ShapeFrame : public QFrame {
   explicit ShapeFrame(QWidget* parent = nullptr);
 };
 
-// A paint box: an area that its owner paints (the map). Without a paint it
-// is transparent; a paint paints every pixel of the box, what lies under it
-// included, so that the widgets under it are not painted first.
+// A paint box: an area that its owner paints (the map, the marks over a
+// picture). Without a paint it is transparent. A paint that covers every
+// pixel of the box, what lies under it included (the map), says so with
+// `opaque`, so that the widgets under it are not painted first; any other
+// paint draws over what lies under the box.
 class PaintBox : public QWidget {
  public:
   using Paint = std::function<void(QPainter& painter)>;
   explicit PaintBox(QWidget* parent = nullptr);
-  void setPaint(Paint paint);
+  void setPaint(Paint paint, bool opaque = false);
   bool hasPaint() const { return static_cast<bool>(m_paint); }
 
  protected:

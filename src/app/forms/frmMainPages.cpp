@@ -135,7 +135,7 @@ void TfrmMain::enterConfigurationPage() {
     processPendingEvents();
     Finally showMap([this] {
       pb->setVisible(true);
-      pb->setPaint([this](QPainter& painter) { pbPaint(painter); });
+      pb->setPaint([this](QPainter& painter) { pbPaint(painter); }, true);
       lblLoadingMap->setVisible(false);
     });
     const QString area = sgAreas->cell(0, sgAreas->row());
