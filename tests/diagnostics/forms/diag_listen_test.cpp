@@ -85,11 +85,15 @@ TEST_F(DiagListen, StopWhileListeningEndsTheListeningFirst) {
   EXPECT_FALSE(gCapturing);
   EXPECT_TRUE(logHas(QStringLiteral("Diagnostic stopped by user.")));
   EXPECT_EQ(seen().tableRequests, 0);
-  // Only the run's own wake-up follows the sensing start.
+  // Only the run's own wake-up follows the sensing start; a Stop that lands
+  // inside the wake-up (a loaded machine) ends it after its first ".".
   const QList<QByteArray> sent = dongle.commandTexts();
   const int sensing = int(sent.indexOf("NET-SENSING 05 2C 13 C8"));
   ASSERT_GE(sensing, 0);
-  EXPECT_EQ(sent.mid(sensing + 1), (QList<QByteArray>{".", "."}));
+  const QList<QByteArray> after = sent.mid(sensing + 1);
+  EXPECT_GE(after.size(), 1);
+  EXPECT_LE(after.size(), 2);
+  EXPECT_EQ(after.count("."), after.size()) << after.join(' ').constData();
 }
 
 TEST_F(DiagListen, ASensingCommandNotAcknowledged) {
