@@ -60,6 +60,7 @@ TEST(DiagCells, BatteryCells) {
 }
 
 TEST(DiagCells, DeviceStateCells) {
+  const QByteArray poorName = TfrmHelper::QualityName(1).toLatin1();
   const struct {
     Cell cell;
     const char* code;
@@ -85,7 +86,7 @@ TEST(DiagCells, DeviceStateCells) {
       {DiagCells::LinkTypeCell(1), "$f", "SECONDARY"},
       {DiagCells::QualityCell(3), "$g", "GOOD"},
       {DiagCells::QualityCell(2), "$y", "MARGINAL"},
-      {DiagCells::QualityCell(1), "$r", TfrmHelper::QualityName(1).toLatin1().constData()},
+      {DiagCells::QualityCell(1), "$r", poorName.constData()},
       {DiagCells::AttenuationCell(-1, -1.0), "$o", "UNKNOWN"},
       {DiagCells::DetachedCell(), "$o", "DETACHED"},
   };

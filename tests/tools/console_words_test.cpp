@@ -20,6 +20,8 @@ const QStringList kSyntax{QStringLiteral("Syntax error or command not valid")};
 
 class ConsoleWords : public ::testing::Test {
  protected:
+  // The words confirm through the program's helper, as in the window.
+  void SetUp() override { env.helper(); }
   // The word step on one line: what is left of it, and the memo lines.
   QByteArray word(const char* line) {
     QByteArray text(line);

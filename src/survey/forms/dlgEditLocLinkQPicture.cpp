@@ -143,7 +143,9 @@ bool TdlgEditLocLinkQ::eventFilter(QObject* watched, QEvent* event) {
     cboChannelEnter();
   } else if (watched == sb && type == QEvent::Resize) {
     FormResize();
-  } else if (watched == pb) {
+  } else if (watched == pb && (type == QEvent::MouseButtonPress ||
+                                type == QEvent::MouseMove ||
+                                type == QEvent::MouseButtonRelease)) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (type == QEvent::MouseButtonPress) {
       pbMouseDown(mouse->button(), mouse->position().toPoint());

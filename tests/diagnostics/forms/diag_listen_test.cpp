@@ -79,7 +79,15 @@ TEST_F(DiagListen, StopWhileListeningEndsTheListeningFirst) {
   sim::SimSniffer sniffer;
   sniffer.setListenings({{{}, 2, 0, {}}});
   sniffer.install(dongle);
-  QTimer::singleShot(150, &w(), [this] { w().btnStopDiag->click(); });
+  // Stop once the listening runs, however slow the machine is.
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, &w(), [&] {
+    if (!gCapturing) return;
+    poll.stop();
+    w().btnStopDiag->click();
+  });
+  poll.start();
   start();
   EXPECT_FALSE(w().tmrCaptureDiagSniffing->isActive());
   EXPECT_FALSE(gCapturing);

@@ -235,12 +235,16 @@ TEST_F(DiagRun, ARunFromCodeTellsItsOutcome) {
 
 TEST_F(DiagRun, StopEndsTheButtonRunAtItsWait) {
   dongle.setReplyDelayMs(300);
-  QTimer::singleShot(100, &w(), [this] {
-    EXPECT_TRUE(w().btnStopDiag->isVisible());
-    EXPECT_TRUE(gDiagRunning);
+  // Stop once the run waits for the dongle, however slow the machine is.
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, &w(), [&] {
+    if (!gDiagRunning || !w().btnStopDiag->isVisible()) return;
+    poll.stop();
     EXPECT_FALSE(w().pcMainChanging());
     w().btnStopDiag->click();
   });
+  poll.start();
   start();
   dongle.setReplyDelayMs(0);
   EXPECT_TRUE(logHas(QStringLiteral("Diagnostic stopped by user.")));
