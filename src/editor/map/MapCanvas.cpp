@@ -33,7 +33,7 @@ QRect widenedText(const QRect& box) {
 }  // namespace
 
 MapCanvas::MapCanvas(QPainter& painter, const MapIcons& icons)
-    : m_painter(painter), m_icons(icons) {
+    : m_painter(painter), m_icons(icons), m_pixels(painter) {
   m_painter.setRenderHint(QPainter::Antialiasing, false);
   m_painter.setRenderHint(QPainter::TextAntialiasing, true);
   if (m_painter.hasClipping()) m_clip = m_painter.clipBoundingRect().toAlignedRect();
@@ -134,8 +134,22 @@ void MapCanvas::line(int x1, int y1, int x2, int y2) {
   // white pen would dot the box's border.
   if (x1 == x2 && y1 == y2) return;
   if (!shows(widenedByPen(QRect(QPoint(x1, y1), QPoint(x2, y2)), m_penWidth))) return;
+  if (m_penWidth <= 1 && m_penStyle != Qt::NoPen && linePixels(x1, y1, x2, y2)) return;
   applyPen();
   m_painter.drawLine(x1, y1, x2, y2);
+}
+
+bool MapCanvas::linePixels(int x1, int y1, int x2, int y2) {
+  // The same patterns as applyPen's, in whole pixels.
+  static const QVector<int> kDashes{18, 6}, kDots{3, 3};
+  if (!m_directPixels || !m_pixels.fits(m_penColour.rgba())) return false;
+  const bool patterned = m_penStyle == Qt::DashLine || m_penStyle == Qt::DotLine;
+  const bool opaqueGaps = patterned && brushSolid();
+  if (opaqueGaps && m_brush.alpha() != 255) return false;
+  m_pixels.line(x1, y1, x2, y2, m_penColour.rgba(),
+                !patterned ? QVector<int>{} : m_penStyle == Qt::DashLine ? kDashes : kDots,
+                opaqueGaps, m_brush.rgba());
+  return true;
 }
 
 void MapCanvas::shape(CanvasOp::Kind kind, int left, int top, int right, int bottom) {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include "editor/map/PixelLines.h"
+
 class ImageList;
 class QPainter;
 
@@ -121,6 +123,10 @@ class MapCanvas {
   void setLog(QVector<CanvasOp>* log) { m_log = log; }
   // Records without drawing anything (what a drawing would touch).
   void setMeasureOnly(bool measureOnly) { m_measureOnly = measureOnly; }
+  // One-pixel lines go straight into an image's pixels where that gives the
+  // painter's own pixels (PixelLines); off, every line goes through the
+  // painter (to compare the two).
+  void setDirectPixels(bool on) { m_directPixels = on; }
 
   // The pixels a recorded call may touch: its rectangle, widened by the pen,
   // by the glyphs that reach past a text's box, and by a margin.
@@ -143,6 +149,7 @@ class MapCanvas {
   };
   const FontEntry& currentFont() const;
   void applyPen();
+  bool linePixels(int x1, int y1, int x2, int y2);
   void shape(CanvasOp::Kind kind, int left, int top, int right, int bottom);
   CanvasOp op(CanvasOp::Kind kind) const;
   // False when a call whose pixels lie in `touched` can leave out the
@@ -164,6 +171,8 @@ class MapCanvas {
   QVector<CanvasOp>* m_log = nullptr;
   bool m_measureOnly = false;
   QRect m_clip;  // the painter's clip in its coordinates; null: none
+  PixelLines m_pixels;
+  bool m_directPixels = true;
   QHash<QPair<const ImageList*, int>, QPixmap> m_pixmaps;
   // The fonts made so far: a map draws few, and making one costs far more
   // than drawing its text.
