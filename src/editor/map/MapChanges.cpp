@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <atomic>
+
 #include "editor/map/MapCanvas.h"
 #include "editor/map/MapScene.h"
 
@@ -38,13 +40,18 @@ QString keyOf(const CanvasOp& o) {
 }  // namespace
 
 QVector<CanvasOp> RecordDesignMap(const MapIcons& icons, const MapScene& scene) {
+  // The last record's size: a map changes little from one paint to the next,
+  // and a record grown call by call is copied over and over.
+  static std::atomic<qsizetype> lastSize{0};
   QVector<CanvasOp> ops;
+  ops.reserve(lastSize.load(std::memory_order_relaxed) + 64);
   QImage scratch(1, 1, QImage::Format_RGB32);
   QPainter painter(&scratch);
   MapCanvas canvas(painter, icons);
   canvas.setLog(&ops);
   canvas.setMeasureOnly(true);
   PaintDesignMap(canvas, scene);
+  lastSize.store(ops.size(), std::memory_order_relaxed);
   return ops;
 }
 

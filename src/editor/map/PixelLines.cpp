@@ -54,6 +54,18 @@ bool clipToDevice(const QRect& device, double& x1, double& y1, double& x2, doubl
 
 int toFixed(double v) { return static_cast<int>(v * 64.); }
 
+// A line that runs down the image writes one pixel a row, each on a page of
+// its own where the processor's own prefetching does not reach: the row a
+// few steps ahead is fetched while this one is written.
+constexpr int kRowsAhead = 12;
+inline void prefetchRowsAhead(const uchar* at, int rowsLeft, qsizetype stride) {
+  if (rowsLeft > kRowsAhead) __builtin_prefetch(at + kRowsAhead * stride, 1);
+}
+
+qint64 floorDiv(qint64 a, qint64 b) {  // b > 0
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
 // Where a pixel of a line falls in its dash pattern: the pattern's ends as
 // running totals (26.6), the position within it and the part it is in. A
 // line drawn backwards walks the pattern backwards from its far end, so its
@@ -113,6 +125,7 @@ PixelLines::PixelLines(QPainter& painter) : m_painter(painter) {
   } else {
     m_clip = {m_device};
   }
+  m_image = image;
   m_bits = image->bits();
   m_stride = image->bytesPerLine();
 }
@@ -163,7 +176,17 @@ void PixelLines::line(int x1, int y1, int x2, int y2, QRgb colour, const QVector
   for (const QRect& r : m_clip) {
     const int lo = steep ? r.top() : r.left(), hi = steep ? r.bottom() : r.right();
     const int bLo = steep ? r.left() : r.top(), bHi = steep ? r.right() : r.bottom();
-    const int kFrom = std::max(0, lo - first), kTo = std::min(pixels - 1, hi - first);
+    int kFrom = std::max(0, lo - first), kTo = std::min(pixels - 1, hi - first);
+    if (step != 0) {
+      // Only the pixels whose other coordinate can lie within the rectangle
+      // (a pixel's margin either side; each is still tested below).
+      const qint64 low = (qint64(bLo) << 16) - b0, high = (qint64(bHi + 1) << 16) - b0;
+      const qint64 s = step > 0 ? step : -step;
+      const qint64 from = step > 0 ? floorDiv(low, s) : floorDiv(-high, s);
+      const qint64 to = step > 0 ? floorDiv(high, s) : floorDiv(-low, s);
+      kFrom = int(std::max<qint64>(kFrom, from - 1));
+      kTo = int(std::min<qint64>(kTo, to + 1));
+    }
     if (kFrom > kTo) continue;
     const qint64 bFrom = b0 + qint64(kFrom) * step;
     if (!dashed && step == 0) {
@@ -176,7 +199,10 @@ void PixelLines::line(int x1, int y1, int x2, int y2, QRgb colour, const QVector
         continue;
       }
       uchar* at = m_bits + qsizetype(first + kFrom) * m_stride + minor * 4;
-      for (int k = kFrom; k <= kTo; ++k, at += m_stride) *reinterpret_cast<QRgb*>(at) = colour;
+      for (int k = kFrom; k <= kTo; ++k, at += m_stride) {
+        prefetchRowsAhead(at, kTo - k, m_stride);
+        *reinterpret_cast<QRgb*>(at) = colour;
+      }
       continue;
     }
     if (dashed) walk.seek(kFrom);
@@ -188,7 +214,9 @@ void PixelLines::line(int x1, int y1, int x2, int y2, QRgb colour, const QVector
       const int minor = int(b >> 16);
       if (minor < bLo || minor > bHi) continue;
       const int x = steep ? minor : first + k, y = steep ? first + k : minor;
-      reinterpret_cast<QRgb*>(m_bits + y * m_stride)[x] = on ? colour : gap;
+      uchar* at = m_bits + y * m_stride + x * 4;
+      if (steep) prefetchRowsAhead(at, kTo - k, m_stride);
+      *reinterpret_cast<QRgb*>(at) = on ? colour : gap;
     }
   }
 }
