@@ -74,14 +74,7 @@ class CommissioningWindow : public ::testing::Test {
     dongle.clearLog();
   }
   void TearDown() override {
-    if (gDongle) {
-      gDongle->SetReceivePump(false);
-      gDongle->Disconnect();
-    }
-    deleteSplash(m_window);
-    m_ui.answer(mrNo);  // a save question at the end
-    m_window.reset();
-    frmMain = nullptr;
+    closeRadioWindow(m_window, m_ui);
   }
 
   TfrmMain& w() const { return *m_window; }

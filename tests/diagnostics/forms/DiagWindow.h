@@ -109,14 +109,7 @@ class DiagWindow : public ::testing::Test {
   }
   void TearDown() override {
     gUserAbort = false;
-    if (gDongle) {
-      gDongle->SetReceivePump(false);
-      gDongle->Disconnect();
-    }
-    deleteSplash(m_window);
-    m_ui.answer(mrNo);  // a save question at the end
-    m_window.reset();
-    frmMain = nullptr;
+    closeRadioWindow(m_window, m_ui);
   }
 
   TfrmMain& w() const { return *m_window; }
