@@ -1,5 +1,8 @@
 #include "app/forms/FormBuilder.h"
 
+#include <QPushButton>
+#include <QStyle>
+
 #include "app/Colours.h"
 #include "app/forms/Controls.h"
 
@@ -36,6 +39,15 @@ void styleGlyphButton(QPushButton* button, const QString& caption, const QString
     button->setIconSize(QSize(24, 24));
   }
   button->setMinimumHeight(height);
+}
+
+QPushButton* nextStepButton(QWidget* parent) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(QStringLiteral("btnNext"));
+  styleGlyphButton(button, QString(), QStringLiteral("Next step"),
+                   parent->style()->standardIcon(QStyle::SP_ArrowForward));
+  button->setMinimumSize(64, 34);
+  return button;
 }
 
 void styleToolButton(QToolButton* button, const QString& hint, const QIcon& icon, int size) {

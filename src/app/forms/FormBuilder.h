@@ -24,6 +24,8 @@ QLabel* fieldLabel(const QString& text, QWidget* parent);
 // A push button with a glyph; the hint is its tooltip.
 void styleGlyphButton(QPushButton* button, const QString& caption, const QString& hint,
                       const QIcon& icon, int height = 34);
+// The "Next step" arrow button of a wizard (named btnNext).
+QPushButton* nextStepButton(QWidget* parent);
 // A small square tool button with a glyph only.
 void styleToolButton(QToolButton* button, const QString& hint, const QIcon& icon, int size = 34);
 // The help button of a page part ("?").

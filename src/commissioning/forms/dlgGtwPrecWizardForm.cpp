@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -144,11 +143,7 @@ void TdlgGtwPrecWizard::buildPage() {
   makeButton(btnSkip, "btnSkip", QStringLiteral("SKIP"), this);
   btnSkip->setToolTip(QStringLiteral("Next step (SKIP dongle operation)"));
   btnSkip->setVisible(false);
-  btnNext = new QPushButton(this);
-  btnNext->setObjectName(QStringLiteral("btnNext"));
-  FormBuilder::styleGlyphButton(btnNext, QString(), QStringLiteral("Next step"),
-                                style()->standardIcon(QStyle::SP_ArrowForward));
-  btnNext->setMinimumSize(64, 34);
+  btnNext = FormBuilder::nextStepButton(this);
   btnNext->setAutoDefault(false);
   buttons->addWidget(btnOk);
   buttons->addSpacing(20);

@@ -7,7 +7,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/forms/Controls.h"
@@ -76,11 +75,7 @@ TdlgLocLinkQwizard::TdlgLocLinkQwizard(QWidget* owner) : QDialog(owner) {
   btnOk->setObjectName(QStringLiteral("btnOk"));
   btnOk->setMinimumSize(110, 34);
   btnOk->setAutoDefault(false);
-  btnNext = new QPushButton(this);
-  btnNext->setObjectName(QStringLiteral("btnNext"));
-  FormBuilder::styleGlyphButton(btnNext, QString(), QStringLiteral("Next step"),
-                                style()->standardIcon(QStyle::SP_ArrowForward));
-  btnNext->setMinimumSize(64, 34);
+  btnNext = FormBuilder::nextStepButton(this);
   btnNext->setDefault(true);
   buttons->addWidget(btnOk);
   buttons->addStretch(1);
