@@ -83,6 +83,17 @@ void TfrmAbout::layOut() {
   cbolang->setGeometry(4, 4, 182, 30);
 }
 
+// The label scales its picture to its own size; handed the picture at that
+// size already, it draws it as it is instead of keeping a scaled copy beside
+// the full-size picture for as long as the box lives.
+void TfrmAbout::fitPicture() {
+  const QPixmap full = Image1->pixmap();
+  const QSize shown = Image1->contentsRect().size() * Image1->devicePixelRatio();
+  if (full.isNull() || shown.isEmpty() || full.size() == shown) return;
+  Image1->setPixmap(QPixmap::fromImage(
+      full.toImage().scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
 void TfrmAbout::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   layOut();
@@ -119,9 +130,10 @@ void TfrmAbout::ShowAbout(const QString& version, bool splash) {
   lblrow1->setVisible(false);
   const QString logo =
       FileNames::find(gResDir, QStringLiteral("logoabout_") + cfgPREBMP + QStringLiteral(".bmp"));
-  // The built-in background is drawn only when no logo file replaces it.
+  // The built-in background is drawn only when no logo file replaces it. The
+  // file is read past the pixmap cache, which would keep the full-size picture.
   QPixmap picture;
-  if (!logo.isEmpty()) picture = QPixmap(logo);
+  if (!logo.isEmpty()) picture = QPixmap::fromImage(QImage(logo));
   if (!picture.isNull())
     Image1->setPixmap(picture);
   else if (Image1->pixmap().isNull())
@@ -146,6 +158,8 @@ void TfrmAbout::ShowAbout(const QString& version, bool splash) {
     if (!dim.isEmpty() && StrToIntChecked(dim, &value) && value > 0) height = value;
   }
   resize(600, height);
+  layOut();
+  fitPicture();
   lblrow1->setText(body);
   lblrow1->setVisible(true);
 

@@ -43,6 +43,7 @@ class TfrmAbout : public QDialog {
 
  private:
   void layOut();
+  void fitPicture();
   QString builtInNotice() const;
   QString readBrandText(const QString& stem) const;
 };
