@@ -253,6 +253,12 @@ TEST(AboutBox, SplashShowsTheBrandPictureScaledToTheBox) {
   EXPECT_EQ(splash.Image1->size(), QSize(594, 474));
   const auto shown = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
   EXPECT_EQ(shown(splash.Image1), shown(&plain));
-  EXPECT_EQ(splash.Image1->pixmap().size(), splash.Image1->size());  // no full-size copy kept
+  // Let go once painted, the picture comes back as it was at the next paint.
+  auto* picture = static_cast<AboutPicture*>(splash.Image1);
+  splash.ReleasePicture();
+  EXPECT_FALSE(picture->holdsPicture());
+  EXPECT_EQ(shown(splash.Image1), shown(&plain));
+  EXPECT_TRUE(picture->holdsPicture());
   splash.close();
+  EXPECT_FALSE(picture->holdsPicture());
 }
