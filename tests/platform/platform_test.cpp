@@ -127,4 +127,8 @@ TEST(FileNamesTest, FindsNamesWithoutRegardToCase) {
   EXPECT_EQ(FileNames::find(dir.path(), "Phases1.TXT"), dir.path() + "/Phases1.TXT");
   EXPECT_EQ(FileNames::find(dir.path(), "phases2.txt"), "");
   EXPECT_EQ(FileNames::find(dir.path(), "../Phases1.TXT"), "");
+  FileNames::Listing listing(dir.path());  // one reading of the folder for several names
+  EXPECT_EQ(listing.find("PHASES1.txt"), dir.path() + "/Phases1.TXT");
+  EXPECT_FALSE(listing.exists("phases2.txt"));
+  EXPECT_TRUE(listing.exists("phases1.txt"));
 }
