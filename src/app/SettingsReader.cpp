@@ -96,8 +96,9 @@ void readEntries(const Entry* begin, const Entry* end, const IniFile& ini) {
 void chooseLanguage() {
   if (cfgLANG != 0) return;
   cfgLANG = 1;
+  FileNames::Listing data(gDataDir);
   for (int n = 2; n <= 32; ++n) {
-    if (FileNames::exists(gDataDir, QStringLiteral("lang%1._lang").arg(n))) {
+    if (data.exists(QStringLiteral("lang%1._lang").arg(n))) {
       cfgLANG = n;
       break;
     }

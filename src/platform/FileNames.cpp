@@ -20,14 +20,18 @@ QString joinPlain(const QString& folder, const QString& name) {
   return withSlash(folder) + name;
 }
 
-QString find(const QString& folder, const QString& name) {
-  const QString exact = joinPlain(folder, name);
+QString find(const QString& folder, const QString& name) { return Listing(folder).find(name); }
+
+QString Listing::find(const QString& name) {
+  const QString exact = joinPlain(m_folder, name);
   if (exact.isEmpty()) return QString();
   if (QFileInfo(exact).isFile()) return exact;
-  const QDir dir(folder);
-  const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& entry : entries)
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return withSlash(folder) + entry;
+  if (!m_read) {
+    m_entries = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    m_read = true;
+  }
+  for (const QString& entry : std::as_const(m_entries))
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return withSlash(m_folder) + entry;
   return QString();
 }
 

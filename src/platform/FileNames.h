@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // File names taken from data files or typed by users, on a file system whose
 // names are case-sensitive.
@@ -24,6 +25,20 @@ QString resolve(const QString& folder, const QString& name);
 inline bool exists(const QString& folder, const QString& name) {
   return !find(folder, name).isEmpty();
 }
+
+// find() for a run of names in one folder that does not change meanwhile:
+// the folder is read once, at the first name that is not there exactly.
+class Listing {
+ public:
+  explicit Listing(const QString& folder) : m_folder(folder) {}
+  QString find(const QString& name);
+  bool exists(const QString& name) { return !find(name).isEmpty(); }
+
+ private:
+  QString m_folder;
+  QStringList m_entries;
+  bool m_read = false;
+};
 
 // Ensures a folder path ends with "/".
 QString withSlash(const QString& folder);

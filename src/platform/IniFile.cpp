@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include <QScopeGuard>
+
 #include "platform/TextFile.h"
 
 namespace {
@@ -9,6 +11,15 @@ bool isSectionHeader(const QString& trimmed, QString* name) {
   const int close = trimmed.indexOf(u']');
   if (close < 0) return false;
   if (name) *name = trimmed.mid(1, close - 1).trimmed();
+  return true;
+}
+
+// Two ASCII names are equal under the case-insensitive compare exactly when
+// their lower-case forms are; other letters may fold onto ASCII ones.
+bool asciiKey(const QString& name, QString* key) {
+  for (const QChar c : name)
+    if (c.unicode() >= 0x80) return false;
+  *key = name.toLower();
   return true;
 }
 
@@ -27,12 +38,44 @@ bool IniFile::load(const QString& path) {
   bool ok = false;
   const QString text = TextFile::read(path, &ok);
   m_lines.clear();
+  dropIndex();
   if (!ok) return false;
   loadText(text);
   return true;
 }
 
-void IniFile::loadText(const QString& text) { m_lines = TextFile::splitLines(text); }
+void IniFile::loadText(const QString& text) {
+  m_lines = TextFile::splitLines(text);
+  dropIndex();
+}
+
+void IniFile::dropIndex() {
+  m_sectionLines.clear();
+  m_keyLines.clear();
+  m_indexState = IndexState::None;
+}
+
+bool IniFile::buildIndex() const {
+  if (m_indexState != IndexState::None) return m_indexState == IndexState::Built;
+  m_indexState = IndexState::Unusable;
+  int header = -1;  // of the section being read when it is the first of its name, else -1
+  for (int i = 0; i < m_lines.size(); ++i) {
+    QString name, value, key;
+    if (isSectionHeader(m_lines.at(i).trimmed(), &name)) {
+      if (!asciiKey(name, &key)) return false;
+      header = m_sectionLines.contains(key) ? -1 : i;
+      if (header >= 0) m_sectionLines.insert(key, i);
+      continue;
+    }
+    if (!parseKeyLine(m_lines.at(i), &name, &value)) continue;
+    if (!asciiKey(name, &key)) return false;
+    if (header < 0) continue;
+    QHash<QString, int>& keys = m_keyLines[header];
+    if (!keys.contains(key)) keys.insert(key, i);
+  }
+  m_indexState = IndexState::Built;
+  return true;
+}
 
 bool IniFile::parseKeyLine(const QString& line, QString* name, QString* value) {
   const QString trimmed = line.trimmed();
@@ -45,6 +88,7 @@ bool IniFile::parseKeyLine(const QString& line, QString* name, QString* value) {
 }
 
 int IniFile::findSection(const QString& section) const {
+  if (QString key; buildIndex() && asciiKey(section, &key)) return m_sectionLines.value(key, -1);
   for (int i = 0; i < m_lines.size(); ++i) {
     QString name;
     if (isSectionHeader(m_lines.at(i).trimmed(), &name) &&
@@ -55,6 +99,8 @@ int IniFile::findSection(const QString& section) const {
 }
 
 int IniFile::findKey(int sectionLine, const QString& key) const {
+  if (QString plain; buildIndex() && asciiKey(key, &plain))
+    return m_keyLines.value(sectionLine).value(plain, -1);
   for (int i = sectionLine + 1; i < m_lines.size(); ++i) {
     if (isSectionHeader(m_lines.at(i).trimmed(), nullptr)) return -1;
     QString name, value;
@@ -83,6 +129,7 @@ QString IniFile::value(const QString& section, const QString& key,
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
   const QString line = key + u'=' + value;
+  const auto changed = qScopeGuard([this] { dropIndex(); });
   int s = findSection(section);
   if (s < 0) {
     if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty()) m_lines.append(QString());

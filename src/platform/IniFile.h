@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,12 @@
 // with ";" ignored. The first section and the first key of a name win.
 //
 // Writing keeps every other line of the file as it was.
+//
+// Lookups go through an index of the first header of each section and the
+// first key of each name in it, built on the first lookup and dropped by every
+// change, so that reading a few hundred settings parses each line once. A file
+// whose names hold anything but ASCII is searched line by line instead, where
+// the case-insensitive compare itself decides.
 class IniFile {
  public:
   IniFile() = default;
@@ -32,6 +39,12 @@ class IniFile {
   int findSection(const QString& section) const;            // line index of the header, -1
   int findKey(int sectionLine, const QString& key) const;   // line index of the key, -1
   static bool parseKeyLine(const QString& line, QString* name, QString* value);
+  bool buildIndex() const;  // false when the names need the line-by-line search
+  void dropIndex();
 
   QStringList m_lines;
+  // Section name (ASCII lower case) -> header line; header line -> key name -> key line.
+  mutable QHash<QString, int> m_sectionLines;
+  mutable QHash<int, QHash<QString, int>> m_keyLines;
+  mutable enum class IndexState { None, Built, Unusable } m_indexState = IndexState::None;
 };

@@ -79,6 +79,22 @@ TEST(IniFileTest, WritingKeepsOtherLines) {
   EXPECT_EQ(ini.value("GENERAL", "LANG"), "10");
 }
 
+TEST(IniFileTest, LookupsFollowChangesAndNamesBeyondAscii) {
+  IniFile ini;
+  ini.loadText("[GENERAL]\nA=1\n[MORE]\nB=2\n");
+  EXPECT_EQ(ini.value("MORE", "B"), "2");
+  ini.setValue("GENERAL", "C", "3");  // a line inserted before [MORE]
+  EXPECT_EQ(ini.value("MORE", "B"), "2");
+  EXPECT_EQ(ini.value("general", "c"), "3");
+  EXPECT_FALSE(ini.hasKey("MORE", "C"));
+
+  // Letters outside ASCII compare as the case-insensitive compare has it,
+  // also where one folds onto an ASCII letter (the Kelvin sign onto "k").
+  ini.loadText(QString::fromUtf8("[Général]\n\u00C4rger=1\n\u212Aey=2\nkey=3\n"));
+  EXPECT_EQ(ini.value(QString::fromUtf8("GÉNÉRAL"), QString::fromUtf8("ärger")), "1");
+  EXPECT_EQ(ini.value(QString::fromUtf8("général"), "KEY"), "2");
+}
+
 TEST(TextFileTest, DecodesUtf8BomUtf16AndFallsBackToWindows1252) {
   EXPECT_EQ(TextFile::decode("\xEF\xBB\xBF\xC3\xB6" "ffnen"), QString::fromUtf8("öffnen"));
   EXPECT_EQ(TextFile::decode(QByteArray("\xFF\xFE" "A\0B\0", 6)), "AB");
@@ -111,4 +127,8 @@ TEST(FileNamesTest, FindsNamesWithoutRegardToCase) {
   EXPECT_EQ(FileNames::find(dir.path(), "Phases1.TXT"), dir.path() + "/Phases1.TXT");
   EXPECT_EQ(FileNames::find(dir.path(), "phases2.txt"), "");
   EXPECT_EQ(FileNames::find(dir.path(), "../Phases1.TXT"), "");
+  FileNames::Listing listing(dir.path());  // one reading of the folder for several names
+  EXPECT_EQ(listing.find("PHASES1.txt"), dir.path() + "/Phases1.TXT");
+  EXPECT_FALSE(listing.exists("phases2.txt"));
+  EXPECT_TRUE(listing.exists("phases1.txt"));
 }

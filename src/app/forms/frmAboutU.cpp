@@ -6,9 +6,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 
 #include "app/AppGlobals.h"
@@ -22,6 +25,59 @@
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
 
+bool AboutPicture::showFile(const QString& path) {
+  QImage image(path);  // past the pixmap cache, which would keep the full-size picture
+  if (image.isNull()) return false;
+  m_path = path;
+  m_source = Source::File;
+  m_shown = fit(QPixmap::fromImage(std::move(image)));
+  update();
+  return true;
+}
+
+void AboutPicture::showBuiltIn() {
+  m_source = Source::BuiltIn;
+  m_shown = fit(full());
+  update();
+}
+
+void AboutPicture::release() { m_shown = QPixmap(); }
+
+QPixmap AboutPicture::full() const {
+  if (m_source == Source::File) return QPixmap::fromImage(QImage(m_path));
+  return QPixmap::fromImage(BuiltInPictures::aboutBackground(600, 600));
+}
+
+// As a label with scaled contents scales its picture.
+QPixmap AboutPicture::fit(const QPixmap& picture) const {
+  const qreal ratio = devicePixelRatio();
+  const QSize size = contentsRect().size() * ratio;
+  if (picture.isNull() || size.isEmpty() || picture.size() == size) return picture;
+  QPixmap scaled = QPixmap::fromImage(
+      picture.toImage().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  scaled.setDevicePixelRatio(ratio);
+  return scaled;
+}
+
+void AboutPicture::paintEvent(QPaintEvent* event) {
+  if (m_source == Source::None) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  if (m_shown.isNull() || m_shown.size() != contentsRect().size() * devicePixelRatio())
+    m_shown = fit(full());
+  QPixmap pix = m_shown;
+  if (!isEnabled()) {
+    QStyleOption option;
+    option.initFrom(this);
+    pix = style()->generatedIconPixmap(QIcon::Disabled, pix, &option);
+  }
+  QPainter painter(this);
+  drawFrame(&painter);
+  style()->drawItemPixmap(&painter, contentsRect(),
+                          QStyle::visualAlignment(layoutDirection(), alignment()), pix);
+}
+
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -29,8 +85,9 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   QV_MAKE(Panel1, QFrame, this);
   Panel1->setFrameShape(QFrame::Box);
   Panel1->setLineWidth(3);
-  QV_MAKE(Image1, QLabel, Panel1);
-  Image1->setScaledContents(true);  // the picture comes with ShowAbout
+  m_picture = new AboutPicture(Panel1);  // the picture comes with ShowAbout
+  Image1 = m_picture;
+  Image1->setObjectName(QStringLiteral("Image1"));
   QV_MAKE(lblTitle, QLabel, Panel1);
   QFont title = lblTitle->font();
   title.setPointSize(14);
@@ -117,15 +174,6 @@ void TfrmAbout::ShowAbout(const QString& version, bool splash) {
   lblrow1->clear();
   lblAction->clear();
   lblrow1->setVisible(false);
-  const QString logo =
-      FileNames::find(gResDir, QStringLiteral("logoabout_") + cfgPREBMP + QStringLiteral(".bmp"));
-  // The built-in background is drawn only when no logo file replaces it.
-  QPixmap picture;
-  if (!logo.isEmpty()) picture = QPixmap(logo);
-  if (!picture.isNull())
-    Image1->setPixmap(picture);
-  else if (Image1->pixmap().isNull())
-    Image1->setPixmap(QPixmap::fromImage(BuiltInPictures::aboutBackground(600, 600)));
   lblAction->setVisible(splash);
   btnOk->setVisible(!splash);
 
@@ -146,6 +194,12 @@ void TfrmAbout::ShowAbout(const QString& version, bool splash) {
     if (!dim.isEmpty() && StrToIntChecked(dim, &value) && value > 0) height = value;
   }
   resize(600, height);
+  layOut();  // the picture is scaled to the size the box gets here
+  // The built-in background is drawn only when no logo file replaces it.
+  const QString logo =
+      FileNames::find(gResDir, QStringLiteral("logoabout_") + cfgPREBMP + QStringLiteral(".bmp"));
+  if ((logo.isEmpty() || !m_picture->showFile(logo)) && !m_picture->hasPicture())
+    m_picture->showBuiltIn();
   lblrow1->setText(body);
   lblrow1->setVisible(true);
 
@@ -197,7 +251,10 @@ void TfrmAbout::Timer1Timer() {
   close();
 }
 
+void TfrmAbout::ReleasePicture() { m_picture->release(); }
+
 void TfrmAbout::closeEvent(QCloseEvent* event) {
   hide();
+  ReleasePicture();  // the splash stays allocated, hidden, to the end of the run
   event->accept();
 }

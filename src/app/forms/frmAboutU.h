@@ -1,14 +1,43 @@
 #pragma once
 #include <QDialog>
+#include <QLabel>
+#include <QPixmap>
 
 class QComboBox;
 class QFrame;
-class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class ClientFrame;
+
+// The About box's picture, a brand file or the built-in background, shown
+// scaled to the label as a label with scaled contents shows it. Only the
+// scaled picture is kept, and only until release(): a later paint makes it
+// again, so that the splash, which stays allocated to the end of the run,
+// does not hold it once it stands on the screen.
+class AboutPicture final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  // False when the file gives no picture; the label then keeps what it shows.
+  bool showFile(const QString& path);
+  void showBuiltIn();
+  bool hasPicture() const { return m_source != Source::None; }
+  void release();
+  bool holdsPicture() const { return !m_shown.isNull(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  enum class Source { None, File, BuiltIn };
+  QPixmap full() const;
+  QPixmap fit(const QPixmap& picture) const;
+
+  Source m_source = Source::None;
+  QString m_path;
+  QPixmap m_shown;
+};
 
 // The About box, which also serves as the splash while the program starts:
 // the brand's background picture and body text, the version, and (About box
@@ -22,6 +51,8 @@ class TfrmAbout : public QDialog {
   void ShowAbout(const QString& version, bool splash);
   void btnOkClick();
   void Timer1Timer();
+  // Lets go of the picture once the box stands painted (see AboutPicture).
+  void ReleasePicture();
 
   QFrame* Panel1 = nullptr;
   QLabel* Image1 = nullptr;
@@ -45,4 +76,6 @@ class TfrmAbout : public QDialog {
   void layOut();
   QString builtInNotice() const;
   QString readBrandText(const QString& stem) const;
+
+  AboutPicture* m_picture = nullptr;
 };

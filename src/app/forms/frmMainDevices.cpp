@@ -20,11 +20,8 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QColor kLime(0, 255, 0);
 
-// A brand picture of the res folder; null when absent or unreadable.
-QImage brandPicture(const QString& name) {
-  const QString path = FileNames::find(gResDir, name);
-  return path.isEmpty() ? QImage() : QImage(path);
-}
+// The path of a brand picture of the res folder; empty when there is none.
+QString brandPicturePath(const QString& name) { return FileNames::find(gResDir, name); }
 
 }  // namespace
 
@@ -47,12 +44,6 @@ void TfrmMain::PreparePictures() {
   if (ilCfgButton.count() == 0)
     for (int i = 0; i < BuiltInPictures::kToolCount; ++i)
       ilCfgButton.add(BuiltInPictures::toolIcon(i), kRed);
-  if (ilCfgDevices.count() == 0)
-    for (int t = 0; t < kDeviceTypeCount; ++t)
-      ilCfgDevices.add(BuiltInPictures::deviceSymbol(t), kRed);
-  if (ilCfgDevicesSmall.count() == 0)
-    for (int t = 0; t < kDeviceTypeCount; ++t)
-      ilCfgDevicesSmall.add(BuiltInPictures::smallDeviceSymbol(t), Qt::white);
   if (ilGrids.count() == 0) BuiltInPictures::addGridIcons(ilGrids);
 
   for (int i = 0; i < 32 && i < ilCfgButton.count(); ++i) {
@@ -60,33 +51,57 @@ void TfrmMain::PreparePictures() {
     TfrmHelper::RecolourRed(image);
     ilCfgButton.replace(i, image, kRed);
   }
+  // An empty device list is filled as the passes go, so that a type's built-in
+  // symbol is drawn only where no brand picture takes its place.
+  const bool freshDevices = ilCfgDevices.count() == 0;
+  const bool freshSmall = ilCfgDevicesSmall.count() == 0;
+  const int devices = freshDevices ? kDeviceTypeCount : ilCfgDevices.count();
+  const int smallDevices = freshSmall ? kDeviceTypeCount : ilCfgDevicesSmall.count();
+  const auto ownDevice = [this](int t) {
+    if (t == ilCfgDevices.count()) ilCfgDevices.add(BuiltInPictures::deviceSymbol(t), kRed);
+    return ilCfgDevices.image(t);
+  };
+  const auto ownSmall = [this](int t) {
+    if (t == ilCfgDevicesSmall.count())
+      ilCfgDevicesSmall.add(BuiltInPictures::smallDeviceSymbol(t), Qt::white);
+    return ilCfgDevicesSmall.image(t);
+  };
+  const auto put = [](ImageList& list, int i, const QImage& image, const QColor& transparent) {
+    if (i == list.count())
+      list.add(image, transparent);
+    else
+      list.replace(i, image, transparent);
+  };
+
   // A brand picture that cannot be read ends the pass: the rest keep their look.
-  for (int i = 0; i < 32 && i < ilCfgDevices.count(); ++i) {
-    const QString name = cfgPREBMP + QStringLiteral("_type%1.bmp").arg(i);
+  for (int i = 0; i < 32 && i < devices; ++i) {
+    const QString path = brandPicturePath(cfgPREBMP + QStringLiteral("_type%1.bmp").arg(i));
     QImage image;
-    if (FileNames::exists(gResDir, name)) {
-      image = brandPicture(name);
+    if (!path.isEmpty()) {
+      image = QImage(path);
       if (image.isNull()) break;
       TfrmHelper::RecolourWhite(image);
-      ilCfgDevices.replace(i, image, kLime);
+      put(ilCfgDevices, i, image, kLime);
     } else {
-      image = ilCfgDevices.image(i);
+      image = ownDevice(i);
       TfrmHelper::RecolourWhiteToYellow(image);
       ilCfgDevices.replace(i, image, kRed);
     }
   }
-  for (int i = 0; i < 32 && i < ilCfgDevicesSmall.count(); ++i) {
-    const QString name = cfgPREBMP + QStringLiteral("_stype%1.bmp").arg(i);
+  for (int t = ilCfgDevices.count(); freshDevices && t < kDeviceTypeCount; ++t) ownDevice(t);
+  for (int i = 0; i < 32 && i < smallDevices; ++i) {
+    const QString path = brandPicturePath(cfgPREBMP + QStringLiteral("_stype%1.bmp").arg(i));
     QImage image;
-    if (FileNames::exists(gResDir, name)) {
-      image = brandPicture(name);
+    if (!path.isEmpty()) {
+      image = QImage(path);
       if (image.isNull()) break;
     } else {
-      image = ilCfgDevicesSmall.image(i);
+      image = ownSmall(i);
     }
     TfrmHelper::RecolourGreenToTheme(image);
-    ilCfgDevicesSmall.replace(i, image, Qt::white);
+    put(ilCfgDevicesSmall, i, image, Qt::white);
   }
+  for (int t = ilCfgDevicesSmall.count(); freshSmall && t < kDeviceTypeCount; ++t) ownSmall(t);
 
   const auto toolIcon = [this](int i) { return QIcon(ilCfgButton.pixmap(i)); };
   for (QToolButton* b : findChildren<QToolButton*>())

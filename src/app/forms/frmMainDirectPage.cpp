@@ -17,18 +17,24 @@
 
 namespace {
 
+// The boxes are made editable before they are filled, so that their pop-up
+// list is laid out while still empty, and their items go in as one list.
 QComboBox* hexBox(QComboBox* box, int initial) {
+  QStringList items;
   for (int v = 1; v <= 255; ++v)
-    box->addItem(QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper());
+    items.append(QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper());
   box->setEditable(true);
+  box->addItems(items);
   box->setCurrentIndex(initial - 1);
   box->setFixedWidth(64);
   return box;
 }
 
 QComboBox* numberBox(QComboBox* box, int last) {
-  for (int v = 0; v <= last; ++v) box->addItem(QString::number(v));
+  QStringList items;
+  for (int v = 0; v <= last; ++v) items.append(QString::number(v));
   box->setEditable(true);
+  box->addItems(items);
   box->setCurrentIndex(0);
   box->setFixedWidth(80);
   return box;

@@ -132,6 +132,7 @@ void TfrmMain::FormCreate() {
   gSplash->lblAction->setText(Translate(QStringLiteral("Starting application...")));
   gSplash->repaint();
   processPendingEvents();
+  gSplash->ReleasePicture();  // the splash stands painted; a repaint reads the picture again
   tmrSplash->setInterval(plan.splashTimerMs);
   if (!cfgFILEP) tmrSplash->start();
   if (plan.finalWait) Clock::waitMs(2000);

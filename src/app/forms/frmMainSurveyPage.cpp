@@ -8,6 +8,7 @@
 
 #include "app/Colours.h"
 #include "app/forms/Controls.h"
+#include "app/forms/DeferredIcon.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/frmMainU.h"
 
@@ -37,7 +38,7 @@ void TfrmMain::buildSurveyPages() {
   QV_MAKE(btnEnergyScanAdd, QPushButton, tsSurveyEnergyScan);
   styleGlyphButton(btnEnergyScanAdd, QStringLiteral("New energy scan"),
                    QStringLiteral("New energy scan"),
-                   tsSurveyEnergyScan->style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+                   DeferredStandardIcon(QStyle::SP_FileDialogNewFolder));
   auto* scanAdd = new QHBoxLayout;
   scanAdd->addWidget(btnEnergyScanAdd);
   scanAdd->addStretch(1);
@@ -57,7 +58,7 @@ void TfrmMain::buildSurveyPages() {
   QV_MAKE(btnLocLinkQadd, QPushButton, tsSurveyLinksQ);
   styleGlyphButton(btnLocLinkQadd, QStringLiteral("New link survey"),
                    QStringLiteral("New link survey"),
-                   tsSurveyLinksQ->style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+                   DeferredStandardIcon(QStyle::SP_FileDialogNewFolder));
   auto* linksAdd = new QHBoxLayout;
   linksAdd->addWidget(btnLocLinkQadd);
   linksAdd->addStretch(1);

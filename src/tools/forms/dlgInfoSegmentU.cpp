@@ -95,21 +95,31 @@ QPushButton* button(QPushButton*& member, const char* name, const char* caption,
 
 }  // namespace
 
-TdlgInfoSegment::TdlgInfoSegment(QWidget* owner) : QDialog(owner) {
+TdlgInfoSegment::TdlgInfoSegment(QWidget* owner, Build build) : QDialog(owner) {
   setObjectName(QStringLiteral("dlgInfoSegment"));
   setWindowTitle(QStringLiteral("Info Segment"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);
   setModal(false);
+  resize(960, 640);
   m_model = new InfoSegmentModel(this);
   m_model->setDescriptions(
       InfoSegment::LoadDescriptions(gResDir + QStringLiteral("info_segment.txt")));
-  buildControls();
-  m_progress = std::make_unique<MarqueeProgress>(lblProgress, pbOperation);
   readTarget = [](DirectTarget* target) {
     return frmMain && frmMain->ReadDirectCommandTarget(target);
   };
+  if (build == Build::Now) makeControls();
+}
 
+void TdlgInfoSegment::setVisible(bool visible) {
+  if (visible) makeControls();
+  QDialog::setVisible(visible);
+}
+
+void TdlgInfoSegment::makeControls() {
+  if (vleE2P) return;
+  buildControls();
+  m_progress = std::make_unique<MarqueeProgress>(lblProgress, pbOperation);
   connect(btnClear, &QPushButton::clicked, this, &TdlgInfoSegment::btnClearClick);
   connect(btnExportInfo, &QPushButton::clicked, this, &TdlgInfoSegment::btnExportInfoClick);
   connect(btnImport, &QPushButton::clicked, this, &TdlgInfoSegment::btnImportClick);
@@ -127,7 +137,6 @@ TdlgInfoSegment::~TdlgInfoSegment() {
 }
 
 void TdlgInfoSegment::buildControls() {
-  resize(960, 640);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(4);

@@ -28,7 +28,10 @@ class QTableView;
 class TdlgInfoSegment : public QDialog {
   Q_OBJECT
  public:
-  explicit TdlgInfoSegment(QWidget* owner = nullptr);
+  // When its controls are made: at once, or (the editor start-up makes
+  // before anyone asks for it) when the window is first shown.
+  enum class Build { Now, WhenShown };
+  explicit TdlgInfoSegment(QWidget* owner = nullptr, Build build = Build::Now);
   ~TdlgInfoSegment() override;
 
   void FormCreate();
@@ -88,7 +91,11 @@ class TdlgInfoSegment : public QDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
 
+ public:
+  void setVisible(bool visible) override;  // makes the controls first
+
  private:
+  void makeControls();  // the controls, their wiring, style and translation
   void buildControls();
   QWidget* buildButtonPanel();
   QList<QPushButton*> radioButtons() const;

@@ -7,7 +7,11 @@
 #include "tools/ToolsGlobals.h"
 #include "tools/forms/dlgInfoSegmentU.h"
 
-void TfrmMain::createInfoSegmentEditor() { CreateInfoSegmentEditor(); }
+// Made at start-up, the editor builds its controls when it is first shown.
+void TfrmMain::createInfoSegmentEditor() {
+  if (!dlgInfoSegment)
+    dlgInfoSegment = new TdlgInfoSegment(frmMain, TdlgInfoSegment::Build::WhenShown);
+}
 
 TdlgInfoSegment* CreateInfoSegmentEditor() {
   if (!dlgInfoSegment) dlgInfoSegment = new TdlgInfoSegment(frmMain);

@@ -233,3 +233,32 @@ TEST(AboutBox, LanguageChoiceWritesUserFile) {
   EXPECT_EQ(splash.height(), 480);
   EXPECT_EQ(splash.lblTitle->text(), QStringLiteral("v3.4.14"));
 }
+
+TEST(AboutBox, SplashShowsTheBrandPictureScaledToTheBox) {
+  TestEnv env;
+  env.helper();
+  QImage logo(120, 90, QImage::Format_RGB32);
+  for (int y = 0; y < logo.height(); ++y)
+    for (int x = 0; x < logo.width(); ++x) logo.setPixel(x, y, qRgb(2 * x, 255 - 2 * y, (x * y) % 256));
+  ASSERT_TRUE(logo.save(env.resDir() + QStringLiteral("logoabout_QVL.bmp")));
+  env.writeFile(env.resDir(), QStringLiteral("about_dim_QVL.txt"), "480");
+  TfrmAbout splash;
+  splash.ShowAbout(QStringLiteral("v3.4.14"), true);
+  QApplication::processEvents();
+  // The picture as a label that scales the file's picture itself shows it.
+  QLabel plain;
+  plain.setScaledContents(true);
+  plain.setPixmap(QPixmap(env.resDir() + QStringLiteral("logoabout_QVL.bmp")));
+  plain.resize(splash.Image1->size());
+  EXPECT_EQ(splash.Image1->size(), QSize(594, 474));
+  const auto shown = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  EXPECT_EQ(shown(splash.Image1), shown(&plain));
+  // Let go once painted, the picture comes back as it was at the next paint.
+  auto* picture = static_cast<AboutPicture*>(splash.Image1);
+  splash.ReleasePicture();
+  EXPECT_FALSE(picture->holdsPicture());
+  EXPECT_EQ(shown(splash.Image1), shown(&plain));
+  EXPECT_TRUE(picture->holdsPicture());
+  splash.close();
+  EXPECT_FALSE(picture->holdsPicture());
+}

@@ -71,6 +71,29 @@ TEST_F(InfoSegmentWindow, MadeAtStartupForUserLevelOne) {
   EXPECT_EQ(dlgInfoSegment, nullptr);
 }
 
+TEST_F(InfoSegmentWindow, MadeAtStartupItIsCompleteWhenFirstShown) {
+  start(true);
+  ASSERT_NE(dlgInfoSegment, nullptr);
+  TdlgInfoSegment* made = dlgInfoSegment;
+  gComPort = kCom;
+  window->btnOtherDcInfoSegment->click();
+  ASSERT_EQ(dlgInfoSegment, made);
+  ASSERT_NE(made->btnClear, nullptr);
+  EXPECT_TRUE(made->isVisible());
+  EXPECT_TRUE(made->btnClear->isVisible());
+  // The same window as one made on demand: its controls, captions and size.
+  TdlgInfoSegment direct;
+  EXPECT_EQ(made->findChildren<QWidget*>().size(), direct.findChildren<QWidget*>().size());
+  EXPECT_EQ(made->btnGetInfoAll->text(), direct.btnGetInfoAll->text());
+  EXPECT_EQ(made->size(), direct.size());
+  // Its buttons work.
+  ASSERT_TRUE(made->model()->setData(made->model()->index(0, 1), QStringLiteral("5"), Qt::EditRole));
+  EXPECT_EQ(made->model()->valueText(0), QStringLiteral("5"));
+  made->btnClear->click();
+  EXPECT_EQ(made->model()->valueText(0), QStringLiteral("0"));
+  made->hide();
+}
+
 TEST_F(InfoSegmentWindow, TheTabsButtonsShowItOnlyWithADongle) {
   start(false);
   gComPort = -1;
