@@ -167,8 +167,9 @@ void PixelLines::line(int x1, int y1, int x2, int y2, QRgb colour, const QVector
   const qint64 step = qint64(b2 - b1) * 65536 / (a2 - a1);
   const int first = (a1 + 32) >> 6, end = (a2 + 32) >> 6;
   if (first == end) return;
-  const qint64 b0 = (qint64(b1) << 10) +
-                    ((qint64((first << 6) + (step > 0 ? 32 : 0) - a1) * step) >> 6);
+  // Products, not left shifts: the coordinates may be negative.
+  const qint64 b0 = qint64(b1) * 1024 +
+                    ((qint64(first * 64 + (step > 0 ? 32 : 0) - a1) * step) >> 6);
   const int pixels = end - first;
   const bool dashed = !dashes.isEmpty();
   DashWalk walk(dashed ? dashes : QVector<int>{1}, backwards, pixels);
@@ -180,7 +181,7 @@ void PixelLines::line(int x1, int y1, int x2, int y2, QRgb colour, const QVector
     if (step != 0) {
       // Only the pixels whose other coordinate can lie within the rectangle
       // (a pixel's margin either side; each is still tested below).
-      const qint64 low = (qint64(bLo) << 16) - b0, high = (qint64(bHi + 1) << 16) - b0;
+      const qint64 low = qint64(bLo) * 65536 - b0, high = qint64(bHi + 1) * 65536 - b0;
       const qint64 s = step > 0 ? step : -step;
       const qint64 from = step > 0 ? floorDiv(low, s) : floorDiv(-high, s);
       const qint64 to = step > 0 ? floorDiv(high, s) : floorDiv(-low, s);
