@@ -11,6 +11,7 @@
 #include "app/forms/frmAboutU.h"
 #include "app/forms/frmMainU.h"
 #include "editor/MapTestSupport.h"
+#include "editor/map/MapCanvas.h"
 #include "editor/map/MapScene.h"
 #include "platform/Clock.h"
 #include "support/MainWindowStart.h"
@@ -105,6 +106,36 @@ TEST_F(MapPaint, TheScreenShowsTheMapAsItIsNow) {
   EXPECT_EQ(shown(), expected());
   w.cboShowGrid->setChecked(!w.cboShowGrid->isChecked());
   EXPECT_EQ(shown(), expected());
+}
+
+// A paint box large enough to be drawn in bands by several threads: the
+// first paint, a device moved and the grid switched show what one pass of the
+// painter over the same canvas shows.
+TEST_F(MapPaint, ALargeBoxShowsWhatOnePassDraws) {
+  TfrmMain& w = *window;
+  gZoomPosition = 12;
+  w.pb->setPaint([&w](QPainter& painter) { w.pbPaint(painter); });
+  w.mapCanvas->resize(1500, 1000);
+  w.pb->resize(1500, 1000);
+  const QRect part(0, 0, 1400, 900);
+  ASSERT_TRUE(w.mapCanvas->rect().contains(part));
+  const auto onePass = [&] {
+    w.pb->hide();
+    QImage image = w.mapCanvas->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+    w.pb->show();
+    QPainter painter(&image);
+    MapCanvas canvas(painter, w.mapIcons());
+    canvas.setDirectPixels(false);
+    PaintDesignMap(canvas, w.currentMapScene());
+    return image;
+  };
+  const auto shown = [&] { return w.mapCanvas->grab(part).toImage().convertToFormat(QImage::Format_RGB32); };
+  EXPECT_EQ(shown(), onePass());
+  gDevX[1] = 420;
+  gDevY[1] = 260;
+  EXPECT_EQ(shown(), onePass());
+  w.cboShowGrid->setChecked(!w.cboShowGrid->isChecked());
+  EXPECT_EQ(shown(), onePass());
 }
 
 TEST_F(MapPaint, SceneFollowsTheWindow) {
