@@ -1,5 +1,6 @@
 #include "app/forms/FormBuilder.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
@@ -48,6 +49,15 @@ QPushButton* nextStepButton(QWidget* parent) {
                    parent->style()->standardIcon(QStyle::SP_ArrowForward));
   button->setMinimumSize(64, 34);
   return button;
+}
+
+void styleWizardText(QWidget* notes, QLabel* step) {
+  QPalette palette = notes->palette();
+  palette.setColor(QPalette::Base, notes->window()->palette().color(QPalette::Window));
+  notes->setPalette(palette);
+  QPalette caption = step->palette();
+  caption.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  step->setPalette(caption);
 }
 
 void styleToolButton(QToolButton* button, const QString& hint, const QIcon& icon, int size) {

@@ -26,6 +26,9 @@ void styleGlyphButton(QPushButton* button, const QString& caption, const QString
                       const QIcon& icon, int height = 34);
 // The "Next step" arrow button of a wizard (named btnNext).
 QPushButton* nextStepButton(QWidget* parent);
+// A wizard's instruction reads as part of the form, not as an input field,
+// and its step caption is blue.
+void styleWizardText(QWidget* notes, QLabel* step);
 // A small square tool button with a glyph only.
 void styleToolButton(QToolButton* button, const QString& hint, const QIcon& icon, int size = 34);
 // The help button of a page part ("?").

@@ -218,10 +218,5 @@ void TdlgGtwPrecWizard::buildOldNetworkPanel(QWidget* panel) {
 void TdlgGtwPrecWizard::FormCreate() {
   TfrmHelper::StyleForm(this);
   ::TranslateComponents(this, nullptr);
-  QPalette palette = memNotes->palette();
-  palette.setColor(QPalette::Base, this->palette().color(QPalette::Window));
-  memNotes->setPalette(palette);
-  QPalette step = lblStep->palette();
-  step.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  lblStep->setPalette(step);
+  FormBuilder::styleWizardText(memNotes, lblStep);
 }

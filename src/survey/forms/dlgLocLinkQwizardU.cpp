@@ -103,13 +103,7 @@ TdlgLocLinkQwizard::~TdlgLocLinkQwizard() = default;
 void TdlgLocLinkQwizard::FormCreate() {
   TfrmHelper::StyleForm(this);
   ::TranslateComponents(this, nullptr);
-  // The instruction reads as part of the form, not as an input field.
-  QPalette palette = memNotes->palette();
-  palette.setColor(QPalette::Base, this->palette().color(QPalette::Window));
-  memNotes->setPalette(palette);
-  QPalette step = lblStep->palette();
-  step.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  lblStep->setPalette(step);
+  FormBuilder::styleWizardText(memNotes, lblStep);
 }
 
 QLabel* TdlgLocLinkQwizard::picture(const QString& name) const {
