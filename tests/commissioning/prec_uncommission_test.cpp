@@ -87,15 +87,9 @@ class RecordingHost final : public PrecWizardHost, public ProgressView {
   qint64 tickStart = 0;
 };
 
+// A device of the old network (sync word AA BB CC) unless told otherwise.
 SimDevice device(int type, int address, int channel, int s1 = 0xAA, int s2 = 0xBB, int s3 = 0xCC) {
-  SimDevice d;
-  d.type = type;
-  d.address = address;
-  d.channel = channel;
-  d.sync[0] = s1;
-  d.sync[1] = s2;
-  d.sync[2] = s3;
-  return d;
+  return sim::makeDevice(type, address, channel, s1, s2, s3);
 }
 
 class PrecUncommission : public SimLinkTest {

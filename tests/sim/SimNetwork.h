@@ -59,6 +59,19 @@ struct SimDevice {
   int radioAddress() const;
 };
 
+// A device of `type` at `address` on `channel` with the sync word s1 s2 s3.
+inline SimDevice makeDevice(int type, int address, int channel, int s1 = 0x11, int s2 = 0x22,
+                            int s3 = 0x33) {
+  SimDevice d;
+  d.type = type;
+  d.address = address;
+  d.channel = channel;
+  d.sync[0] = s1;
+  d.sync[1] = s2;
+  d.sync[2] = s3;
+  return d;
+}
+
 class SimNetwork {
  public:
   SimDevice& add(const SimDevice& device);

@@ -26,17 +26,6 @@ using sim::SimNetwork;
 
 namespace {
 
-SimDevice device(int type, int address, int channel, int s1 = 0x11, int s2 = 0x22, int s3 = 0x33) {
-  SimDevice d;
-  d.type = type;
-  d.address = address;
-  d.channel = channel;
-  d.sync[0] = s1;
-  d.sync[1] = s2;
-  d.sync[2] = s3;
-  return d;
-}
-
 class LinkScanDevices : public SimLinkTest {
  protected:
   void SetUp() override {
@@ -88,8 +77,8 @@ class LinkScanDevices : public SimLinkTest {
 };
 
 TEST_F(LinkScanDevices, RestartBothDevicesRetriesOnTheSurveyChannel) {
-  add(device(1, 1, 0));
-  add(device(1, 2, 3));  // still surveying on channel 3
+  add(sim::makeDevice(1, 1, 0));
+  add(sim::makeDevice(1, 2, 3));  // still surveying on channel 3
   TdlgLinkScan d;
   d.Init(-1, 2, 1, 1, 0, false, 3, 0x11, 0x22, 0x33, QStringLiteral("t"), 0, -1, -1, false);
   d.btnrestart->click();
@@ -105,7 +94,7 @@ TEST_F(LinkScanDevices, RestartBothDevicesRetriesOnTheSurveyChannel) {
 }
 
 TEST_F(LinkScanDevices, RestartOfAnUnreachableDeviceNamesIt) {
-  add(device(1, 1, 0));
+  add(sim::makeDevice(1, 1, 0));
   TdlgLinkScan d;
   d.Init(-1, 2, 1, 1, 0, false, 3, 0x11, 0x22, 0x33, QStringLiteral("t"), 0, -1, -1, false);
   d.btnrestart->click();
@@ -120,8 +109,8 @@ TEST_F(LinkScanDevices, RestartOfAnUnreachableDeviceNamesIt) {
 }
 
 TEST_F(LinkScanDevices, RIndicatorIsRestartedAboveItsAddress) {
-  add(device(8, 12, 0));
-  add(device(1, 2, 0));
+  add(sim::makeDevice(8, 12, 0));
+  add(sim::makeDevice(1, 2, 0));
   TdlgLinkScan d;
   d.Init(-12, 2, 8, 1, 0, false, 3, 0x11, 0x22, 0x33, QStringLiteral("t"), 0, -1, -1, false);
   d.btnrestart->click();
@@ -130,7 +119,7 @@ TEST_F(LinkScanDevices, RIndicatorIsRestartedAboveItsAddress) {
 }
 
 TEST_F(LinkScanDevices, SingleRestartWithItsTimeoutByteAndLog) {
-  add(device(1, 1, 0));
+  add(sim::makeDevice(1, 1, 0));
   TdlgLinkScan d;
   initVds(d);
   ASSERT_TRUE(d.pnlDevices->isVisibleTo(&d));
@@ -159,7 +148,7 @@ TEST_F(LinkScanDevices, FailedOperationStaysFailedAfterTheWakeUp) {
   EXPECT_TRUE(ui.texts().first().startsWith("Operation failed: ")) << qPrintable(ui.texts().first());
   EXPECT_TRUE(logLines(d).contains(ui.texts().first()));
   ui.clear();
-  add(device(1, 2, 0));
+  add(sim::makeDevice(1, 2, 0));
   d.btnManual2->click();
   EXPECT_EQ(ui.texts(), QStringList{"Device un-commissioned."});
   EXPECT_EQ(at(2).channel, 0);
@@ -167,7 +156,7 @@ TEST_F(LinkScanDevices, FailedOperationStaysFailedAfterTheWakeUp) {
 
 TEST_F(LinkScanDevices, ChannelOtherThanZeroUsesTheConfigurationSyncWord) {
   design({{1, 0}, {4, 1}});
-  add(device(5, 3, 5, 0xAA, 0xBB, 0xCC));
+  add(sim::makeDevice(5, 3, 5, 0xAA, 0xBB, 0xCC));
   TdlgLinkScan d;
   initVds(d, 3, 2, 5, 1);
   d.cboch->addItem(QStringLiteral("5"));
@@ -236,8 +225,8 @@ class FastLongWait {
 
 TEST_F(LinkScanDevices, AutomaticUncommissioningOfGatewayAndDevice) {
   design({{1, 0}, {4, 5}});
-  add(device(0, 1, 5, 0xAA, 0xBB, 0xCC));
-  add(device(5, 4, 5, 0xAA, 0xBB, 0xCC));
+  add(sim::makeDevice(0, 1, 5, 0xAA, 0xBB, 0xCC));
+  add(sim::makeDevice(5, 4, 5, 0xAA, 0xBB, 0xCC));
   dongle.withNetwork([](SimNetwork& n) { sim::SimSurvey::answerUncommissioning(n); });
   TdlgLinkScan d;
   initVds(d, 1, 4, 0, 5);
@@ -266,8 +255,8 @@ TEST_F(LinkScanDevices, AutomaticUncommissioningOfGatewayAndDevice) {
 
 TEST_F(LinkScanDevices, GatewayAlreadyUncommissionedStillWaitsTheLongWait) {
   design({{1, 0}, {4, 5}});
-  add(device(0, 1, 0));
-  add(device(5, 4, 0));
+  add(sim::makeDevice(0, 1, 0));
+  add(sim::makeDevice(5, 4, 0));
   TdlgLinkScan d;
   initVds(d, 1, 4, 0, 5);
   FastLongWait fast(d);
@@ -281,7 +270,7 @@ TEST_F(LinkScanDevices, GatewayAlreadyUncommissionedStillWaitsTheLongWait) {
 
 TEST_F(LinkScanDevices, GatewayStepFailureEndsWithoutAClosingMessage) {
   design({{1, 0}, {4, 5}});
-  add(device(0, 1, 5, 0xAA, 0xBB, 0xCC));
+  add(sim::makeDevice(0, 1, 5, 0xAA, 0xBB, 0xCC));
   dongle.withNetwork([](SimNetwork& n) { sim::SimSurvey::answerUncommissioning(n, true); });
   TdlgLinkScan d;
   initVds(d, 1, 4, 0, 5);
@@ -298,8 +287,8 @@ TEST_F(LinkScanDevices, GatewayStepFailureEndsWithoutAClosingMessage) {
 
 TEST_F(LinkScanDevices, SecondDeviceRetriedThenGivenUpThirdDone) {
   design({{1, 0}, {4, 5}, {6, 1}});
-  add(device(0, 1, 0));
-  add(device(1, 6, 5, 0xAA, 0xBB, 0xCC));
+  add(sim::makeDevice(0, 1, 0));
+  add(sim::makeDevice(1, 6, 5, 0xAA, 0xBB, 0xCC));
   TdlgLinkScan d;
   initVds(d, 4, 6, 5, 1);
   // Every box takes an answer: the error box, then the question.
