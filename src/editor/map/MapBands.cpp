@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -167,19 +168,11 @@ bool PaintDesignMapInBands(MapCanvas& canvas, const MapScene& scene) {
   // The bands draw the calls while they are recorded here. Whatever happens
   // to the recording, the bands are let finish before this returns: they
   // draw with what lies on this stack.
-  struct Join {
-    CallStream& stream;
-    const std::function<void()>& drawBands;
-    QSemaphore& done;
-    int threads;
-    ~Join() {
-      stream.finish();
-      drawBands();
-      done.acquire(threads);
-    }
-  };
-  const std::function<void()> ownShare = drawBands;
-  Join join{stream, ownShare, done, threads};
+  const auto join = qScopeGuard([&] {
+    stream.finish();
+    drawBands();
+    done.acquire(threads);
+  });
 
   QHash<IconKey, QImage> icons;
   QImage scratch(1, 1, QImage::Format_RGB32);
