@@ -17,6 +17,7 @@
 #include "app/AppGlobals.h"
 #include "app/BuiltInPictures.h"
 #include "app/LanguageChoice.h"
+#include "app/PictureReadAhead.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "app/forms/Controls.h"
@@ -25,12 +26,24 @@
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
 
-bool AboutPicture::showFile(const QString& path) {
-  QImage image(path);  // past the pixmap cache, which would keep the full-size picture
+namespace {
+
+// The box as it is made: its size and the line of the frame around the picture.
+constexpr int kBoxWidth = 600;
+constexpr int kBoxHeight = 600;
+constexpr int kFrameLine = 3;
+
+}  // namespace
+
+bool AboutPicture::showFile(const QString& path, PictureReadAhead* readAhead) {
+  // Read past the pixmap cache, which would keep the full-size picture.
+  const QSize size = shownSize();
+  QImage image = readAhead ? readAhead->take(path, size) : PictureReadAhead::read(path, size);
   if (image.isNull()) return false;
   m_path = path;
   m_source = Source::File;
-  m_shown = fit(QPixmap::fromImage(std::move(image)));
+  m_shown = QPixmap::fromImage(std::move(image));
+  if (!size.isEmpty()) m_shown.setDevicePixelRatio(devicePixelRatio());
   update();
   return true;
 }
@@ -48,14 +61,15 @@ QPixmap AboutPicture::full() const {
   return QPixmap::fromImage(BuiltInPictures::aboutBackground(600, 600));
 }
 
+QSize AboutPicture::shownSize() const { return contentsRect().size() * devicePixelRatio(); }
+
 // As a label with scaled contents scales its picture.
 QPixmap AboutPicture::fit(const QPixmap& picture) const {
-  const qreal ratio = devicePixelRatio();
-  const QSize size = contentsRect().size() * ratio;
+  const QSize size = shownSize();
   if (picture.isNull() || size.isEmpty() || picture.size() == size) return picture;
   QPixmap scaled = QPixmap::fromImage(
       picture.toImage().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-  scaled.setDevicePixelRatio(ratio);
+  scaled.setDevicePixelRatio(devicePixelRatio());
   return scaled;
 }
 
@@ -64,7 +78,7 @@ void AboutPicture::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     return;
   }
-  if (m_shown.isNull() || m_shown.size() != contentsRect().size() * devicePixelRatio())
+  if (m_shown.isNull() || m_shown.size() != shownSize())
     m_shown = fit(full());
   QPixmap pix = m_shown;
   if (!isEnabled()) {
@@ -81,10 +95,10 @@ void AboutPicture::paintEvent(QPaintEvent* event) {
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  resize(600, 600);
+  resize(kBoxWidth, kBoxHeight);
   QV_MAKE(Panel1, QFrame, this);
   Panel1->setFrameShape(QFrame::Box);
-  Panel1->setLineWidth(3);
+  Panel1->setLineWidth(kFrameLine);
   m_picture = new AboutPicture(Panel1);  // the picture comes with ShowAbout
   Image1 = m_picture;
   Image1->setObjectName(QStringLiteral("Image1"));
@@ -158,7 +172,7 @@ QString TfrmAbout::builtInNotice() const {
   return out.join(QStringLiteral("\n\n"));
 }
 
-QString TfrmAbout::readBrandText(const QString& stem) const {
+QString TfrmAbout::readBrandText(const QString& stem) {
   QString path = FileNames::find(
       gResDir, stem + cfgPREBMP + QStringLiteral("_lang%1.txt").arg(cfgLANG));
   if (path.isEmpty()) path = FileNames::find(gResDir, stem + cfgPREBMP + QStringLiteral(".txt"));
@@ -168,7 +182,30 @@ QString TfrmAbout::readBrandText(const QString& stem) const {
   return ok ? text : QString();
 }
 
-void TfrmAbout::ShowAbout(const QString& version, bool splash) {
+// The box's height: the brand's dimension file sets it; without one the box
+// is the standard height, and a file without a height leaves it at `current`.
+int TfrmAbout::brandHeight(int current) {
+  const bool dimensionFile =
+      !FileNames::find(gResDir, QStringLiteral("about_dim_") + cfgPREBMP +
+                                    QStringLiteral("_lang%1.txt").arg(cfgLANG)).isEmpty() ||
+      !FileNames::find(gResDir, QStringLiteral("about_dim_") + cfgPREBMP + QStringLiteral(".txt"))
+           .isEmpty();
+  if (!dimensionFile) return kBoxHeight;
+  const QString dim = readBrandText(QStringLiteral("about_dim_")).trimmed();
+  int value = 0;
+  if (!dim.isEmpty() && StrToIntChecked(dim, &value) && value > 0) return value;
+  return current;
+}
+
+QString TfrmAbout::BrandPicturePath() {
+  return FileNames::find(gResDir, QStringLiteral("logoabout_") + cfgPREBMP + QStringLiteral(".bmp"));
+}
+
+QSize TfrmAbout::NewBoxPictureSize() {
+  return QSize(kBoxWidth, brandHeight(kBoxHeight)) - QSize(2 * kFrameLine, 2 * kFrameLine);
+}
+
+void TfrmAbout::ShowAbout(const QString& version, bool splash, PictureReadAhead* readAhead) {
   btnOk->setText(Translate(QStringLiteral("CLOSE")));
   lblTitle->setText(version);
   lblrow1->clear();
@@ -181,24 +218,11 @@ void TfrmAbout::ShowAbout(const QString& version, bool splash) {
   const QString about = readBrandText(QStringLiteral("about_"));
   mem->setPlainText(about);
   if (!about.trimmed().isEmpty()) body = about;
-  int height = 600;
-  const bool dimensionFile =
-      !FileNames::find(gResDir, QStringLiteral("about_dim_") + cfgPREBMP +
-                                    QStringLiteral("_lang%1.txt").arg(cfgLANG)).isEmpty() ||
-      !FileNames::find(gResDir, QStringLiteral("about_dim_") + cfgPREBMP + QStringLiteral(".txt"))
-           .isEmpty();
-  if (dimensionFile) {
-    height = this->height();
-    const QString dim = readBrandText(QStringLiteral("about_dim_")).trimmed();
-    int value = 0;
-    if (!dim.isEmpty() && StrToIntChecked(dim, &value) && value > 0) height = value;
-  }
-  resize(600, height);
+  resize(kBoxWidth, brandHeight(height()));
   layOut();  // the picture is scaled to the size the box gets here
   // The built-in background is drawn only when no logo file replaces it.
-  const QString logo =
-      FileNames::find(gResDir, QStringLiteral("logoabout_") + cfgPREBMP + QStringLiteral(".bmp"));
-  if ((logo.isEmpty() || !m_picture->showFile(logo)) && !m_picture->hasPicture())
+  const QString logo = BrandPicturePath();
+  if ((logo.isEmpty() || !m_picture->showFile(logo, readAhead)) && !m_picture->hasPicture())
     m_picture->showBuiltIn();
   lblrow1->setText(body);
   lblrow1->setVisible(true);

@@ -10,6 +10,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class ClientFrame;
+class PictureReadAhead;
 
 // The About box's picture, a brand file or the built-in background, shown
 // scaled to the label as a label with scaled contents shows it. Only the
@@ -20,7 +21,8 @@ class AboutPicture final : public QLabel {
  public:
   using QLabel::QLabel;
   // False when the file gives no picture; the label then keeps what it shows.
-  bool showFile(const QString& path);
+  // With `readAhead`, the picture is taken from there when it was read ahead.
+  bool showFile(const QString& path, PictureReadAhead* readAhead = nullptr);
   void showBuiltIn();
   bool hasPicture() const { return m_source != Source::None; }
   void release();
@@ -33,6 +35,7 @@ class AboutPicture final : public QLabel {
   enum class Source { None, File, BuiltIn };
   QPixmap full() const;
   QPixmap fit(const QPixmap& picture) const;
+  QSize shownSize() const;
 
   Source m_source = Source::None;
   QString m_path;
@@ -47,8 +50,12 @@ class TfrmAbout : public QDialog {
  public:
   explicit TfrmAbout(QWidget* parent = nullptr);
 
-  // Fills and shows the box: non-modal as splash, modal as About box.
-  void ShowAbout(const QString& version, bool splash);
+  // Fills and shows the box: non-modal as splash, modal as About box. The
+  // brand picture is taken from `readAhead` when it was read ahead there.
+  void ShowAbout(const QString& version, bool splash, PictureReadAhead* readAhead = nullptr);
+  // The brand picture file and the size it is shown at in a new box, to read ahead.
+  static QString BrandPicturePath();
+  static QSize NewBoxPictureSize();
   void btnOkClick();
   void Timer1Timer();
   // Lets go of the picture once the box stands painted (see AboutPicture).
@@ -75,7 +82,8 @@ class TfrmAbout : public QDialog {
  private:
   void layOut();
   QString builtInNotice() const;
-  QString readBrandText(const QString& stem) const;
+  static QString readBrandText(const QString& stem);
+  static int brandHeight(int current);
 
   AboutPicture* m_picture = nullptr;
 };

@@ -51,6 +51,8 @@ void TfrmMain::FormCreate() {
     gAbortStart = true;
     return;
   }
+  // The splash's picture is read while the window is set up.
+  m_readAhead.start(TfrmAbout::BrandPicturePath(), TfrmAbout::NewBoxPictureSize());
 
   // Window state.
   lblwhere->clear();
@@ -100,7 +102,7 @@ void TfrmMain::FormCreate() {
   gSplash = new TfrmAbout(nullptr);
   gSplash->setAttribute(Qt::WA_DeleteOnClose, false);
   if (cfgVDSVER) gSplash->lblTitleVDS->setVisible(true);
-  gSplash->ShowAbout(VersionText(), true);
+  gSplash->ShowAbout(VersionText(), true, &m_readAhead);
   if (cfgUSRLVL == 0) cfgFASTS = false;
   const SplashPlan plan = PlanSplash(cfgFASTS, cfgFILEP, cfgUSRLVL);
   bool connected = false;

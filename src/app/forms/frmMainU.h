@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/ImageList.h"
+#include "app/PictureReadAhead.h"
 #include "app/ProgressView.h"
 #include "tools/DirectTarget.h"
 #include "tools/HostEmbedding.h"
@@ -867,6 +868,8 @@ class TfrmMain : public QMainWindow {
   QPoint m_lastPopupPos{-1, -1};
   QLabel* m_logo = nullptr;
   std::unique_ptr<TfrmHelper> m_ownHelper;
+  // Pictures the start-up shows, read while the window is built.
+  PictureReadAhead m_readAhead;
   // The map as last painted (editor/forms/frmMainMapPaint.cpp).
   std::shared_ptr<MapCache> m_mapCache;
 };

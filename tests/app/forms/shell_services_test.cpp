@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include "app/AppGlobals.h"
 #include "app/LanguageChoice.h"
 #include "app/MainWindowGlobals.h"
+#include "app/PictureReadAhead.h"
 #include "app/Settings.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmAboutU.h"
@@ -234,31 +236,81 @@ TEST(AboutBox, LanguageChoiceWritesUserFile) {
   EXPECT_EQ(splash.lblTitle->text(), QStringLiteral("v3.4.14"));
 }
 
-TEST(AboutBox, SplashShowsTheBrandPictureScaledToTheBox) {
-  TestEnv env;
-  env.helper();
+namespace {
+
+QString saveBrandPicture(const TestEnv& env) {
   QImage logo(120, 90, QImage::Format_RGB32);
   for (int y = 0; y < logo.height(); ++y)
     for (int x = 0; x < logo.width(); ++x) logo.setPixel(x, y, qRgb(2 * x, 255 - 2 * y, (x * y) % 256));
-  ASSERT_TRUE(logo.save(env.resDir() + QStringLiteral("logoabout_QVL.bmp")));
+  const QString path = env.resDir() + QStringLiteral("logoabout_QVL.bmp");
+  EXPECT_TRUE(logo.save(path));
+  return path;
+}
+
+QImage shown(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The picture as a label that scales the file's picture itself shows it.
+QImage scaledByALabel(const QString& file, const QSize& size) {
+  QLabel plain;
+  plain.setScaledContents(true);
+  plain.setPixmap(QPixmap(file));
+  plain.resize(size);
+  return shown(&plain);
+}
+
+}  // namespace
+
+TEST(AboutBox, SplashShowsTheBrandPictureScaledToTheBox) {
+  TestEnv env;
+  env.helper();
+  const QString logo = saveBrandPicture(env);
   env.writeFile(env.resDir(), QStringLiteral("about_dim_QVL.txt"), "480");
   TfrmAbout splash;
   splash.ShowAbout(QStringLiteral("v3.4.14"), true);
   QApplication::processEvents();
-  // The picture as a label that scales the file's picture itself shows it.
-  QLabel plain;
-  plain.setScaledContents(true);
-  plain.setPixmap(QPixmap(env.resDir() + QStringLiteral("logoabout_QVL.bmp")));
-  plain.resize(splash.Image1->size());
   EXPECT_EQ(splash.Image1->size(), QSize(594, 474));
-  const auto shown = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-  EXPECT_EQ(shown(splash.Image1), shown(&plain));
+  EXPECT_EQ(shown(splash.Image1), scaledByALabel(logo, splash.Image1->size()));
   // Let go once painted, the picture comes back as it was at the next paint.
   auto* picture = static_cast<AboutPicture*>(splash.Image1);
   splash.ReleasePicture();
   EXPECT_FALSE(picture->holdsPicture());
-  EXPECT_EQ(shown(splash.Image1), shown(&plain));
+  EXPECT_EQ(shown(splash.Image1), scaledByALabel(logo, splash.Image1->size()));
   EXPECT_TRUE(picture->holdsPicture());
   splash.close();
   EXPECT_FALSE(picture->holdsPicture());
+}
+
+// The start-up reads the splash's picture ahead at the size a new box shows
+// it, with the brand's height or without one: the box takes that picture and
+// shows what it would have read itself. One read at another size is left.
+TEST(AboutBox, SplashTakesThePictureReadAheadForIt) {
+  TestEnv env;
+  env.helper();
+  const QString logo = saveBrandPicture(env);
+  const QString dimension = env.resDir() + QStringLiteral("about_dim_QVL.txt");
+  for (const char* height : {"", "480", "tall"}) {
+    SCOPED_TRACE(height);
+    QFile::remove(dimension);
+    if (*height) env.writeFile(env.resDir(), QStringLiteral("about_dim_QVL.txt"), height);
+    const QSize size = TfrmAbout::NewBoxPictureSize();
+    ASSERT_EQ(TfrmAbout::BrandPicturePath(), logo);
+    PictureReadAhead ahead;
+    ahead.start(logo, size);
+    ahead.start(logo, QSize(30, 20));
+    TfrmAbout splash;
+    splash.ShowAbout(QStringLiteral("v3.4.14"), true, &ahead);
+    QApplication::processEvents();
+    EXPECT_EQ(splash.Image1->size(), size);
+    EXPECT_FALSE(ahead.started(logo, size));
+    EXPECT_TRUE(ahead.started(logo, QSize(30, 20)));
+    EXPECT_EQ(shown(splash.Image1), scaledByALabel(logo, size));
+  }
+  // Read ahead at a size the box does not show, the picture is read for the box.
+  PictureReadAhead wrong;
+  wrong.start(logo, QSize(50, 50));
+  TfrmAbout splash;
+  splash.ShowAbout(QStringLiteral("v3.4.14"), true, &wrong);
+  QApplication::processEvents();
+  EXPECT_TRUE(wrong.started(logo, QSize(50, 50)));
+  EXPECT_EQ(shown(splash.Image1), scaledByALabel(logo, splash.Image1->size()));
 }
