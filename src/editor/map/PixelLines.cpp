@@ -10,46 +10,35 @@
 
 namespace {
 
+// Clips the line to min..max along one axis (a), moving the other (b) along
+// with it. True when nothing is left.
+bool clipAxis(double& a1, double& b1, double& a2, double& b2, double min, double max) {
+  if (a1 < min) {
+    if (a2 <= min) return true;
+    b1 += (b2 - b1) / (a2 - a1) * (min - a1);
+    a1 = min;
+  } else if (a1 > max) {
+    if (a2 >= max) return true;
+    b1 += (b2 - b1) / (a2 - a1) * (max - a1);
+    a1 = max;
+  }
+  if (a2 < min) {
+    b2 += (b2 - b1) / (a2 - a1) * (min - a2);
+    a2 = min;
+  } else if (a2 > max) {
+    b2 += (b2 - b1) / (a2 - a1) * (max - a2);
+    a2 = max;
+  }
+  return false;
+}
+
 // Clips a line to the image widened by one pixel left and above and two
 // right and below, in floating point, as the engine does before it steps
 // (a line leaving the image starts its dashes where it enters). True when
 // nothing is left.
 bool clipToDevice(const QRect& device, double& x1, double& y1, double& x2, double& y2) {
-  const double xmin = device.left() - 1, xmax = device.right() + 2;
-  const double ymin = device.top() - 1, ymax = device.bottom() + 2;
-  if (x1 < xmin) {
-    if (x2 <= xmin) return true;
-    y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
-    x1 = xmin;
-  } else if (x1 > xmax) {
-    if (x2 >= xmax) return true;
-    y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
-    x1 = xmax;
-  }
-  if (x2 < xmin) {
-    y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
-    x2 = xmin;
-  } else if (x2 > xmax) {
-    y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
-    x2 = xmax;
-  }
-  if (y1 < ymin) {
-    if (y2 <= ymin) return true;
-    x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
-    y1 = ymin;
-  } else if (y1 > ymax) {
-    if (y2 >= ymax) return true;
-    x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
-    y1 = ymax;
-  }
-  if (y2 < ymin) {
-    x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
-    y2 = ymin;
-  } else if (y2 > ymax) {
-    x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
-    y2 = ymax;
-  }
-  return false;
+  return clipAxis(x1, y1, x2, y2, device.left() - 1, device.right() + 2) ||
+         clipAxis(y1, x1, y2, x2, device.top() - 1, device.bottom() + 2);
 }
 
 int toFixed(double v) { return static_cast<int>(v * 64.); }

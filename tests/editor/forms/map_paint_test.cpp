@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -47,6 +49,26 @@ class MapPaint : public ::testing::Test {
       window->pbPaint(painter);
     return image;
   }
+  // What the screen shows of the canvas, and the canvas under the paint box.
+  QImage shown(const QRect& part) const {
+    return window->mapCanvas->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  QImage underTheBox(const QRect& part) const {
+    window->pb->hide();
+    QImage image = shown(part);
+    window->pb->show();
+    return image;
+  }
+  // Shows the map, then a device moved, then the grid switched: each time the
+  // screen shows what `expected` draws.
+  void expectThroughChanges(const QRect& part, const std::function<QImage()>& expected) {
+    EXPECT_EQ(shown(part), expected());
+    gDevX[1] = 420;
+    gDevY[1] = 260;
+    EXPECT_EQ(shown(part), expected());
+    window->cboShowGrid->setChecked(!window->cboShowGrid->isChecked());
+    EXPECT_EQ(shown(part), expected());
+  }
   static bool blank(const QImage& image) {
     for (int y = 0; y < image.height(); y += 3)
       for (int x = 0; x < image.width(); x += 3)
@@ -91,21 +113,12 @@ TEST_F(MapPaint, TheScreenShowsTheMapAsItIsNow) {
   w.imgCfgMap->setGeometry(0, 0, 550, 330);  // scaled as a zoom scales it
   w.imgCfgMap->show();
   const QRect part(0, 0, 600, 400);
-  const auto expected = [&] {
-    w.pb->hide();
-    QImage image = w.mapCanvas->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
-    w.pb->show();
+  expectThroughChanges(part, [&] {
+    QImage image = underTheBox(part);
     QPainter painter(&image);
     w.RenderMap(painter, 8);
     return image;
-  };
-  const auto shown = [&] { return w.mapCanvas->grab(part).toImage().convertToFormat(QImage::Format_RGB32); };
-  EXPECT_EQ(shown(), expected());
-  gDevX[1] = 420;
-  gDevY[1] = 260;
-  EXPECT_EQ(shown(), expected());
-  w.cboShowGrid->setChecked(!w.cboShowGrid->isChecked());
-  EXPECT_EQ(shown(), expected());
+  });
 }
 
 // A paint box large enough to be drawn in bands by several threads: the
@@ -119,23 +132,14 @@ TEST_F(MapPaint, ALargeBoxShowsWhatOnePassDraws) {
   w.pb->resize(1500, 1000);
   const QRect part(0, 0, 1400, 900);
   ASSERT_TRUE(w.mapCanvas->rect().contains(part));
-  const auto onePass = [&] {
-    w.pb->hide();
-    QImage image = w.mapCanvas->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
-    w.pb->show();
+  expectThroughChanges(part, [&] {
+    QImage image = underTheBox(part);
     QPainter painter(&image);
     MapCanvas canvas(painter, w.mapIcons());
     canvas.setDirectPixels(false);
     PaintDesignMap(canvas, w.currentMapScene());
     return image;
-  };
-  const auto shown = [&] { return w.mapCanvas->grab(part).toImage().convertToFormat(QImage::Format_RGB32); };
-  EXPECT_EQ(shown(), onePass());
-  gDevX[1] = 420;
-  gDevY[1] = 260;
-  EXPECT_EQ(shown(), onePass());
-  w.cboShowGrid->setChecked(!w.cboShowGrid->isChecked());
-  EXPECT_EQ(shown(), onePass());
+  });
 }
 
 TEST_F(MapPaint, SceneFollowsTheWindow) {
