@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QImage>
+#include <functional>
 
 class ImageList;
 
@@ -38,8 +39,9 @@ QImage aboutBackground(int width, int height);
 // The program's window and tray icon.
 QImage appIcon(int size = 64);
 
-// Appends every grid status icon to `list` (white is transparent).
-void addGridIcons(ImageList& list);
+// Appends every grid status icon to `list` (white is transparent), each as
+// `icon` gives it.
+void addGridIcons(ImageList& list, const std::function<QImage(int)>& icon = gridIcon);
 // Appends the symbol of every device type to `symbols` (red is transparent)
 // and its small palette symbol to `small` (white is transparent).
 void addDeviceSymbols(ImageList& symbols, ImageList& small);

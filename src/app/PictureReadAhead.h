@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QString>
 #include <future>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // Pictures that the start-up is going to show, read (and scaled) on a helper
@@ -13,11 +15,17 @@
 // when the list goes is waited for (a future of std::async waits as it goes).
 class PictureReadAhead {
  public:
+  using File = std::pair<QString, QSize>;
+
   // Starts reading `path`, scaled smoothly to `size` (as read when `size` is empty).
   void start(const QString& path, const QSize& size = QSize());
+  // Starts reading `files` one after another on one helper, in their order.
+  void start(const std::vector<File>& files);
   bool started(const QString& path, const QSize& size = QSize()) const;
   // The picture of `path` at `size`; null when the file gives no picture.
   QImage take(const QString& path, const QSize& size = QSize());
+  // Waits for the helpers and lets every picture not taken go.
+  void clear();
 
   // What `take` gives without reading ahead.
   static QImage read(const QString& path, const QSize& size = QSize());
@@ -27,6 +35,9 @@ class PictureReadAhead {
     QString path;
     QSize size;
     std::future<QImage> picture;
+    // The helper that reads it (and the rest of its files); the last entry
+    // of a helper to go waits for it.
+    std::shared_ptr<std::future<void>> helper;
   };
   std::vector<Entry> m_entries;
 };

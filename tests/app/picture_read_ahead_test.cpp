@@ -94,3 +94,35 @@ TEST(PictureReadAhead, NoPictureFromABadFileAndNoHelperLeftBehind) {
     for (int i = 0; i < 8; ++i) left.start(files.path("logo.bmp"), QSize(40 + i, 40));
   }
 }
+
+// Files read ahead by one helper are each taken as a read on the spot gives
+// them, in any order; repeated and unnamed files are read once or not at all,
+// and a file whose picture was let go unread is read again when it is asked for.
+TEST(PictureReadAhead, ReadsAListOfFilesOnOneHelper) {
+  Pictures files;
+  const QString logo = files.path("logo.bmp");
+  const QString palette = files.path("palette.bmp");
+  const QString broken = files.path("broken.bmp");
+  PictureReadAhead ahead;
+  ahead.start({{logo, QSize()}, {QString(), QSize()}, {broken, QSize()}, {palette, QSize(20, 15)},
+               {logo, QSize()}, {logo, QSize(75, 60)}});
+  EXPECT_TRUE(ahead.started(logo));
+  EXPECT_TRUE(ahead.started(logo, QSize(75, 60)));
+  EXPECT_TRUE(ahead.started(palette, QSize(20, 15)));
+  EXPECT_FALSE(ahead.started(QString()));
+  EXPECT_EQ(ahead.take(palette, QSize(20, 15)), PictureReadAhead::read(palette, QSize(20, 15)));
+  EXPECT_EQ(ahead.take(logo, QSize(75, 60)), PictureReadAhead::read(logo, QSize(75, 60)));
+  EXPECT_TRUE(ahead.take(broken).isNull());
+  EXPECT_EQ(ahead.take(logo), QImage(logo));
+  EXPECT_FALSE(ahead.started(logo));
+
+  // Let go before it was taken: what the file holds when it is asked for counts.
+  ahead.start({{palette, QSize()}, {logo, QSize()}});
+  ahead.clear();
+  EXPECT_FALSE(ahead.started(palette));
+  QImage changed(12, 9, QImage::Format_RGB32);
+  changed.fill(Qt::blue);
+  ASSERT_TRUE(changed.save(palette, "BMP"));
+  EXPECT_EQ(ahead.take(palette), QImage(palette));
+  EXPECT_EQ(ahead.take(palette).size(), QSize(12, 9));
+}

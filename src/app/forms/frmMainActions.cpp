@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "app/BuiltInPictures.h"
 #include "app/forms/DeferredIcon.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/frmMainU.h"
@@ -31,8 +30,6 @@ QIcon plugGlyph(bool connected) {
   }
   return QIcon(QPixmap::fromImage(image));
 }
-
-QIcon toolGlyph(int index) { return QIcon(QPixmap::fromImage(BuiltInPictures::toolIcon(index))); }
 
 }  // namespace
 

@@ -12,18 +12,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/BuiltInPictures.h"
 #include "app/Colours.h"
 #include "app/forms/Controls.h"
 #include "app/forms/DeferredIcon.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/frmMainU.h"
-
-namespace {
-
-QIcon toolGlyph(int index) { return QIcon(QPixmap::fromImage(BuiltInPictures::toolIcon(index))); }
-
-}  // namespace
 
 void TfrmMain::buildConfigPage() {
   using namespace FormBuilder;

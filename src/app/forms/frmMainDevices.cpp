@@ -23,6 +23,14 @@ const QColor kLime(0, 255, 0);
 // The path of a brand picture of the res folder; empty when there is none.
 QString brandPicturePath(const QString& name) { return FileNames::find(gResDir, name); }
 
+QString devicePicturePath(int type) {
+  return brandPicturePath(cfgPREBMP + QStringLiteral("_type%1.bmp").arg(type));
+}
+
+QString smallDevicePicturePath(int type) {
+  return brandPicturePath(cfgPREBMP + QStringLiteral("_stype%1.bmp").arg(type));
+}
+
 }  // namespace
 
 void TfrmMain::LoadDeviceDefinitions() {
@@ -40,11 +48,30 @@ void TfrmMain::LoadDeviceDefinitions() {
   }
 }
 
+QString TfrmMain::brandLogoPath() {
+  return brandPicturePath(QStringLiteral("logodx_") + cfgPREBMP + QStringLiteral(".bmp"));
+}
+
+std::vector<PictureReadAhead::File> TfrmMain::brandPictureFiles() const {
+  // What a first PreparePictures reads: the logo, and each type's pictures that the brand has.
+  std::vector<PictureReadAhead::File> files{{brandLogoPath(), QSize()}};
+  for (int t = 0; t < kDeviceTypeCount && ilCfgDevices.count() == 0; ++t) {
+    const QString path = devicePicturePath(t);
+    if (!path.isEmpty()) files.push_back({path, QSize()});
+  }
+  for (int t = 0; t < kDeviceTypeCount && ilCfgDevicesSmall.count() == 0; ++t) {
+    const QString path = smallDevicePicturePath(t);
+    if (!path.isEmpty()) files.push_back({path, QSize()});
+  }
+  return files;
+}
+
 void TfrmMain::PreparePictures() {
   if (ilCfgButton.count() == 0)
     for (int i = 0; i < BuiltInPictures::kToolCount; ++i)
-      ilCfgButton.add(BuiltInPictures::toolIcon(i), kRed);
-  if (ilGrids.count() == 0) BuiltInPictures::addGridIcons(ilGrids);
+      ilCfgButton.add(m_builtIns.toolIcon(i), kRed);
+  if (ilGrids.count() == 0)
+    BuiltInPictures::addGridIcons(ilGrids, [this](int i) { return m_builtIns.gridIcon(i); });
 
   for (int i = 0; i < 32 && i < ilCfgButton.count(); ++i) {
     QImage image = ilCfgButton.image(i);
@@ -75,10 +102,10 @@ void TfrmMain::PreparePictures() {
 
   // A brand picture that cannot be read ends the pass: the rest keep their look.
   for (int i = 0; i < 32 && i < devices; ++i) {
-    const QString path = brandPicturePath(cfgPREBMP + QStringLiteral("_type%1.bmp").arg(i));
+    const QString path = devicePicturePath(i);
     QImage image;
     if (!path.isEmpty()) {
-      image = QImage(path);
+      image = m_readAhead.take(path);
       if (image.isNull()) break;
       TfrmHelper::RecolourWhite(image);
       put(ilCfgDevices, i, image, kLime);
@@ -90,10 +117,10 @@ void TfrmMain::PreparePictures() {
   }
   for (int t = ilCfgDevices.count(); freshDevices && t < kDeviceTypeCount; ++t) ownDevice(t);
   for (int i = 0; i < 32 && i < smallDevices; ++i) {
-    const QString path = brandPicturePath(cfgPREBMP + QStringLiteral("_stype%1.bmp").arg(i));
+    const QString path = smallDevicePicturePath(i);
     QImage image;
     if (!path.isEmpty()) {
-      image = QImage(path);
+      image = m_readAhead.take(path);
       if (image.isNull()) break;
     } else {
       image = ownSmall(i);
@@ -107,4 +134,6 @@ void TfrmMain::PreparePictures() {
   for (QToolButton* b : findChildren<QToolButton*>())
     if (b->property("toolIndex").isValid()) b->setIcon(toolIcon(b->property("toolIndex").toInt()));
   btnadvtools->setIcon(tagOf(btnadvtools) == 1 ? btndown1->icon() : btnup1->icon());
+  // Every built-in picture the start needs is in its list now.
+  m_builtIns.release();
 }

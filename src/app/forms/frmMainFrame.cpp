@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/BuiltInPictures.h"
 #include "app/Folderhelper.h"
 #include "app/forms/DeferredIcon.h"
 #include "app/frmHelperU.h"
@@ -39,7 +38,8 @@ class MainProgress final : public ProgressView {
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
-  setWindowIcon(QIcon(QPixmap::fromImage(BuiltInPictures::appIcon(64))));
+  // Drawn on a helper while the pages are built.
+  m_builtIns.start();
   // Qt tells the Ctrl modifier, not the right Ctrl key alone.
   ctrlKeyDown = [] {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
@@ -59,12 +59,17 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   wireDiagnostics();
   resize(1360, 860);
   setMinimumSize(1180, 740);
+  setWindowIcon(QIcon(QPixmap::fromImage(m_builtIns.appIcon())));
 }
 
 TfrmMain::~TfrmMain() {
   FormDestroy();
   delete m_progress;
   if (frmMain == this) frmMain = nullptr;
+}
+
+QIcon TfrmMain::toolGlyph(int index) {
+  return QIcon(QPixmap::fromImage(m_builtIns.toolIcon(index)));
 }
 
 QPushButton* TfrmMain::helpButton(int tag, const QString& hint) {

@@ -25,7 +25,6 @@
 #include "design/DeviceTypes.h"
 #include "dongle/DongleGlobals.h"
 #include "platform/Clock.h"
-#include "platform/FileNames.h"
 
 namespace {
 
@@ -51,7 +50,8 @@ void TfrmMain::FormCreate() {
     gAbortStart = true;
     return;
   }
-  // The splash's picture is read while the window is set up.
+  // The brand's pictures and the splash's are read while the window is set up.
+  m_readAhead.start(brandPictureFiles());
   m_readAhead.start(TfrmAbout::BrandPicturePath(), TfrmAbout::NewBoxPictureSize());
 
   // Window state.
@@ -159,6 +159,8 @@ void TfrmMain::FormCreate() {
   } else {
     show();
   }
+  // A picture read ahead and not taken (after a brand picture that could not be read) goes.
+  m_readAhead.clear();
   m_startupDone = true;
 }
 
@@ -188,10 +190,9 @@ void TfrmMain::applyLayoutStep() {
   setUpGridColumns();
   TfrmHelper::StyleForm(this);
   TranslateComponents();
-  const QString logo =
-      FileNames::find(gResDir, QStringLiteral("logodx_") + cfgPREBMP + QStringLiteral(".bmp"));
+  const QString logo = brandLogoPath();
   if (!logo.isEmpty()) {
-    const QImage image(logo);
+    const QImage image = m_readAhead.take(logo);
     if (!image.isNull()) {
       imgtmp->setPixmap(QPixmap::fromImage(image));
       ilBack.clear();

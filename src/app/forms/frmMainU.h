@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/BuiltInPicturesAhead.h"
 #include "app/ImageList.h"
 #include "app/PictureReadAhead.h"
 #include "app/ProgressView.h"
@@ -848,6 +849,12 @@ class TfrmMain : public QMainWindow {
   void wireGridsAndMemos();
   void setUpGridColumns();
   QPushButton* helpButton(int tag, const QString& hint);
+  // The icon of design tool `index`, as drawn (on red).
+  QIcon toolGlyph(int index);
+  // The brand's pictures start-up loads from the res folder, in the order it needs them.
+  std::vector<PictureReadAhead::File> brandPictureFiles() const;
+  // The brand's logo of the tab row; empty when the res folder has none.
+  static QString brandLogoPath();
   void applyLayoutStep();
   void drawSideTab(PageControl* control, QPainter& painter, int page, const QRect& rect,
                    bool active);
@@ -868,8 +875,9 @@ class TfrmMain : public QMainWindow {
   QPoint m_lastPopupPos{-1, -1};
   QLabel* m_logo = nullptr;
   std::unique_ptr<TfrmHelper> m_ownHelper;
-  // Pictures the start-up shows, read while the window is built.
+  // Pictures the start-up shows, read or drawn while the window is built.
   PictureReadAhead m_readAhead;
+  BuiltInPicturesAhead m_builtIns;
   // The map as last painted (editor/forms/frmMainMapPaint.cpp).
   std::shared_ptr<MapCache> m_mapCache;
 };

@@ -15,11 +15,13 @@
 #include <QToolButton>
 
 #include "app/AppGlobals.h"
+#include "app/BuiltInPictures.h"
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmAboutU.h"
 #include "app/forms/frmMainU.h"
+#include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
 #include "platform/Clock.h"
 #include "support/MainWindowStart.h"
@@ -88,6 +90,30 @@ TEST(MainWindow, StartsWithItsPagesCaptionsAndGrids) {
   EXPECT_EQ(w.sgScanLocations->colCount(), 45);
   EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("memOtherDcLog")), w.memOtherDcLog);
   EXPECT_TRUE(s.ui.messages().isEmpty());
+}
+
+// The pictures the start draws or reads ahead are those it would draw and
+// read on the spot: the window icon, the brand logo, the tool and grid icons.
+TEST(MainWindow, StartsWithItsBuiltInAndBrandPictures) {
+  Started s;
+  TfrmMain& w = *s.window;
+  ASSERT_FALSE(gAbortStart);
+  const auto rgb = [](const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); };
+  EXPECT_EQ(rgb(w.windowIcon().pixmap(64, 64).toImage()), rgb(BuiltInPictures::appIcon(64)));
+  const QImage logo(s.env.resDir() + QStringLiteral("logodx_QVL.bmp"));
+  ASSERT_FALSE(logo.isNull());
+  EXPECT_EQ(rgb(w.imgtmp->pixmap().toImage()), rgb(logo));
+  EXPECT_EQ(rgb(w.ilBack.image(0)), rgb(logo));
+  ASSERT_EQ(w.ilCfgButton.count(), BuiltInPictures::kToolCount);
+  for (int i = 0; i < BuiltInPictures::kToolCount; ++i) {
+    SCOPED_TRACE(i);
+    QImage tool = BuiltInPictures::toolIcon(i);
+    TfrmHelper::RecolourRed(tool);
+    EXPECT_EQ(w.ilCfgButton.image(i), tool);
+  }
+  ASSERT_EQ(w.ilGrids.count(), BuiltInPictures::kGridIconCount);
+  for (int i = 0; i < BuiltInPictures::kGridIconCount; ++i)
+    EXPECT_EQ(w.ilGrids.image(i), BuiltInPictures::gridIcon(i));
 }
 
 TEST(MainWindow, CaptionMarksAdminAndFileListening) {
