@@ -1,7 +1,10 @@
 #include "platform/FileNames.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace FileNames {
 
@@ -22,17 +25,45 @@ QString joinPlain(const QString& folder, const QString& name) {
 
 QString find(const QString& folder, const QString& name) { return Listing(folder).find(name); }
 
+namespace {
+
+// The names in `folder` that are not folders themselves (links followed),
+// hidden and special files included. Read straight from the directory: a
+// name that is not there exactly makes start-up list its resource folder
+// many times, and Qt's sorted listing costs several times this.
+QStringList entriesOf(const QString& folder) {
+  QStringList entries;
+  const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+  DIR* dir = ::opendir(path.constData());
+  if (!dir) return entries;
+  while (const dirent* entry = ::readdir(dir)) {
+    bool folderEntry = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      const QByteArray full = path + '/' + entry->d_name;
+      folderEntry = ::stat(full.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+    if (!folderEntry) entries.append(QFile::decodeName(entry->d_name));
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+}  // namespace
+
 QString Listing::find(const QString& name) {
   const QString exact = joinPlain(m_folder, name);
   if (exact.isEmpty()) return QString();
   if (QFileInfo(exact).isFile()) return exact;
   if (!m_read) {
-    m_entries = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    m_entries = entriesOf(m_folder);
     m_read = true;
   }
+  // Of several names that differ only in case, the same one every time.
+  const QString* found = nullptr;
   for (const QString& entry : std::as_const(m_entries))
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return withSlash(m_folder) + entry;
-  return QString();
+    if (entry.compare(name, Qt::CaseInsensitive) == 0 && (!found || entry < *found)) found = &entry;
+  return found ? withSlash(m_folder) + *found : QString();
 }
 
 QString resolve(const QString& folder, const QString& name) {

@@ -1,6 +1,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
@@ -131,4 +133,30 @@ TEST(FileNamesTest, FindsNamesWithoutRegardToCase) {
   EXPECT_EQ(listing.find("PHASES1.txt"), dir.path() + "/Phases1.TXT");
   EXPECT_FALSE(listing.exists("phases2.txt"));
   EXPECT_TRUE(listing.exists("phases1.txt"));
+}
+
+// The case-blind fallback finds files, hidden ones and links to files, never
+// a folder or a link to one; of names that differ only in case it gives the
+// same one every time, and a folder that cannot be read has nothing.
+TEST(FileNamesTest, CaseBlindFallbackTakesFilesOnly) {
+  QTemporaryDir dir;
+  const auto touch = [&](const char* name) {
+    QFile f(dir.filePath(QLatin1String(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  };
+  touch(".Hidden.ini");
+  touch("b.TXT");
+  touch("B.txt");
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Plans"));
+  ASSERT_TRUE(QFile::link(dir.filePath("b.TXT"), dir.filePath("Link.txt")));
+  ASSERT_TRUE(QFile::link(dir.filePath("Plans"), dir.filePath("Folder.lnk")));
+  const QString d = dir.path() + "/";
+  EXPECT_EQ(FileNames::find(dir.path(), ".hidden.INI"), d + ".Hidden.ini");
+  EXPECT_EQ(FileNames::find(dir.path(), "LINK.TXT"), d + "Link.txt");
+  EXPECT_EQ(FileNames::find(dir.path(), "plans"), "");
+  EXPECT_EQ(FileNames::find(dir.path(), "folder.LNK"), "");
+  const QString either = FileNames::find(dir.path(), "b.txt");
+  EXPECT_TRUE(either == d + "b.TXT" || either == d + "B.txt") << either.toStdString();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(FileNames::find(dir.path(), "b.txt"), either);
+  EXPECT_EQ(FileNames::find(dir.path() + "/missing", "b.txt"), "");
 }

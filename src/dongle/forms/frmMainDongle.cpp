@@ -116,7 +116,10 @@ QString TfrmMain::dongleStatusText() {
 int TfrmMain::dongleFirmwareVersion() { return gDongleFwVersion; }
 
 void TfrmMain::fillFrequencyMemo() {
-  memFreq->clear();
+  QStringList lines;
   for (int channel = 0; channel < kRadioChannels; ++channel)
-    memFreq->appendPlainText(QStringLiteral("- ") + ChannelFrequencyText(channel));
+    lines.append(QStringLiteral("- ") + ChannelFrequencyText(channel));
+  memFreq->clear();
+  // One paragraph a line, laid out once.
+  memFreq->appendPlainText(lines.join(u'\n'));
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "app/AppGlobals.h"
@@ -64,6 +65,7 @@ TEST_F(Startup, FindsTheDongleAndShowsItsStatus) {
   EXPECT_EQ(window->btnDongleInfo->icon().cacheKey(), window->btntmpconn->icon().cacheKey());
   const QStringList frequencies = window->memFreq->toPlainText().split('\n');
   ASSERT_EQ(frequencies.size(), 18);
+  EXPECT_EQ(window->memFreq->document()->blockCount(), 18);  // a paragraph a channel
   EXPECT_EQ(frequencies.first(), "- 865.125");
   EXPECT_EQ(frequencies.last(), "- 869.85");
   EXPECT_EQ(window->gSplash->lblAction->text(), "Starting application...");
