@@ -29,6 +29,7 @@
 #include "app/forms/ProgramLook.h"
 #include "app/forms/WidgetUi.h"
 #include "app/forms/frmMainU.h"
+#include "platform/FontConfigReadAhead.h"
 
 extern char** environ;
 
@@ -84,6 +85,7 @@ int runBareWindow(int argc, char** argv, int reportFd) {
 // The program's own start (as main() does it), with its folders in `root`:
 // the resources beside this program, the INI and the user folder there.
 int runProgram(int argc, char** argv, int reportFd, const QString& root) {
+  const FontConfigReadAhead fontConfig;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvel"));
   ApplyProgramLook(app);

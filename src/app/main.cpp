@@ -12,8 +12,11 @@
 #include "app/forms/ProgramLook.h"
 #include "app/forms/WidgetUi.h"
 #include "app/forms/frmMainU.h"
+#include "platform/FontConfigReadAhead.h"
 
 int main(int argc, char* argv[]) {
+  // Read while the application object and the window are set up.
+  const FontConfigReadAhead fontConfig;
   QStringList args;
   for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
   SingleInstanceLock lock;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <fontconfig/fontconfig.h>
 
 #include "platform/FileNames.h"
+#include "platform/FontConfigReadAhead.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
@@ -159,4 +161,27 @@ TEST(FileNamesTest, CaseBlindFallbackTakesFilesOnly) {
   EXPECT_TRUE(either == d + "b.TXT" || either == d + "B.txt") << either.toStdString();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(FileNames::find(dir.path(), "b.txt"), either);
   EXPECT_EQ(FileNames::find(dir.path() + "/missing", "b.txt"), "");
+}
+
+// The font configuration read ahead is the one the process then uses: a font
+// is matched to a file with it, read ahead once or by several at the same time.
+TEST(FontConfigReadAheadTest, LeavesTheConfigurationInPlace) {
+  {
+    const FontConfigReadAhead first;
+    const FontConfigReadAhead second;
+  }
+  FcConfig* config = FcConfigGetCurrent();
+  ASSERT_NE(config, nullptr);
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+  ASSERT_NE(pattern, nullptr);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  ASSERT_NE(match, nullptr);
+  FcChar8* file = nullptr;
+  EXPECT_EQ(FcPatternGetString(match, FC_FILE, 0, &file), FcResultMatch);
+  EXPECT_NE(file, nullptr);
+  FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
 }
