@@ -1,5 +1,7 @@
 #include "app/PictureReadAhead.h"
 
+#include <QImageReader>
+
 #include <algorithm>
 #include <exception>
 #include <system_error>
@@ -49,6 +51,15 @@ QImage PictureReadAhead::take(const QString& path, const QSize& size) {
   }
   m_entries.erase(found);
   return picture;
+}
+
+void PictureReadAhead::prepareReaders() {
+  if (m_readers.valid()) return;
+  try {
+    m_readers = std::async(std::launch::async, [] { QImageReader::supportedImageFormats(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the first picture read loads the list.
+  }
 }
 
 void PictureReadAhead::clear() {

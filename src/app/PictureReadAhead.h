@@ -26,6 +26,9 @@ class PictureReadAhead {
   QImage take(const QString& path, const QSize& size = QSize());
   // Waits for the helpers and lets every picture not taken go.
   void clear();
+  // Loads the list of picture readers on a helper, so that the first
+  // pictures read, ahead or on the spot, do not wait for it.
+  void prepareReaders();
 
   // What `take` gives without reading ahead.
   static QImage read(const QString& path, const QSize& size = QSize());
@@ -40,4 +43,5 @@ class PictureReadAhead {
     std::shared_ptr<std::future<void>> helper;
   };
   std::vector<Entry> m_entries;
+  std::future<void> m_readers;
 };

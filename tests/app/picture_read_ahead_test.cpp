@@ -126,3 +126,18 @@ TEST(PictureReadAhead, ReadsAListOfFilesOnOneHelper) {
   EXPECT_EQ(ahead.take(palette), QImage(palette));
   EXPECT_EQ(ahead.take(palette).size(), QSize(12, 9));
 }
+
+// Loading the readers ahead, once or again, changes nothing that is read; a
+// list that goes while they load waits for them.
+TEST(PictureReadAhead, ReadersLoadedAheadReadAsBefore) {
+  Pictures files;
+  const QString logo = files.path("logo.bmp");
+  PictureReadAhead ahead;
+  ahead.prepareReaders();
+  ahead.prepareReaders();
+  ahead.start(logo, QSize(70, 50));
+  EXPECT_EQ(ahead.take(logo, QSize(70, 50)), PictureReadAhead::read(logo, QSize(70, 50)));
+  EXPECT_EQ(ahead.take(logo), QImage(logo));
+  PictureReadAhead dropped;
+  dropped.prepareReaders();
+}

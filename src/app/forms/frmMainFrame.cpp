@@ -38,8 +38,9 @@ class MainProgress final : public ProgressView {
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
-  // Drawn on a helper while the pages are built.
+  // Drawn, and the picture readers loaded, on helpers while the pages are built.
   m_builtIns.start();
+  m_readAhead.prepareReaders();
   // Qt tells the Ctrl modifier, not the right Ctrl key alone.
   ctrlKeyDown = [] {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);

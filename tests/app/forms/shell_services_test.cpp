@@ -280,6 +280,15 @@ TEST(AboutBox, SplashShowsTheBrandPictureScaledToTheBox) {
   EXPECT_FALSE(picture->holdsPicture());
 }
 
+// The brand's About picture is shipped at the size a new box shows it, so
+// that start-up reads it without scaling.
+TEST(AboutBox, TheShippedPictureIsAtTheSizeTheBoxShowsIt) {
+  TestEnv env(true);
+  env.helper();
+  ASSERT_FALSE(TfrmAbout::BrandPicturePath().isEmpty());
+  EXPECT_EQ(QImage(TfrmAbout::BrandPicturePath()).size(), TfrmAbout::NewBoxPictureSize());
+}
+
 // The start-up reads the splash's picture ahead at the size a new box shows
 // it, with the brand's height or without one: the box takes that picture and
 // shows what it would have read itself. One read at another size is left.
