@@ -3,10 +3,16 @@
 #include <system_error>
 
 #include "app/BuiltInPictures.h"
+#include "app/frmHelperU.h"
 
 namespace {
 
 constexpr int kAppIconSize = 64;
+
+QImage greyed(QImage tool) {
+  TfrmHelper::RecolourRed(tool);
+  return tool;
+}
 
 }  // namespace
 
@@ -18,6 +24,7 @@ void BuiltInPicturesAhead::start() {
       Set set;
       for (int i = 0; i < BuiltInPictures::kToolCount; ++i)
         set.tools.append(BuiltInPictures::toolIcon(i));
+      for (const QImage& tool : std::as_const(set.tools)) set.greyTools.append(greyed(tool));
       set.appIcon = BuiltInPictures::appIcon(kAppIconSize);
       set.brandLogo = BuiltInPictures::brandLogo();
       for (int i = 0; i < BuiltInPictures::kGridIconCount; ++i)
@@ -54,6 +61,13 @@ QImage BuiltInPicturesAhead::toolIcon(int index) {
   const Set* set = ready();
   return set && index >= 0 && index < set->tools.size() ? set->tools[index]
                                                         : BuiltInPictures::toolIcon(index);
+}
+
+QImage BuiltInPicturesAhead::greyToolIcon(int index) {
+  const Set* set = ready();
+  return set && index >= 0 && index < set->greyTools.size()
+             ? set->greyTools[index]
+             : greyed(BuiltInPictures::toolIcon(index));
 }
 
 QImage BuiltInPicturesAhead::gridIcon(int index) {

@@ -5,7 +5,8 @@
 #include <optional>
 
 // The built-in pictures the main window sets up while it starts (the program
-// icon, the brand logo, the design-tool icons and the grids' status icons),
+// icon, the brand logo, the design-tool icons as drawn and as listed, and the
+// grids' status icons),
 // drawn on a helper thread from the start of the window's construction while
 // its pages are being built. They are pure drawings, so a picture drawn ahead
 // is the very picture drawn on the spot. Asking for one waits for the helper
@@ -22,6 +23,8 @@ class BuiltInPicturesAhead {
   QImage appIcon();
   QImage brandLogo();
   QImage toolIcon(int index);
+  // The tool icon as the design panel lists it: its red made the tools' grey.
+  QImage greyToolIcon(int index);
   QImage gridIcon(int index);
 
  private:
@@ -29,6 +32,7 @@ class BuiltInPicturesAhead {
     QImage appIcon;
     QImage brandLogo;
     QVector<QImage> tools;
+    QVector<QImage> greyTools;
     QVector<QImage> grids;
   };
   const Set* ready();

@@ -1,8 +1,7 @@
 #include "app/ImageList.h"
 
-#include <QBitmap>
-
 #include <atomic>
+#include <utility>
 
 quint64 ImageList::nextVersion() {
   static std::atomic<quint64> last{0};
@@ -44,7 +43,16 @@ QColor ImageList::transparentColour(int index) const {
 QPixmap ImageList::pixmap(int index) const {
   if (index < 0 || index >= m_images.size()) return QPixmap();
   const Entry& e = m_images.at(index);
-  QPixmap pm = QPixmap::fromImage(e.image);
-  if (e.transparent.isValid()) pm.setMask(pm.createMaskFromColor(e.transparent, Qt::MaskInColor));
-  return pm;
+  if (!e.transparent.isValid()) return QPixmap::fromImage(e.image);
+  // What masking out the colour gives (a pixel of it fully transparent, the
+  // rest opaque), made in one pass over the picture instead of through a
+  // mask bitmap and two conversions.
+  QImage masked = e.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QRgb clear = e.transparent.rgb() & 0xFFFFFFu;
+  for (int y = 0; y < masked.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
+    for (int x = 0; x < masked.width(); ++x)
+      if ((line[x] & 0xFFFFFFu) == clear) line[x] = 0;
+  }
+  return QPixmap::fromImage(std::move(masked));
 }

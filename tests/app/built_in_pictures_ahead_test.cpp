@@ -4,6 +4,7 @@
 
 #include "app/BuiltInPictures.h"
 #include "app/BuiltInPicturesAhead.h"
+#include "app/frmHelperU.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ void expectDrawnAsOnTheSpot(BuiltInPicturesAhead& ahead) {
   for (int i = 0; i < BuiltInPictures::kToolCount; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(ahead.toolIcon(i), BuiltInPictures::toolIcon(i));
+    QImage grey = BuiltInPictures::toolIcon(i);
+    TfrmHelper::RecolourRed(grey);
+    EXPECT_EQ(ahead.greyToolIcon(i), grey);
   }
   for (int i = 0; i < BuiltInPictures::kGridIconCount; ++i) {
     SCOPED_TRACE(i);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QBitmap>
 #include <QImage>
+#include <QPixmap>
 
 #include "app/BuiltInPictures.h"
+#include "app/Colours.h"
+#include "app/ImageList.h"
 #include "app/Settings.h"
 #include "app/StyleRules.h"
-#include "app/Colours.h"
 #include "app/frmHelperU.h"
 #include "support/TestEnv.h"
 
@@ -81,4 +84,31 @@ TEST(StyleRules, ColourCases) {
   EXPECT_EQ(Apply(Kind::Label, Look::kPaleMarker).colour, Look::kPale);
   EXPECT_EQ(Apply(Kind::Shape, Look::kPaleMarker).colour, Look::kPale);
   EXPECT_EQ(Apply(Kind::Panel, RgbInt(1, 2, 3)).colour, RgbInt(1, 2, 3));
+}
+
+// A picture handed out for painting is what masking out its transparent
+// colour with a mask bitmap gives: that colour fully transparent, the rest
+// as drawn; without a transparent colour it is as drawn.
+TEST(ImageList, PixmapMasksOutTheTransparentColour) {
+  const QImage symbol = BuiltInPictures::deviceSymbol(3);
+  QImage mixed(64, 64, QImage::Format_RGB32);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      mixed.setPixel(x, y, (x + y) % 3 ? qRgb(4 * x, 4 * y, 90) : qRgb(0, 255, 0));
+  ImageList list(64, 64);
+  list.add(symbol, Qt::red);
+  list.add(mixed, QColor(0, 255, 0));
+  list.add(mixed, QColor(1, 2, 3));  // a colour the picture does not have
+  list.add(symbol);
+  for (int i = 0; i < list.count(); ++i) {
+    SCOPED_TRACE(i);
+    QPixmap masked = QPixmap::fromImage(list.image(i));
+    if (list.transparentColour(i).isValid())
+      masked.setMask(masked.createMaskFromColor(list.transparentColour(i), Qt::MaskInColor));
+    const QImage expected = masked.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(list.pixmap(i).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              expected);
+    EXPECT_EQ(list.pixmap(i).hasAlphaChannel(), masked.hasAlphaChannel());
+  }
+  EXPECT_TRUE(list.pixmap(4).isNull());
 }

@@ -67,13 +67,16 @@ std::vector<PictureReadAhead::File> TfrmMain::brandPictureFiles() const {
 }
 
 void TfrmMain::PreparePictures() {
-  if (ilCfgButton.count() == 0)
+  // Fresh tool pictures come with their red already made grey; those already
+  // in the list (a later pass) have it made grey here.
+  const bool freshTools = ilCfgButton.count() == 0;
+  if (freshTools)
     for (int i = 0; i < BuiltInPictures::kToolCount; ++i)
-      ilCfgButton.add(m_builtIns.toolIcon(i), kRed);
+      ilCfgButton.add(m_builtIns.greyToolIcon(i), kRed);
   if (ilGrids.count() == 0)
     BuiltInPictures::addGridIcons(ilGrids, [this](int i) { return m_builtIns.gridIcon(i); });
 
-  for (int i = 0; i < 32 && i < ilCfgButton.count(); ++i) {
+  for (int i = 0; !freshTools && i < 32 && i < ilCfgButton.count(); ++i) {
     QImage image = ilCfgButton.image(i);
     TfrmHelper::RecolourRed(image);
     ilCfgButton.replace(i, image, kRed);
