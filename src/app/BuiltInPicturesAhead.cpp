@@ -14,6 +14,13 @@ QImage greyed(QImage tool) {
   return tool;
 }
 
+QImage greyToolOnTheSpot(int index) { return greyed(BuiltInPictures::toolIcon(index)); }
+
+// Picture `index` of `drawn` (no list: nothing drawn ahead), else drawn on the spot.
+QImage listedOr(const QVector<QImage>* drawn, int index, QImage (*draw)(int)) {
+  return drawn && index >= 0 && index < drawn->size() ? drawn->at(index) : draw(index);
+}
+
 }  // namespace
 
 void BuiltInPicturesAhead::start() {
@@ -59,19 +66,15 @@ QImage BuiltInPicturesAhead::brandLogo() {
 
 QImage BuiltInPicturesAhead::toolIcon(int index) {
   const Set* set = ready();
-  return set && index >= 0 && index < set->tools.size() ? set->tools[index]
-                                                        : BuiltInPictures::toolIcon(index);
+  return listedOr(set ? &set->tools : nullptr, index, BuiltInPictures::toolIcon);
 }
 
 QImage BuiltInPicturesAhead::greyToolIcon(int index) {
   const Set* set = ready();
-  return set && index >= 0 && index < set->greyTools.size()
-             ? set->greyTools[index]
-             : greyed(BuiltInPictures::toolIcon(index));
+  return listedOr(set ? &set->greyTools : nullptr, index, greyToolOnTheSpot);
 }
 
 QImage BuiltInPicturesAhead::gridIcon(int index) {
   const Set* set = ready();
-  return set && index >= 0 && index < set->grids.size() ? set->grids[index]
-                                                        : BuiltInPictures::gridIcon(index);
+  return listedOr(set ? &set->grids : nullptr, index, BuiltInPictures::gridIcon);
 }

@@ -24,7 +24,7 @@ class PictureReadAhead {
   bool started(const QString& path, const QSize& size = QSize()) const;
   // The picture of `path` at `size`; null when the file gives no picture.
   QImage take(const QString& path, const QSize& size = QSize());
-  // Waits for the helpers and lets every picture not taken go.
+  // Waits for the helpers reading pictures and lets every picture not taken go.
   void clear();
   // Loads the list of picture readers on a helper, so that the first
   // pictures read, ahead or on the spot, do not wait for it.

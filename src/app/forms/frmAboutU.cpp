@@ -172,10 +172,15 @@ QString TfrmAbout::builtInNotice() const {
   return out.join(QStringLiteral("\n\n"));
 }
 
+QString TfrmAbout::brandTextPath(const QString& stem) {
+  const QString path =
+      FileNames::find(gResDir, stem + cfgPREBMP + QStringLiteral("_lang%1.txt").arg(cfgLANG));
+  if (!path.isEmpty()) return path;
+  return FileNames::find(gResDir, stem + cfgPREBMP + QStringLiteral(".txt"));
+}
+
 QString TfrmAbout::readBrandText(const QString& stem) {
-  QString path = FileNames::find(
-      gResDir, stem + cfgPREBMP + QStringLiteral("_lang%1.txt").arg(cfgLANG));
-  if (path.isEmpty()) path = FileNames::find(gResDir, stem + cfgPREBMP + QStringLiteral(".txt"));
+  const QString path = brandTextPath(stem);
   if (path.isEmpty()) return QString();
   bool ok = false;
   const QString text = TextFile::read(path, &ok);
@@ -185,12 +190,7 @@ QString TfrmAbout::readBrandText(const QString& stem) {
 // The box's height: the brand's dimension file sets it; without one the box
 // is the standard height, and a file without a height leaves it at `current`.
 int TfrmAbout::brandHeight(int current) {
-  const bool dimensionFile =
-      !FileNames::find(gResDir, QStringLiteral("about_dim_") + cfgPREBMP +
-                                    QStringLiteral("_lang%1.txt").arg(cfgLANG)).isEmpty() ||
-      !FileNames::find(gResDir, QStringLiteral("about_dim_") + cfgPREBMP + QStringLiteral(".txt"))
-           .isEmpty();
-  if (!dimensionFile) return kBoxHeight;
+  if (brandTextPath(QStringLiteral("about_dim_")).isEmpty()) return kBoxHeight;
   const QString dim = readBrandText(QStringLiteral("about_dim_")).trimmed();
   int value = 0;
   if (!dim.isEmpty() && StrToIntChecked(dim, &value) && value > 0) return value;

@@ -82,6 +82,8 @@ class TfrmAbout : public QDialog {
  private:
   void layOut();
   QString builtInNotice() const;
+  // The brand's text file of `stem`: the one of the language, else the plain one.
+  static QString brandTextPath(const QString& stem);
   static QString readBrandText(const QString& stem);
   static int brandHeight(int current);
 
