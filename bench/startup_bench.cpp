@@ -25,11 +25,13 @@
 #include <cstring>
 
 #include "app/AppGlobals.h"
+#include "app/StartupRules.h"
 #include "app/UiServices.h"
 #include "app/forms/ProgramLook.h"
 #include "app/forms/WidgetUi.h"
 #include "app/forms/frmMainU.h"
 #include "platform/FontConfigReadAhead.h"
+#include "platform/HeapReadAhead.h"
 
 extern char** environ;
 
@@ -86,6 +88,7 @@ int runBareWindow(int argc, char** argv, int reportFd) {
 // the resources beside this program, the INI and the user folder there.
 int runProgram(int argc, char** argv, int reportFd, const QString& root) {
   const FontConfigReadAhead fontConfig;
+  const HeapReadAhead heap(kStartupHeapBytes);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvel"));
   ApplyProgramLook(app);

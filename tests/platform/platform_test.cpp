@@ -3,9 +3,16 @@
 
 #include <QDir>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/FileNames.h"
 #include "platform/FontConfigReadAhead.h"
+#include "platform/HeapReadAhead.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
@@ -184,4 +191,61 @@ TEST(FontConfigReadAheadTest, LeavesTheConfigurationInPlace) {
   EXPECT_NE(file, nullptr);
   FcPatternDestroy(match);
   FcPatternDestroy(pattern);
+}
+
+namespace {
+
+// Whether this kernel faults a range in on request (from 5.14 on).
+bool KernelFaultsRangesIn() {
+#ifdef MADV_POPULATE_WRITE
+  const long page = ::sysconf(_SC_PAGESIZE);
+  void* probe = ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (probe == MAP_FAILED) return false;
+  const bool faults = ::madvise(probe, page, MADV_POPULATE_WRITE) == 0;
+  ::munmap(probe, page);
+  return faults;
+#else
+  return false;
+#endif
+}
+
+bool Resident(const HeapReadAhead::Range& range) {
+  const long page = ::sysconf(_SC_PAGESIZE);
+  std::vector<unsigned char> pages(range.length / page);
+  if (::mincore(range.begin, range.length, pages.data()) != 0) return false;
+  return std::all_of(pages.begin(), pages.end(), [](unsigned char p) { return (p & 1) != 0; });
+}
+
+}  // namespace
+
+// The heap grown ahead is faulted in, in a few ranges that hold nearly all of
+// it, and what the program allocates next is carved from it.
+TEST(HeapReadAheadTest, FaultsInTheHeapTheStartThenUses) {
+  if (!KernelFaultsRangesIn()) GTEST_SKIP() << "this kernel faults pages in only as they are reached";
+  constexpr std::size_t kBytes = std::size_t{2} << 20;
+  const HeapReadAhead heap(kBytes);
+  std::size_t total = 0;
+  for (const HeapReadAhead::Range& range : heap.ranges()) {
+    EXPECT_TRUE(Resident(range));
+    total += range.length;
+  }
+  EXPECT_GE(total, kBytes - kBytes / 16);
+  EXPECT_LE(heap.ranges().size(), 4u);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator keeps freed memory aside
+  std::vector<std::unique_ptr<char[]>> objects;
+  for (int i = 0; i < 1000; ++i) objects.emplace_back(new char[200]);
+  const auto inside = [&](const char* p) {
+    return std::any_of(heap.ranges().begin(), heap.ranges().end(), [p](const HeapReadAhead::Range& r) {
+      return p >= r.begin && p < r.begin + r.length;
+    });
+  };
+  EXPECT_GE(std::count_if(objects.begin(), objects.end(), [&](const auto& o) { return inside(o.get()); }),
+            900);
+#endif
+}
+
+// Nothing asked, nothing faulted in; the fence block still goes with the object.
+TEST(HeapReadAheadTest, NothingAskedFaultsNothingIn) {
+  const HeapReadAhead heap(0);
+  EXPECT_TRUE(heap.ranges().empty());
 }

@@ -1,0 +1,61 @@
+#include "platform/HeapReadAhead.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// Below the allocator's threshold for a mapping of its own, so each block comes
+// from the heap.
+constexpr std::size_t kBlock = 64 * 1024;
+
+}  // namespace
+
+HeapReadAhead::HeapReadAhead(std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  std::vector<void*> blocks;
+  blocks.reserve(bytes / kBlock + 1);
+  for (std::size_t n = 0; n <= bytes; n += kBlock) {
+    void* block = std::malloc(kBlock);
+    if (!block) break;
+    blocks.push_back(block);
+  }
+  if (blocks.empty()) return;
+  m_fence = blocks.back();
+  blocks.pop_back();
+
+  // Blocks that follow each other but for the allocator's few bytes between
+  // them make one range: the pages between are heap too.
+  std::sort(blocks.begin(), blocks.end());
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  std::uintptr_t first = 0, last = 0;
+  const auto addRange = [&] {
+    const std::uintptr_t begin = (first + page - 1) & ~(page - 1);
+    const std::uintptr_t end = last & ~(page - 1);
+    if (end > begin) m_ranges.push_back({reinterpret_cast<char*>(begin), end - begin});
+  };
+  for (void* block : blocks) {
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    if (last != 0 && at - last >= page) {
+      addRange();
+      last = 0;
+    }
+    if (last == 0) first = at;
+    last = at + kBlock;
+  }
+  if (last != 0) addRange();
+
+  // Faulted in while still ours; a range the kernel refuses is faulted in
+  // page by page as it is reached.
+  for (const Range& range : m_ranges) ::madvise(range.begin, range.length, MADV_POPULATE_WRITE);
+  for (void* block : blocks) std::free(block);
+#else
+  (void)bytes;
+#endif
+}
+
+HeapReadAhead::~HeapReadAhead() { std::free(m_fence); }
