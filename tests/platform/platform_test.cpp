@@ -244,8 +244,28 @@ TEST(HeapReadAheadTest, FaultsInTheHeapTheStartThenUses) {
 #endif
 }
 
-// Nothing asked, nothing faulted in; the fence block still goes with the object.
-TEST(HeapReadAheadTest, NothingAskedFaultsNothingIn) {
-  const HeapReadAhead heap(0);
-  EXPECT_TRUE(heap.ranges().empty());
+// Grown as one block, the heap faulted in serves the large block allocated
+// next (a window's backing store), which the allocator would otherwise map on
+// its own; a helper's large block after that does not come from it.
+TEST(HeapReadAheadTest, OneBlockServesTheLargeBlockAllocatedNext) {
+  if (!KernelFaultsRangesIn()) GTEST_SKIP() << "this kernel faults pages in only as they are reached";
+  constexpr std::size_t kBackingStore = 1500 * 1000;
+  const HeapReadAhead heap(kBackingStore + 32 * 1024, HeapReadAhead::Grown::AsOneBlock);
+  ASSERT_EQ(heap.ranges().size(), 1u);
+  const HeapReadAhead::Range range = heap.ranges().front();
+  EXPECT_TRUE(Resident(range));
+  EXPECT_GE(range.length, kBackingStore);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator keeps freed memory aside
+  std::unique_ptr<char[]> store(new char[kBackingStore]);
+  EXPECT_GE(store.get(), range.begin - 4096);
+  EXPECT_LE(store.get() + kBackingStore, range.begin + range.length + 4096);
+#endif
+}
+
+// Nothing asked, or more than the allocator would ever take from the heap as
+// one block: nothing faulted in.
+TEST(HeapReadAheadTest, NothingOrTooMuchFaultsNothingIn) {
+  EXPECT_TRUE(HeapReadAhead(0).ranges().empty());
+  EXPECT_TRUE(HeapReadAhead(0, HeapReadAhead::Grown::AsOneBlock).ranges().empty());
+  EXPECT_TRUE(HeapReadAhead(std::size_t{40} << 20, HeapReadAhead::Grown::AsOneBlock).ranges().empty());
 }

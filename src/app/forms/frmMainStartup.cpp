@@ -10,6 +10,9 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
+#include <QtMath>
+
+#include <algorithm>
 
 #include "app/AppGlobals.h"
 #include "app/Folderhelper.h"
@@ -103,6 +106,7 @@ void TfrmMain::FormCreate() {
   gSplash->setAttribute(Qt::WA_DeleteOnClose, false);
   if (cfgVDSVER) gSplash->lblTitleVDS->setVisible(true);
   gSplash->ShowAbout(VersionText(), true, &m_readAhead);
+  prepareBackingStore(gSplash);
   if (cfgUSRLVL == 0) cfgFASTS = false;
   const SplashPlan plan = PlanSplash(cfgFASTS, cfgFILEP, cfgUSRLVL);
   bool connected = false;
@@ -147,6 +151,10 @@ void TfrmMain::FormCreate() {
   ShowGuideStep();
   UpdateSiteView(-1, -1);
 
+  const auto showWindow = [this] {
+    prepareBackingStore(this);
+    show();
+  };
   if (cfgFILEP) {
     closeSplash();
     if (StartFileListening()) {
@@ -154,10 +162,10 @@ void TfrmMain::FormCreate() {
       tmrFilePolling->start(50);
       setWindowTitle(windowTitle() + FileListeningSuffix());
     } else {
-      show();
+      showWindow();
     }
   } else {
-    show();
+    showWindow();
   }
   // A picture read ahead and not taken (after a brand picture that could not be read) goes.
   m_readAhead.clear();
@@ -201,6 +209,28 @@ void TfrmMain::applyLayoutStep() {
   }
   m_logo->setPixmap(ilBack.pixmap(0));
   m_logo->setVisible(!cfgNOLOGO);
+}
+
+// A window's backing store is allocated at its first paint, a block of a few
+// megabytes that the allocator would map on its own and that would then be
+// faulted in a page at a time; where the platform keeps it as a picture in
+// the program's own memory, it comes from heap faulted in ahead instead (a
+// display server's shared memory is none of the program's heap).
+// The splash's is prepared once the splash has its picture (a picture read on
+// a helper after this would come from the helper's heap, which keeps it when
+// it is let go), the window's once that picture is let go, so that the two
+// are never resident at once.
+void TfrmMain::prepareBackingStore(const QWidget* window) {
+  const QStringList inOwnMemory{QStringLiteral("offscreen"), QStringLiteral("minimal"),
+                                QStringLiteral("linuxfb"), QStringLiteral("vnc")};
+  if (!inOwnMemory.contains(QGuiApplication::platformName())) return;
+  const qreal ratio = window->devicePixelRatioF();
+  const std::size_t bytes =
+      std::size_t(qCeil(window->width() * ratio)) * std::size_t(qCeil(window->height() * ratio)) * 4;
+  // A little over for what the paint allocates before it.
+  constexpr std::size_t kOver = 32 * 1024;
+  m_backingStoresAhead.push_back(
+      std::make_unique<HeapReadAhead>(bytes + kOver, HeapReadAhead::Grown::AsOneBlock));
 }
 
 void TfrmMain::setUpGridColumns() {

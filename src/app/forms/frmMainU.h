@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/BuiltInPicturesAhead.h"
 #include "app/ImageList.h"
 #include "app/PictureReadAhead.h"
 #include "app/ProgressView.h"
+#include "platform/HeapReadAhead.h"
 #include "tools/DirectTarget.h"
 #include "tools/HostEmbedding.h"
 
@@ -856,6 +858,7 @@ class TfrmMain : public QMainWindow {
   // The brand's logo of the tab row; empty when the res folder has none.
   static QString brandLogoPath();
   void applyLayoutStep();
+  void prepareBackingStore(const QWidget* window);
   void drawSideTab(PageControl* control, QPainter& painter, int page, const QRect& rect,
                    bool active);
   void showLoadedPicture();
@@ -878,6 +881,8 @@ class TfrmMain : public QMainWindow {
   // Pictures the start-up shows, read or drawn while the window is built.
   PictureReadAhead m_readAhead;
   BuiltInPicturesAhead m_builtIns;
+  // The heap the splash's and the window's first paints take.
+  std::vector<std::unique_ptr<HeapReadAhead>> m_backingStoresAhead;
   // The map as last painted (editor/forms/frmMainMapPaint.cpp).
   std::shared_ptr<MapCache> m_mapCache;
 };
