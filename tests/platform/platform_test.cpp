@@ -230,8 +230,8 @@ TEST(HeapReadAheadTest, FaultsInTheHeapTheStartThenUses) {
     total += range.length;
   }
   EXPECT_GE(total, kBytes - kBytes / 16);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator spaces blocks and keeps freed ones aside
   EXPECT_LE(heap.ranges().size(), 4u);
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator keeps freed memory aside
   std::vector<std::unique_ptr<char[]>> objects;
   for (int i = 0; i < 1000; ++i) objects.emplace_back(new char[200]);
   const auto inside = [&](const char* p) {
