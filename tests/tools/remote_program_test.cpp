@@ -53,6 +53,10 @@ class RemoteProgram : public ::testing::Test {
     environment.insert("XDG_CONFIG_HOME", root.filePath("home/.config"));
     environment.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // No session bus: on an X display the bus library would fork to launch
+    // one, and the forked copy of a sanitized program can hang before it
+    // runs anything, outliving the test.
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root.filePath("no-session-bus"));
     QDir().mkpath(root.filePath("runtime"));
     QFile::setPermissions(root.filePath("runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
