@@ -9,6 +9,14 @@
 
 namespace {
 
+// Whether the system's headers know the request to fault a range in (the
+// kernel may still refuse it: then nothing is faulted in ahead).
+#ifdef MADV_POPULATE_WRITE
+constexpr bool kHeadersKnowFaultIn = true;
+#else
+constexpr bool kHeadersKnowFaultIn = false;
+#endif
+
 // Below the allocator's threshold for a mapping of its own, so each block comes
 // from the heap.
 constexpr std::size_t kBlock = 64 * 1024;
@@ -21,64 +29,59 @@ std::uintptr_t pageSize() { return static_cast<std::uintptr_t>(::sysconf(_SC_PAG
 }  // namespace
 
 HeapReadAhead::HeapReadAhead(std::size_t bytes, Grown grown) {
-#ifdef MADV_POPULATE_WRITE
+  if (!kHeadersKnowFaultIn) return;
   if (grown == Grown::AsOneBlock)
     growAsOneBlock(bytes);
   else
     growInSmallBlocks(bytes);
-#else
-  (void)bytes;
-  (void)grown;
+  // Faulted in while still ours; a range the kernel refuses is faulted in
+  // page by page as it is reached.
+#ifdef MADV_POPULATE_WRITE
+  for (const Range& range : m_ranges) ::madvise(range.begin, range.length, MADV_POPULATE_WRITE);
 #endif
+  for (void* block : m_grown) std::free(block);
+  m_grown.clear();
 }
 
 HeapReadAhead::~HeapReadAhead() { std::free(m_fence); }
 
+// The whole pages within [from, to).
+void HeapReadAhead::addRange(std::uintptr_t from, std::uintptr_t to) {
+  const std::uintptr_t page = pageSize();
+  const std::uintptr_t begin = (from + page - 1) & ~(page - 1);
+  const std::uintptr_t end = to & ~(page - 1);
+  if (end > begin) m_ranges.push_back({reinterpret_cast<char*>(begin), end - begin});
+}
+
 void HeapReadAhead::growInSmallBlocks(std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  std::vector<void*> blocks;
-  blocks.reserve(bytes / kBlock + 1);
+  m_grown.reserve(bytes / kBlock + 1);
   for (std::size_t n = 0; n <= bytes; n += kBlock) {
     void* block = std::malloc(kBlock);
     if (!block) break;
-    blocks.push_back(block);
+    m_grown.push_back(block);
   }
-  if (blocks.empty()) return;
-  m_fence = blocks.back();
-  blocks.pop_back();
+  if (m_grown.empty()) return;
+  m_fence = m_grown.back();
+  m_grown.pop_back();
 
   // Blocks that follow each other but for the allocator's few bytes between
   // them make one range: the pages between are heap too.
-  std::sort(blocks.begin(), blocks.end());
+  std::sort(m_grown.begin(), m_grown.end());
   const std::uintptr_t page = pageSize();
   std::uintptr_t first = 0, last = 0;
-  const auto addRange = [&] {
-    const std::uintptr_t begin = (first + page - 1) & ~(page - 1);
-    const std::uintptr_t end = last & ~(page - 1);
-    if (end > begin) m_ranges.push_back({reinterpret_cast<char*>(begin), end - begin});
-  };
-  for (void* block : blocks) {
+  for (void* block : m_grown) {
     const auto at = reinterpret_cast<std::uintptr_t>(block);
     if (last != 0 && at - last >= page) {
-      addRange();
+      addRange(first, last);
       last = 0;
     }
     if (last == 0) first = at;
     last = at + kBlock;
   }
-  if (last != 0) addRange();
-
-  // Faulted in while still ours; a range the kernel refuses is faulted in
-  // page by page as it is reached.
-  for (const Range& range : m_ranges) ::madvise(range.begin, range.length, MADV_POPULATE_WRITE);
-  for (void* block : blocks) std::free(block);
-#else
-  (void)bytes;
-#endif
+  if (last != 0) addRange(first, last);
 }
 
 void HeapReadAhead::growAsOneBlock(std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
   const std::uintptr_t page = pageSize();
   if (bytes == 0 || bytes + page > kThresholdMax) return;
   // Mapped on its own (unless the threshold is over it already) and given
@@ -90,16 +93,8 @@ void HeapReadAhead::growAsOneBlock(std::size_t bytes) {
 
   void* block = std::malloc(bytes);
   if (!block) return;
+  m_grown.push_back(block);
   m_fence = std::malloc(kBlock);
   const auto at = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t begin = (at + page - 1) & ~(page - 1);
-  const std::uintptr_t end = (at + bytes) & ~(page - 1);
-  if (end > begin) {
-    m_ranges.push_back({reinterpret_cast<char*>(begin), end - begin});
-    ::madvise(m_ranges.back().begin, m_ranges.back().length, MADV_POPULATE_WRITE);
-  }
-  std::free(block);
-#else
-  (void)bytes;
-#endif
+  addRange(at, at + bytes);
 }

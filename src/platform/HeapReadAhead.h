@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // A program's first megabytes of heap are faulted in one page at a time as its
@@ -45,7 +46,10 @@ class HeapReadAhead {
  private:
   void growInSmallBlocks(std::size_t bytes);
   void growAsOneBlock(std::size_t bytes);
+  void addRange(std::uintptr_t from, std::uintptr_t to);
 
   std::vector<Range> m_ranges;
+  // The blocks grown, given back once their ranges are faulted in.
+  std::vector<void*> m_grown;
   void* m_fence = nullptr;
 };

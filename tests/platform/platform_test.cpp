@@ -233,20 +233,22 @@ TEST(HeapReadAheadTest, FaultsInTheHeapTheStartThenUses) {
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator spaces blocks and keeps freed ones aside
   EXPECT_LE(heap.ranges().size(), 4u);
   std::vector<std::unique_ptr<char[]>> objects;
-  for (int i = 0; i < 1000; ++i) objects.emplace_back(new char[200]);
+  // Enough that the few free bytes other tests left in the heap serve only some.
+  constexpr int kObjects = 5000;
+  for (int i = 0; i < kObjects; ++i) objects.emplace_back(new char[200]);
   const auto inside = [&](const char* p) {
     return std::any_of(heap.ranges().begin(), heap.ranges().end(), [p](const HeapReadAhead::Range& r) {
       return p >= r.begin && p < r.begin + r.length;
     });
   };
   EXPECT_GE(std::count_if(objects.begin(), objects.end(), [&](const auto& o) { return inside(o.get()); }),
-            900);
+            kObjects * 9 / 10);
 #endif
 }
 
 // Grown as one block, the heap faulted in serves the large block allocated
 // next (a window's backing store), which the allocator would otherwise map on
-// its own; a helper's large block after that does not come from it.
+// its own.
 TEST(HeapReadAheadTest, OneBlockServesTheLargeBlockAllocatedNext) {
   if (!KernelFaultsRangesIn()) GTEST_SKIP() << "this kernel faults pages in only as they are reached";
   constexpr std::size_t kBackingStore = 1500 * 1000;
