@@ -1,5 +1,6 @@
 #include "firmware/BslBackend.h"
 
+#include "app/frmHelperU.h"
 #include "firmware/UsbBslBackend.h"
 
 namespace {
@@ -7,6 +8,22 @@ namespace {
 constexpr char kErasedByte = '\xFF';
 
 }  // namespace
+
+bool BslLoaderAnswered(int result) { return (result & 0xFF) < kBslNotConnected; }
+
+QString BslNoAnswerText(int result) {
+  switch (result & 0xFF) {
+    case kBslNotConnected:
+    case kBslSendFailed:
+      return Translate(QStringLiteral("the USB loader is gone"));
+    case kBslBadArgument:
+      return Translate(QStringLiteral("the request could not be made (nothing was sent)"));
+    case kBslBadAnswer:
+      return Translate(QStringLiteral("the answer of the USB loader was garbled"));
+    default:
+      return Translate(QStringLiteral("the USB loader did not answer"));
+  }
+}
 
 BslBackend::~BslBackend() = default;
 

@@ -18,6 +18,21 @@ struct BslRxBuffer {
   std::array<quint8, kSize> bytes{};
 };
 
+// Results of a backend for what went wrong on its own side, when the loader
+// gave no answer to judge: their low byte is kBslNotConnected or above. Any
+// other nonzero low byte is the loader's own answer (a refusal).
+constexpr int kBslNotConnected = 0xF0;  // no connection to the loader
+constexpr int kBslBadArgument = 0xF1;   // not sent: the request cannot be made
+constexpr int kBslSendFailed = 0xF2;    // the device went away while sending
+constexpr int kBslNoAnswer = 0xF3;      // no answer within the time-out
+constexpr int kBslBadAnswer = 0xF4;     // an answer that is not the loader's
+
+// True when a result is the loader's own (accepted or refused), false when
+// the loader gave no answer to judge.
+bool BslLoaderAnswered(int result);
+// What went wrong, for a result that is not the loader's own answer.
+QString BslNoAnswerText(int result);
+
 // The MSP430 USB boot-strap loader as the firmware upgrade engine (FUDO) drives
 // it: the entry points of the loader library that the programming sequence
 // calls, by their names, each with what FUDO passes and what it relies on.
@@ -53,8 +68,9 @@ class BslBackend {
   virtual int BSL_initialize_BSL(const QByteArray& device) = 0;
   // Ends the loader connection (nothing when none is open).
   virtual void BSL_close_BSL() = 0;
-  // Sends the 32-byte password block. Low byte 0 = accepted; otherwise the
-  // loader refused it and has mass-erased the chip's flash.
+  // Sends the 32-byte password block. Low byte 0 = accepted; a refusal of the
+  // loader (BslLoaderAnswered) means it has mass-erased the chip's flash; a
+  // result without the loader's answer means nothing is known to be erased.
   virtual int BSL_RX_Password(const BslDataBlock& password) = 0;
   // Programs a TI-TXT text into the chip (mode 1 as FUDO passes it).
   // 0 = programmed, other = failure.

@@ -11,9 +11,12 @@
 #include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
+#include "firmware/BslDevice.h"
 #include "firmware/DongleBackupFile.h"
 #include "firmware/DongleSegments.h"
 #include "firmware/FUDO.h"
+#include "firmware/FirmwareFile.h"
+#include "firmware/HardwareInventory.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -62,6 +65,25 @@ void DongleUpgrade::DisconnectSteps(DongleManagerView& view) {
   view.AppendMemo(tr("Dongle disconnected..."));
 }
 
+QString DongleUpgrade::EngineFailureText(const FUDO& engine) {
+  const int code = engine.GetError();
+  QString text = tr("Operation failed:") + QStringLiteral(" ERROR #") + QString::number(code);
+  QString cause = engine.ErrorCause();
+  QString hint;
+  if (code == FUDO::kNoDevice && BslSocketSeam().isEmpty()) {
+    // The hardware manager's view: a loader that is plugged in but may not be
+    // opened is a matter of rights, not of the dongle.
+    const LoaderDeviceState loader = HardwareInventory::LoaderDevice();
+    if (loader.present && !loader.accessible) {
+      cause = tr("the USB loader of the dongle is present, but the program has no access to it");
+      hint = HardwareInventory::LoaderAccessHint();
+    }
+  }
+  if (!cause.isEmpty()) text += QStringLiteral(" (") + cause + u')';
+  if (!hint.isEmpty()) text += kCrLf2 + hint;
+  return text;
+}
+
 QString DongleUpgrade::withBackupPath(const QString& text) const {
   if (m_backupPath.isEmpty()) return text;
   return text + kCrLf2 + tr("The dongle data read before the upgrade are saved in:") +
@@ -83,10 +105,39 @@ bool DongleUpgrade::confirmAndChoose(QString* file) {
   return !file->isEmpty();
 }
 
+bool DongleUpgrade::firmwareAccepted(const QString& file) {
+  QString reason;
+  switch (CheckFirmwareFile(file, cfgFWFLASH, &reason)) {
+    case FirmwareFileCheck::Accepted:
+      return true;
+    case FirmwareFileCheck::Missing:
+      m_view.AppendMemo(tr("File not found!"));
+      frmHelper->ShowError(failed("File not found!"));
+      return false;
+    case FirmwareFileCheck::Refused:
+      break;
+  }
+  const QString refusal = FirmwareRefusalText(file, reason);
+  m_view.AppendMemo(refusal);
+  frmHelper->ShowError(tr("Operation failed:") + kCrLf2 + refusal);
+  return false;
+}
+
 bool DongleUpgrade::backup(QByteArray (&segments)[4]) {
   bool ok = true;
-  for (int i = 0; i < 4 && ok; ++i)
-    ok = m_view.ReadInfoSegment(DongleSegments::kLetters[i], &segments[i]);
+  bool stopped = false;
+  {
+    m_view.SetReadStoppable(true);
+    AtExit notStoppable([&] { m_view.SetReadStoppable(false); });
+    for (int i = 0; i < 4 && ok; ++i)
+      ok = m_view.ReadInfoSegment(DongleSegments::kLetters[i], &segments[i]);
+    stopped = m_view.ReadStopped();
+  }
+  if (stopped) {
+    // Nothing was saved or written; the user asked for it, so no error box.
+    m_view.AppendMemo(tr("Operation interrupted by user"));
+    return false;
+  }
   if (ok) {
     // On disk before anything is written to the dongle.
     m_backupPath = DongleBackupFile::Save(gUserDir, DongleBackupFile::CurrentSerial(),
@@ -146,6 +197,17 @@ void DongleUpgrade::Run() {
   QString file;
   if (!confirmAndChoose(&file)) return;
   m_view.ClearMemo();
+  // What can refuse the programming is decided before the dongle is touched:
+  // a bad file or an engine that cannot run would otherwise be found only
+  // after the dongle's data were rewritten and it left for its upgrade mode.
+  if (!firmwareAccepted(file)) return;
+  FUDO engine;
+  if (!engine.IsReady()) {
+    const QString text = EngineFailureText(engine);
+    m_view.AppendMemo(text);
+    frmHelper->ShowError(text);
+    return;
+  }
   QByteArray segments[4];
   // No second operation from the backup on; the closing steps of the engine
   // run enable the buttons, the ways out before it restore them.
@@ -164,11 +226,11 @@ void DongleUpgrade::Run() {
       frmHelper->ShowWarning(tr("Detach and re-attach dongle and click OK"));
     toEngine = true;
   }
-  runEngine(file, segments);
+  runEngine(engine, file, segments);
 }
 
-void DongleUpgrade::runEngine(const QString& file, const QByteArray (&segments)[4]) {
-  FUDO engine;
+void DongleUpgrade::runEngine(FUDO& engine, const QString& file,
+                              const QByteArray (&segments)[4]) {
   const bool blank = m_view.BlankMode();
   AtExit closing([&] {
     frmHelper->ProgressEnd(m_view.Progress());
@@ -212,8 +274,7 @@ bool DongleUpgrade::program(FUDO& engine, const QString& file) {
       ok = false;
     }
     if (ok) return true;
-    QString text = tr("Operation failed:") + QStringLiteral(" ERROR #") +
-                   QString::number(engine.GetError());
+    QString text = EngineFailureText(engine);
     if (attempt < kProgramAttempts)
       text += kCrLf2 + tr("Detach and re-attach dongle and click OK");
     else

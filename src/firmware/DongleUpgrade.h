@@ -25,15 +25,24 @@ class DongleManagerView {
   virtual void SetButtonStates(const Buttons& states) = 0;
   virtual bool ReadInfoSegment(char letter, QByteArray* text) = 0;
   virtual bool WriteInfoSegment(char letter, const QByteArray& text) = 0;
+  // While the dongle's data are read before an upgrade the user may stop the
+  // reading (and close the dialog): on shows that the dialog waits for the
+  // dongle and offers the stop, off takes it back. ReadStopped tells whether
+  // a stop was asked for since the last SetReadStoppable(true); a stopped
+  // read ends its attempts at once.
+  virtual void SetReadStoppable(bool on) = 0;
+  virtual bool ReadStopped() const = 0;
 };
 
 // The dongle firmware upgrade behind FIRMWARE UPGRADE: confirmation, choice
-// of the TI-TXT file, backup of the dongle's four info segments (kept on disk
-// until they are back in the dongle, DongleBackupFile.h), the dongle's
-// upgrade mode, the programming through the engine FUDO with five attempts,
-// the reconnection and the restore. In blank-dongle mode only the engine
-// runs. The buttons are disabled from the backup to the closing steps; every
-// failure ends after one message and leaves the dongle as the message says.
+// of the TI-TXT file, its check and the engine's readiness (both before the
+// dongle is touched), backup of the dongle's four info segments (kept on disk
+// until they are back in the dongle, DongleBackupFile.h; the reading can be
+// stopped), the dongle's upgrade mode, the programming through the engine
+// FUDO with five attempts, the reconnection and the restore. In blank-dongle
+// mode only the engine runs. The buttons are disabled from the backup to the
+// closing steps; every failure ends after one message and leaves the dongle
+// as the message says.
 class DongleUpgrade {
  public:
   static constexpr int kMarkVersion = 1006;  // from here segment D is marked before the run
@@ -58,11 +67,16 @@ class DongleUpgrade {
   // The backup file of the last run ("" when none was kept).
   const QString& BackupPath() const { return m_backupPath; }
 
+  // The box of a failed programming: "Operation failed:", " ERROR #" and the
+  // engine's code, and beside it the cause when it is known.
+  static QString EngineFailureText(const FUDO& engine);
+
  private:
   bool confirmAndChoose(QString* file);
+  bool firmwareAccepted(const QString& file);
   bool backup(QByteArray (&segments)[4]);
   bool enterUpgradeMode();
-  void runEngine(const QString& file, const QByteArray (&segments)[4]);
+  void runEngine(FUDO& engine, const QString& file, const QByteArray (&segments)[4]);
   bool program(FUDO& engine, const QString& file);
   bool reconnect();
   bool restore(const QByteArray (&segments)[4]);

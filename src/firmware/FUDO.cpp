@@ -4,6 +4,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/ProgressView.h"
+#include "app/frmHelperU.h"
 #include "dongle/DongleLog.h"
 #include "firmware/Crc16.h"
 #include "firmware/FirmwareGlobals.h"
@@ -42,6 +43,33 @@ FUDO::FUDO() {
 }
 
 FUDO::~FUDO() { m_ready = false; }
+
+QString FUDO::ErrorCause() const {
+  switch (m_error) {
+    case kBackendFailed:
+      return Translate(QStringLiteral("the program could not start its access to the USB loader"));
+    case kNoDevice:
+      return Translate(QStringLiteral("the USB loader of the dongle is not present"));
+    case kNoRamImage:
+      return Translate(QStringLiteral("the loader image %1 is not in the res folder %2"))
+          .arg(kRamImageName, gResDir);
+    case kNoPasswordImage:
+      return Translate(QStringLiteral("the loader image %1 is neither in the user folder nor in "
+                                      "the res folder"))
+          .arg(kPasswordImageName);
+    case kNoResetImage:
+      return Translate(QStringLiteral("the loader image %1 is not in the res folder %2"))
+          .arg(kResetImageName, gResDir);
+    case kPasswordRefused:
+      return Translate(
+          QStringLiteral("the USB loader refused the default password after its mass erase"));
+    case kVerifyFailed:
+      return Translate(QStringLiteral("the programmed memory differs from the firmware file"));
+    default:
+      // No code of its own, or a refused file: the step that ended the upgrade.
+      return m_failure;
+  }
+}
 
 void FUDO::ReportStep(int percent, const QString& text) {
   if (!m_logFileName.isEmpty())

@@ -54,6 +54,11 @@ class FUDO {
 
   int GetError() const { return m_error; }
   bool IsReady() const { return m_ready; }
+  // What is known of the cause of GetError, translated, for the message
+  // beside its code: the meaning of a coded error, or for a failure without a
+  // code of its own the step that ended the last upgrade; "" when nothing is
+  // known (no failure yet).
+  QString ErrorCause() const;
 
   // Programs a TI-TXT firmware file into the dongle's chip; true when it was
   // programmed, verified and restarted ("Done!"). firmwareFile is a path;
@@ -97,6 +102,8 @@ class FUDO {
   bool ResetDevice();
   bool RamLoaderAnswers() const;
   void step(int percent, const char* text);
+  // A step that ends the upgrade as failed; its text is kept as the cause.
+  void failStep(int percent, const QString& text);
 
   std::unique_ptr<BslBackend> m_backend;
   quint16 m_crc = 0;
@@ -108,6 +115,7 @@ class FUDO {
   QByteArray m_passwordImage;
   QByteArray m_resetImage;
   bool m_ready = false;
+  QString m_failure;  // the step that ended the last upgrade as failed
   QByteArray m_versionText;
   qint64 m_startTick = 0;
 };

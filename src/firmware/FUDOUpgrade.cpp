@@ -34,6 +34,11 @@ void FUDO::step(int percent, const char* text) {
   ReportStep(percent, text && *text ? Translate(QLatin1String(text)) : QString());
 }
 
+void FUDO::failStep(int percent, const QString& text) {
+  m_failure = text;
+  ReportStep(percent, text);
+}
+
 bool FUDO::Upgrade(const QString& firmwareFile, const QByteArray& usbDevice, const QString& logFile,
                    StepLineSink memo, ProgressView* progressBar, bool massErase) {
   m_memo = std::move(memo);
@@ -42,6 +47,7 @@ bool FUDO::Upgrade(const QString& firmwareFile, const QByteArray& usbDevice, con
   bool massErased = massErase;
   if (!m_ready) return false;
   m_error = kNoError;
+  m_failure.clear();
   if (!CheckFirmware(firmwareFile)) return false;
 
   if (!StartBsl(&massErased, usbDevice, false)) {
@@ -82,11 +88,10 @@ bool FUDO::CheckFirmware(const QString& firmwareFile) {
     case FirmwareFileCheck::Accepted:
       return true;
     case FirmwareFileCheck::Missing:
-      ReportStep(0, Translate(QStringLiteral("File not found!")) + QLatin1Char(' ') + firmwareFile);
+      failStep(0, Translate(QStringLiteral("File not found!")) + QLatin1Char(' ') + firmwareFile);
       return false;
     case FirmwareFileCheck::Refused:
-      ReportStep(0, Translate(QStringLiteral("Firmware file refused:")) + QLatin1Char(' ') +
-                        firmwareFile + QStringLiteral(": ") + reason);
+      failStep(0, FirmwareRefusalText(firmwareFile, reason));
       m_error = kFileRefused;
       return false;
   }
@@ -117,11 +122,23 @@ bool FUDO::StartBsl(bool* massErase, const QByteArray& usbDevice, bool verbose) 
     if (password.data.isEmpty()) password.data = QByteArray(kBslPasswordBytes, '\xFF');
     password.data[0] = kRefusedFirstByte;
   }
-  if (!lowByteIs(bsl.BSL_RX_Password(password), 0)) {
+  // Only the loader's own refusal erases the chip; a loader that is silent,
+  // garbled or gone has erased nothing that we know of, and the step says so.
+  const auto passwordUnanswered = [this](int result) {
+    if (BslLoaderAnswered(result)) return false;
+    failStep(5, Translate(QStringLiteral("Password step failed:")) + QLatin1Char(' ') +
+                    BslNoAnswerText(result));
+    return true;
+  };
+  const int sent = bsl.BSL_RX_Password(password);
+  if (!lowByteIs(sent, 0)) {
+    if (passwordUnanswered(sent)) return false;
     *massErase = true;
     step(5, "Mass erase occured!");
     Clock::waitMs(kMassErasePauseMs);
-    if (!lowByteIs(bsl.BSL_RX_Password(defaultPassword), 0)) {
+    const int sentAgain = bsl.BSL_RX_Password(defaultPassword);
+    if (!lowByteIs(sentAgain, 0)) {
+      if (passwordUnanswered(sentAgain)) return false;
       m_error = kPasswordRefused;
       return false;
     }
@@ -141,17 +158,17 @@ bool FUDO::StartBsl(bool* massErase, const QByteArray& usbDevice, bool verbose) 
   bsl.BSL_setFamily(kFamily);
   bsl.BSL_setCom(kCom);
   if (lowByteIs(bsl.BSL_initialize_BSL(usbDevice), 1)) {
-    step(50, "USB device was unplugged!");
+    failStep(50, Translate(QStringLiteral("USB device was unplugged!")));
     return false;
   }
   const bool refused = !lowByteIs(bsl.BSL_RX_Password(*massErase ? defaultPassword : password), 0);
   m_versionText = bsl.BSL_TX_BSL_Version_String();
   if (!RamLoaderAnswers()) {
-    step(50, "Failed to read data from RAM BSL");
+    failStep(50, Translate(QStringLiteral("Failed to read data from RAM BSL")));
     return false;
   }
   if (refused) {
-    step(50, "Password FAILED after sending RAM BSL!");
+    failStep(50, Translate(QStringLiteral("Password FAILED after sending RAM BSL!")));
     return false;
   }
   if (!lowByteIs(bsl.BSL_eraseSegment(kResetVectorAddress), 0))

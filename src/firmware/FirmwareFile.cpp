@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "app/frmHelperU.h"
+
 namespace {
 
 QString rangeText(qint64 first, qint64 last) {
@@ -68,4 +70,9 @@ FirmwareFileCheck CheckFirmwareFile(const QString& path, const QString& rangeSet
               .arg(rangeText(run.startAddress, last), rangeText(range.first, range.last)));
   }
   return FirmwareFileCheck::Accepted;
+}
+
+QString FirmwareRefusalText(const QString& path, const QString& reason) {
+  return Translate(QStringLiteral("Firmware file refused:")) + QLatin1Char(' ') + path +
+         QStringLiteral(": ") + reason;
 }

@@ -38,3 +38,7 @@ enum class FirmwareFileCheck {
 // Reads and checks a TI-TXT firmware file against the flash range setting
 // text; *reason says why it was refused (or that it is missing).
 FirmwareFileCheck CheckFirmwareFile(const QString& path, const QString& rangeText, QString* reason);
+
+// The message of a refused firmware file: "Firmware file refused:", the path
+// and the reason (translated).
+QString FirmwareRefusalText(const QString& path, const QString& reason);

@@ -39,10 +39,12 @@ bool InfoSegmentTransfer::Read(char letter, QByteArray* text) {
   if (!m_link) return false;
   PrefixKeeper keeper(&savedCommandPrefix);
   const QString caption = Translate(QStringLiteral("Reading...")) + u' ' + QChar(letter);
-  for (int attempt = 1; attempt <= kReadAttempts; ++attempt) {
+  const auto stopped = [this] { return m_stop && *m_stop; };
+  for (int attempt = 1; attempt <= kReadAttempts && !stopped(); ++attempt) {
     if (attempt == kReadPlainFrom) cfgDCPREF.clear();
     if (m_memo) m_memo(caption);
-    Clock::waitMs(kAttemptWaitMs);
+    Clock::waitMs(kAttemptWaitMs, m_stop);
+    if (stopped()) break;
     m_link->ClearCommands();
     m_link->AddCommand(QByteArray("READINFO ") + letter, true);
     if (!runOnce(caption)) continue;

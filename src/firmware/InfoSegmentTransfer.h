@@ -9,8 +9,8 @@ class Qmx2COM;
 // Reads and writes one of the dongle's own info segments through its running
 // firmware (READINFO, WRITEINFO) over the command queue of the dongle link,
 // with the attempts the dongle manager relies on: reads try 6 times and send
-// the last four without the command prefix, writes try 7 times and send the
-// last three without it. Every attempt writes a progress line and first waits
+// the last four without the command prefix (and can be stopped), writes try
+// 7 times and send the last three without it. Every attempt writes a progress line and first waits
 // a second on the program's clock. The prefix setting cfgDCPREF is kept in
 // savedCommandPrefix for the transfer and set back on every way out. No
 // message box: the caller reports a false result.
@@ -34,6 +34,13 @@ class InfoSegmentTransfer {
   // True when the dongle acknowledged both halves of a segment text.
   bool Write(char letter, const QByteArray& text);
 
+  // A flag (owned by the caller, may be null) that stops a read: while it is
+  // set Read makes no further attempt and ends its wait at once; the caller
+  // also sets gUserAbort to end a command run under way. Writes are never
+  // stopped: a segment whose first half alone was written is worse than the
+  // wait.
+  void setStopFlag(const bool* stop) { m_stop = stop; }
+
   QByteArray savedCommandPrefix;
 
  private:
@@ -42,4 +49,5 @@ class InfoSegmentTransfer {
   Qmx2COM* m_link;
   LineSink m_memo;
   ProgressView* m_progress;
+  const bool* m_stop = nullptr;
 };

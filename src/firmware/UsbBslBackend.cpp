@@ -159,7 +159,7 @@ int UsbBslBackend::exchange(const QByteArray& report, Bsl::Answer* answer) {
   switch (answer->kind) {
     case Bsl::Answer::Missing:
       verbose("< no answer");
-      return kNoAnswer;
+      return connected() ? kNoAnswer : kNotConnected;
     case Bsl::Answer::Malformed:
       verbose("< malformed answer of " + QByteArray::number(raw.size()) + " bytes");
       return kBadAnswer;

@@ -10,21 +10,23 @@
 // one in its section [BSL], through the local socket of a simulated loader.
 //
 // Results: 0 = done; a loader message's status byte (1..8) when the loader
-// refused; the codes below for what went wrong on our side. Every failure has
-// a nonzero low byte. A loader answer is read only after its report number
-// and lengths were checked against the bytes received; an answer that is
-// short, too long, of the wrong kind or of the wrong size fails the call, and
-// one that does not come within the time-out too. A device that goes away
+// refused; the codes below (BslBackend.h) for what went wrong on our side.
+// Every failure has a nonzero low byte; an answer missing because the device
+// went away counts as the lost connection, not as silence. A loader answer is
+// read only after its report number and lengths were checked against the
+// bytes received; an answer that is short, too long, of the wrong kind or of
+// the wrong size fails the call, and one that does not come within the
+// time-out too. A device that goes away
 // ends the connection: later calls fail at once until the next
 // BSL_initialize_BSL.
 class UsbBslBackend : public BslBackend {
  public:
   static constexpr int kNoDevice = 1;  // BSL_initialize_BSL: no loader device
-  static constexpr int kNotConnected = 0xF0;
-  static constexpr int kBadArgument = 0xF1;
-  static constexpr int kSendFailed = 0xF2;
-  static constexpr int kNoAnswer = 0xF3;
-  static constexpr int kBadAnswer = 0xF4;
+  static constexpr int kNotConnected = kBslNotConnected;
+  static constexpr int kBadArgument = kBslBadArgument;
+  static constexpr int kSendFailed = kBslSendFailed;
+  static constexpr int kNoAnswer = kBslNoAnswer;
+  static constexpr int kBadAnswer = kBslBadAnswer;
 
   // What the engine selects: the F5xx/F6xx loader family over USB, and data
   // sent to be programmed.

@@ -149,6 +149,11 @@ void SimLoader::scriptAnswers(const QList<QByteArray>& answers) {
   m_scripted = answers;
 }
 
+void SimLoader::unplugOnCommand(quint8 command) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_unplugOn = command;
+}
+
 QList<QByteArray> SimLoader::reports() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_reports;
@@ -229,6 +234,11 @@ void SimLoader::serve(const QByteArray& report) {
   if (report.size() != Bsl::kReportBytes || quint8(report[0]) != Bsl::kReportId || length < 1 ||
       length > Bsl::kMaxCoreBytes)
     return;
+  if (m_unplugOn != 0 && quint8(report[2]) == m_unplugOn) {
+    m_unplugOn = 0;
+    closeClient();
+    return;
+  }
   const SimLoaderChip::Outcome outcome = m_chip.handle(report.mid(2, length));
   QByteArray answer = outcome.answer.isEmpty() ? QByteArray() : Bsl::Report(outcome.answer);
   if (!m_scripted.isEmpty()) answer = m_scripted.takeFirst();

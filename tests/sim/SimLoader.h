@@ -80,6 +80,10 @@ class SimLoader {
   // The next answers are these datagrams instead (the command is still
   // carried out); an empty one means no answer.
   void scriptAnswers(const QList<QByteArray>& answers);
+  // Once: the device drops off the bus as a report with this core command
+  // arrives, before the command is carried out (the connection ends without
+  // an answer); the next connection finds it again.
+  void unplugOnCommand(quint8 command);
 
   // Every report received, in order.
   QList<QByteArray> reports() const;
@@ -104,6 +108,7 @@ class SimLoader {
   bool m_present = true;
   int m_refuse = 0;
   bool m_goneAfterRamLoader = false;
+  quint8 m_unplugOn = 0;
   QList<QByteArray> m_scripted;
   QList<QByteArray> m_reports;
   SimLoaderChip m_chip;

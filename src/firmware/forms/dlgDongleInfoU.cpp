@@ -50,11 +50,13 @@ TdlgDongleInfo::TdlgDongleInfo(QWidget* owner) : QDialog(owner) {
   m_progress = std::make_unique<DialogProgress>(lblProgress, pbOperation);
   m_transfer = std::make_unique<InfoSegmentTransfer>(
       gDongle, [this](const QString& line) { AppendMemo(line); }, m_progress.get());
+  m_transfer->setStopFlag(&m_stopRequested);
   connect(btnOk, &QPushButton::clicked, this, &TdlgDongleInfo::btnOkClick);
   connect(btnRestartDongle, &QPushButton::clicked, this, &TdlgDongleInfo::btnRestartDongleClick);
   connect(btnShowDevMan, &QToolButton::clicked, this, &TdlgDongleInfo::btnShowDevManClick);
   connect(btnDisconnect, &QToolButton::clicked, this, &TdlgDongleInfo::btnDisconnectClick);
   connect(btnFirmwareUpgrade, &QPushButton::clicked, this, &TdlgDongleInfo::btnDownloadClick);
+  connect(btnStop, &QPushButton::clicked, this, &TdlgDongleInfo::btnStopClick);
   FormCreate();
   showDescription(kCrLf + kCrLf);
   const bool expert = cfgUSRLVL != 0;
@@ -71,6 +73,10 @@ void TdlgDongleInfo::buildControls() {
   btnOk->setGeometry(kClientWidth - 8 - 110, 384, 110, 26);
   btnOk->setDefault(true);
   btnOk->setAutoDefault(true);
+  QV_MAKE(btnStop, QPushButton, QStringLiteral("STOP"), this);
+  btnStop->setGeometry(8, 384, 110, 26);
+  btnStop->setAutoDefault(false);
+  btnStop->hide();
 
   QV_MAKE(memNotes, QPlainTextEdit, this);
   memNotes->setGeometry(8, 8, width, 184);
@@ -136,8 +142,40 @@ void TdlgDongleInfo::showDescription(const QString& separator) {
 }
 
 void TdlgDongleInfo::btnOkClick() {
+  if (m_readStoppable) {
+    // The reading ends first; the upgrade then closes the dialog.
+    m_closeWhenStopped = true;
+    btnStopClick();
+    return;
+  }
   m_closing = true;
   done(QDialog::Rejected);
+}
+
+void TdlgDongleInfo::btnStopClick() {
+  if (!m_readStoppable) return;
+  m_stopRequested = true;
+  gUserAbort = true;  // ends the command run that waits for the dongle
+  btnStop->setEnabled(false);
+}
+
+void TdlgDongleInfo::SetReadStoppable(bool on) {
+  if (on == m_readStoppable) return;
+  m_readStoppable = on;
+  if (on) {
+    m_stopRequested = false;
+    m_closeEnabledBeforeRead = btnOk->isEnabled();
+    btnOk->setEnabled(true);
+    btnStop->setEnabled(true);
+    btnStop->show();
+    pbOperation->setRange(0, 0);  // busy: the answer's time is not known
+    return;
+  }
+  btnStop->hide();
+  btnOk->setEnabled(m_closeEnabledBeforeRead);
+  pbOperation->setRange(0, 100);
+  pbOperation->setValue(0);
+  if (m_stopRequested) gUserAbort = false;  // the stop has been served
 }
 
 void TdlgDongleInfo::btnDisconnectClick() {
@@ -174,8 +212,14 @@ void TdlgDongleInfo::btnShowDevManClick() {
 }
 
 void TdlgDongleInfo::btnDownloadClick() {
-  DongleUpgrade upgrade(*this);
-  upgrade.Run();
+  {
+    DongleUpgrade upgrade(*this);
+    upgrade.Run();
+  }
+  if (m_closeWhenStopped) {
+    m_closeWhenStopped = false;
+    btnOkClick();
+  }
 }
 
 bool TdlgDongleInfo::OfferSavedSegments() {

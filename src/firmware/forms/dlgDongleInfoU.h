@@ -22,7 +22,10 @@ class InfoSegmentTransfer;
 // Blank-dongle mode (SetBlankMode(true), from the firmware-upgrade start) is
 // for a dongle without firmware: RESTART DONGLE stays disabled and the upgrade
 // only runs the engine. The dialog has no title-bar buttons and ends only
-// through CLOSE, which is disabled while an operation runs.
+// through CLOSE, which is disabled while an operation runs, except while the
+// dongle's data are read before an upgrade: the bar then shows that the
+// dialog waits for the dongle, STOP ends the reading, and CLOSE ends it and
+// closes the dialog once the reading has stopped.
 class TdlgDongleInfo : public QDialog, private DongleManagerView {
   Q_OBJECT
  public:
@@ -41,6 +44,7 @@ class TdlgDongleInfo : public QDialog, private DongleManagerView {
   void btnShowDevManClick();
   void btnDisconnectClick();
   void btnDownloadClick();
+  void btnStopClick();
   // Offers to write back dongle data that an earlier upgrade left on disk.
   bool OfferSavedSegments();
 
@@ -64,6 +68,7 @@ class TdlgDongleInfo : public QDialog, private DongleManagerView {
   QToolButton* btnShowDevMan = nullptr;
   QToolButton* btnDisconnect = nullptr;
   QCheckBox* chkMassErase = nullptr;
+  QPushButton* btnStop = nullptr;
 
   // Escape: refused as closing is; only CLOSE ends the dialog.
   void reject() override;
@@ -83,9 +88,15 @@ class TdlgDongleInfo : public QDialog, private DongleManagerView {
   ProgressView* Progress() override { return m_progress.get(); }
   Buttons ButtonStates() const override;
   void SetButtonStates(const Buttons& states) override;
+  void SetReadStoppable(bool on) override;
+  bool ReadStopped() const override { return m_stopRequested; }
 
   std::unique_ptr<ProgressView> m_progress;
   std::unique_ptr<InfoSegmentTransfer> m_transfer;
   bool m_offered = false;
   bool m_closing = false;
+  bool m_readStoppable = false;
+  bool m_stopRequested = false;
+  bool m_closeWhenStopped = false;
+  bool m_closeEnabledBeforeRead = false;
 };

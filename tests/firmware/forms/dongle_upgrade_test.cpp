@@ -2,9 +2,16 @@
 // info segments read, kept on disk and written back, its upgrade mode, the
 // simulated USB loader programmed with retries, the reconnection without the
 // network leave, and the ways out with their single message.
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <functional>
 
+#include "app/AppGlobals.h"
+#include "firmware/BslProtocol.h"
 #include "firmware/DongleBackupFile.h"
 #include "firmware/forms/DongleManagerTest.h"
 
@@ -26,6 +33,36 @@ class DongleUpgradeRun : public DongleManagerTest {
     ui.answer(mrYes);
     ui.answerFile(file);
     dialog->btnFirmwareUpgrade->click();
+  }
+  // Runs `action` once from the event loop (the waits of the procedure run
+  // it), as soon as `ready` holds.
+  void onceWhen(std::function<bool()> ready, std::function<void()> action) {
+    auto* timer = new QTimer(dialog.get());
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ready, action] {
+      if (!ready()) return;
+      timer->stop();
+      action();
+    });
+    timer->start();
+  }
+  QStringList failureBoxes() const { return boxes().filter("Operation failed: ERROR #"); }
+  // The engine's step lines ("percent|text") of the dongle log.
+  QStringList steps() const {
+    QFile log(env.userDir() + "dongle.log");
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
+  }
+  // Nothing of the dongle was read, written or put into its upgrade mode.
+  void expectDongleUntouched() const {
+    EXPECT_TRUE(dongle.commandTexts().isEmpty()) << qPrintable(words().join('\n'));
+    EXPECT_TRUE(segmentsAsBefore());
+    EXPECT_EQ(loader->stats().connections, 0);
+    EXPECT_TRUE(backups().isEmpty());
+    EXPECT_EQ(gComPort, kCom);
+    EXPECT_TRUE(dialog->btnFirmwareUpgrade->isEnabled());
+    EXPECT_TRUE(dialog->btnRestartDongle->isEnabled());
+    EXPECT_TRUE(dialog->btnOk->isEnabled());
   }
   QString reattach = QStringLiteral("Detach and re-attach dongle and click OK");
 };
@@ -137,11 +174,16 @@ TEST_F(DongleUpgradeRun, FiveFailedAttemptsShowFiveBoxes) {
     if (text.startsWith("Operation failed: ERROR #")) failures << text;
   ASSERT_EQ(failures.size(), 5) << qPrintable(boxes().join('\n'));
   // The verification failure is the first failed attempt; the restarted
-  // chip then runs the bad firmware and no loader answers (2).
-  EXPECT_EQ(failures[0], "Operation failed: ERROR #7\r\n\r\n" + reattach);
-  for (int i = 1; i < 4; ++i)
-    EXPECT_EQ(failures[i], "Operation failed: ERROR #2\r\n\r\n" + reattach);
-  EXPECT_TRUE(failures[4].startsWith("Operation failed: ERROR #2\r\n\r\nThe dongle data"));
+  // chip then runs the bad firmware and no loader answers (2). Each code
+  // comes with its cause.
+  const QString noLoader =
+      "Operation failed: ERROR #2 (the USB loader of the dongle is not present)";
+  EXPECT_EQ(failures[0],
+            "Operation failed: ERROR #7 (the programmed memory differs from the firmware file)"
+            "\r\n\r\n" +
+                reattach);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(failures[i], noLoader + "\r\n\r\n" + reattach);
+  EXPECT_TRUE(failures[4].startsWith(noLoader + "\r\n\r\nThe dongle data"));
   ASSERT_EQ(backups().size(), 1);
   EXPECT_TRUE(failures[4].endsWith(backups().first()));
   EXPECT_FALSE(boxes().contains("Upgrade successful!"));
@@ -164,7 +206,12 @@ TEST_F(DongleUpgradeRun, ALaterAttemptSucceeds) {
 TEST_F(DongleUpgradeRun, TheFileRemovedBeforeTheRun) {
   connect();
   open();
-  upgrade(env.userDir() + "gone.TXT");
+  const QString file = writeFirmware();
+  // Checked and accepted at its choice, gone when the engine would start.
+  QObject::connect(dialog->memNotes, &QPlainTextEdit::textChanged, dialog.get(), [this, file] {
+    if (dialog->memNotes->toPlainText().contains("Dongle disconnected...")) QFile::remove(file);
+  });
+  upgrade(file);
   ASSERT_EQ(backups().size(), 1);
   const QString expected = "Operation failed:\r\n\r\nFile not found!\r\n\r\nThe dongle data read "
                            "before the upgrade are saved in:\r\n" +
@@ -210,4 +257,169 @@ TEST_F(DongleUpgradeRun, SavedSegmentsAreOfferedToTheirDongle) {
   ui.clear();
   EXPECT_FALSE(dialog->OfferSavedSegments());
   EXPECT_TRUE(boxes().isEmpty());
+}
+
+// A firmware file that cannot be programmed as it stands is refused with what
+// is wrong with it before anything of the dongle is read, written or put into
+// its upgrade mode.
+TEST_F(DongleUpgradeRun, ABadFirmwareFileIsRefusedBeforeTheDongleIsTouched) {
+  const QString outside = [this] {
+    TiTxtImage image;
+    image.runs = {{0x1800, randomBytes(16, 3)}};  // the dongle's own information memory
+    return env.writeFile(env.userDir(), QStringLiteral("info.TXT"), WriteTiTxt(image));
+  }();
+  const struct {
+    const char* name;
+    QString file;
+    QString reason;  // "" for a missing file
+  } cases[] = {
+      {"truncated", testData("firmware/fw_truncated.txt"),
+       R"(the end mark "q" is missing (the file may be cut short))"},
+      {"damaged", testData("firmware/fw_damaged.txt"),
+       R"(line 4: "4O" is not a byte (two hexadecimal digits))"},
+      {"outside the flash range", outside,
+       "the bytes at 0x1800-0x180F lie outside the flash range 0x4400-0x243FF"},
+      {"missing", env.userDir() + "none.TXT", QString()},
+  };
+  connect();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.clear();
+    dongle.clearLog();
+    open();
+    upgrade(c.file);
+    const QString detail = c.reason.isEmpty() ? QStringLiteral("File not found!")
+                                              : "Firmware file refused: " + c.file + ": " + c.reason;
+    EXPECT_EQ(boxes(), (QStringList{"Are you sure you want to proceed with the firmware upgrade ?",
+                                    "Operation failed:\r\n\r\n" + detail}));
+    EXPECT_EQ(memo(), QStringList{detail});
+    expectDongleUntouched();
+  }
+}
+
+// An engine that cannot run (here its RAM loader image is missing) is found
+// before the dongle is touched, and its code comes with the cause.
+TEST_F(DongleUpgradeRun, AnEngineThatCannotRunIsFoundFirstAndNamed) {
+  QFile::remove(env.resDir() + "RAM.udu");
+  connect();
+  open();
+  dongle.clearLog();
+  upgrade(writeFirmware());
+  const QString text = "Operation failed: ERROR #3 (the loader image RAM.udu is not in the res folder " +
+                       gResDir + ")";
+  EXPECT_EQ(boxes(), (QStringList{"Are you sure you want to proceed with the firmware upgrade ?", text}));
+  expectDongleUntouched();
+}
+
+// A dongle that stays silent while its data are read: the dialog shows that
+// it waits, STOP ends the reading at once and CLOSE ends it and closes the
+// dialog; nothing is written and no error box follows.
+TEST_F(DongleUpgradeRun, ASilentDongleCanBeStoppedWhileItsDataAreRead) {
+  const struct {
+    const char* name;
+    bool close;
+  } cases[] = {{"STOP", false}, {"CLOSE", true}};
+  connect();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.clear();
+    open();
+    bool finished = false;
+    QObject::connect(dialog.get(), &QDialog::finished, [&finished] { finished = true; });
+    dongle.clearLog();
+    dongle.setSilent(true);
+    struct Seen {
+      bool stopOffered = false, closeEnabled = false, busy = false, upgradeDisabled = false;
+      QString label;
+    } seen;
+    onceWhen([this] { return dongle.commandTexts().contains("READINFO A"); },
+             [&] {
+               seen.stopOffered = !dialog->btnStop->isHidden() && dialog->btnStop->isEnabled();
+               seen.closeEnabled = dialog->btnOk->isEnabled();
+               seen.busy = dialog->pbOperation->maximum() == 0;
+               seen.upgradeDisabled = !dialog->btnFirmwareUpgrade->isEnabled() &&
+                                      !dialog->btnRestartDongle->isEnabled();
+               seen.label = dialog->lblProgress->text();
+               (c.close ? dialog->btnOk : dialog->btnStop)->click();
+             });
+    upgrade(writeFirmware());
+    dongle.setSilent(false);
+
+    EXPECT_TRUE(seen.stopOffered);
+    EXPECT_TRUE(seen.closeEnabled);
+    EXPECT_TRUE(seen.busy);
+    EXPECT_TRUE(seen.upgradeDisabled);
+    EXPECT_EQ(seen.label, "Reading... A");
+    // No further attempt, nothing written, no upgrade mode, no error box.
+    const QStringList sent = words();
+    EXPECT_EQ(sent.count("READINFO A"), 1) << qPrintable(sent.join('\n'));
+    EXPECT_TRUE(sent.filter("WRITEINFO").isEmpty());
+    EXPECT_FALSE(sent.contains("UPGRADE"));
+    EXPECT_EQ(boxes(), QStringList{"Are you sure you want to proceed with the firmware upgrade ?"});
+    EXPECT_EQ(memo().last(), "Operation interrupted by user");
+    EXPECT_TRUE(segmentsAsBefore());
+    EXPECT_TRUE(backups().isEmpty());
+    EXPECT_EQ(gComPort, kCom);
+    EXPECT_FALSE(gUserAbort);
+    EXPECT_TRUE(dialog->btnStop->isHidden());
+    EXPECT_EQ(dialog->pbOperation->maximum(), 100);
+    EXPECT_TRUE(dialog->btnFirmwareUpgrade->isEnabled());
+    EXPECT_TRUE(dialog->btnOk->isEnabled());
+    EXPECT_EQ(finished, c.close);
+  }
+}
+
+// The loader silent, garbled or gone at the password step has erased
+// nothing that the program knows of: the step that failed is reported with
+// code 0, and "Mass erase occured!" appears only after a refusal of the
+// loader. The next attempt then programs the chip (blank-dongle mode: the
+// engine alone).
+TEST_F(DongleUpgradeRun, APasswordStepWithoutTheLoadersAnswerIsNotAMassErase) {
+  const QByteArray refusal = Bsl::Report(QByteArray::fromHex("3B05"));
+  const struct {
+    const char* name;
+    bool massErase;
+    QList<QByteArray> answers;  // to the passwords of the first attempt
+    bool unplug;
+    const char* reason;
+    int eraseLines;  // "Mass erase occured!" steps of the first attempt
+  } cases[] = {
+      {"silent", false, {QByteArray()}, false, "the USB loader did not answer", 0},
+      {"garbled", false, {QByteArray::fromHex("3F02")}, false,
+       "the answer of the USB loader was garbled", 0},
+      {"gone", false, {}, true, "the USB loader is gone", 0},
+      {"silent after a refusal", true, {refusal, QByteArray()}, false,
+       "the USB loader did not answer", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.clear();
+    QFile::remove(env.userDir() + "dongle.log");
+    // A chip with its password and no firmware, its loader plugged in.
+    loader->preload(0x4400, QByteArray(0xC000 - 0x4400, '\xFF'));
+    loader->preload(0xFF80, QByteArray(96, '\xFF') + testPassword());
+    loader->setPresent(true);
+    open(true);
+    dialog->chkMassErase->setChecked(c.massErase);
+    const int erasedBefore = loader->stats().massErases;
+    loader->scriptAnswers(c.answers);
+    if (c.unplug) loader->unplugOnCommand(Bsl::kRxPassword);
+    ui.answer(mrOk);
+    ui.answerFile(writeFirmware());
+    dialog->btnFirmwareUpgrade->click();
+
+    const QStringList failures = failureBoxes();
+    ASSERT_EQ(failures.size(), 1) << qPrintable(boxes().join('\n'));
+    EXPECT_EQ(failures[0], QString("Operation failed: ERROR #0 (Password step failed: ") +
+                               c.reason + ")\r\n\r\n" + reattach);
+    const QStringList log = steps();
+    const QStringList firstAttempt = log.mid(0, log.indexOf("50|Unsuccessful in starting the BSL."));
+    EXPECT_EQ(firstAttempt.count("5|Mass erase occured!"), c.eraseLines)
+        << qPrintable(log.join('\n'));
+    EXPECT_TRUE(firstAttempt.contains(QString("5|Password step failed: ") + c.reason));
+    if (!c.massErase) {
+      EXPECT_EQ(loader->stats().massErases, erasedBefore);
+    }
+    EXPECT_EQ(boxes().last(), "Upgrade successful!");
+  }
 }
