@@ -80,8 +80,9 @@ void TdlgDongleInfo::buildControls() {
 
   QV_MAKE(memNotes, QPlainTextEdit, this);
   memNotes->setGeometry(8, 8, width, 184);
+  // Read-only, so a length limit could only cut the program's own progress
+  // lines, the newest ("Upgrade successful!") first: there is none.
   memNotes->setReadOnly(true);
-  limitMemoLength(memNotes, kMemoMaxLength);
 
   QV_MAKE(lblProgress, QLabel, this);
   lblProgress->setGeometry(8, 344, width, 16);

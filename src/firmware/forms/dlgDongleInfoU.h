@@ -34,7 +34,6 @@ class TdlgDongleInfo : public QDialog, private DongleManagerView {
 
   static constexpr int kClientWidth = 357;
   static constexpr int kClientHeight = 415;
-  static constexpr int kMemoMaxLength = 1024;
 
   void SetBlankMode(bool on);
   bool blankMode() const;

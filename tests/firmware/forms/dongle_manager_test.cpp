@@ -157,3 +157,16 @@ TEST_F(DongleManager, LooksFinishedInBothModes) {
     dialog->btnOk->click();
   }
 }
+
+TEST_F(DongleManager, ProgressLinesPastAThousandCharactersAreAllKept) {
+  open();
+  // The engine's steps arrive as appended lines, as through the manager's view.
+  dialog->memNotes->clear();
+  const QString step = QString(60, u'.');
+  for (int i = 0; i < 40; ++i) dialog->memNotes->appendPlainText(QString::number(i) + step);
+  dialog->memNotes->appendPlainText("Upgrade successful!");
+  const QStringList lines = dialog->memNotes->toPlainText().split(u'\n');
+  ASSERT_EQ(lines.size(), 41);
+  EXPECT_EQ(lines.first(), "0" + step);
+  EXPECT_EQ(lines.last(), "Upgrade successful!");
+}
