@@ -354,6 +354,12 @@ class TfrmMain : public QMainWindow {
   // Selects or deselects the tool of a tool group (refused while gBusy).
   void bgDesignNodesButtonClicked(ToolGroup* group, int index);
   void RefreshDevicePalette();
+  // Sizes the palette's buttons to the largest caption of the offered types
+  // in the font the machine has (never below the tool side), and the palette
+  // panel with them; DesignPageWidth() is then the DESIGN page's width.
+  void FitDevicePalette();
+  int DesignPageWidth() const;
+  static constexpr int kDesignPageWidth = 214;  // with captions that fit the tool side
   // The Esc key deselects the DESIGN page's tool; true when it did.
   bool FormKeyPress(int key);
   // A single click on the map at (gClickX, gClickY).

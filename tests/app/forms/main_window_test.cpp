@@ -23,6 +23,7 @@
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
+#include "editor/forms/ToolGroup.h"
 #include "platform/Clock.h"
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
@@ -206,8 +207,11 @@ TEST(MainWindow, LockedAndUnlockedConfigurationTabSets) {
   EXPECT_TRUE(w.pcCfg->pageVisible(w.tsCfgDesign));
   EXPECT_FALSE(w.pcCfg->pageVisible(w.tsCfgCommissioning));
   EXPECT_EQ(w.pcCfg->activePage(), w.tsCfgDesign);
-  EXPECT_EQ(w.pcCfg->minimumWidth(), 214);
-  EXPECT_EQ(w.pcCfg->maximumWidth(), 214);
+  // 214 where the palette's captions fit its tool side; wider by what the
+  // two palette columns grew in a wider font.
+  const int grown = w.bgDesignNodes->button()->width() - w.bgDesignNodes9->button()->width();
+  EXPECT_EQ(w.pcCfg->minimumWidth(), 214 + 2 * grown);
+  EXPECT_EQ(w.pcCfg->maximumWidth(), 214 + 2 * grown);
 }
 
 TEST(MainWindow, NoConfigurationSelectedLoadsNothingAndEndsEnabled) {
