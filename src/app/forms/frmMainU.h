@@ -532,6 +532,8 @@ class TfrmMain : public QMainWindow {
   // The pre-commissioning run, started by btnPreComm (through the wizard) and
   // btnPreCommManual (the sender decides how the node settings are chosen).
   void btnPreCommClick(QObject* sender);
+  // Empties the commissioning log; a run goes on as it was.
+  void btnPreCommClearClick(QObject* sender);
   // The pre-commissioning wizard opened for btnPreComm: dongle check, the
   // wizard shown for the gateway; true when the run should start.
   bool RunPreCommWizard();
@@ -711,6 +713,7 @@ class TfrmMain : public QMainWindow {
   QPlainTextEdit* memCfgCommLog = nullptr;
   QPushButton* btnPreComm = nullptr;
   QPushButton* btnPreCommManual = nullptr;
+  QPushButton* btnPreCommClear = nullptr;
   QPushButton* btnStopPreComm = nullptr;
   QToolButton* btnDesignEnlarge2 = nullptr;
   QPushButton* btnhelp5 = nullptr;
