@@ -93,6 +93,27 @@ TEST(MainWindow, StartsWithItsPagesCaptionsAndGrids) {
   EXPECT_TRUE(s.ui.messages().isEmpty());
 }
 
+// The hints of the project, area and frame buttons, word for word.
+TEST(MainWindow, ButtonHints) {
+  Started s;
+  const struct {
+    const char* name;
+    const char* hint;
+  } cases[] = {{"btnNewSite", "New database project"},
+               {"btnOpenSite", "Open database project"},
+               {"btnSaveSite", "Save current configuration"},
+               {"btnSaveAsSite", "Save current database project as..."},
+               {"btnDongleInfo", "Open dongle manager"},
+               {"btnAddArea", "New area"},
+               {"btnDelImageArea", "Delete image area"},
+               {"btnPreCommClear", "Clear log"}};
+  for (const auto& c : cases) {
+    const auto* button = s.window->findChild<QAbstractButton*>(QLatin1String(c.name));
+    ASSERT_NE(button, nullptr) << c.name;
+    EXPECT_EQ(button->toolTip(), QLatin1String(c.hint)) << c.name;
+  }
+}
+
 // The pictures the start draws or reads ahead are those it would draw and
 // read on the spot: the window icon, the brand logo, the tool and grid icons.
 TEST(MainWindow, StartsWithItsBuiltInAndBrandPictures) {
