@@ -9,7 +9,10 @@ packages=(
   libsqlite3-dev sqlite3 zlib1g-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils
-  fonts-liberation2 qpdf
+  # the interface's sans-serif font (fontconfig's first choice for it), and
+  # the metric-compatible faces the forms' and reports' "Arial" maps to
+  fonts-dejavu-core fonts-liberation2
+  qpdf
   imagemagick
   # srec_cat, used only by tests to cross-check the TI-TXT firmware reader
   srecord

@@ -35,6 +35,7 @@ bool SuperframeAccepted(bool vdsVersion, int superframeType, int backupList) {
 bool IndicatorRule(const QList<IndicatorEntry>& entries) {
   QSet<int> seen;
   for (const IndicatorEntry& e : entries) {
+    if (e[0] == -1) break;  // the gateway's table ends at an entry without a primary parent
     if (e[1] != -1) return false;
     QSet<int> own;
     for (const int slot : e)

@@ -19,7 +19,9 @@ bool SuperframeAccepted(bool vdsVersion, int superframeType, int backupList);
 // The parents' and masters' slots of one R. Indicator (-1 = none).
 using IndicatorEntry = std::array<int, 4>;
 // True unless an R. Indicator has a secondary parent, or two of them share a
-// slot among their values; true without any R. Indicator.
+// slot among their values; true without any R. Indicator. The entries count
+// in slot order up to the first one without a primary parent, where the
+// gateway's table of R. Indicators ends.
 bool IndicatorRule(const QList<IndicatorEntry>& entries);
 
 // The gateway's flags byte as written: SYNCF into bit 5, the commissioning

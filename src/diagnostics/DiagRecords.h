@@ -26,6 +26,10 @@ constexpr int kRegisterColumns = 46;
 DeviceRegisterSet gatewayBlockAsRegisters(const int block[kGatewayBlockSize]);
 void registersAsGatewayBlock(const DeviceRegisterSet& set, int block[kGatewayBlockSize]);
 
+// Removes a run's record and its register rows without asking (a run that
+// ended with nothing to keep).
+void DiscardDiagnosticRecord(int diagId);
+
 // The result arrays back to "nothing measured": every link not reported (-2)
 // without quality (-1), every device's seven values -1.
 void resetDiagnosticResults();

@@ -105,3 +105,7 @@ QStringList missingLinkLines() {
   }
   return lines;
 }
+
+void closeLostDongle() {
+  if (frmHelper) frmHelper->DongleDisconnected();
+}

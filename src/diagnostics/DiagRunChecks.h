@@ -41,3 +41,10 @@ SlotCheck checkSlots(const NetworkTable& table, int deviceCount);
 
 // Design links that no device reported (gDiagLinkRssi still -2).
 QStringList missingLinkLines();
+
+// Closes the link to a dongle that is gone, so that the window shows it as
+// not connected and no later operation writes to the dead port. The run
+// then tells the user with kDongleLostText (a run learns of the loss from
+// DonglePortLost, dongle/RadioRequest.h).
+void closeLostDongle();
+inline constexpr char kDongleLostText[] = "Dongle is not connected";

@@ -66,11 +66,16 @@ bool TfrmHelper::DeleteDiagnostic(int diagId) {
   if (!CheckProjectOpen()) return false;
   if (AskYesNo(QStringLiteral("Are you sure you want to delete the selected record ?")) != mrYes)
     return false;
+  DiscardDiagnosticRecord(diagId);
+  return true;
+}
+
+void DiscardDiagnosticRecord(int diagId) {
+  if (!frmHelper || !frmHelper->IsProjectOpen()) return;
   ProjectWrite w;
   w.exec("DELETE FROM diagnostic_device_reg WHERE id_diag = ?", {diagId});
   w.exec("DELETE FROM diagnostic WHERE id = ?", {diagId});
   w.commit();
-  return true;
 }
 
 bool TfrmHelper::DeleteAllDiagnostics(int cfgId) {

@@ -77,3 +77,11 @@ void ShowOperationFailed(const QString& errorText) {
   if (frmHelper)
     frmHelper->ShowError(Translate(QStringLiteral("Operation failed:")) + u' ' + errorText);
 }
+
+bool DonglePortLost() {
+  if (!gDongle) return false;
+  const QByteArray& lines = gDongle->Response();
+  for (const char* error : {"[ERROR: COM Write error]", "[ERROR: COM Read error]"})
+    if (lines.contains(Translate(QString::fromLatin1(error)).toLatin1())) return true;
+  return false;
+}

@@ -44,3 +44,8 @@ QByteArray NodeRestartLine(const NodeAddress& a, int waitSeconds);
 
 // "Operation failed:" and the error text in an error box.
 void ShowOperationFailed(const QString& errorText);
+
+// The dongle is gone (pulled out): the exchange that just failed could not
+// write to or read from its port, as the link's own error line among the
+// exchange's lines tells. No later exchange can reach it, so none is tried.
+bool DonglePortLost();

@@ -3,6 +3,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/DongleText.h"
 #include "dongle/Qmx2COM.h"
+#include "dongle/RadioRequest.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ bool TfrmHelper::NetLeave(QString& errorText) {
     const bool ok = link.RunCommands(QString(), nullptr, &errorText);
     link.SetReceivePump(false);
     if (ok) return true;
+    if (DonglePortLost()) break;  // nothing reaches a dongle that is gone
   }
   return false;
 }

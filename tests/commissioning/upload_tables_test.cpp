@@ -54,6 +54,11 @@ TEST_F(UploadTables, IndicatorRule) {
       {{E{1, 3, -1, -1}}, false},                     // a secondary parent
       {{E{1, -1, 4, -1}, E{2, -1, 4, -1}}, false},    // a shared master
       {{E{1, -1, 1, -1}}, true},                      // its own values never clash
+      // The table ends at the first entry without a primary parent: what
+      // follows it is not looked at.
+      {{E{-1, 0, -1, -1}}, true},
+      {{E{1, -1, -1, -1}, E{-1, 0, -1, -1}, E{2, 3, -1, -1}}, true},
+      {{E{1, 3, -1, -1}, E{-1, -1, -1, -1}}, false},
       // More than the old fixed table of 26 entries: every one counts.
       {[] {
          QList<E> many;
@@ -64,6 +69,34 @@ TEST_F(UploadTables, IndicatorRule) {
        false},
   };
   for (const Case& c : cases) EXPECT_EQ(IndicatorRule(c.entries), c.rule) << c.entries.size();
+}
+
+// Gateway 200, an R. Indicator 201 whose only link is a secondary one from
+// the gateway, a sensor 202 with its primary link from the gateway: the
+// indicator ends the table at once, so the rule holds and bit 3 is set.
+TEST_F(UploadTables, AnIndicatorWithoutPrimaryParentEndsTheTable) {
+  gDeviceCount = 3;
+  const int ids[] = {200, 201, 202};
+  const int types[] = {0, kTypeIndicator, kTypePhoto};
+  for (int i = 0; i < 3; ++i) {
+    gDevId[i] = ids[i];
+    gDevType[i] = types[i];
+    gDevSlot[i] = i;
+    gDevOrientation[i] = 0;
+  }
+  gLinkCount = 2;
+  gLinkFather[0] = 200;
+  gLinkChild[0] = 201;
+  gLinkType[0] = kSecondaryLink;
+  gLinkFather[1] = 200;
+  gLinkChild[1] = 202;
+  gLinkType[1] = kPrimaryLink;
+  QList<IndicatorEntry> entries;
+  ASSERT_TRUE(CollectSlots(entries));
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_EQ(entries.first(), (IndicatorEntry{-1, 0, -1, -1}));
+  EXPECT_TRUE(IndicatorRule(entries));
+  EXPECT_EQ(GatewayFlagsByte(0x00, false, -1, 0, IndicatorRule(entries), 0, 0) & 0x08, 0x08);
 }
 
 TEST_F(UploadTables, FlagsByte) {

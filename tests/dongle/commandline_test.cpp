@@ -2,6 +2,8 @@
 // colon, checked byte for byte where the simulated dongle receives them.
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include "app/Settings.h"
 #include "dongle/Qmx2COM.h"
 #include "sim/SimLink.h"
@@ -96,6 +98,22 @@ TEST_F(CommandLineWire, EveryCaseReachesTheDongleByteForByte) {
     EXPECT_EQ(dongle.wireBytes(), c.wire);
     link.SetReceivePump(false);
   }
+}
+
+// The link writes a line byte by byte; a loaded machine may stop it between
+// two of them for longer than the pause after which a lone menu digit counts
+// as a key. The dongle still takes the line whole, so a request is never cut
+// in two and sent again.
+TEST_F(CommandLineWire, ALineStoppedBetweenItsBytesArrivesWhole) {
+  cfgDCPREF.clear();
+  cfgUSBSC = false;  // no at-sign after each part
+  unsigned char received[kRxReadLimit];
+  int count = 0;
+  ASSERT_TRUE(link.SendRaw(received, &count, "SEND 00 11", false));
+  QThread::msleep(100);  // the writer stopped mid-line
+  ASSERT_TRUE(link.SendRaw(received, &count, " 22 33", true));
+  ASSERT_TRUE(dongle.waitForCommands(1, 2000));
+  EXPECT_EQ(dongle.commandTexts(), QList<QByteArray>{"SEND 00 11 22 33"});
 }
 
 TEST_F(CommandLineWire, EchoOfAFullLineEndsWithAnEmptyLine) {

@@ -20,7 +20,10 @@ namespace sim {
 namespace {
 
 // A key without terminator (a menu digit without the at-sign) counts as
-// complete when nothing follows within this time.
+// complete when nothing follows within this time. Nothing else ends a line
+// but its CR or at-sign: a pause between the bytes of a line (the program
+// writes them one by one, and a loaded machine may stop it between two)
+// never cuts it.
 constexpr qint64 kBareKeyIdleMs = 30;
 constexpr char kXon = 0x11;
 constexpr char kXoff = 0x13;
@@ -174,7 +177,8 @@ void SimDongle::run() {
       const ssize_t n = ::read(master, buffer, sizeof buffer);
       if (n > 0) receive(buffer, n);
     }
-    if (!m_partial.isEmpty() && nowMs() - m_lastByteMs > kBareKeyIdleMs) finishLine(false);
+    const bool menuKey = m_partial.size() == 1 && m_partial.at(0) >= '0' && m_partial.at(0) <= '9';
+    if (menuKey && nowMs() - m_lastByteMs > kBareKeyIdleMs) finishLine(false);
     pumpStream();
     flushOutput();
   }

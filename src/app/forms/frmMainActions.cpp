@@ -53,7 +53,7 @@ void TfrmMain::buildHiddenActions() {
       {&btnEditSite, "btnEditSite", "Edit notes", edit},
       {&btnEditArea, "btnEditArea", "Edit area", edit},
       {&btnAddImageArea, "btnAddImageArea", "Choose image for the area", picture},
-      {&btnDelImageArea, "btnDelImageArea", "Delete image of the area", del},
+      {&btnDelImageArea, "btnDelImageArea", "Delete image area", del},
       {&btnCadConverter, "btnCadConverter", "Open CAD converter", tool},
       {&btnDelArea, "btnDelArea", "Delete area", del},
       {&btnCfgEdit, "btnCfgEdit", "Edit configuration", edit},

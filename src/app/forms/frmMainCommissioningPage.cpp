@@ -46,7 +46,13 @@ void TfrmMain::buildCommissioningPage() {
   page->addWidget(btnPreComm);
   page->addWidget(btnPreCommManual);
   page->addWidget(btnStopPreComm);
-  page->addWidget(fieldLabel(QStringLiteral("Commissioning log:"), tsCfgCommissioning));
+  auto* logTitle = new QHBoxLayout;
+  logTitle->addWidget(fieldLabel(QStringLiteral("Commissioning log:"), tsCfgCommissioning), 1);
+  QV_MAKE(btnPreCommClear, QPushButton, tsCfgCommissioning);
+  styleGlyphButton(btnPreCommClear, QString(), QStringLiteral("Clear log"),
+                   DeferredStandardIcon(QStyle::SP_DialogResetButton));
+  logTitle->addWidget(btnPreCommClear);
+  page->addLayout(logTitle);
   QV_MAKE(memCfgCommLog, QPlainTextEdit, tsCfgCommissioning);
   memCfgCommLog->setReadOnly(true);
   memCfgCommLog->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -37,7 +37,7 @@ void TfrmMain::buildConfigPage() {
   pcCfg->addPage(tsCfgDesign, QStringLiteral(" DESIGN "));
   pcCfg->addPage(tsCfgCommissioning, QStringLiteral(" COMMISSIONING "));
   pcCfg->addPage(tsCfgDiagnostic, QStringLiteral(" DIAGNOSTIC "));
-  pcCfg->setMinimumWidth(214);
+  pcCfg->setMinimumWidth(kDesignPageWidth);
   pcCfg->setMaximumWidth(470);
   splCfg->addWidget(pcCfg);
 

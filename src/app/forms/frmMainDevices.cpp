@@ -42,6 +42,7 @@ void TfrmMain::LoadDeviceDefinitions() {
       pnldevices->setFixedHeight(pnldevices->height() - d);
     }
   }
+  FitDevicePalette();
   if (gOtype7Set) {
     cboOtherDcVtype->addItem(gTypeShortName[8]);
     cboOtherDcVtype->setCurrentIndex(0);

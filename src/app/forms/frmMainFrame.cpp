@@ -122,7 +122,8 @@ void TfrmMain::buildFrame() {
                                 DeferredStandardIcon(QStyle::SP_DialogHelpButton));
   setTag(btnShortGuidePdf, 0);
   QV_MAKE(btnDongleInfo, QPushButton, bar);
-  FormBuilder::styleGlyphButton(btnDongleInfo, QString(), QStringLiteral("Dongle"), QIcon());
+  FormBuilder::styleGlyphButton(btnDongleInfo, QString(), QStringLiteral("Open dongle manager"),
+                                QIcon());
   btnDongleInfo->setFixedWidth(40);
   QV_MAKE(lblDongleStatus, QLabel, bar);
   lblDongleStatus->setMinimumWidth(260);
@@ -136,11 +137,11 @@ void TfrmMain::buildFrame() {
   pbOperation->setFixedSize(220, 18);
   QV_MAKE(btnSaveSite, QPushButton, bar);
   FormBuilder::styleGlyphButton(btnSaveSite, QStringLiteral("Save"),
-                                QStringLiteral("Save project"),
+                                QStringLiteral("Save current configuration"),
                                 DeferredStandardIcon(QStyle::SP_DialogSaveButton));
   QV_MAKE(btnSaveAsSite, QPushButton, bar);
   FormBuilder::styleGlyphButton(btnSaveAsSite, QStringLiteral("Save as"),
-                                QStringLiteral("Save project as"),
+                                QStringLiteral("Save current database project as..."),
                                 DeferredStandardIcon(QStyle::SP_DriveFDIcon));
   QV_MAKE(btnVDS, QPushButton, bar);
   FormBuilder::styleGlyphButton(btnVDS, QStringLiteral("VdS"), QStringLiteral("VdS tool"), QIcon());

@@ -159,8 +159,8 @@ void TfrmMain::loadConfigurationIntoPage(int areaId, int cfgId) {
       !pcCfg->pageVisible(pcCfg->activePage()))
     pcCfg->setActivePage(locked ? tsCfgCommissioning : tsCfgDesign);
   const bool design = pcCfg->activePage() == tsCfgDesign;
-  pcCfg->setMinimumWidth(design ? 214 : 286);
-  pcCfg->setMaximumWidth(design ? 214 : 470);
+  pcCfg->setMinimumWidth(design ? DesignPageWidth() : 286);
+  pcCfg->setMaximumWidth(design ? DesignPageWidth() : 470);
   setTag(btnDesignEnlarge1, design ? 1 : 2);
   btnDesignEnlarge1Click(nullptr);
   setTag(btnAdvancedCfg, 1);

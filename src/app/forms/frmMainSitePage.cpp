@@ -56,10 +56,10 @@ void TfrmMain::buildSitePage() {
   info->addLayout(titleRow(titleLabel(QStringLiteral("SITE INFORMATION"), pnlSiteInfo), btnhelp1));
   auto* commands = new QHBoxLayout;
   QV_MAKE(btnNewSite, QPushButton, pnlSiteInfo);
-  styleGlyphButton(btnNewSite, QStringLiteral("New"), QStringLiteral("New project"),
+  styleGlyphButton(btnNewSite, QStringLiteral("New"), QStringLiteral("New database project"),
                    DeferredStandardIcon(QStyle::SP_FileIcon));
   QV_MAKE(btnOpenSite, QPushButton, pnlSiteInfo);
-  styleGlyphButton(btnOpenSite, QStringLiteral("Open"), QStringLiteral("Open project"),
+  styleGlyphButton(btnOpenSite, QStringLiteral("Open"), QStringLiteral("Open database project"),
                    DeferredStandardIcon(QStyle::SP_DialogOpenButton));
   commands->addWidget(btnNewSite);
   commands->addWidget(btnOpenSite);
@@ -98,7 +98,7 @@ void TfrmMain::buildSitePage() {
   setTag(btnhelp2, 2);
   areas->addLayout(titleRow(lblareas, btnhelp2));
   QV_MAKE(btnAddArea, QPushButton, shareas);
-  styleGlyphButton(btnAddArea, QStringLiteral("Add area"), QStringLiteral("Add area"),
+  styleGlyphButton(btnAddArea, QStringLiteral("Add area"), QStringLiteral("New area"),
                    DeferredStandardIcon(QStyle::SP_FileDialogNewFolder));
   auto* addRow = new QHBoxLayout;
   addRow->addWidget(btnAddArea);

@@ -354,6 +354,12 @@ class TfrmMain : public QMainWindow {
   // Selects or deselects the tool of a tool group (refused while gBusy).
   void bgDesignNodesButtonClicked(ToolGroup* group, int index);
   void RefreshDevicePalette();
+  // Sizes the palette's buttons to the largest caption of the offered types
+  // in the font the machine has (never below the tool side), and the palette
+  // panel with them; DesignPageWidth() is then the DESIGN page's width.
+  void FitDevicePalette();
+  int DesignPageWidth() const;
+  static constexpr int kDesignPageWidth = 214;  // with captions that fit the tool side
   // The Esc key deselects the DESIGN page's tool; true when it did.
   bool FormKeyPress(int key);
   // A single click on the map at (gClickX, gClickY).
@@ -526,6 +532,8 @@ class TfrmMain : public QMainWindow {
   // The pre-commissioning run, started by btnPreComm (through the wizard) and
   // btnPreCommManual (the sender decides how the node settings are chosen).
   void btnPreCommClick(QObject* sender);
+  // Empties the commissioning log; a run goes on as it was.
+  void btnPreCommClearClick(QObject* sender);
   // The pre-commissioning wizard opened for btnPreComm: dongle check, the
   // wizard shown for the gateway; true when the run should start.
   bool RunPreCommWizard();
@@ -705,6 +713,7 @@ class TfrmMain : public QMainWindow {
   QPlainTextEdit* memCfgCommLog = nullptr;
   QPushButton* btnPreComm = nullptr;
   QPushButton* btnPreCommManual = nullptr;
+  QPushButton* btnPreCommClear = nullptr;
   QPushButton* btnStopPreComm = nullptr;
   QToolButton* btnDesignEnlarge2 = nullptr;
   QPushButton* btnhelp5 = nullptr;

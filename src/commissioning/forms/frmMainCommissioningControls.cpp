@@ -57,6 +57,8 @@ void TfrmMain::wireCommissioning() {
   connect(btnPreComm, &QPushButton::clicked, this, [this] { btnPreCommClick(btnPreComm); });
   connect(btnPreCommManual, &QPushButton::clicked, this,
           [this] { btnPreCommClick(btnPreCommManual); });
+  connect(btnPreCommClear, &QPushButton::clicked, this,
+          [this] { btnPreCommClearClick(btnPreCommClear); });
   connect(tmrCapturePreCommSniffing, &QTimer::timeout, this,
           [this] { tmrCapturePreCommSniffingTimer(); });
   connect(tmrCaptureCommSniffing, &QTimer::timeout, this,
@@ -83,6 +85,8 @@ bool TfrmMain::EnableCommissioningControls(bool enable) {
 }
 
 void TfrmMain::ResetCommissioningState() { ResetCommissioningCapture(); }
+
+void TfrmMain::btnPreCommClearClick(QObject*) { memCfgCommLog->clear(); }
 
 void TfrmMain::btnStopPreCommClick(QObject*) {
   if ((tmrCaptureCommSniffing->isActive() || tmrCapturePreCommSniffing->isActive() ||

@@ -80,6 +80,11 @@ class DiagnosticRun {
   }
   void failedLine(const QString& error) { say(t("Operation failed:") + QLatin1Char(' ') + error); }
   void saveLog() { frmHelper->SetDiagnosticLog(diagId, w.memDiagLog->toPlainText()); }
+  // After a failed exchange: the dongle is gone, and the run sends nothing more.
+  bool dongleGone() {
+    if (!lost) lost = DonglePortLost();
+    return lost;
+  }
 
   TfrmMain& w;
   const bool withSender;
@@ -97,6 +102,8 @@ class DiagnosticRun {
   bool ok = false;
   bool partial = false;
   bool busy = false;
+  bool lost = false;    // the dongle went away during the run
+  bool stored = false;  // register rows were saved
   int gatewayVersion = -1;
   QString errorText;
   QByteArray answer;
@@ -113,8 +120,10 @@ void DiagnosticRun::run() {
       else failedLine(errorText);
       if (logWanted && ok && withSender) readEventLog();
       w.repaintMap();
-      Qmx2COM::Wait(kSettleMs);
+      if (!lost) Qmx2COM::Wait(kSettleMs);
     }
+    // A run that lost its dongle stores no results: it did not finish.
+    if (lost) ok = false;
     gDiagRunning = false;
     if (gUserAbort) say(t("Diagnostic stopped by user."));
     saveLog();
@@ -233,6 +242,7 @@ void DiagnosticRun::listen() {
   QString error;
   if (!w.StartDiagSniffing(sync[0], sync[1], error, channel, sync[2])) {
     failedLine(error);
+    dongleGone();
     failed = true;
     return;
   }
@@ -257,6 +267,7 @@ void DiagnosticRun::listen() {
   Qmx2COM::Wait(kComputeWaitMs);
   if (!woke) {
     failedLine(error);
+    dongleGone();
     failed = true;
   } else if (!gUserAbort && !stateAllows(gDiagSniffState, NetStateSource::Heard)) {
     failed = true;
@@ -320,8 +331,10 @@ void DiagnosticRun::request() {
     if (frmHelper->NetJoin(joined, errorText, !withSender, true, false, 0, 0, 0, 0, 0, sync[0],
                            sync[1], sync[2]))
       channel = joined;
-    else
+    else if (!dongleGone())
       attemptsLeft = 0;
+    else
+      return;
   }
   int cycles = joinMode ? cfgTIMFSJ : channels + 1;
   bool left = false;
@@ -331,11 +344,15 @@ void DiagnosticRun::request() {
     const QByteArray text = TfrmHelper::DiagnosticRequestText(gateway, channel, sync[0], sync[1],
                                                               sync[2], cycles, withoutLogSummary);
     succeeded = runGatewayRequest(text, cycles, joinMode && !left, answer);
+    if (!succeeded && dongleGone()) break;
     if (joinMode && !succeeded && !gUserAbort && errorText.toUpper().contains("TIMEOUT")) {
       // The dongle may still listen on another network: leave it, then ask
       // over the configuration's channels.
       left = true;
-      if (!frmHelper->NetLeave(errorText)) break;
+      if (!frmHelper->NetLeave(errorText)) {
+        dongleGone();
+        break;
+      }
       cycles = channels + 1;
       continue;
     }
@@ -417,6 +434,7 @@ void DiagnosticRun::readEventLog() {
     const QByteArray text = TfrmHelper::GatewayLogRequestText(gateway, channel, sync[0], sync[1],
                                                               sync[2], channels + 1);
     done = runGatewayRequest(text, channels + 1, false, reply);
+    if (!done && dongleGone()) break;
     if (gUserAbort) {
       afterStop();
       done = false;
@@ -470,6 +488,11 @@ void DiagnosticRun::markGateway() {
   unsigned char out[32] = {};
   bool marked = exchange({gateway, 0x00, 0x02, 0x81, 0x00},
                          {0x07, 0x15, gateway, gateway, 0x00, -1, -1}, out);
+  if (!marked && dongleGone()) {
+    ok = false;
+    failedLine(errorText);
+    return;
+  }
   if (gUserAbort) {
     say(t("Diagnostic stopped by user."));
     marked = false;
@@ -485,6 +508,11 @@ void DiagnosticRun::markGateway() {
       mark |= kMarkBit;
       marked = exchange({gateway, 0x00, 0x03, 0x81, 0x00, mark, gateway, 0x00, 0x02, 0x81, 0x00},
                         {0x0A, 0x15, gateway, gateway, 0x00, -1, gateway, 0x00, -1, mark}, out);
+      if (!marked && dongleGone()) {
+        ok = false;
+        failedLine(errorText);
+        return;
+      }
       if (gUserAbort) {
         say(t("Diagnostic stopped by user."));
         marked = false;
@@ -510,15 +538,23 @@ void DiagnosticRun::saveRegisters() {
   for (int slot = 0; slot < kMaxDevices; ++slot) {
     if (withSender) frmHelper->ProgressSet(3 * slot + 2, w.progress());
     if (!table.received[slot]) continue;
+    stored = true;
     frmHelper->AddDiagnosticDeviceReg(
         diagId, slot, slot == 0 ? gatewayBlockAsRegisters(table.gatewayBlock) : table.slots[slot]);
   }
 }
 
 void DiagnosticRun::finish() {
-  if (joinMode) {
+  if (joinMode && !lost) {
     QString ignored;
-    frmHelper->NetLeave(ignored);
+    if (!frmHelper->NetLeave(ignored)) dongleGone();
+  }
+  if (lost) {
+    // A record that holds nothing but the failure is not kept.
+    if (!stored) DiscardDiagnosticRecord(diagId);
+    closeLostDongle();
+    say(QString());
+    say(t(kDongleLostText));
   }
   if (busy) {
     w.EnableDiagControls(true);
@@ -529,7 +565,10 @@ void DiagnosticRun::finish() {
   QCoreApplication::processEvents();
   say(QString());
   say(t("Diagnostic ended."));
-  if (withSender) frmHelper->ShowInfo(QStringLiteral("Diagnostic ended."));
+  if (withSender && lost)
+    frmHelper->ShowError(QLatin1String(kDongleLostText));
+  else if (withSender)
+    frmHelper->ShowInfo(QStringLiteral("Diagnostic ended."));
   w.loadDiagnostics(cfgId);
 }
 

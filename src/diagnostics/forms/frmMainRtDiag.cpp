@@ -57,10 +57,18 @@ class ContinuousRun {
     w.memDiagLog->appendPlainText(text);
   }
   void failedLine(const QString& error) { say(t("Operation failed:") + u' ' + error); }
+  // After a failed exchange: the dongle is gone; its error is logged and the
+  // run sends nothing more.
+  bool dongleGone(const QString& error) {
+    m_lost = DonglePortLost();
+    if (m_lost) failedLine(error);
+    return m_lost;
+  }
 
   TfrmMain& w;
   const int m_cfgId;
   bool m_first = true;
+  bool m_lost = false;
   int m_gateway = 0;
   int m_sync[3] = {0, 0, 0};
   QString m_error;
@@ -118,8 +126,10 @@ bool ContinuousRun::pass() {
     say(t("Checking network..."));
     int joined = channel;
     if (!frmHelper->NetJoin(joined, m_error, true, true, false, 0, 0, 0, 0, 0, m_sync[0],
-                            m_sync[1], m_sync[2]))
+                            m_sync[1], m_sync[2])) {
+      dongleGone(m_error);
       return false;
+    }
     // Only this request goes out on the channel the dongle joined on.
     channel = joined;
     cycles = cfgTIMFSJ;
@@ -130,6 +140,7 @@ bool ContinuousRun::pass() {
     return false;
   }
   const bool done = request(channel, cycles);
+  if (!done && dongleGone(m_error)) return false;
   if (gUserAbort) {
     RadioRequest dots;
     dots.wake();
@@ -174,8 +185,7 @@ bool ContinuousRun::request(int channel, int cycles) {
     memo->hint = t("Waiting information from gateway...");
   }
   gCommandLogMemo = memo;
-  QString ignored;
-  const bool done = request.run(QString(), nullptr, ignored);
+  const bool done = request.run(QString(), nullptr, m_error);
   gCmdTimeout = 0;
   gCommandLogMemo = nullptr;
   m_answer = request.answer(index);
@@ -208,17 +218,27 @@ void ContinuousRun::end() {
   w.sbrtdiag->setVisible(false);
   w.sbCfg->setVisible(true);
   w.pnlAdvanced->setVisible(true);
-  QString ignored;
-  frmHelper->NetLeave(ignored);
+  if (!m_lost) {
+    QString ignored;
+    m_lost = !frmHelper->NetLeave(ignored) && DonglePortLost();
+  }
+  if (m_lost) closeLostDongle();
   w.EnableDiagControls(true);
   w.imgCfgMap->setVisible(w.cboShowMap->isChecked());
   w.lblElaborating->setVisible(false);
   w.repaintMap();
   QCoreApplication::processEvents();
   gDiagRunning = false;
+  if (m_lost) {
+    say(QString());
+    say(t(kDongleLostText));
+  }
   say(QString());
   say(t("Diagnostic ended."));
-  frmHelper->ShowInfo(QStringLiteral("Diagnostic ended."));
+  if (m_lost)
+    frmHelper->ShowError(QLatin1String(kDongleLostText));
+  else
+    frmHelper->ShowInfo(QStringLiteral("Diagnostic ended."));
   TfrmMain::SaveGridRow(w.sgDiagnostic);
   w.loadDiagnostics(m_cfgId);
   TfrmMain::RestoreGridRow(w.sgDiagnostic);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -28,16 +29,15 @@ constexpr int kPaletteIcon = 46;
 constexpr int kPaletteIconTwoLines = 32;
 
 // A palette button shows its type's short name whole: on one line under the
-// picture when it fits, else broken at a blank or hyphen onto two lines under
-// a smaller picture, and only cut when no break fits.
-void showPaletteCaption(QToolButton* button, const QString& name) {
+// picture when the button, `width` wide, holds it so, else broken at a blank
+// or hyphen onto two lines (the narrowest such break) under a smaller
+// picture. In a font where even that is wider, the palette's buttons are
+// made wider (TfrmMain::FitDevicePalette), never the name cut.
+void showPaletteCaption(QToolButton* button, const QString& name, int width) {
+  button->setText(name);
+  button->setIconSize(QSize(kPaletteIcon, kPaletteIcon));
+  if (button->sizeHint().width() <= width) return;
   const QFontMetrics fm(button->font());
-  const int room = button->width() - 8;
-  if (fm.horizontalAdvance(name) <= room) {
-    button->setText(name);
-    button->setIconSize(QSize(kPaletteIcon, kPaletteIcon));
-    return;
-  }
   int bestWidth = -1;
   QString best;
   for (int i = 1; i < name.size(); ++i) {
@@ -46,17 +46,13 @@ void showPaletteCaption(QToolButton* button, const QString& name) {
     const QString first = name.left(c == u'-' ? i + 1 : i).trimmed();
     const QString second = name.mid(i + 1).trimmed();
     if (first.isEmpty() || second.isEmpty()) continue;
-    const int width = qMax(fm.horizontalAdvance(first), fm.horizontalAdvance(second));
-    if (width <= room && (bestWidth < 0 || width < bestWidth)) {
-      bestWidth = width;
+    const int lines = qMax(fm.horizontalAdvance(first), fm.horizontalAdvance(second));
+    if (bestWidth < 0 || lines < bestWidth) {
+      bestWidth = lines;
       best = first + u'\n' + second;
     }
   }
-  if (best.isEmpty()) {
-    button->setText(fm.elidedText(name, Qt::ElideRight, room));
-    button->setIconSize(QSize(kPaletteIcon, kPaletteIcon));
-    return;
-  }
+  if (best.isEmpty()) return;
   button->setText(best);
   button->setIconSize(QSize(kPaletteIconTwoLines, kPaletteIconTwoLines));
 }
@@ -147,11 +143,42 @@ void TfrmMain::RefreshDevicePalette() {
     slots[k]->button()->setIcon(QIcon(picture));
     const QString name = TfrmHelper::DeviceTypeShortName(t);
     labels[k]->setText(name);
-    showPaletteCaption(slots[k]->button(), name);
+    showPaletteCaption(slots[k]->button(), name, slots[k]->button()->width());
     slots[k]->button()->setToolTip(Translate(QStringLiteral("Add device")) + QStringLiteral(": ") +
                                    name);
     slots[k]->setVisible(true);
   }
+}
+
+void TfrmMain::FitDevicePalette() {
+  ToolGroup* slots[] = {bgDesignNodes, bgDesignNodes2, bgDesignNodes3, bgDesignNodes4};
+  QToolButton* probe = slots[0]->button();
+  const int side = bgDesignNodes9->button()->width();
+  // A button without a picture is measured as text alone: measure with one.
+  const QIcon picture = probe->icon();
+  if (picture.isNull()) {
+    QPixmap blank(1, 1);
+    blank.fill(Qt::transparent);
+    probe->setIcon(QIcon(blank));
+  }
+  QSize need(side, side);
+  for (int s = 0; s < gOfferedTypeCount; ++s) {
+    const int t = gOfferedTypes[s];
+    if (t < 0 || t >= kDeviceTypeCount) continue;
+    showPaletteCaption(probe, TfrmHelper::DeviceTypeShortName(t), side);
+    need = need.expandedTo(probe->sizeHint());
+  }
+  probe->setIcon(picture);
+  const int grow = need.height() - probe->height();
+  for (ToolGroup* g : slots) g->button()->setFixedSize(need);
+  const int rows = gOfferedTypeCount < 3 ? 1 : 2;
+  shaddDevice->setFixedHeight(shaddDevice->height() + rows * grow);
+  pnldevices->setFixedHeight(pnldevices->height() + rows * grow);
+}
+
+int TfrmMain::DesignPageWidth() const {
+  // Two palette buttons side by side; the rest of the page is of fixed size.
+  return kDesignPageWidth + 2 * (bgDesignNodes->button()->width() - bgDesignNodes9->button()->width());
 }
 
 void TfrmMain::EnableDesignControls(bool enable) {

@@ -33,7 +33,7 @@ ReportRunGuard::~ReportRunGuard() {
 QString ReportMemoryWarning() {
   const QString gap = QStringLiteral("\r\n\r\n");
   return Translate(QStringLiteral("The report requires more memory than is available.")) + gap +
-         Translate(QStringLiteral("It is possible that some parts of the report are not completed.")) +
+         Translate(QStringLiteral("It is possible that some parts of report are not completed.")) +
          gap + Translate(QStringLiteral("Try reducing the number of images."));
 }
 

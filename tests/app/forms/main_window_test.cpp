@@ -23,6 +23,7 @@
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
+#include "editor/forms/ToolGroup.h"
 #include "platform/Clock.h"
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
@@ -90,6 +91,27 @@ TEST(MainWindow, StartsWithItsPagesCaptionsAndGrids) {
   EXPECT_EQ(w.sgScanLocations->colCount(), 45);
   EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("memOtherDcLog")), w.memOtherDcLog);
   EXPECT_TRUE(s.ui.messages().isEmpty());
+}
+
+// The hints of the project, area and frame buttons, word for word.
+TEST(MainWindow, ButtonHints) {
+  Started s;
+  const struct {
+    const char* name;
+    const char* hint;
+  } cases[] = {{"btnNewSite", "New database project"},
+               {"btnOpenSite", "Open database project"},
+               {"btnSaveSite", "Save current configuration"},
+               {"btnSaveAsSite", "Save current database project as..."},
+               {"btnDongleInfo", "Open dongle manager"},
+               {"btnAddArea", "New area"},
+               {"btnDelImageArea", "Delete image area"},
+               {"btnPreCommClear", "Clear log"}};
+  for (const auto& c : cases) {
+    const auto* button = s.window->findChild<QAbstractButton*>(QLatin1String(c.name));
+    ASSERT_NE(button, nullptr) << c.name;
+    EXPECT_EQ(button->toolTip(), QLatin1String(c.hint)) << c.name;
+  }
 }
 
 // The pictures the start draws or reads ahead are those it would draw and
@@ -206,8 +228,11 @@ TEST(MainWindow, LockedAndUnlockedConfigurationTabSets) {
   EXPECT_TRUE(w.pcCfg->pageVisible(w.tsCfgDesign));
   EXPECT_FALSE(w.pcCfg->pageVisible(w.tsCfgCommissioning));
   EXPECT_EQ(w.pcCfg->activePage(), w.tsCfgDesign);
-  EXPECT_EQ(w.pcCfg->minimumWidth(), 214);
-  EXPECT_EQ(w.pcCfg->maximumWidth(), 214);
+  // 214 where the palette's captions fit its tool side; wider by what the
+  // two palette columns grew in a wider font.
+  const int grown = w.bgDesignNodes->button()->width() - w.bgDesignNodes9->button()->width();
+  EXPECT_EQ(w.pcCfg->minimumWidth(), 214 + 2 * grown);
+  EXPECT_EQ(w.pcCfg->maximumWidth(), 214 + 2 * grown);
 }
 
 TEST(MainWindow, NoConfigurationSelectedLoadsNothingAndEndsEnabled) {

@@ -55,6 +55,37 @@ TEST_F(CommissioningPage, ControlsFollowTheRunningOperation) {
   setTag(w().btnStopPreComm, 0);
 }
 
+// "Clear log" beside the log's title empties the log, also while a listening
+// phase runs, and leaves that phase as it was.
+TEST_F(CommissioningPage, ClearLogEmptiesTheLogAndLeavesARunAlone) {
+  const QPushButton* clear = w().btnPreCommClear;
+  EXPECT_TRUE(clear->isVisible());
+  EXPECT_TRUE(clear->text().isEmpty());
+  EXPECT_FALSE(clear->icon().isNull());
+  // On the log's title row, right of its label, above the log.
+  EXPECT_LT(clear->mapTo(&w(), QPoint(0, clear->height())).y(),
+            w().memCfgCommLog->mapTo(&w(), QPoint(0, 0)).y() + 1);
+  EXPECT_GT(clear->mapTo(&w(), QPoint(0, 0)).y(),
+            w().btnStopPreComm->mapTo(&w(), QPoint(0, 0)).y());
+
+  w().memCfgCommLog->appendPlainText(QStringLiteral("Starting gateway pre-commissioning..."));
+  w().btnPreCommClear->click();
+  EXPECT_TRUE(w().memCfgCommLog->toPlainText().isEmpty());
+
+  listen(w().tmrCapturePreCommSniffing);
+  w().memCfgCommLog->appendPlainText(QStringLiteral("Pre-commissioning sensing..."));
+  EXPECT_TRUE(clear->isEnabled());
+  w().btnPreCommClear->click();
+  EXPECT_TRUE(w().memCfgCommLog->toPlainText().isEmpty());
+  EXPECT_TRUE(w().tmrCapturePreCommSniffing->isActive());
+  EXPECT_TRUE(w().btnStopPreComm->isVisible());
+  EXPECT_TRUE(gBusy);
+  EXPECT_TRUE(ui().texts().isEmpty());
+  EXPECT_TRUE(wire().isEmpty());
+  w().tmrCapturePreCommSniffing->stop();
+  w().EnableCommissioningControls(true);
+}
+
 TEST_F(CommissioningPage, LoadingAConfigurationEmptiesTheCaptureState) {
   gCommissioned[2] = gPreCommissioned[1] = true;
   gCommSensing = true;

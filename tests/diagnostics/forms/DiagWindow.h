@@ -109,6 +109,7 @@ class DiagWindow : public ::testing::Test {
   }
   void TearDown() override {
     gUserAbort = false;
+    gDongleConsoleSink = nullptr;
     closeRadioWindow(m_window, m_ui);
   }
 
@@ -156,6 +157,26 @@ class DiagWindow : public ::testing::Test {
   int registerRows(int diagId) {
     return int(scalar("SELECT COUNT(*) FROM diagnostic_device_reg WHERE id_diag = ?", {diagId}));
   }
+  // The dongle pulled out once the simulated dongle receives a command
+  // starting with `start`; the console lines of the link are kept.
+  void loseDongleOn(const QByteArray& start) {
+    dongle.closeOnCommand(start);
+    cfgDMLOG = true;
+    gDongleConsoleSink = [this](const QString& line) { m_console << line; };
+  }
+  // Whether the program tried to send anything after the link first found
+  // its port gone (a command's echo after the first port error line).
+  bool sentAfterTheLoss() const {
+    bool lost = false;
+    for (const QString& line : m_console) {
+      if (line.startsWith(QLatin1String("[ERROR: COM "))) lost = true;
+      else if (lost && (line == QLatin1String(".") || line.startsWith(QLatin1String("NET-")) ||
+                        line.startsWith(QLatin1String("SEND "))))
+        return true;
+    }
+    return !lost;  // the loss was never seen: nothing to judge
+  }
+
   // Runs the diagnostic as the Start button does.
   void start() { w().btnStartDiag->click(); }
   void runFromCode() {
@@ -166,6 +187,7 @@ class DiagWindow : public ::testing::Test {
   sim::SimDongle dongle;
 
  private:
+  QStringList m_console;
   int deviceId(const char* name) const { return m_ids.value(QLatin1String(name)); }
 
   void buildDesign() {

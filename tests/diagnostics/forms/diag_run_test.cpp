@@ -253,6 +253,61 @@ TEST_F(DiagRun, StopEndsTheButtonRunAtItsWait) {
   EXPECT_TRUE(w().btnStartDiag->isEnabled());
 }
 
+// The dongle pulled out during a run: nothing is sent after the exchange
+// that found it gone, the user is told the dongle is not connected (and the
+// window shows it so), and the record stays only when it holds registers.
+struct LostCase {
+  const char* closeOn;
+  int failedLines;  // "Operation failed:" lines
+  bool recordKept;
+};
+void PrintTo(const LostCase& c, std::ostream* os) { *os << c.closeOn; }
+
+class DiagRunLost : public DiagWindow, public ::testing::WithParamInterface<LostCase> {};
+
+TEST_P(DiagRunLost, TheRunEndsAtTheFailedExchangeAndSaysSo) {
+  const LostCase& c = GetParam();
+  QString endLog;  // the run's own log, before the grid's reload replaces it
+  QObject::connect(w().memDiagLog, &QPlainTextEdit::textChanged, &w(), [&] {
+    if (w().memDiagLog->toPlainText().endsWith(QLatin1String("Diagnostic ended.")))
+      endLog = w().memDiagLog->toPlainText();
+  });
+  loseDongleOn(c.closeOn);
+  start();
+  const QStringList lines = endLog.split(u'\n');
+  int failed = 0;
+  for (const QString& line : lines) failed += line.startsWith(QLatin1String("Operation failed:"));
+  EXPECT_EQ(failed, c.failedLines) << endLog.toStdString();
+  if (c.failedLines > 0)
+    EXPECT_TRUE(lines.contains(QStringLiteral("Operation failed: COM READ ERROR")) ||
+                lines.contains(QStringLiteral("Operation failed: COM WRITE ERROR")))
+        << endLog.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Dongle is not connected"))) << endLog.toStdString();
+  EXPECT_EQ(ui().texts(), QStringList{QStringLiteral("Dongle is not connected")});
+  EXPECT_FALSE(sentAfterTheLoss());
+  EXPECT_EQ(gComPort, -1);
+  EXPECT_EQ(gDongleStatus, QStringLiteral("Dongle is not connected"));
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM diagnostic"), c.recordKept ? 1 : 0);
+  if (c.recordKept) EXPECT_EQ(registerRows(newestRecord()), 7);
+  EXPECT_TRUE(w().btnStartDiag->isEnabled());
+  EXPECT_FALSE(gDiagRunning);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DiagRunLost,
+                         ::testing::Values(LostCase{"NET-JOIN", 1, false},
+                                           LostCase{"SEND 01", 1, false},
+                                           LostCase{"NET-LEAVE", 0, true}));
+
+TEST_F(DiagRun, ARunFromCodeThatLosesTheDongleFailsQuietly) {
+  loseDongleOn("SEND 01");
+  runFromCode();
+  EXPECT_EQ(gDiagRunState, kDiagRunEnded);
+  EXPECT_TRUE(ui().texts().isEmpty());
+  EXPECT_FALSE(sentAfterTheLoss());
+  EXPECT_EQ(gComPort, -1);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM diagnostic"), 0);
+}
+
 TEST_F(DiagRun, PreconditionsAndTheChannelDialog) {
   // No sync word: a warning and no record.
   w().edtCfgSync2->clear();

@@ -282,6 +282,28 @@ TEST_F(RtDiag, AFailingPassEndsTheRun) {
   EXPECT_EQ(ui().texts(), QStringList{QStringLiteral("Diagnostic ended.")});
 }
 
+// The dongle pulled out while the gateway is asked: the pass fails with the
+// link's error, nothing more is sent (no leave), and the user is told the
+// dongle is not connected.
+TEST_F(RtDiag, ALostDongleEndsTheRunAndSaysSo) {
+  loseDongleOn("SEND 01");
+  runContinuous();
+  EXPECT_EQ(m_passes, 0);
+  const QStringList lines = m_endLog.split(u'\n');
+  int failed = 0;
+  for (const QString& line : lines) failed += line.startsWith(QLatin1String("Operation failed:"));
+  EXPECT_EQ(failed, 1) << m_endLog.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Operation failed: COM READ ERROR")) ||
+              lines.contains(QStringLiteral("Operation failed: COM WRITE ERROR")))
+      << m_endLog.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Dongle is not connected")));
+  EXPECT_EQ(ui().texts(), QStringList{QStringLiteral("Dongle is not connected")});
+  EXPECT_FALSE(sentAfterTheLoss());
+  EXPECT_EQ(gComPort, -1);
+  EXPECT_TRUE(w().btnrtdiag->isEnabled());
+  EXPECT_FALSE(gDiagRunning);
+}
+
 TEST_F(RtDiag, AnAnswerThatCannotBeDecodedEndsTheRun) {
   // A slot line of the gateway's form whose bytes are no hex text.
   const QByteArray garbled = "OK RX FRAME  : 371F" + QByteArray::number(kGateway, 16)

@@ -330,15 +330,18 @@ TEST_F(MapTools, PalettePages) {
 }
 
 // Every type's short name shows whole on its palette button (on two lines
-// where one is too narrow), never cut; the screenshot of each page is written
-// to QV_SHOT_DIR when it is set.
-TEST_F(MapTools, PaletteCaptionsShowWhole) {
+// where one is too narrow), never cut, and the palette lies within the
+// DESIGN page; the screenshot of each page is written to QV_SHOT_DIR when it
+// is set.
+void expectPaletteCaptionsWhole(TfrmMain& w, const QString& shotName) {
   const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  gPaletteFirst = 0;
+  w.RefreshDevicePalette();
   for (int page = 0; page * kPaletteSlots < gOfferedTypeCount; ++page) {
-    if (page > 0) w().btnCfgDeviceInc->click();
+    if (page > 0) w.btnCfgDeviceInc->click();
     QApplication::processEvents();
     for (int k = 0; k < kPaletteSlots && page * kPaletteSlots + k < gOfferedTypeCount; ++k) {
-      QToolButton* button = static_cast<ToolGroup*>(w().designToolGroups().at(k))->button();
+      QToolButton* button = static_cast<ToolGroup*>(w.designToolGroups().at(k))->button();
       const QString name = gTypeShortName[gOfferedTypes[page * kPaletteSlots + k]];
       const QString caption = button->text();
       // The lines joined again are the name: nothing left out, nothing cut.
@@ -348,10 +351,43 @@ TEST_F(MapTools, PaletteCaptionsShowWhole) {
       EXPECT_LE(caption.count(u'\n'), 1) << name.toStdString();
       EXPECT_LE(button->sizeHint().width(), button->width()) << name.toStdString();
       EXPECT_LE(button->sizeHint().height(), button->height()) << name.toStdString();
+      const QRect inPage(button->mapTo(w.tsCfgDesign, QPoint(0, 0)), button->size());
+      EXPECT_TRUE(w.tsCfgDesign->rect().contains(inPage)) << name.toStdString();
+      const QRect inPanel(button->mapTo(w.shaddDevice, QPoint(0, 0)), button->size());
+      EXPECT_TRUE(w.shaddDevice->rect().contains(inPanel)) << name.toStdString();
     }
     if (!shots.isEmpty())
-      w().pnldevices->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/palette_%1.png").arg(page));
+      w.pnldevices->grab().save(QString::fromLocal8Bit(shots) + u'/' + shotName +
+                                QStringLiteral("_%1.png").arg(page));
   }
+}
+
+TEST_F(MapTools, PaletteCaptionsShowWhole) {
+  expectPaletteCaptionsWhole(w(), QStringLiteral("palette"));
+}
+
+// In a font larger than the palette's buttons were drawn for (any font the
+// machine has may be wider), the buttons grow to their captions, and the
+// palette panel and the DESIGN page with them.
+class MapToolsLargeFont : public MapTools {
+ protected:
+  void SetUp() override {
+    QFont large = m_font;
+    large.setPointSize(16);
+    QApplication::setFont(large);
+    MapTools::SetUp();
+  }
+  void TearDown() override {
+    MapTools::TearDown();
+    QApplication::setFont(m_font);
+  }
+  const QFont m_font = QApplication::font();
+};
+
+TEST_F(MapToolsLargeFont, PaletteCaptionsShowWhole) {
+  EXPECT_GT(w().DesignPageWidth(), TfrmMain::kDesignPageWidth);
+  EXPECT_EQ(w().pcCfg->width(), w().DesignPageWidth());
+  expectPaletteCaptionsWhole(w(), QStringLiteral("palette_large"));
 }
 
 }  // namespace

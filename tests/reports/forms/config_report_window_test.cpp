@@ -24,7 +24,7 @@ namespace {
 
 const QString kMemoryWarning = QStringLiteral(
     "The report requires more memory than is available.\r\n\r\nIt is possible that some parts "
-    "of the report are not completed.\r\n\r\nTry reducing the number of images.");
+    "of report are not completed.\r\n\r\nTry reducing the number of images.");
 
 class ConfigReportWindow : public SiteWindow {
  protected:

@@ -111,7 +111,9 @@ TEST_F(DiagReportWindow, AFailureEndsTheRunWithEverythingPutBack) {
   m_dialogs.then<QPrintPreviewDialog>([](QPrintPreviewDialog&) { throw std::bad_alloc(); });
   w().btnDiagReport->click();
   ASSERT_EQ(ui().texts().size(), 1);
-  EXPECT_TRUE(ui().texts().first().startsWith("The report requires more memory"));
+  EXPECT_EQ(ui().texts().first(),
+            "The report requires more memory than is available.\r\n\r\nIt is possible that "
+            "some parts of report are not completed.\r\n\r\nTry reducing the number of images.");
   EXPECT_FALSE(gReportRunning);
   EXPECT_TRUE(pageControlsEnabled());
   EXPECT_EQ(w().pbOperation->value(), 0);
