@@ -278,17 +278,20 @@ TEST_P(DiagRunLost, TheRunEndsAtTheFailedExchangeAndSaysSo) {
   int failed = 0;
   for (const QString& line : lines) failed += line.startsWith(QLatin1String("Operation failed:"));
   EXPECT_EQ(failed, c.failedLines) << endLog.toStdString();
-  if (c.failedLines > 0)
+  if (c.failedLines > 0) {
     EXPECT_TRUE(lines.contains(QStringLiteral("Operation failed: COM READ ERROR")) ||
                 lines.contains(QStringLiteral("Operation failed: COM WRITE ERROR")))
         << endLog.toStdString();
+  }
   EXPECT_TRUE(lines.contains(QStringLiteral("Dongle is not connected"))) << endLog.toStdString();
   EXPECT_EQ(ui().texts(), QStringList{QStringLiteral("Dongle is not connected")});
   EXPECT_FALSE(sentAfterTheLoss());
   EXPECT_EQ(gComPort, -1);
   EXPECT_EQ(gDongleStatus, QStringLiteral("Dongle is not connected"));
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM diagnostic"), c.recordKept ? 1 : 0);
-  if (c.recordKept) EXPECT_EQ(registerRows(newestRecord()), 7);
+  if (c.recordKept) {
+    EXPECT_EQ(registerRows(newestRecord()), 7);
+  }
   EXPECT_TRUE(w().btnStartDiag->isEnabled());
   EXPECT_FALSE(gDiagRunning);
 }
