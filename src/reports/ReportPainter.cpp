@@ -6,16 +6,11 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-// A font given in points grows with the painter's scale on top of the
-// device's own resolution; dividing the size by the scale undoes that.
-// Pixel sizes are report units already and scale as they should.
-QFont scaledFont(QFont font, qreal scale) {
-  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() / scale);
-  return font;
-}
+using Report::scaledFont;
 
 void paintText(QPainter& painter, const SheetItem& item, qreal scale) {
   if (item.text.isEmpty()) return;
@@ -37,11 +32,15 @@ void paintText(QPainter& painter, const SheetItem& item, qreal scale) {
   painter.restore();
 }
 
+// Cells are the bulk of a report: no painter state is saved for them, and
+// only a text that needs more room than its cell has is clipped to it.
 void paintCell(QPainter& painter, const SheetItem& item, qreal scale) {
   if (item.fill.isValid()) painter.fillRect(item.rect, item.fill);
   if (!item.text.isEmpty()) {
-    painter.save();
-    painter.setClipRect(item.rect);
+    if (item.clip) {
+      painter.save();
+      painter.setClipRect(item.rect);
+    }
     painter.setFont(scaledFont(item.font, scale));
     painter.setPen(item.colour);
     const QRectF inner = item.rect.adjusted(Report::kCellGapX, Report::kCellGapY,
@@ -52,39 +51,29 @@ void paintCell(QPainter& painter, const SheetItem& item, qreal scale) {
     option.setWrapMode(item.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                  : QTextOption::NoWrap);
     painter.drawText(inner, text, option);
-    painter.restore();
+    if (item.clip) painter.restore();
   }
   if (item.frame) {
-    painter.save();
-    QPen pen(Qt::black);
-    pen.setWidthF(1.0);
-    painter.setPen(pen);
+    painter.setPen(QPen(Qt::black, 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(item.rect);
-    painter.restore();
   }
 }
 
-// Dots per inch of the pictures a print preview keeps: it records every
-// page with its pictures before showing one, so full-size photos would all
-// be held at once.
-constexpr qreal kPreviewPictureDpi = 150.0;
-// A picture kept as JPEG bytes reaches the printer and the PDF file with at
-// least this many dots per inch (the decoder halves it while it stays above).
+// A picture kept as JPEG reaches the printer and the PDF file with at least
+// this many dots per inch (the decoder reduces it in eighths while it stays
+// above); on the screen it is decoded at the zoom it is shown at.
 constexpr qreal kPrintPictureDpi = 250.0;
 
 bool paintPicture(QPainter& painter, const SheetItem& item) {
-  // A picture kept as JPEG bytes is decoded here and dropped again once
-  // drawn, so one decoded picture lives at a time.
-  const QPaintEngine* engine = painter.paintEngine();
-  const bool preview = engine && engine->type() == QPaintEngine::Picture;
-  const QSize most =
-      (item.target.size() * ((preview ? kPreviewPictureDpi : kPrintPictureDpi) / 96.0)).toSize();
-  QImage picture = Report::decodedPicture(item.picture, item.jpeg, most);
+  // A picture kept as JPEG is decoded here and dropped again once drawn, so
+  // one decoded picture lives at a time.
+  const QTransform& world = painter.worldTransform();
+  const qreal dotsPerUnit =
+      qMin(std::hypot(world.m11(), world.m12()), kPrintPictureDpi / 96.0);
+  const QSize most = (item.target.size() * dotsPerUnit).toSize();
+  const QImage picture = Report::decodedPicture(item.picture, item.jpeg, most);
   if (picture.isNull()) return false;
-  if (preview && most.isValid() &&
-      (picture.width() > most.width() || picture.height() > most.height()))
-    picture = picture.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   painter.save();
   painter.setClipRect(item.rect);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
