@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QTextOption>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -97,26 +96,15 @@ void PaintSheet(QPainter& painter, const ReportSheet& sheet, qreal scale, int* m
 }
 
 bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device, int* missingPictures) {
-  // A print preview records every page on the paper it started with and
-  // refuses page set-up changes while painting: it gets the orientation of
-  // most sheets, and a sheet of the other orientation is turned onto it.
-  const QPaintEngine* engine = device.paintEngine();
-  const bool layoutFixed = engine && engine->type() == QPaintEngine::Picture;
-  bool paperLandscape = !layout.sheets.isEmpty() && layout.sheets.first().landscape;
-  if (layoutFixed) {
-    const auto landscapeSheets = std::count_if(layout.sheets.cbegin(), layout.sheets.cend(),
-                                               [](const ReportSheet& s) { return s.landscape; });
-    if (2 * landscapeSheets != layout.sheets.size())
-      paperLandscape = 2 * landscapeSheets > layout.sheets.size();
-  }
-  device.setPageLayout(Report::sheetPageLayout(paperLandscape));
+  device.setPageLayout(
+      Report::sheetPageLayout(!layout.sheets.isEmpty() && layout.sheets.first().landscape));
   QPainter painter;
   if (!painter.begin(&device)) return false;
   const qreal scale = device.logicalDpiX() / 96.0;
   for (int i = 0; i < layout.sheets.size(); ++i) {
     const ReportSheet& sheet = layout.sheets.at(i);
     if (i > 0) {
-      if (!layoutFixed) device.setPageLayout(Report::sheetPageLayout(sheet.landscape));
+      device.setPageLayout(Report::sheetPageLayout(sheet.landscape));
       if (!device.newPage()) {
         painter.end();
         return false;
@@ -124,6 +112,8 @@ bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device, int* mis
     }
     painter.save();
     painter.scale(scale, scale);
+    // A device that keeps its paper (it refused the page set-up) gets the
+    // sheet turned onto it.
     const QPageLayout page = device.pageLayout();
     if ((page.orientation() == QPageLayout::Landscape) != sheet.landscape) {
       const qreal height = page.paintRect(QPageLayout::Point).height() * (96.0 / 72.0);
