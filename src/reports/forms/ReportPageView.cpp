@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include <exception>
+#include <utility>
 
 #include "reports/ReportPainter.h"
 
@@ -205,7 +206,7 @@ QImage ReportPageView::renderedSheet(int index) {
   }
   image.setDevicePixelRatio(ratio);
   qint64 bytes = image.sizeInBytes();
-  for (const int kept : qAsConst(m_renderOrder)) bytes += m_rendered.value(kept).sizeInBytes();
+  for (const int kept : std::as_const(m_renderOrder)) bytes += m_rendered.value(kept).sizeInBytes();
   while (!m_renderOrder.isEmpty() && bytes > kRenderedBytes) {
     bytes -= m_rendered.take(m_renderOrder.takeFirst()).sizeInBytes();
   }
