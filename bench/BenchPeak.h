@@ -76,7 +76,8 @@ inline double peakMegabytes(const char* variable, const QString& job) {
 struct PdfJobs {
   const char* variable;            // environment variable naming the child's job
   Job run;                         // writes the job's PDF
-  std::function<void()> prepare;   // what every job needs made first (not timed)
+  // What a job needs made first (not timed).
+  std::function<void(const QString& job)> prepare;
   int iterations = 1;
   // Counters of its own a case adds (may be empty).
   std::function<void(benchmark::State&)> annotate;
@@ -93,7 +94,7 @@ inline bool registerPdfCases(const PdfJobs& jobs,
     const QString job = qEnvironmentVariable(jobs.variable);
     benchmark::RegisterBenchmark("PeakChild", [jobs, job](benchmark::State& state) {
       ensureApp();
-      jobs.prepare();
+      jobs.prepare(job);
       QTemporaryDir dir;
       for (auto _ : state) {
         const long before = resetPeakKb();
@@ -108,7 +109,7 @@ inline bool registerPdfCases(const PdfJobs& jobs,
     const QString job = QString::fromLatin1(jobName);
     benchmark::RegisterBenchmark(name, [jobs, job](benchmark::State& state) {
       ensureApp();
-      jobs.prepare();
+      jobs.prepare(job);
       QTemporaryDir dir;
       const QString path = dir.filePath(QStringLiteral("out.pdf"));
       for (auto _ : state)

@@ -116,7 +116,7 @@ bool runJob(const QString& name, const QString& path) {
 }
 
 const bool kCases = BenchPeak::registerPdfCases(
-    {"QV_REPORT_BENCH_PEAK", runJob, [] { pictures(); }, 3, {}},
+    {"QV_REPORT_BENCH_PEAK", runJob, [](const QString&) { pictures(); }, 3, {}},
     {{"BM_ReportBuilderPdf", "builder"}, {"BM_FloorDirectPdf", "direct"}});
 
 }  // namespace

@@ -47,24 +47,25 @@ void cmykRowToRgb(const uchar* in, uchar* out, int width, bool inverted) {
   }
 }
 
-// The largest reduction (1, 2, 4 or 8) that keeps the picture at least
-// `atLeast` in both directions; 1 when no size is asked for.
-unsigned reductionFor(unsigned width, unsigned height, const QSize& atLeast) {
-  if (!atLeast.isValid() || atLeast.isEmpty()) return 1;
-  unsigned denom = 1;
-  while (denom < 8 && (width + 2 * denom - 1) / (2 * denom) >= unsigned(atLeast.width()) &&
-         (height + 2 * denom - 1) / (2 * denom) >= unsigned(atLeast.height()))
-    denom *= 2;
-  return denom;
+// The smallest scale n/8 (n = 1 .. 8) that keeps the picture at least
+// `atLeast` in both directions; 8/8 when no size is asked for. The decoder
+// scales in its inverse transform, so a smaller picture costs less to make.
+unsigned eighthsFor(unsigned width, unsigned height, const QSize& atLeast) {
+  if (!atLeast.isValid() || atLeast.isEmpty()) return 8;
+  unsigned n = 1;
+  while (n < 8 && ((width * n + 7) / 8 < unsigned(atLeast.width()) ||
+                   (height * n + 7) / 8 < unsigned(atLeast.height())))
+    ++n;
+  return n;
 }
 
 // The decoding itself, in a frame of its own: nothing with a destructor lives
 // here across the setjmp, and the image is created by the caller's helper.
 // With `fullSize` it only checks: the stream is read through at an eighth of
-// the size into a scratch row, no image is made, and *fullSize gets the
-// picture's size.
-bool decodeInto(const QByteArray& bytes, const QSize& atLeast, QImage& image, QSize* fullSize,
-                char* message) {
+// the size into a scratch row (not at all with `headerOnly`), no image is
+// made, and *fullSize gets the picture's size.
+bool decodeInto(const QByteArray& bytes, const QSize& atLeast, bool rgb32, QImage& image,
+                QSize* fullSize, bool headerOnly, char* message) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   cinfo.err = jpeg_std_error(&err.pub);
@@ -86,25 +87,34 @@ bool decodeInto(const QByteArray& bytes, const QSize& atLeast, QImage& image, QS
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
   const bool inverted = cinfo.saw_Adobe_marker;
-  cinfo.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : JCS_EXT_RGB;
+  // 32-bit pixels: 0xffRRGGBB words, blue first in memory on a little-endian machine.
+  const J_COLOR_SPACE rgbx = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+  rgb32 = rgb32 && !cmyk;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : rgb32 ? rgbx : grey ? JCS_GRAYSCALE : JCS_EXT_RGB;
   if (qint64(cinfo.image_width) * qint64(cinfo.image_height) > kMaxPixels) {
     std::snprintf(message, JMSG_LENGTH_MAX, "picture of %u x %u pixels is too large",
                   cinfo.image_width, cinfo.image_height);
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
-  cinfo.scale_num = 1;
+  if (fullSize && headerOnly) {
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+  }
+  cinfo.scale_denom = 8;
   if (fullSize) {
-    cinfo.scale_denom = 8;
+    cinfo.scale_num = 1;
     cinfo.dct_method = JDCT_IFAST;
     cinfo.do_fancy_upsampling = FALSE;
   } else {
-    cinfo.scale_denom = reductionFor(cinfo.image_width, cinfo.image_height, atLeast);
+    cinfo.scale_num = eighthsFor(cinfo.image_width, cinfo.image_height, atLeast);
   }
   jpeg_start_decompress(&cinfo);
   if (!fullSize) {
     image = QImage(int(cinfo.output_width), int(cinfo.output_height),
-                   grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+                   rgb32  ? QImage::Format_RGB32
+                   : grey ? QImage::Format_Grayscale8
+                          : QImage::Format_RGB888);
     if (image.isNull()) {
       std::snprintf(message, JMSG_LENGTH_MAX, "not enough memory for the picture");
       jpeg_destroy_decompress(&cinfo);
@@ -177,21 +187,39 @@ bool looksLikeJpeg(const QByteArray& bytes) {
 
 QImage decode(const QByteArray& bytes, QString* error) { return decode(bytes, QSize(), error); }
 
-QImage decode(const QByteArray& bytes, const QSize& atLeast, QString* error) {
+namespace {
+
+QImage decodeAs(const QByteArray& bytes, const QSize& atLeast, bool rgb32, QString* error) {
   if (!looksLikeJpeg(bytes)) {
     setError(error, QStringLiteral("not a JPEG picture"));
     return QImage();
   }
   QImage image;
   char message[JMSG_LENGTH_MAX] = {0};
-  if (!decodeInto(bytes, atLeast, image, nullptr, message)) {
+  if (!decodeInto(bytes, atLeast, rgb32, image, nullptr, false, message)) {
     setError(error, QString::fromLocal8Bit(message));
     return QImage();
   }
   return image;
 }
 
-bool probe(const QByteArray& bytes, QSize* size, QString* error) {
+}  // namespace
+
+QImage decode(const QByteArray& bytes, const QSize& atLeast, QString* error) {
+  return decodeAs(bytes, atLeast, false, error);
+}
+
+QImage decodeRgb32(const QByteArray& bytes, const QSize& atLeast, QString* error) {
+  QImage image = decodeAs(bytes, atLeast, true, error);
+  // CMYK files come as RGB888 from the ink conversion.
+  if (!image.isNull() && image.format() != QImage::Format_RGB32)
+    image = image.convertToFormat(QImage::Format_RGB32);
+  return image;
+}
+
+namespace {
+
+bool probeAs(const QByteArray& bytes, bool headerOnly, QSize* size, QString* error) {
   if (!looksLikeJpeg(bytes)) {
     setError(error, QStringLiteral("not a JPEG picture"));
     return false;
@@ -199,12 +227,22 @@ bool probe(const QByteArray& bytes, QSize* size, QString* error) {
   QImage none;
   QSize full;
   char message[JMSG_LENGTH_MAX] = {0};
-  if (!decodeInto(bytes, QSize(), none, &full, message)) {
+  if (!decodeInto(bytes, QSize(), false, none, &full, headerOnly, message)) {
     setError(error, QString::fromLocal8Bit(message));
     return false;
   }
   if (size) *size = full;
   return true;
+}
+
+}  // namespace
+
+bool probe(const QByteArray& bytes, QSize* size, QString* error) {
+  return probeAs(bytes, false, size, error);
+}
+
+bool probeHeader(const QByteArray& bytes, QSize* size, QString* error) {
+  return probeAs(bytes, true, size, error);
 }
 
 QByteArray encode(const QImage& image, int quality, QString* error) {

@@ -20,16 +20,24 @@ bool looksLikeJpeg(const QByteArray& bytes);
 // The picture, as QImage::Format_RGB888 (or Grayscale8 for a grey file); a
 // null image on failure, with the reason in *error when given.
 QImage decode(const QByteArray& bytes, QString* error = nullptr);
-// The picture reduced while it is decoded, by a half, a quarter or an
-// eighth, as far as it stays at least `atLeast` in both directions (whole
-// when it is no larger): cheaper in time and memory than scaling afterwards.
+// The picture reduced while it is decoded, by eighths (7/8 down to 1/8), as
+// far as it stays at least `atLeast` in both directions (whole when it is no
+// larger): cheaper in time and memory than scaling afterwards.
 QImage decode(const QByteArray& bytes, const QSize& atLeast, QString* error = nullptr);
+// The same as QImage::Format_RGB32, which painters and the PDF writer take
+// without a converted copy.
+QImage decodeRgb32(const QByteArray& bytes, const QSize& atLeast, QString* error = nullptr);
 
 // Checks that the bytes are a JPEG picture that decodes, without holding the
 // whole picture: the header gives the size (in *size when given), and the
 // compressed data is read through at an eighth of the size. False, with the
 // reason in *error when given, where decode would fail.
 bool probe(const QByteArray& bytes, QSize* size = nullptr, QString* error = nullptr);
+
+// The cheap check: the header alone (the size in *size, the markers and
+// tables, a size that decodes), without reading the compressed data, so a
+// picture damaged further on is found only when it is decoded.
+bool probeHeader(const QByteArray& bytes, QSize* size = nullptr, QString* error = nullptr);
 
 // The picture as a baseline JPEG file of the given quality (1..100); empty on
 // failure, with the reason in *error when given.

@@ -71,8 +71,7 @@ void addPicturePage(TfrmReportHelper& rep, const QString& footer, const ReportIm
 
 // The scan locations as maroon labels on white boxes centred on their
 // positions (a label near the edge is cut by it).
-void drawScanLabels(QImage& bitmap, const QList<QStringList>& scans) {
-  QPainter painter(&bitmap);
+void drawScanLabels(QPainter& painter, const QList<QStringList>& scans) {
   MapCanvas canvas(painter, MapIcons{});
   canvas.setFontColour(kMaroon);
   canvas.setFontStyle(false, false, false);
@@ -95,13 +94,12 @@ void drawScanLabels(QImage& bitmap, const QList<QStringList>& scans) {
 
 // The surveyed links as the map draws them, with the record's number as
 // label and its quality in the value box.
-void drawSurveyLinks(QImage& bitmap, const QList<QStringList>& links) {
+void drawSurveyLinks(QPainter& painter, const QList<QStringList>& links) {
   static const ImageList grids = [] {
     ImageList list(BuiltInPictures::kGridIconSize, BuiltInPictures::kGridIconSize);
     BuiltInPictures::addGridIcons(list);
     return list;
   }();
-  QPainter painter(&bitmap);
   MapIcons icons;
   icons.grids = &grids;
   MapCanvas canvas(painter, icons);
@@ -120,16 +118,22 @@ void drawSurveyLinks(QImage& bitmap, const QList<QStringList>& links) {
   }
 }
 
-// One overlay page: a copy of the area picture with the overlay drawn,
-// kept as JPEG.
-void addOverlayPage(TfrmReportHelper& rep, const QString& footer, const QImage& area,
-                    const std::function<void(QImage&)>& draw, ConfigReportResult& result) {
-  rep.NewPage(footer, area.height() < area.width());
-  QImage bitmap = area.convertToFormat(QImage::Format_RGB32);
-  if (bitmap.isNull()) throw std::runtime_error("no memory for the overlay");
-  draw(bitmap);
+// One overlay page: the area picture with the overlay drawn on it when the
+// page is painted, at the resolution it is painted at. The drawing is tried
+// once here on a one-pixel picture, so that a record it cannot draw fails
+// the report's build.
+void addOverlayPage(TfrmReportHelper& rep, const QString& footer, const ReportImage& area,
+                    const ReportJpeg::Drawing& draw, ConfigReportResult& result) {
+  QImage trial(1, 1, QImage::Format_RGB32);
+  {
+    QPainter painter(&trial);
+    draw(painter);
+  }
+  const QSize size = area.pictureSize();
+  rep.NewPage(footer, size.height() < size.width());
   ReportImage image;
-  if (!image.LoadJpeg(Jpeg::encode(bitmap))) throw std::runtime_error("overlay picture");
+  image.jpeg = area.jpeg.drawnOver(draw, size);
+  image.jpegSize = size;
   rep.AddPicture(image, true);
   ++result.picturePages;
 }
@@ -138,9 +142,9 @@ void addAreaPictures(TfrmReportHelper& rep, const ConfigReportInput& in,
                      const QList<QStringList>& scans, const QList<QStringList>& links,
                      ProgressView* progress, ConfigReportResult& result) {
   const QString name = in.area.value(3);
-  const QByteArray bytes = areaPictureBytes(in.areaId());
+  const int areaId = in.areaId();
   ReportImage picture;
-  if (!picture.LoadJpeg(bytes)) {
+  if (!picture.LoadJpeg(ReportJpeg::stored([areaId] { return areaPictureBytes(areaId); }))) {
     rep.AddText(reportError(), 0);
     ++result.pictureErrors;
     return;
@@ -155,18 +159,16 @@ void addAreaPictures(TfrmReportHelper& rep, const ConfigReportInput& in,
   if (!scanOverlay && !linkOverlay) return;
   // Both overlays share one failure: the first that fails ends them.
   try {
-    const QImage area = Jpeg::decode(bytes);
-    if (area.isNull()) throw std::runtime_error("area picture");
     if (scanOverlay) {
       addOverlayPage(rep,
                      name + QStringLiteral(" - ") + Translate(QStringLiteral("AREA ENERGY SCAN")),
-                     area, [&](QImage& bitmap) { drawScanLabels(bitmap, scans); }, result);
+                     picture, [scans](QPainter& p) { drawScanLabels(p, scans); }, result);
       frmHelper->ProgressSet(30, progress);
     }
     if (linkOverlay)
       addOverlayPage(rep,
                      name + QStringLiteral(" - ") + Translate(QStringLiteral("AREA LINKS QUALITY")),
-                     area, [&](QImage& bitmap) { drawSurveyLinks(bitmap, links); }, result);
+                     picture, [links](QPainter& p) { drawSurveyLinks(p, links); }, result);
   } catch (const std::runtime_error&) {
     rep.AddText(reportError(), 0);
     ++result.pictureErrors;

@@ -132,8 +132,8 @@ void AddConfigurationImages(TfrmReportHelper& rep, const ConfigReportInput& in,
                             ConfigReportResult& result) {
   rep.AddSpacer(2);
   rep.AddText(Translate(QStringLiteral("CONFIGURATION IMAGES")), 2);
-  // Every picture the configuration holds is printed; each waits as its
-  // JPEG bytes until its page is painted.
+  // Every picture the configuration holds is printed; each is read from
+  // the project again when its page is painted, so the report holds none.
   const QList<int> ids = frmHelper->LoadConfigurationPictures(in.cfgId());
   QList<ConfigurationPicture> pictures;
   QList<QStringList> rows;
@@ -148,7 +148,8 @@ void AddConfigurationImages(TfrmReportHelper& rep, const ConfigReportInput& in,
                rows);
   for (int i = 0; i < ids.size(); ++i) {
     ReportImage image;
-    if (!image.LoadJpeg(configurationPictureBytes(ids.at(i)))) {
+    const int id = ids.at(i);
+    if (!image.LoadJpeg(ReportJpeg::stored([id] { return configurationPictureBytes(id); }))) {
       rep.AddText(Translate(QStringLiteral("Report error.")), 0);
       ++result.pictureErrors;
       continue;

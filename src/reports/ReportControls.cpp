@@ -97,13 +97,15 @@ bool ReportImage::LoadFromFile(const QString& path) {
   return true;
 }
 
-bool ReportImage::LoadJpeg(const QByteArray& bytes) {
+bool ReportImage::LoadJpeg(const QByteArray& bytes) { return LoadJpeg(ReportJpeg(bytes)); }
+
+bool ReportImage::LoadJpeg(const ReportJpeg& stored) {
   picture = QImage();
   jpegSize = QSize();
   jpeg.clear();
   QSize size;
-  if (!Jpeg::probe(bytes, &size) || size.isEmpty()) return false;
-  jpeg = bytes;
+  if (!Jpeg::probeHeader(stored.bytes(), &size) || size.isEmpty()) return false;
+  jpeg = stored;
   jpegSize = size;
   return true;
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "reports/ReportModel.h"
+
 // The builder's scratch controls as plain objects: the reports fill them and
 // hand them to the builder, and tests build them without a window. Sizes are
 // in report units (1/96 inch), which are the pixels of the screen the
@@ -72,19 +74,25 @@ class ReportGrid {
 
 // An image control: its picture and the size of the control itself (a
 // picture band is as high as its control, not as its picture). The picture
-// is either decoded (`picture`) or, for large photos, kept as the bytes of
-// its JPEG file until its page is painted (`jpeg`, with its size).
+// is either decoded (`picture`) or, for large photos, kept as JPEG until its
+// page is painted (`jpeg`, with its size): the bytes, or where they are
+// stored.
 struct ReportImage {
   QImage picture;
-  QByteArray jpeg;  // used while `picture` is null
+  ReportJpeg jpeg;  // used while `picture` is null
   QSize jpegSize;
   int width = 105;
   int height = 105;
   // Loads a picture file (JPEG, PNG, BMP …); false leaves the control as it was.
   bool LoadFromFile(const QString& path);
-  // Keeps a JPEG file's bytes compressed after checking that they decode;
-  // false (the control emptied) when they do not.
+  // Keeps a JPEG file's bytes compressed after checking its header (the
+  // picture's size, a file the decoder takes); false (the control emptied)
+  // when the check fails. A picture damaged past its header is found when
+  // its page is painted.
   bool LoadJpeg(const QByteArray& bytes);
+  // The same for a picture kept where it is stored: its bytes are read to
+  // be checked and dropped again, and read anew when the picture is painted.
+  bool LoadJpeg(const ReportJpeg& stored);
   bool hasPicture() const { return !picture.isNull() || !jpeg.isEmpty(); }
   QSize pictureSize() const { return picture.isNull() ? jpegSize : picture.size(); }
 };

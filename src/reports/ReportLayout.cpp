@@ -2,11 +2,14 @@
 
 #include <QFontMetrics>
 #include <QPageSize>
+#include <QTextLayout>
+
+#include <cmath>
 
 bool SheetItem::operator==(const SheetItem& o) const {
   return kind == o.kind && rect == o.rect && text == o.text && font == o.font &&
          colour == o.colour && fill == o.fill && alignment == o.alignment && frame == o.frame &&
-         wrap == o.wrap && picture == o.picture && jpeg == o.jpeg && target == o.target && table == o.table &&
+         wrap == o.wrap && clip == o.clip && picture == o.picture && jpeg == o.jpeg && target == o.target && table == o.table &&
          footer == o.footer && row == o.row && col == o.col;
 }
 
@@ -39,6 +42,43 @@ QFont footerFont() {
   QFont font(QStringLiteral("Arial"));
   font.setPointSize(10);
   return font;
+}
+
+QFont scaledFont(QFont font, qreal scale) {
+  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() / scale);
+  return font;
+}
+
+qreal wrappedTextHeight(const QString& text, const QFont& font, qreal width) {
+  // A canvas of the printer's resolution, so that the font is the one the
+  // printer and the PDF file lay the text out with.
+  static const QImage canvas = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(kPrintScale * 96.0 / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+  }();
+  QString lines = text;
+  lines.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+      .replace(u'\r', u'\n')
+      .replace(u'\n', QChar::LineSeparator);
+  const QFont printed = scaledFont(font, kPrintScale);
+  QTextLayout layout(lines, printed, &canvas);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  // Lines follow each other as the painter sets them: the font's leading
+  // between them, each line starting on a whole unit.
+  const qreal leading = QFontMetricsF(printed, &canvas).leading();
+  qreal height = -leading;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(qMax<qreal>(0, width));
+    height = std::ceil(height + leading) + line.height();
+  }
+  layout.endLayout();
+  return qMax<qreal>(0, height);
 }
 
 }  // namespace Report
@@ -176,10 +216,30 @@ class Paginator {
     m_y += box.height();
   }
 
+  // The height each cell's text takes in its column (0 for an empty cell).
+  static QVector<qreal> textHeights(const ReportTableData& table,
+                                    const QVector<ReportCellLook>& row) {
+    QVector<qreal> heights(row.size());
+    for (int c = 0; c < row.size(); ++c) {
+      const ReportCellLook& look = row.at(c);
+      if (look.text.isEmpty()) continue;
+      heights[c] = Report::wrappedTextHeight(look.text,
+                                             look.fixedFont ? table.fixedFont : table.font,
+                                             table.columns.at(c).width - 2 * Report::kCellGapX);
+    }
+    return heights;
+  }
+
   void addTable(int index, const ReportTableData& table) {
     const QVector<QVector<ReportCellLook>> looks = ResolveTableCells(table);
-    const qreal height = table.rowHeight;
     for (int r = 0; r < looks.size(); ++r) {
+      // The row is as high as its table sets it, or as its tallest text
+      // needs; never higher than a sheet holds.
+      const QVector<qreal> texts = textHeights(table, looks.at(r));
+      qreal height = table.rowHeight;
+      for (const qreal text : texts)
+        if (text > 0) height = qMax(height, std::ceil(text) + 2 * Report::kCellGapY);
+      height = qMin(height, m_body);
       fit(height);
       qreal x = 0;
       for (int c = 0; c < looks.at(r).size(); ++c) {
@@ -195,6 +255,7 @@ class Paginator {
         cell.alignment = look.alignment;
         cell.frame = true;
         cell.wrap = true;
+        cell.clip = texts.at(c) > cell.rect.height() - 2 * Report::kCellGapY;
         cell.table = index;
         cell.row = r;
         cell.col = c;

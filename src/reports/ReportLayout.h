@@ -10,7 +10,9 @@
 // orientation and footer; bands follow each other from the top of the
 // printable area, a text or picture band that does not fit the rest of a
 // sheet starts the next one, and spacers and tables break between their
-// lines and rows. Sheets are numbered through the whole report.
+// lines and rows. A table row is as high as its table sets it, or higher
+// where a cell's text needs more lines, so that no cell is cut; a row moves
+// to the next sheet whole. Sheets are numbered through the whole report.
 //
 // Everything is in report units relative to the top-left corner of the
 // printable area; the layout never depends on the device it is painted on,
@@ -29,10 +31,11 @@ struct SheetItem {
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
   bool frame = false;  // cells: a frame line on all four sides
   bool wrap = false;   // cells wrap their lines at the cell width
+  bool clip = false;   // the text needs more room than it has (cut at the rect)
   // Pictures: the picture and where it lands; rect is the area it is
   // clipped to.
   QImage picture;
-  QByteArray jpeg;  // the picture kept compressed (picture null)
+  ReportJpeg jpeg;  // the picture kept compressed (picture null)
   QSize jpegSize;
   QRectF target;
   // The footer text or the page number of the sheet.
@@ -72,6 +75,16 @@ QSizeF printableSize(bool landscape);
 int textHeight(const QFont& font);
 // The font of the footer texts.
 QFont footerFont();
+// Dots per report unit of the printer and the PDF file (1200 dpi).
+constexpr qreal kPrintScale = 1200.0 / 96.0;
+// A font for a painter scaled by `scale` dots per report unit: a size in
+// points is divided by the scale, which the painter multiplies back;
+// pixel sizes are report units already.
+QFont scaledFont(QFont font, qreal scale);
+// The height a cell's text takes when it is wrapped at `width` (word
+// boundaries first, anywhere in a word too long), as the printer lays it
+// out; line breaks are CR LF, LF or CR.
+qreal wrappedTextHeight(const QString& text, const QFont& font, qreal width);
 }  // namespace Report
 
 ReportLayout LayoutReport(const ReportModel& model);

@@ -1,13 +1,82 @@
 #include "reports/ReportModel.h"
 
+#include <QPainter>
+
+#include <exception>
+
 #include "app/Colours.h"
 #include "platform/Jpeg.h"
 
+struct ReportJpeg::Source {
+  Reader read;            // a stored picture
+  ReportJpeg base;        // or this one with a drawing on it
+  Drawing draw;
+  QSize fullSize;         // of the base
+};
+
+ReportJpeg::ReportJpeg(const QByteArray& bytes) : m_bytes(bytes) {}
+
+ReportJpeg ReportJpeg::stored(Reader read) {
+  ReportJpeg jpeg;
+  auto source = std::make_shared<Source>();
+  source->read = std::move(read);
+  jpeg.m_source = std::move(source);
+  return jpeg;
+}
+
+ReportJpeg ReportJpeg::drawnOver(Drawing draw, const QSize& fullSize) const {
+  ReportJpeg jpeg;
+  auto source = std::make_shared<Source>();
+  source->base = *this;
+  source->draw = std::move(draw);
+  source->fullSize = fullSize;
+  jpeg.m_source = std::move(source);
+  return jpeg;
+}
+
+ReportJpeg::Kind ReportJpeg::kind() const {
+  if (!m_source) return Kind::Bytes;
+  return m_source->read ? Kind::Stored : Kind::Drawn;
+}
+
+QByteArray ReportJpeg::bytes() const {
+  if (!m_source) return m_bytes;
+  if (m_source->read) {
+    try {
+      return m_source->read();
+    } catch (const std::exception&) {
+      return QByteArray();  // the store could not be read: no picture
+    }
+  }
+  const QImage drawn = image();
+  return drawn.isNull() ? QByteArray() : Jpeg::encode(drawn);
+}
+
+QImage ReportJpeg::image(const QSize& atLeast) const {
+  if (!m_source || m_source->read) return Jpeg::decodeRgb32(bytes(), atLeast);
+  QImage picture = m_source->base.image(atLeast);
+  const QSize full = m_source->fullSize;
+  if (picture.isNull() || full.isEmpty()) return picture;
+  try {
+    QPainter painter(&picture);
+    painter.scale(qreal(picture.width()) / full.width(), qreal(picture.height()) / full.height());
+    m_source->draw(painter);
+  } catch (const std::exception&) {
+    return QImage();  // a drawing that fails leaves no picture
+  }
+  return picture;
+}
+
+bool ReportJpeg::operator==(const ReportJpeg& other) const {
+  if (m_source || other.m_source) return m_source == other.m_source;
+  return m_bytes == other.m_bytes;
+}
+
 namespace Report {
 
-QImage decodedPicture(const QImage& picture, const QByteArray& jpeg, const QSize& atLeast) {
+QImage decodedPicture(const QImage& picture, const ReportJpeg& jpeg, const QSize& atLeast) {
   if (!picture.isNull() || jpeg.isEmpty()) return picture;
-  return Jpeg::decode(jpeg, atLeast);
+  return jpeg.image(atLeast);
 }
 
 QColor headerFill() { return ColorFromInt(0xC0C0C0); }

@@ -8,6 +8,11 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+
+class QPainter;
+
 // What a report is made of before it is laid out on sheets: pages (each
 // with its orientation and footer) holding bands in call order, and the
 // tables the table bands print. Geometry is in report units of 1/96 inch.
@@ -103,15 +108,61 @@ struct ReportCellLook {
 // looks each time.
 QVector<QVector<ReportCellLook>> ResolveTableCells(const ReportTableData& table);
 
+// A picture kept as JPEG until it is painted, so that a report of many
+// large pictures holds none of them decoded: the bytes themselves, or where
+// they are stored (read again each time they are needed, so that a report
+// of a hundred photos does not hold them all), or another such picture with
+// something drawn on it when it is decoded (the overlays of a floor plan).
+class ReportJpeg {
+ public:
+  // Gives the bytes from where they are stored; empty when they are gone.
+  using Reader = std::function<QByteArray()>;
+  // Draws on the picture, in the coordinates of its full size.
+  using Drawing = std::function<void(QPainter&)>;
+
+  ReportJpeg() = default;
+  ReportJpeg(const QByteArray& bytes);  // NOLINT(google-explicit-constructor): held bytes
+  static ReportJpeg stored(Reader read);
+  // This picture with `draw` drawn on it whenever it is decoded; `fullSize`
+  // is the size of this picture undecoded.
+  ReportJpeg drawnOver(Drawing draw, const QSize& fullSize) const;
+
+  enum class Kind { Bytes, Stored, Drawn };
+  Kind kind() const;
+  bool isEmpty() const { return !m_source && m_bytes.isEmpty(); }
+  void clear() { *this = ReportJpeg(); }
+  // The bytes of the JPEG file: held, read again, or the drawn picture
+  // encoded (at its full size).
+  QByteArray bytes() const;
+  operator QByteArray() const { return bytes(); }  // NOLINT(google-explicit-constructor)
+  // The picture as QImage::Format_RGB32, reduced while it is decoded as far
+  // as it stays at least `atLeast` (whole when not given); null when its
+  // bytes cannot be read or decoded.
+  QImage image(const QSize& atLeast = QSize()) const;
+
+  // The same held bytes, or the same source.
+  bool operator==(const ReportJpeg& other) const;
+  bool operator!=(const ReportJpeg& other) const { return !(*this == other); }
+  // Against bytes: what bytes() gives (reads a stored picture).
+  friend bool operator==(const ReportJpeg& jpeg, const QByteArray& bytes) {
+    return jpeg.bytes() == bytes;
+  }
+
+ private:
+  struct Source;
+  QByteArray m_bytes;
+  std::shared_ptr<const Source> m_source;
+};
+
 namespace Report {
 // The size of a picture that is either decoded or kept as JPEG bytes.
 inline QSize pictureSize(const QImage& picture, const QSize& jpegSize) {
   return picture.isNull() ? jpegSize : picture.size();
 }
-// The picture, decoded from the JPEG bytes when it is kept so (reduced as
-// far as it stays at least `atLeast`, when given); null when there is none
-// or the bytes do not decode.
-QImage decodedPicture(const QImage& picture, const QByteArray& jpeg, const QSize& atLeast = QSize());
+// The picture, decoded from the JPEG when it is kept so (reduced as far as
+// it stays at least `atLeast`, when given); null when there is none or the
+// bytes do not decode.
+QImage decodedPicture(const QImage& picture, const ReportJpeg& jpeg, const QSize& atLeast = QSize());
 }  // namespace Report
 
 // One band of a page.
@@ -127,8 +178,8 @@ struct ReportBand {
   // Picture: the picture; fitted pictures span the printable page, others
   // keep their natural size, centred, in a band as high as their control.
   QImage picture;
-  // Or the bytes of a JPEG file, decoded only when painted, and its size.
-  QByteArray jpeg;
+  // Or a JPEG picture, decoded only when painted, and its size.
+  ReportJpeg jpeg;
   QSize jpegSize;
   bool fit = false;
   int table = -1;  // table: index into ReportModel::tables

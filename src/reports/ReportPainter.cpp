@@ -5,17 +5,11 @@
 #include <QPainter>
 #include <QTextOption>
 
-#include <algorithm>
+#include <cmath>
 
 namespace {
 
-// A font given in points grows with the painter's scale on top of the
-// device's own resolution; dividing the size by the scale undoes that.
-// Pixel sizes are report units already and scale as they should.
-QFont scaledFont(QFont font, qreal scale) {
-  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() / scale);
-  return font;
-}
+using Report::scaledFont;
 
 void paintText(QPainter& painter, const SheetItem& item, qreal scale) {
   if (item.text.isEmpty()) return;
@@ -37,11 +31,15 @@ void paintText(QPainter& painter, const SheetItem& item, qreal scale) {
   painter.restore();
 }
 
+// Cells are the bulk of a report: no painter state is saved for them, and
+// only a text that needs more room than its cell has is clipped to it.
 void paintCell(QPainter& painter, const SheetItem& item, qreal scale) {
   if (item.fill.isValid()) painter.fillRect(item.rect, item.fill);
   if (!item.text.isEmpty()) {
-    painter.save();
-    painter.setClipRect(item.rect);
+    if (item.clip) {
+      painter.save();
+      painter.setClipRect(item.rect);
+    }
     painter.setFont(scaledFont(item.font, scale));
     painter.setPen(item.colour);
     const QRectF inner = item.rect.adjusted(Report::kCellGapX, Report::kCellGapY,
@@ -52,39 +50,29 @@ void paintCell(QPainter& painter, const SheetItem& item, qreal scale) {
     option.setWrapMode(item.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                  : QTextOption::NoWrap);
     painter.drawText(inner, text, option);
-    painter.restore();
+    if (item.clip) painter.restore();
   }
   if (item.frame) {
-    painter.save();
-    QPen pen(Qt::black);
-    pen.setWidthF(1.0);
-    painter.setPen(pen);
+    painter.setPen(QPen(Qt::black, 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(item.rect);
-    painter.restore();
   }
 }
 
-// Dots per inch of the pictures a print preview keeps: it records every
-// page with its pictures before showing one, so full-size photos would all
-// be held at once.
-constexpr qreal kPreviewPictureDpi = 150.0;
-// A picture kept as JPEG bytes reaches the printer and the PDF file with at
-// least this many dots per inch (the decoder halves it while it stays above).
+// A picture kept as JPEG reaches the printer and the PDF file with at least
+// this many dots per inch (the decoder reduces it in eighths while it stays
+// above); on the screen it is decoded at the zoom it is shown at.
 constexpr qreal kPrintPictureDpi = 250.0;
 
 bool paintPicture(QPainter& painter, const SheetItem& item) {
-  // A picture kept as JPEG bytes is decoded here and dropped again once
-  // drawn, so one decoded picture lives at a time.
-  const QPaintEngine* engine = painter.paintEngine();
-  const bool preview = engine && engine->type() == QPaintEngine::Picture;
-  const QSize most =
-      (item.target.size() * ((preview ? kPreviewPictureDpi : kPrintPictureDpi) / 96.0)).toSize();
-  QImage picture = Report::decodedPicture(item.picture, item.jpeg, most);
+  // A picture kept as JPEG is decoded here and dropped again once drawn, so
+  // one decoded picture lives at a time.
+  const QTransform& world = painter.worldTransform();
+  const qreal dotsPerUnit =
+      qMin(std::hypot(world.m11(), world.m12()), kPrintPictureDpi / 96.0);
+  const QSize most = (item.target.size() * dotsPerUnit).toSize();
+  const QImage picture = Report::decodedPicture(item.picture, item.jpeg, most);
   if (picture.isNull()) return false;
-  if (preview && most.isValid() &&
-      (picture.width() > most.width() || picture.height() > most.height()))
-    picture = picture.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   painter.save();
   painter.setClipRect(item.rect);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -108,26 +96,15 @@ void PaintSheet(QPainter& painter, const ReportSheet& sheet, qreal scale, int* m
 }
 
 bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device, int* missingPictures) {
-  // A print preview records every page on the paper it started with and
-  // refuses page set-up changes while painting: it gets the orientation of
-  // most sheets, and a sheet of the other orientation is turned onto it.
-  const QPaintEngine* engine = device.paintEngine();
-  const bool layoutFixed = engine && engine->type() == QPaintEngine::Picture;
-  bool paperLandscape = !layout.sheets.isEmpty() && layout.sheets.first().landscape;
-  if (layoutFixed) {
-    const auto landscapeSheets = std::count_if(layout.sheets.cbegin(), layout.sheets.cend(),
-                                               [](const ReportSheet& s) { return s.landscape; });
-    if (2 * landscapeSheets != layout.sheets.size())
-      paperLandscape = 2 * landscapeSheets > layout.sheets.size();
-  }
-  device.setPageLayout(Report::sheetPageLayout(paperLandscape));
+  device.setPageLayout(
+      Report::sheetPageLayout(!layout.sheets.isEmpty() && layout.sheets.first().landscape));
   QPainter painter;
   if (!painter.begin(&device)) return false;
   const qreal scale = device.logicalDpiX() / 96.0;
   for (int i = 0; i < layout.sheets.size(); ++i) {
     const ReportSheet& sheet = layout.sheets.at(i);
     if (i > 0) {
-      if (!layoutFixed) device.setPageLayout(Report::sheetPageLayout(sheet.landscape));
+      device.setPageLayout(Report::sheetPageLayout(sheet.landscape));
       if (!device.newPage()) {
         painter.end();
         return false;
@@ -135,6 +112,8 @@ bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device, int* mis
     }
     painter.save();
     painter.scale(scale, scale);
+    // A device that keeps its paper (it refused the page set-up) gets the
+    // sheet turned onto it.
     const QPageLayout page = device.pageLayout();
     if ((page.orientation() == QPageLayout::Landscape) != sheet.landscape) {
       const qreal height = page.paintRect(QPageLayout::Point).height() * (96.0 / 72.0);

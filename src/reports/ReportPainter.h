@@ -10,21 +10,21 @@ class QPainter;
 // point size under that scale.
 
 // One device page per sheet on a paged device (QPdfWriter, QPrinter), each
-// with its sheet's page set-up (A4, 10 mm margins, its orientation); on a
-// print preview, which keeps one paper for all pages, the paper takes the
-// orientation of most sheets and a sheet of the other orientation is turned
-// by a quarter to the left. A
-// report without sheets gives one empty portrait page. False when painting
-// could not start or a page could not be added (the device's file could not
-// be written). Pictures kept as JPEG bytes are decoded one at a time as
-// their sheet is painted, reduced while decoded as far as they keep 250
-// dots per inch on the page; on a print preview, which holds every page at
-// once, they are drawn at 150 dots per inch. A picture that cannot be
-// decoded (no memory for it) is left out and counted in *missingPictures.
+// with its sheet's page set-up (A4, 10 mm margins, its orientation); a
+// device that keeps one paper for all pages gets a sheet of the other
+// orientation turned by a quarter to the left. A report without sheets
+// gives one empty portrait page. False when painting could not start or a
+// page could not be added (the device's file could not be written).
+// Pictures kept as JPEG are decoded one at a time as their sheet is
+// painted, reduced while decoded as far as they keep 250 dots per inch on
+// the page. A picture that cannot be decoded (no memory for it, its bytes
+// gone) is left out and counted in *missingPictures.
 bool PaintReport(const ReportLayout& layout, QPagedPaintDevice& device,
                  int* missingPictures = nullptr);
 
 // One sheet on a painter already in report units, with the device's
-// resolution in dots per report unit (the scale applied to the painter).
+// resolution in dots per report unit (`scale`: fonts given in points are
+// sized for it). Pictures are decoded for the painter's own scale (a zoomed
+// screen page) up to the print resolution.
 void PaintSheet(QPainter& painter, const ReportSheet& sheet, qreal scale,
                 int* missingPictures = nullptr);

@@ -47,6 +47,9 @@ TEST(JpegPictures, RoundTripKeepsSizeAndColours) {
   const QImage greyBack = Jpeg::decode(Jpeg::encode(grey));
   EXPECT_EQ(greyBack.format(), QImage::Format_Grayscale8);
   EXPECT_NEAR(qGray(greyBack.pixel(10, 10)), 100, 2);
+  const QImage greyRgb32 = Jpeg::decodeRgb32(Jpeg::encode(grey), QSize());
+  EXPECT_EQ(greyRgb32.format(), QImage::Format_RGB32);
+  EXPECT_TRUE(near(greyRgb32.pixel(10, 10), qRgb(100, 100, 100), 6));
 }
 
 TEST(JpegPictures, LargePlansDecode) {
@@ -62,17 +65,25 @@ TEST(JpegPictures, DecodingReducesAsFarAsTheSizeAskedForAllows) {
   const QByteArray bytes = Jpeg::encode(plan(4000, 3000), 85);
   struct Case {
     QSize atLeast, size;
-  } cases[] = {{QSize(1000, 700), QSize(1000, 750)},  {QSize(1001, 700), QSize(2000, 1500)},
+  } cases[] = {{QSize(1000, 700), QSize(1000, 750)},  {QSize(1001, 700), QSize(1500, 1125)},
+               {QSize(3501, 10), QSize(4000, 3000)},  {QSize(3500, 2625), QSize(3500, 2625)},
                {QSize(100, 100), QSize(500, 375)},    {QSize(5000, 10), QSize(4000, 3000)},
                {QSize(), QSize(4000, 3000)},          {QSize(0, 0), QSize(4000, 3000)}};
   for (const Case& c : cases) {
     const QImage image = Jpeg::decode(bytes, c.atLeast);
     EXPECT_EQ(image.size(), c.size) << c.atLeast.width() << "x" << c.atLeast.height();
+    // The 32-bit decoding reduces alike.
+    const QImage rgb32 = Jpeg::decodeRgb32(bytes, c.atLeast);
+    EXPECT_EQ(rgb32.size(), c.size);
+    EXPECT_EQ(rgb32.format(), QImage::Format_RGB32);
   }
-  // Reduced, the picture is still the picture.
-  const QImage quarter = Jpeg::decode(bytes, QSize(1000, 750));
-  EXPECT_TRUE(near(quarter.pixel(200, 150), qRgb(200, 30, 40), 12));
-  EXPECT_TRUE(near(quarter.pixel(800, 600), qRgb(20, 160, 60), 12));
+  // Reduced, the picture is still the picture, in either format.
+  for (const QImage& quarter :
+       {Jpeg::decode(bytes, QSize(1000, 750)), Jpeg::decodeRgb32(bytes, QSize(1000, 750))}) {
+    EXPECT_TRUE(near(quarter.pixel(200, 150), qRgb(200, 30, 40), 12));
+    EXPECT_TRUE(near(quarter.pixel(800, 600), qRgb(20, 160, 60), 12));
+  }
+  EXPECT_TRUE(Jpeg::decodeRgb32(QByteArray("not a picture"), QSize()).isNull());
 }
 
 TEST(JpegPictures, DamagedDataGivesANullPictureAndAReason) {
@@ -97,9 +108,13 @@ TEST(JpegPictures, DamagedDataGivesANullPictureAndAReason) {
     QString error;
     EXPECT_TRUE(Jpeg::decode(c.bytes, &error).isNull()) << c.name;
     EXPECT_FALSE(error.isEmpty()) << c.name;
-    // The probe refuses what the decoder refuses, without the picture.
+    // The probe refuses what the decoder refuses, without the picture; the
+    // header alone tells these too.
     error.clear();
     EXPECT_FALSE(Jpeg::probe(c.bytes, nullptr, &error)) << c.name;
+    EXPECT_FALSE(error.isEmpty()) << c.name;
+    error.clear();
+    EXPECT_FALSE(Jpeg::probeHeader(c.bytes, nullptr, &error)) << c.name;
     EXPECT_FALSE(error.isEmpty()) << c.name;
   }
   // A file cut short still shows what arrived (libjpeg fills the rest).
@@ -107,6 +122,9 @@ TEST(JpegPictures, DamagedDataGivesANullPictureAndAReason) {
   EXPECT_TRUE(Jpeg::probe(good.left(good.size() * 2 / 3)));
   QSize size;
   EXPECT_TRUE(Jpeg::probe(good, &size));
+  EXPECT_EQ(size, QSize(200, 100));
+  size = QSize();
+  EXPECT_TRUE(Jpeg::probeHeader(good, &size));
   EXPECT_EQ(size, QSize(200, 100));
   EXPECT_TRUE(Jpeg::encode(QImage()).isEmpty());
 }
@@ -143,9 +161,11 @@ TEST(JpegPictures, CmykFilesAreShownAsRgb) {
   const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
   std::free(out);
 
-  const QImage image = Jpeg::decode(bytes);
-  ASSERT_EQ(image.size(), QSize(16, 16));
-  EXPECT_TRUE(near(image.pixel(8, 8), qRgb(0, 255, 255), 6)) << std::hex << image.pixel(8, 8);
+  for (const QImage& image : {Jpeg::decode(bytes), Jpeg::decodeRgb32(bytes, QSize())}) {
+    ASSERT_EQ(image.size(), QSize(16, 16));
+    EXPECT_TRUE(near(image.pixel(8, 8), qRgb(0, 255, 255), 6)) << std::hex << image.pixel(8, 8);
+  }
+  EXPECT_EQ(Jpeg::decodeRgb32(bytes, QSize()).format(), QImage::Format_RGB32);
 }
 
 }  // namespace

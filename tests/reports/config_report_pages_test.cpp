@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "app/MainWindowGlobals.h"
 #include "reports/ConfigReportFixture.h"
@@ -221,6 +222,40 @@ TEST_F(ConfigReportPages, EveryConfigurationPictureGetsAPageAndWaitsCompressed) 
     EXPECT_EQ(band.jpegSize, QSize(40, 30));
   }
   EXPECT_EQ(result().picturePages, kPictures);
+}
+
+// The report holds none of its pictures: each waits in the project (the
+// plan's overlays as a drawing over the plan) until its page is painted. In
+// the PDF file each picture stands once, as JPEG, at the size it prints:
+// 3200 x 2400 fitted to a landscape page (960 x 720 units) needs 2500 x
+// 1875 pixels at 250 dpi, so it is decoded at seven eighths.
+TEST_F(ConfigReportPages, PicturesWaitInTheProjectAndPrintOnceAsJpegAtTheirPrintedSize) {
+  setAreaPicture(plan(3200, 2400));
+  addScan(QStringLiteral("Entrance"), 120, 192 + 30, 400, 300);
+  addPicture(plan(3200, 2400), QStringLiteral("riser"));
+  build();
+  QList<ReportJpeg::Kind> kinds;
+  for (const ReportPageModel& page : model().pages)
+    for (const ReportBand& band : page.bands)
+      if (band.kind == ReportBand::Kind::Picture && band.picture.isNull()) kinds << band.jpeg.kind();
+  EXPECT_EQ(kinds, QList<ReportJpeg::Kind>({ReportJpeg::Kind::Stored, ReportJpeg::Kind::Drawn,
+                                            ReportJpeg::Kind::Stored}));
+
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+  ASSERT_TRUE(m_rep->WritePdf(pdf));
+  EXPECT_EQ(m_rep->missingPictures(), 0);
+  const QStringList lines = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                .out.split(u'\n', Qt::SkipEmptyParts)
+                                .mid(2);  // the heading and its rule
+  QStringList pictures;
+  for (const QString& line : lines) {
+    const QStringList f = line.simplified().split(u' ');
+    if (f.value(2) == QLatin1String("image") && f.value(3).toInt() > 1000)
+      pictures << f.value(3) + u'x' + f.value(4) + u' ' + f.value(8);
+  }
+  EXPECT_EQ(pictures, QStringList({"2800x2100 jpeg", "2800x2100 jpeg", "2800x2100 jpeg"}))
+      << lines.join(u'\n').toStdString();
 }
 
 TEST_F(ConfigReportPages, APictureThatCannotBeReadPrintsReportErrorAndTheNextFollows) {

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSet>
+#include <QFontMetricsF>
 
 #include <functional>
 #include <memory>
@@ -341,6 +343,71 @@ TEST_F(DiagReportTest, DetailedTablesBySlotAndRegisterTables) {
   EXPECT_EQ(cell(regs.at(0), a, 10), "255");  // register 9
   EXPECT_EQ(cell(regs.at(1), a, 3), "$oUNK");
   EXPECT_EQ(cell(regs.at(2), a, 2), "$oUNK");
+}
+
+// A node's link blocks are eleven lines of 7 pt: every row of NODES LINKS
+// DETAILED STATUS holds its blocks whole (the quality name after
+// "Quality:" included) and stands whole on one sheet, moved to the next
+// one when it does not fit what is left, however many nodes there are.
+TEST_F(DiagReportTest, NodeLinkBlocksAreNeverCut) {
+  for (int n = 0; n < 9; ++n) {
+    const QString name = QStringLiteral("P%1").arg(n);
+    named(name, kTypePhoto, 40 + n);
+    addLinks(QStringLiteral("G>%1:0").arg(name));
+  }
+  reload();
+  for (int d = 0; d < gDeviceCount; ++d) gDevSlot[d] = d;
+  storeRegisters();
+  goodResults();
+  build();
+  int table = -1;
+  bool seen = false;
+  for (const ReportBand& band : model().pages.at(1).bands) {
+    if (band.kind == ReportBand::Kind::Text && band.text == "NODES LINKS DETAILED STATUS") seen = true;
+    if (seen && band.kind == ReportBand::Kind::Table) {
+      table = band.table;
+      break;
+    }
+  }
+  ASSERT_GE(table, 0);
+  const ReportLayout layout = m_rep->Prepare();
+  // The printer's resolution, where the PDF file lays the text out.
+  QImage printer(1, 1, QImage::Format_RGB32);
+  printer.setDotsPerMeterX(47244);
+  printer.setDotsPerMeterY(47244);
+  QSet<int> sheetsOfTable;
+  int blocks = 0;
+  for (int row = 1; row < gDeviceCount; ++row) {
+    int sheet = -1;
+    const SheetItem* first = cellOf(layout, table, row, 0, &sheet);
+    ASSERT_NE(first, nullptr) << "row " << row;
+    sheetsOfTable << sheet;
+    const qreal body = Report::printableSize(true).height() - Report::kFooterHeight;
+    EXPECT_LE(first->rect.bottom(), body + 0.01) << "row " << row;
+    for (int col = 0; col < 9; ++col) {
+      int at = -1;
+      const SheetItem* cell = cellOf(layout, table, row, col, &at);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(at, sheet) << "row " << row << " col " << col;
+      EXPECT_EQ(cell->rect.top(), first->rect.top());
+      EXPECT_EQ(cell->rect.height(), first->rect.height());
+      if (cell->text.isEmpty()) continue;
+      if (cell->text.contains("Quality:")) {
+        ++blocks;
+        EXPECT_FALSE(cell->text.endsWith("Quality:"));
+      }
+      QFont font = cell->font;
+      font.setPointSizeF(font.pointSizeF() * 96.0 / 1200.0);
+      const QRectF inner = cell->rect.adjusted(5, 2, -5, -2);
+      const QRectF needed = QFontMetricsF(font, &printer)
+                                .boundingRect(QRectF(0, 0, inner.width(), 100000),
+                                              Qt::TextWordWrap, QString(cell->text).replace("\r\n", "\n"));
+      EXPECT_LE(needed.height(), inner.height() + 0.01)
+          << "row " << row << " col " << col << ": " << cell->text.toStdString();
+    }
+  }
+  EXPECT_GE(blocks, gDeviceCount - 1);
+  EXPECT_GT(sheetsOfTable.size(), 1);  // the table runs over sheets
 }
 
 // Each rule of the reliability mark, and a detached end in the detailed

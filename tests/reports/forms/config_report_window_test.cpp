@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -17,6 +15,7 @@
 #include "app/MainWindowGlobals.h"
 #include "editor/forms/SiteWindow.h"
 #include "reports/ReportTestSupport.h"
+#include "reports/forms/PreviewTestSupport.h"
 
 using namespace ReportTest;
 
@@ -69,21 +68,28 @@ TEST_F(ConfigReportWindow, TheMenuEntryShowsThePreviewAndTheUserSavesAPdf) {
 
   const QString target = projectPath(QStringLiteral("hall report.pdf"));
   int pages = 0;
-  m_dialogs.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+  m_dialogs.then<ReportPreview>([&](ReportPreview& preview) {
     EXPECT_TRUE(gReportRunning);
     EXPECT_FALSE(siteControlsEnabled());
     EXPECT_EQ(w().lblProgress->text(), "Building report...");
     EXPECT_EQ(w().pbOperation->value(), 80);
-    auto* widget = preview.findChild<QPrintPreviewWidget*>();
-    ASSERT_NE(widget, nullptr);
-    pages = widget->pageCount();
-    widget->setCurrentPage(pages);  // the user pages through to the end
-    EXPECT_EQ(widget->currentPage(), pages);
+    ReportPageView* view = preview.view();
+    pages = view->pageCount();
+    // Portrait, then the area and its picture landscape, then portrait
+    // again: each page as it prints.
+    const ReportLayout layout = preview.report().Prepare();
+    ASSERT_GE(layout.sheets.size(), 4);
+    EXPECT_FALSE(layout.sheets.at(0).landscape);
+    EXPECT_TRUE(layout.sheets.at(1).landscape);
+    EXPECT_TRUE(layout.sheets.at(2).landscape);
+    EXPECT_FALSE(layout.sheets.at(3).landscape);
+    expectPagesUpright(preview, layout);
+    view->setCurrentPage(pages);  // the user pages through to the end
+    EXPECT_EQ(view->currentPage(), pages);
     const QByteArray shots = qgetenv("QV_SHOT_DIR");
     if (!shots.isEmpty()) {
       preview.resize(1400, 900);
-      widget->setViewMode(QPrintPreviewWidget::FacingPagesView);
-      widget->fitInView();
+      view->setCurrentPage(2);
       QCoreApplication::processEvents();
       preview.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/config_report.png"));
     }
@@ -120,7 +126,7 @@ TEST_F(ConfigReportWindow, ACallWithoutSenderLeavesTheProgressAndTheSiteControls
   w().lblProgress->setText(QStringLiteral("Wizard at work"));
   w().pbOperation->setValue(37);
   bool shown = false;
-  m_dialogs.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+  m_dialogs.then<ReportPreview>([&](ReportPreview& preview) {
     shown = true;
     EXPECT_TRUE(gReportRunning);
     EXPECT_TRUE(siteControlsEnabled());
@@ -138,7 +144,7 @@ TEST_F(ConfigReportWindow, ACallWithoutSenderLeavesTheProgressAndTheSiteControls
 }
 
 TEST_F(ConfigReportWindow, AFailingPreviewWarnsAboutMemoryAndEverythingIsPutBack) {
-  m_dialogs.then<QPrintPreviewDialog>([](QPrintPreviewDialog&) { throw std::bad_alloc(); });
+  m_dialogs.then<ReportPreview>([](ReportPreview&) { throw std::bad_alloc(); });
   w().btnCfgReport->click();
   EXPECT_EQ(m_ui.texts(), QStringList{kMemoryWarning});
   EXPECT_EQ(m_ui.messages().first().kind, 1);

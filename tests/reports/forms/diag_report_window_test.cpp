@@ -5,8 +5,6 @@
 // hands the reliability mark back in the button's Tag.
 #include <QAction>
 #include <QLabel>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QProgressBar>
 
 #include <new>
@@ -15,6 +13,7 @@
 #include "diagnostics/forms/DiagWindow.h"
 #include "editor/forms/SiteWindow.h"
 #include "reports/ReportTestSupport.h"
+#include "reports/forms/PreviewTestSupport.h"
 
 using namespace ReportTest;
 
@@ -36,21 +35,24 @@ TEST_F(DiagReportWindow, TheButtonShowsThePreviewAndTheUserSavesAPdf) {
   ui().clear();
   const QString target = gUserDir + QStringLiteral("diagnostic report.pdf");
   int pages = 0;
-  m_dialogs.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+  m_dialogs.then<ReportPreview>([&](ReportPreview& preview) {
     EXPECT_TRUE(gReportRunning);
     EXPECT_FALSE(pageControlsEnabled());
     EXPECT_FALSE(w().btnStopDiag->isVisible());
     EXPECT_EQ(w().lblProgress->text(), "Building report...");
     EXPECT_EQ(w().pbOperation->value(), 80);
-    auto* widget = preview.findChild<QPrintPreviewWidget*>();
-    ASSERT_NE(widget, nullptr);
-    pages = widget->pageCount();
+    pages = preview.view()->pageCount();
+    // The record's pages portrait, the tables landscape: each page as it
+    // prints.
+    const ReportLayout layout = preview.report().Prepare();
+    ASSERT_GE(layout.sheets.size(), 2);
+    EXPECT_FALSE(layout.sheets.first().landscape);
+    EXPECT_TRUE(layout.sheets.last().landscape);
+    expectPagesUpright(preview, layout);
     const QByteArray shots = qgetenv("QV_SHOT_DIR");
     if (!shots.isEmpty()) {
       preview.resize(1400, 900);
-      widget->setViewMode(QPrintPreviewWidget::FacingPagesView);
-      widget->setCurrentPage(2);
-      widget->fitInView();
+      preview.view()->setCurrentPage(2);
       QCoreApplication::processEvents();
       preview.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/diag_report.png"));
     }
@@ -108,7 +110,7 @@ TEST_F(DiagReportWindow, FromCodeTheMarkComesBackInTheTag) {
 TEST_F(DiagReportWindow, AFailureEndsTheRunWithEverythingPutBack) {
   start();
   ui().clear();
-  m_dialogs.then<QPrintPreviewDialog>([](QPrintPreviewDialog&) { throw std::bad_alloc(); });
+  m_dialogs.then<ReportPreview>([](ReportPreview&) { throw std::bad_alloc(); });
   w().btnDiagReport->click();
   ASSERT_EQ(ui().texts().size(), 1);
   EXPECT_EQ(ui().texts().first(),

@@ -1,14 +1,18 @@
 // The print preview of a report: it opens offscreen with the report's
-// sheets, offers printing and saving as PDF under the proposed name in the
-// project's folder, gives the same pages after a page set-up change and on
-// the printer, and closes. The rich-text control and image labels too.
+// sheets, each on a paper of its own orientation, pages through them and
+// zooms as a reader does, prints through the print dialog and saves as PDF
+// under the proposed name in the project's folder, the printer and the file
+// getting the same pages, and closes. The rich-text control and image
+// labels too.
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextTable>
@@ -17,7 +21,7 @@
 #include "editor/forms/EditorDialog.h"
 #include "project/ProjectGlobals.h"
 #include "reports/ReportTestSupport.h"
-#include "reports/forms/ReportPreview.h"
+#include "reports/forms/PreviewTestSupport.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
@@ -25,6 +29,7 @@ using namespace ReportTest;
 
 namespace {
 
+// A portrait page, two landscape sheets of a table, a portrait page.
 void buildReport(TfrmReportHelper& rep) {
   rep.pdfPrefix = QStringLiteral("report_");
   rep.InitReport(QDateTime(QDate(2026, 12, 15), QTime(9, 30, 12)));
@@ -39,6 +44,8 @@ void buildReport(TfrmReportHelper& rep) {
                  QStringLiteral("note %1").arg(r)});
   fillGrid(rep.table, {24, 200, 816}, rows, 30);
   rep.AddTable(rep.table);
+  rep.NewPage(QStringLiteral("Design footer"), false);
+  rep.AddText(QStringLiteral("DEVICES INFORMATION"), 1);
 }
 
 class ReportPreviewTest : public ::testing::Test {
@@ -57,24 +64,24 @@ class ReportPreviewTest : public ::testing::Test {
   TfrmReportHelper m_rep;
 };
 
-TEST_F(ReportPreviewTest, OpensOffersPrintingAndSavingAsPdfAndCloses) {
+TEST_F(ReportPreviewTest, OpensWithEachSheetUprightOffersPrintingAndSavingAsPdfAndCloses) {
+  const ReportLayout layout = m_rep.Prepare();
+  ASSERT_EQ(layout.sheets.size(), 4);
   const QString target = m_folder.filePath(QStringLiteral("site/chosen.pdf"));
   m_ui.answerFile(target);
   int pages = -1;
-  bool printOffered = false;
   bool shown = false;
   setModalRunner([&](QDialog& dialog) {
     shown = dialog.isVisible();
     EXPECT_EQ(dialog.objectName(), "frmReportPreview");
-    auto* widget = dialog.findChild<QPrintPreviewWidget*>();
-    ASSERT_NE(widget, nullptr);
-    pages = widget->pageCount();
-    // Two of the three sheets are landscape: the preview's paper is too.
-    auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+    EXPECT_EQ(dialog.windowTitle(), "Report preview");
+    auto* preview = dynamic_cast<ReportPreview*>(&dialog);
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->printer()->pageLayout().orientation(), QPageLayout::Landscape);
-    for (QAction* action : dialog.findChildren<QAction*>())
-      if (action->text() == "Print" && action->isEnabled()) printOffered = true;
+    pages = preview->view()->pageCount();
+    // Portrait, landscape, landscape, portrait: each page as it prints.
+    expectPagesUpright(*preview, layout);
+    EXPECT_TRUE(preview->actPrint->isEnabled());
+    EXPECT_EQ(preview->actPrint->text(), "Print");
     auto* save = dialog.findChild<QAction*>(QStringLiteral("actSavePdf"));
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->text(), "Save as PDF");
@@ -82,19 +89,16 @@ TEST_F(ReportPreviewTest, OpensOffersPrintingAndSavingAsPdfAndCloses) {
     const QByteArray shots = qgetenv("QV_SHOT_DIR");
     if (!shots.isEmpty()) {
       dialog.resize(1400, 900);
-      widget->setViewMode(QPrintPreviewWidget::AllPagesView);
-      QCoreApplication::processEvents();
-      widget->fitInView();
+      preview->view()->setCurrentPage(2);
       QCoreApplication::processEvents();
       dialog.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/report_preview.png"));
     }
     dialog.reject();
   });
-  m_rep.ShowPreview();
+  EXPECT_TRUE(m_rep.ShowPreview());
 
   EXPECT_TRUE(shown);
-  EXPECT_TRUE(printOffered);
-  EXPECT_EQ(pages, m_rep.Prepare().sheets.size());
+  EXPECT_EQ(pages, layout.sheets.size());
   ASSERT_EQ(m_ui.fileRequests().size(), 1);
   const FileDialogRequest& request = m_ui.fileRequests().first();
   EXPECT_TRUE(request.save);
@@ -105,6 +109,60 @@ TEST_F(ReportPreviewTest, OpensOffersPrintingAndSavingAsPdfAndCloses) {
   EXPECT_EQ(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), target}).exitCode, 0);
   EXPECT_TRUE(pageText(target, 1).contains(QLatin1String("SITE INFORMATION")));
   EXPECT_TRUE(m_ui.messages().isEmpty());
+}
+
+TEST_F(ReportPreviewTest, PagingAndZoomingAsAReaderDoes) {
+  ReportPreview preview(m_rep);
+  preview.show();
+  preview.resize(1000, 800);
+  QCoreApplication::processEvents();
+  ReportPageView* view = preview.view();
+  ASSERT_EQ(view->pageCount(), 4);
+  EXPECT_EQ(view->currentPage(), 1);
+  EXPECT_EQ(preview.spnPage->value(), 1);
+  EXPECT_FALSE(preview.actPreviousPage->isEnabled());
+  // Each control takes the reader to the page it names; the page box follows.
+  const struct {
+    QAction* action;
+    int page;
+  } steps[] = {{preview.actNextPage, 2}, {preview.actNextPage, 3}, {preview.actLastPage, 4},
+               {preview.actPreviousPage, 3}, {preview.actFirstPage, 1}};
+  for (const auto& step : steps) {
+    step.action->trigger();
+    EXPECT_EQ(view->currentPage(), step.page) << step.action->objectName().toStdString();
+    EXPECT_EQ(preview.spnPage->value(), step.page);
+  }
+  EXPECT_FALSE(preview.actFirstPage->isEnabled());
+  preview.spnPage->setValue(3);  // the page number typed in
+  EXPECT_EQ(view->currentPage(), 3);
+  EXPECT_LE(view->pageRect(3).top(), 20);  // at the top of the view
+  preview.actLastPage->trigger();
+  EXPECT_FALSE(preview.actNextPage->isEnabled());
+  EXPECT_FALSE(preview.actLastPage->isEnabled());
+
+  // Zoom: in and out by steps, a percentage, and the fits, which the page
+  // keeps.
+  preview.actFitWidth->trigger();
+  const int width = view->viewport()->width();
+  qreal widest = 0;
+  for (int page = 1; page <= 4; ++page) widest = qMax<qreal>(widest, view->pageRect(page).width());
+  EXPECT_NEAR(widest, width - 32, 2);  // the landscape pages fill the width
+  const qreal fit = view->zoom();
+  preview.actZoomIn->trigger();
+  EXPECT_GT(view->zoom(), fit);
+  preview.actZoomOut->trigger();
+  preview.actZoomOut->trigger();
+  EXPECT_LT(view->zoom(), fit);
+  preview.cmbZoom->setEditText(QStringLiteral("200%"));
+  Q_EMIT preview.cmbZoom->lineEdit()->editingFinished();
+  EXPECT_DOUBLE_EQ(view->zoom(), 2.0);
+  EXPECT_EQ(view->pageRect(1).width(), qRound(ReportPageView::paperSize(false).width() * 2));
+  EXPECT_EQ(view->currentPage(), 4);
+  preview.actFitPage->trigger();
+  EXPECT_LE(view->pageRect(4).height(), view->viewport()->height());
+  EXPECT_EQ(preview.cmbZoom->currentText(), QStringLiteral("%1%").arg(qRound(view->zoom() * 100)));
+  preview.hide();
+  EXPECT_FALSE(preview.failed());
 }
 
 TEST_F(ReportPreviewTest, CancelledOrFailedSave) {
@@ -119,35 +177,34 @@ TEST_F(ReportPreviewTest, CancelledOrFailedSave) {
   EXPECT_TRUE(m_ui.messages().first().text.contains(QLatin1String("could not be written")));
 }
 
-TEST_F(ReportPreviewTest, PageSetUpChangesAndPrintingGiveTheSamePages) {
+TEST_F(ReportPreviewTest, PrintingGivesTheSavedPagesEachInItsOrientation) {
   const ReportLayout layout = m_rep.Prepare();
   ReportPreview preview(m_rep);
-  auto* widget = preview.dialog().findChild<QPrintPreviewWidget*>();
-  ASSERT_NE(widget, nullptr);
-  preview.dialog().show();
-  const int pages = widget->pageCount();
-  EXPECT_EQ(pages, layout.sheets.size());
-  // The user turns the paper and picks Letter in the page set-up.
-  preview.printer().setPageOrientation(QPageLayout::Landscape);
-  preview.printer().setPageSize(QPageSize(QPageSize::Letter));
-  widget->updatePreview();
-  EXPECT_EQ(widget->pageCount(), pages);
-  EXPECT_EQ(m_rep.Prepare(), layout);
-  preview.dialog().hide();
-
-  // Printing: the printer receives the report's own pages (A4, each sheet
-  // in its orientation), the same as the PDF file.
   QTemporaryDir dir;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
-  preview.PaintRequested(&printer);
-  ASSERT_TRUE(m_rep.WritePdf(dir.filePath(QStringLiteral("saved.pdf"))));
   const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+  preview.printer().setOutputFormat(QPrinter::PdfFormat);
+  preview.printer().setOutputFileName(printed);
+  // The print dialog: cancelled first, then confirmed as it stands.
+  int dialogs = 0;
+  setModalRunner([&](QDialog& dialog) {
+    ++dialogs;
+    ASSERT_NE(qobject_cast<QPrintDialog*>(&dialog), nullptr);
+    dialog.done(dialogs == 1 ? QDialog::Rejected : QDialog::Accepted);
+  });
+  preview.actPrint->trigger();
+  EXPECT_FALSE(QFile::exists(printed));
+  preview.actPrint->trigger();
+  EXPECT_EQ(dialogs, 2);
+  ASSERT_TRUE(QFile::exists(printed));
+  EXPECT_FALSE(preview.failed());
+
+  ASSERT_TRUE(m_rep.WritePdf(dir.filePath(QStringLiteral("saved.pdf"))));
   const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
   const ToolResult info = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
                                                               QStringLiteral("-l"), QStringLiteral("9"), printed});
+  EXPECT_TRUE(info.out.contains(QLatin1String("Page    1 size:  595 x 842 pts (A4)"))) << info.out.toStdString();
   EXPECT_TRUE(info.out.contains(QLatin1String("Page    2 size:  842 x 595 pts (A4)"))) << info.out.toStdString();
+  EXPECT_TRUE(info.out.contains(QLatin1String("Page    4 size:  595 x 842 pts (A4)"))) << info.out.toStdString();
   for (int page = 1; page <= layout.sheets.size(); ++page)
     EXPECT_EQ(pageText(printed, page), pageText(saved, page)) << page;
 }
