@@ -55,7 +55,7 @@ TEST(CadDxf, FloorPlanLayersLayoutsAndExtents) {
                                 "HIDDEN_NOTES"}));
   EXPECT_TRUE(plan->layer(cadLayerIndex(*plan, "WALLS")).visible);
   EXPECT_FALSE(plan->layer(cadLayerIndex(*plan, "HIDDEN_NOTES")).visible);  // as the file stores it
-  EXPECT_EQ(plan->layoutNames(), QStringList({"Model", "Paper space"}));
+  EXPECT_EQ(plan->layoutNames(), QStringList({"Model", "Layout1"}));
   EXPECT_EQ(plan->defaultLayoutIndex(), 0);
   EXPECT_EQ(plan->units(), CadUnits::Millimetres);
   EXPECT_EQ(plan->box(), QSizeF(10000, 6000));
@@ -65,13 +65,41 @@ TEST(CadDxf, FloorPlanLayersLayoutsAndExtents) {
   EXPECT_EQ(plan->currentLayout(), 1);
 }
 
+// Each named paper layout draws the entities of its own block: the active
+// one those the file keeps among its entities, another its *Paper_Space0.
+TEST(CadDxf, NamedPaperLayoutsDrawTheirOwnEntities) {
+  TestEnv env;
+  const auto drawing = openCadFixture("layouts.dxf");
+  ASSERT_TRUE(drawing);
+  EXPECT_EQ(drawing->layoutNames(), QStringList({"Model", "Ground floor", "First floor"}));
+  EXPECT_EQ(drawing->box(), QSizeF(5000, 3000));
+  struct Case {
+    int layout;
+    QSizeF box;
+    QPoint drawn, notDrawn;  // pixels at one picture pixel per millimetre
+  } cases[] = {
+      {1, {420, 297}, {150, 297 - 150}, {148, 297 - 105}},  // the circle's right side, not the diagonal
+      {2, {297, 210}, {148, 210 - 105}, {150, 210 - 150}},  // the diagonal, not the circle
+  };
+  for (const Case& c : cases) {
+    drawing->setCurrentLayout(c.layout);
+    EXPECT_EQ(drawing->currentLayout(), c.layout);
+    EXPECT_EQ(drawing->box(), c.box) << c.layout;
+    const QSize size = c.box.toSize();
+    const QImage picture = drawInto(*drawing, QRect(QPoint(0, 0), size), size);
+    const QPoint d(2, 2);
+    EXPECT_GT(countInked(picture, QRect(c.drawn - d, c.drawn + d)), 0) << c.layout;
+    EXPECT_EQ(countInked(picture, QRect(c.notDrawn - d, c.notDrawn + d)), 0) << c.layout;
+  }
+}
+
 TEST(CadDxf, UnitsFromTheFile) {
   TestEnv env;
   const auto imperial = openCadFixture("imperial.dxf");
   ASSERT_TRUE(imperial);
   EXPECT_EQ(imperial->units(), CadUnits::Inches);
   EXPECT_EQ(imperial->box(), QSizeF(40, 20));
-  EXPECT_EQ(imperial->layoutNames(), QStringList({"Model"}));
+  EXPECT_EQ(imperial->layoutNames(), QStringList({"Model", "Layout1"}));  // an empty layout is offered too
   const auto r12 = openCadFixture("polylines_r12.dxf");  // no unit variables: millimetres
   ASSERT_TRUE(r12);
   EXPECT_EQ(r12->units(), CadUnits::Millimetres);

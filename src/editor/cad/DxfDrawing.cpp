@@ -106,9 +106,31 @@ QTransform DxfInsert::transform(int col, int row) const {
 }
 
 QStringList DxfDrawing::layoutNames() const {
-  QStringList names{cadLayoutName(QStringLiteral("Model"))};
+  QStringList names;
+  if (!m_layouts.empty()) {
+    for (const DxfLayout& layout : m_layouts) names << cadLayoutName(layout.name);
+    return names;
+  }
+  names << cadLayoutName(QStringLiteral("Model"));
   if (!m_paper.entities.empty()) names << cadLayoutName(QStringLiteral("Paper space"));
   return names;
+}
+
+const DxfSpace* DxfDrawing::currentSpace() const {
+  const int space = m_layouts.empty() ? m_layout : m_layouts[static_cast<size_t>(m_layout)].space;
+  if (space == 0) return &m_model;
+  if (space == 1) return &m_paper;
+  if (space >= 2 && space - 2 < static_cast<int>(m_blocks.size())) return &m_blocks[static_cast<size_t>(space - 2)];
+  return nullptr;
+}
+
+QRectF DxfDrawing::currentBounds() const {
+  const DxfSpace* space = currentSpace();
+  if (space == &m_model) return m_modelBounds;
+  if (space == &m_paper) return m_paperBounds;
+  if (!space) return {};
+  const auto block = static_cast<size_t>(space - m_blocks.data());
+  return block < m_blockBounds.size() ? m_blockBounds[block] : QRectF();
 }
 
 void DxfDrawing::setCurrentLayout(int index) {
@@ -126,7 +148,7 @@ void DxfDrawing::setLayerVisible(int index, bool visible) {
 }
 
 QRectF DxfDrawing::extents() const {
-  QRectF r = m_layout == 1 ? m_paperBounds : m_modelBounds;
+  QRectF r = currentBounds();
   if (r.isNull() || !finiteRect(r)) return {};
   // A drawing that is one straight horizontal or vertical line still gets
   // an aspect: its thin side becomes a hundredth of its long side.
@@ -236,7 +258,7 @@ bool DxfDrawing::draw(QPainter& painter, const QRect& target, const QColor& back
   ctx.font.setPixelSize(100);
   ctx.metrics = QFontMetricsF(ctx.font);
   painter.setFont(ctx.font);
-  drawSpace(ctx, currentSpace(), -1, cadIndexColor(7, background), 0);
+  if (const DxfSpace* space = currentSpace()) drawSpace(ctx, *space, -1, cadIndexColor(7, background), 0);
   painter.restore();
   return ctx.budget >= 0;
 }

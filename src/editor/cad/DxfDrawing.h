@@ -83,6 +83,15 @@ struct DxfSpace {
   std::vector<DxfArc> arcs;
 };
 
+// A layout as the layout list offers it: its name and the space it draws.
+struct DxfLayout {
+  QString name;
+  // 0 model space, 1 paper space (the active paper layout, whose entities
+  // the file keeps among its entities), 2 + n block n (a paper layout's own
+  // block), -1 none (a layout whose block the file lacks: draws nothing).
+  int space = 0;
+};
+
 struct DxfLayer {
   QString name;
   DxfColor color;       // never 256 or 0
@@ -90,8 +99,9 @@ struct DxfLayer {
   bool visible = true;
 };
 
-// A DXF drawing read into memory: layers, blocks, model space and (when the
-// drawing has one) paper space. Layouts: "Model", then "Paper space".
+// A DXF drawing read into memory: layers, blocks, model space, paper space
+// and the drawing's named layouts. Without named layouts (old files, plot
+// files and metafiles): "Model", then "Paper space" when it holds anything.
 class DxfDrawing final : public CadDocument {
  public:
   QStringList layoutNames() const override;
@@ -114,6 +124,7 @@ class DxfDrawing final : public CadDocument {
   std::vector<DxfSpace> m_blocks;
   DxfSpace m_model;
   DxfSpace m_paper;
+  std::vector<DxfLayout> m_layouts;
   CadUnits m_units = CadUnits::Millimetres;
 
   // Called once after reading: works out the extents of every space.
@@ -125,7 +136,9 @@ class DxfDrawing final : public CadDocument {
   void drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritLayer, const QColor& inheritColor,
                  int depth) const;
   void drawText(DrawContext& ctx, const DxfText& text) const;
-  const DxfSpace& currentSpace() const { return m_layout == 1 ? m_paper : m_model; }
+  // The space of the current layout, and its extents; null when it has none.
+  const DxfSpace* currentSpace() const;
+  QRectF currentBounds() const;
 
   int m_layout = 0;
   std::vector<QRectF> m_blockBounds;

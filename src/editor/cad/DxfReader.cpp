@@ -27,6 +27,8 @@ constexpr qint64 kMaxDxfBytes = qint64(1) << 30;
 constexpr int kMaxArrayCopies = 10000;
 // The fewest bytes of a file an entity takes, as far as reserving goes.
 constexpr qsizetype kBytesPerEntity = 64;
+// Layouts the list offers; CAD programs allow a few hundred at most.
+constexpr size_t kMaxLayouts = 256;
 
 bool finite(double a) { return std::isfinite(a); }
 bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
@@ -107,6 +109,9 @@ class Reader {
       m_section = Section::Other;
     } else if (m_section == Section::Tables) {
       if (type == "LAYER") addLayer(r.pairs);
+      else if (type == "BLOCK_RECORD") addBlockRecord(r.pairs);
+    } else if (m_section == Section::Objects) {
+      if (type == "LAYOUT") addLayout(r.pairs);
     } else if (m_section == Section::Blocks && type == "BLOCK") {
       finishPending();
       beginBlock(r.pairs);
@@ -132,6 +137,7 @@ class Reader {
         if (ins.block >= 0) ins.base = m_d.m_blocks[static_cast<size_t>(ins.block)].base;
       }
     };
+    resolveLayouts();
     resolve(m_d.m_model, m_insertNames[0]);
     resolve(m_d.m_paper, m_insertNames[1]);
     for (size_t b = 0; b < m_d.m_blocks.size(); ++b) resolve(m_d.m_blocks[b], m_insertNames[b + 2]);
@@ -147,13 +153,19 @@ class Reader {
   }
 
  private:
-  enum class Section { Other, Header, Tables, Blocks, Entities };
+  enum class Section { Other, Header, Tables, Blocks, Entities, Objects };
   // Where entities go: model space, paper space, one block, or nowhere (a
   // second definition of a block name). Kept as numbers, never as addresses:
   // the block list grows while the file is read.
   static constexpr int kModel = 0;
   static constexpr int kPaper = 1;
   static constexpr int kDiscard = -1;
+
+  struct PendingLayout {
+    QString name;
+    int tab = 0;
+    QByteArray blockRecord;  // the handle, upper case
+  };
 
   struct PendingPolyline {
     bool active = false;
@@ -174,6 +186,7 @@ class Reader {
                 : name == "TABLES"   ? Section::Tables
                 : name == "BLOCKS"   ? Section::Blocks
                 : name == "ENTITIES" ? Section::Entities
+                : name == "OBJECTS"  ? Section::Objects
                                      : Section::Other;
     if (m_section != Section::Header) return;
     std::string_view variable;
@@ -201,6 +214,58 @@ class Reader {
     // frozen layer is off too.
     layer.storedOff = a.color < 0 || (flags & 1) != 0;
     layer.visible = !layer.storedOff;
+  }
+
+  // A block record: the handle by which a layout names its block.
+  void addBlockRecord(const std::vector<DxfPair>& pairs) {
+    std::string_view handle, name;
+    for (const DxfPair& p : pairs) {
+      if (p.code == 5) handle = p.value;
+      else if (p.code == 2) name = p.value;
+    }
+    if (!handle.empty() && !name.empty()) m_blockRecords.insert(rawBytes(handle).toUpper(), decoded(name).toUpper());
+  }
+
+  // A layout: its name, its place among the tabs and its block record, all
+  // in the part of the record that follows its "AcDbLayout" marker (the
+  // plot settings before it hold names and handles of their own).
+  void addLayout(const std::vector<DxfPair>& pairs) {
+    if (m_layouts.size() >= kMaxLayouts) return;
+    PendingLayout layout;
+    bool own = false;
+    for (const DxfPair& p : pairs) {
+      if (p.code == 100) own = p.value == "AcDbLayout";
+      else if (!own) continue;
+      else if (p.code == 1) layout.name = decoded(p.value);
+      else if (p.code == 71) layout.tab = dxfInt(p.value);
+      else if (p.code == 330 && layout.blockRecord.isEmpty()) layout.blockRecord = rawBytes(p.value).toUpper();
+    }
+    if (!layout.name.isEmpty()) m_layouts.push_back(std::move(layout));
+  }
+
+  // The layouts in tab order, each with the space it draws; model space is
+  // always offered first, and the active paper space when no layout names it.
+  void resolveLayouts() {
+    if (m_layouts.empty()) return;
+    std::stable_sort(m_layouts.begin(), m_layouts.end(),
+                     [](const PendingLayout& a, const PendingLayout& b) { return a.tab < b.tab; });
+    std::vector<DxfLayout>& out = m_d.m_layouts;
+    for (const PendingLayout& layout : m_layouts) {
+      const QString block = m_blockRecords.value(layout.blockRecord);
+      int space = -1;
+      if (block.startsWith(QLatin1String("*MODEL_SPACE"))) space = 0;
+      else if (block == QLatin1String("*PAPER_SPACE")) space = 1;
+      else if (!block.isEmpty() && m_blockIndex.contains(block)) space = m_blockIndex.value(block) + 2;
+      if (space == 0 && std::any_of(out.begin(), out.end(), [](const DxfLayout& l) { return l.space == 0; }))
+        continue;  // model space is offered once
+      out.push_back({layout.name, space});
+    }
+    const auto offers = [&out](int space) {
+      return std::any_of(out.begin(), out.end(), [space](const DxfLayout& l) { return l.space == space; });
+    };
+    if (!offers(0)) out.insert(out.begin(), {QStringLiteral("Model"), 0});
+    std::stable_partition(out.begin(), out.end(), [](const DxfLayout& l) { return l.space == 0; });
+    if (!offers(1) && !m_d.m_paper.entities.empty()) out.push_back({QStringLiteral("Paper space"), 1});
   }
 
   void beginBlock(const std::vector<DxfPair>& pairs) {
@@ -619,6 +684,8 @@ class Reader {
   QHash<QString, int> m_layerIndex;   // upper-case name -> layer
   QHash<QByteArray, int> m_layerByRaw;  // the file's bytes of a name -> layer
   QHash<QString, int> m_blockIndex;   // upper-case name -> block
+  QHash<QByteArray, QString> m_blockRecords;  // upper-case handle -> upper-case block name
+  std::vector<PendingLayout> m_layouts;
   // The block names of the references of each slot (model, paper, then one
   // list per block in the order of the blocks), as views into the file's
   // bytes, which outlive the reader.

@@ -108,6 +108,25 @@ def curves():
     doc.saveas(os.path.join(HERE, "curves.dxf"))
 
 
+def layouts():
+    """Model space and two named paper layouts, each with entities of its own.
+
+    "Ground floor" is the active layout (its entities stand among the file's
+    entities), "First floor" keeps its entities in a block of its own."""
+    doc = ezdxf.new("R2010")
+    doc.header["$INSUNITS"] = 4
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (5000, 0), (5000, 3000), (0, 3000)], close=True)
+    doc.layouts.rename("Layout1", "Ground floor")
+    ground = doc.layouts.get("Ground floor")
+    ground.add_lwpolyline([(0, 0), (420, 0), (420, 297), (0, 297)], close=True)
+    ground.add_circle((100, 150), 50)
+    first = doc.layouts.new("First floor")
+    first.add_lwpolyline([(0, 0), (297, 0), (297, 210), (0, 210)], close=True)
+    first.add_line((0, 0), (297, 210))
+    doc.saveas(os.path.join(HERE, "layouts.dxf"))
+
+
 def binary_metafile():
     """plan_binary.cgm: a small binary CGM (integer VDC, 10 mm per unit)."""
     import struct
@@ -154,4 +173,5 @@ if __name__ == "__main__":
     old_polylines_r12()
     imperial()
     curves()
+    layouts()
     binary_metafile()
