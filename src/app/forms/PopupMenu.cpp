@@ -37,8 +37,15 @@ bool isEntry(const QStyleOptionMenuItem* item) {
                   item->menuItemType == QStyleOptionMenuItem::SubMenu);
 }
 
+const QColor kEdge(128, 128, 128);
+
 class PopupMenuStyle final : public QProxyStyle {
  public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_MenuPanelWidth) return 1;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                          const QWidget* widget) const override {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
@@ -55,6 +62,14 @@ class PopupMenuStyle final : public QProxyStyle {
                      const QWidget* widget) const override {
     if (element == PE_PanelMenu) {
       painter->fillRect(option->rect, PopupMenu::kBackground);
+      return;
+    }
+    if (element == PE_FrameMenu) {  // a thin edge, so the menu stands off a pale window
+      painter->save();
+      painter->setPen(kEdge);
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+      painter->restore();
       return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
