@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include "CadTestSupport.h"
 #include "editor/cad/DxfDrawing.h"
 #include "editor/cad/DxfText.h"
@@ -66,7 +68,8 @@ TEST(CadDxf, FloorPlanLayersLayoutsAndExtents) {
 }
 
 // Each named paper layout draws the entities of its own block: the active
-// one those the file keeps among its entities, another its *Paper_Space0.
+// one those the file keeps among its entities, another its *Paper_Space0 with
+// the model seen through its viewports, each cut by its rectangle.
 TEST(CadDxf, NamedPaperLayoutsDrawTheirOwnEntities) {
   TestEnv env;
   const auto drawing = openCadFixture("layouts.dxf");
@@ -76,10 +79,15 @@ TEST(CadDxf, NamedPaperLayoutsDrawTheirOwnEntities) {
   struct Case {
     int layout;
     QSizeF box;
-    QPoint drawn, notDrawn;  // pixels at one picture pixel per millimetre
+    // Points of the layout in millimetres, drawn at one pixel per millimetre.
+    std::vector<QPointF> drawn, notDrawn;
   } cases[] = {
-      {1, {420, 297}, {150, 297 - 150}, {148, 297 - 105}},  // the circle's right side, not the diagonal
-      {2, {297, 210}, {148, 210 - 105}, {150, 210 - 150}},  // the diagonal, not the circle
+      // The circle's right side; not the other layout's diagonal.
+      {1, {420, 297}, {{150, 150}}, {{148.5, 105}}},
+      // The diagonal and the model's frame in the large viewport (112.5 to
+      // 187.5 across); not the circle, nor the model's frame beyond the small
+      // viewport (its top edge would cross y 95 from x -15 to 135).
+      {2, {297, 210}, {{148.5, 105}, {112.5, 100}, {150, 127.5}}, {{50, 150}, {30, 95}, {90, 95}}},
   };
   for (const Case& c : cases) {
     drawing->setCurrentLayout(c.layout);
@@ -87,9 +95,14 @@ TEST(CadDxf, NamedPaperLayoutsDrawTheirOwnEntities) {
     EXPECT_EQ(drawing->box(), c.box) << c.layout;
     const QSize size = c.box.toSize();
     const QImage picture = drawInto(*drawing, QRect(QPoint(0, 0), size), size);
-    const QPoint d(2, 2);
-    EXPECT_GT(countInked(picture, QRect(c.drawn - d, c.drawn + d)), 0) << c.layout;
-    EXPECT_EQ(countInked(picture, QRect(c.notDrawn - d, c.notDrawn + d)), 0) << c.layout;
+    const auto around = [&c](const QPointF& mm) {
+      const QPoint px(qRound(mm.x()), qRound(c.box.height() - mm.y()));
+      return QRect(px - QPoint(2, 2), px + QPoint(2, 2));
+    };
+    for (const QPointF& mm : c.drawn)
+      EXPECT_GT(countInked(picture, around(mm)), 0) << c.layout << " " << mm.x() << "," << mm.y();
+    for (const QPointF& mm : c.notDrawn)
+      EXPECT_EQ(countInked(picture, around(mm)), 0) << c.layout << " " << mm.x() << "," << mm.y();
   }
 }
 

@@ -181,6 +181,7 @@ QRectF DxfDrawing::spaceBounds(const DxfSpace& space, std::vector<int>& blockSta
   for (const DxfArc& arc : space.arcs) r = unite(r, arcBounds(arc.centre, arc.radius, arc.start, arc.sweep));
   for (const QPainterPath& path : space.paths) r = unite(r, path.boundingRect());
   for (const DxfText& t : space.texts) r = unite(r, textFrame(t).mapRect(approxTextBox(t)));
+  for (const DxfViewport& v : space.viewports) r = unite(r, v.rect);
   for (const DxfInsert& ins : space.inserts) {
     if (ins.block < 0 || ins.block >= static_cast<int>(m_blocks.size())) continue;
     const auto b = static_cast<size_t>(ins.block);
@@ -214,6 +215,7 @@ struct DxfDrawing::DrawContext {
   bool penSet = false;
   QFont font;
   QFontMetricsF metrics{QFont()};
+  bool inViewport = false;  // the model seen through a viewport shows no viewports
 
   // Curves far outside the picture are not flattened for nothing.
   bool visible(const QPainter& p, const QPainterPath& path) const {
@@ -325,6 +327,20 @@ void DxfDrawing::drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritL
         ctx.usePen(color);
         drawText(ctx, space.texts[i]);
         break;
+      case DxfKind::Viewport: {
+        if (ctx.inViewport || &space == &m_model) break;
+        const DxfViewport& viewport = space.viewports[i];
+        if (!ctx.device.isNull() && !p.transform().mapRect(viewport.rect).intersects(ctx.device)) break;
+        p.save();
+        p.setClipRect(viewport.rect, Qt::IntersectClip);
+        p.setTransform(viewport.transform * p.transform());
+        ctx.inViewport = true;
+        drawSpace(ctx, m_model, -1, cadIndexColor(7, ctx.background), depth + 1);
+        ctx.inViewport = false;
+        p.restore();
+        ctx.penSet = false;  // the pen is the one from before the viewport again
+        break;
+      }
       case DxfKind::Insert: {
         const DxfInsert& ins = space.inserts[i];
         if (depth >= kMaxBlockDepth || ins.block < 0 || ins.block >= static_cast<int>(m_blocks.size())) break;

@@ -20,7 +20,7 @@ struct DxfColor {
   QRgb rgb = 0;
 };
 
-enum class DxfKind : unsigned char { Line, Path, Fill, Text, Insert, Arc };
+enum class DxfKind : unsigned char { Line, Path, Fill, Text, Insert, Arc, Viewport };
 
 // One entity of a space: its kind, layer and colour, and its place in the
 // space's array of that kind.
@@ -71,6 +71,13 @@ struct DxfInsert {
   QTransform transform(int col, int row) const;
 };
 
+// A window of a paper layout onto model space (a plan view): the model is
+// drawn through `transform` into the paper rectangle `rect` and cut by it.
+struct DxfViewport {
+  QRectF rect;
+  QTransform transform;  // model space to paper space
+};
+
 // The entities of model space, paper space or one block.
 struct DxfSpace {
   QString name;
@@ -81,6 +88,7 @@ struct DxfSpace {
   std::vector<DxfText> texts;
   std::vector<DxfInsert> inserts;
   std::vector<DxfArc> arcs;
+  std::vector<DxfViewport> viewports;
 };
 
 // A layout as the layout list offers it: its name and the space it draws.

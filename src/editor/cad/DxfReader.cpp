@@ -29,6 +29,8 @@ constexpr int kMaxArrayCopies = 10000;
 constexpr qsizetype kBytesPerEntity = 64;
 // Layouts the list offers; CAD programs allow a few hundred at most.
 constexpr size_t kMaxLayouts = 256;
+// The status flag of a viewport switched off.
+constexpr int kViewportOff = 0x20000;
 
 bool finite(double a) { return std::isfinite(a); }
 bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
@@ -334,6 +336,7 @@ class Reader {
       case DxfKind::Text: index = s->texts.size(); break;
       case DxfKind::Insert: index = s->inserts.size(); break;
       case DxfKind::Arc: index = s->arcs.size(); break;
+      case DxfKind::Viewport: index = s->viewports.size(); break;
     }
     DxfEntity e;
     e.kind = kind;
@@ -366,6 +369,7 @@ class Reader {
     else if (type == "MTEXT") addMText(pairs);
     else if (type == "INSERT") addInsert(pairs);
     else if (type == "DIMENSION") addDimension(pairs);
+    else if (type == "VIEWPORT") addViewport(pairs);
   }
 
   // Entities whose parts come in several records end at the next entity.
@@ -656,6 +660,48 @@ class Reader {
     ins.cols = std::clamp(cols, 1, kMaxArrayCopies);
     ins.rows = std::clamp(rows, 1, kMaxArrayCopies);
     storeInsert(ins, name, a);
+  }
+
+  // A viewport of a paper layout shows the model as a plan view; the
+  // layout's own viewport (number 1, the sheet) and one switched off show
+  // nothing, and model space has no viewports.
+  void addViewport(const std::vector<DxfPair>& pairs) {
+    double cx = 0, cy = 0, w = 0, h = 0, vx = 0, vy = 0, tx = 0, ty = 0, viewHeight = 0, twist = 0;
+    int id = 0, status = 1, flags = 0;
+    Attributes a;
+    for (const DxfPair& p : pairs) {
+      if (a.take(p)) continue;
+      switch (p.code) {
+        case 10: cx = dxfReal(p.value); break;
+        case 20: cy = dxfReal(p.value); break;
+        case 40: w = dxfReal(p.value); break;
+        case 41: h = dxfReal(p.value); break;
+        case 12: vx = dxfReal(p.value); break;
+        case 22: vy = dxfReal(p.value); break;
+        case 17: tx = dxfReal(p.value); break;
+        case 27: ty = dxfReal(p.value); break;
+        case 45: viewHeight = dxfReal(p.value); break;
+        case 51: twist = dxfReal(p.value); break;
+        case 68: status = dxfInt(p.value, 1); break;
+        case 69: id = dxfInt(p.value); break;
+        case 90: flags = dxfInt(p.value); break;
+        default: break;
+      }
+    }
+    const int slot = slotFor(a);
+    if (slot == kModel || id == 1 || status == 0 || (flags & kViewportOff) != 0) return;
+    const double scale = h / viewHeight;
+    if (!finite(cx, cy) || !finite(vx, vy) || !finite(tx, ty) || !finite(twist) || !(w > 0) || !(h > 0) ||
+        !finite(w, h) || !(scale > 0) || !finite(scale))
+      return;
+    DxfViewport viewport;
+    viewport.rect = QRectF(cx - w / 2, cy - h / 2, w, h);
+    // The view's centre is measured from its target point.
+    viewport.transform.translate(cx, cy);
+    viewport.transform.rotate(twist);
+    viewport.transform.scale(scale, scale);
+    viewport.transform.translate(-(tx + vx), -(ty + vy));
+    if (DxfSpace* s = add(DxfKind::Viewport, a, slot)) s->viewports.push_back(viewport);
   }
 
   // A dimension is drawn from its block, placed as it was written.

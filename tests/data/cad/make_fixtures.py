@@ -112,7 +112,8 @@ def layouts():
     """Model space and two named paper layouts, each with entities of its own.
 
     "Ground floor" is the active layout (its entities stand among the file's
-    entities), "First floor" keeps its entities in a block of its own."""
+    entities), "First floor" keeps its entities in a block of its own and
+    shows the model through two viewports."""
     doc = ezdxf.new("R2010")
     doc.header["$INSUNITS"] = 4
     msp = doc.modelspace()
@@ -124,6 +125,10 @@ def layouts():
     first = doc.layouts.new("First floor")
     first.add_lwpolyline([(0, 0), (297, 0), (297, 210), (0, 210)], close=True)
     first.add_line((0, 0), (297, 210))
+    # A window onto the whole model (5000 x 3000 at 1:66.7 is 75 x 45), and a
+    # small one whose view of the model's frame lies outside it: it cuts it away.
+    first.add_viewport(center=(150, 105), size=(100, 60), view_center_point=(2500, 1500), view_height=4000)
+    first.add_viewport(center=(60, 50), size=(40, 30), view_center_point=(2500, 1500), view_height=1000)
     doc.saveas(os.path.join(HERE, "layouts.dxf"))
 
 
