@@ -106,6 +106,26 @@ TEST(CadDxf, NamedPaperLayoutsDrawTheirOwnEntities) {
   }
 }
 
+// Layouts as a damaged or sparse file may state them: one whose block record
+// is missing is left out, model space always comes first and once.
+TEST(CadDxf, LayoutsWithoutTheirBlocksAreLeftOut) {
+  TestEnv env;
+  const QByteArray tables =
+      "0\nSECTION\n2\nTABLES\n0\nBLOCK_RECORD\n5\n1F\n2\n*Paper_Space\n0\nENDSEC\n";
+  const QByteArray layout = "0\nLAYOUT\n5\n30\n100\nAcDbPlotSettings\n1\nsetup\n330\n1F\n100\nAcDbLayout\n";
+  const QByteArray objects = "0\nSECTION\n2\nOBJECTS\n" + layout + "1\nSheet A\n71\n2\n330\n1f\n" + layout +
+                             "1\nLost\n71\n1\n330\n99\n" + layout + "1\nModel\n71\n0\n330\n77\n0\nENDSEC\n";
+  const QByteArray lines = "0\nLINE\n67\n1\n10\n0\n20\n0\n11\n10\n21\n5\n0\nLINE\n10\n0\n20\n0\n11\n40\n21\n20\n";
+  QByteArray file = dxf(lines);
+  file.insert(0, tables);
+  file.insert(file.lastIndexOf("0\nEOF"), objects);
+  CadOpenResult opened = readDxfDrawing(file);
+  ASSERT_TRUE(opened.document) << opened.error.toStdString();
+  EXPECT_EQ(opened.document->layoutNames(), QStringList({"Model", "Sheet A"}));
+  opened.document->setCurrentLayout(1);
+  EXPECT_EQ(opened.document->box(), QSizeF(10, 5));
+}
+
 TEST(CadDxf, UnitsFromTheFile) {
   TestEnv env;
   const auto imperial = openCadFixture("imperial.dxf");

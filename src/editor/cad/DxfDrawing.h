@@ -96,7 +96,7 @@ struct DxfLayout {
   QString name;
   // 0 model space, 1 paper space (the active paper layout, whose entities
   // the file keeps among its entities), 2 + n block n (a paper layout's own
-  // block), -1 none (a layout whose block the file lacks: draws nothing).
+  // block).
   int space = 0;
 };
 

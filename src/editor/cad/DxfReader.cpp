@@ -258,8 +258,11 @@ class Reader {
       if (block.startsWith(QLatin1String("*MODEL_SPACE"))) space = 0;
       else if (block == QLatin1String("*PAPER_SPACE")) space = 1;
       else if (!block.isEmpty() && m_blockIndex.contains(block)) space = m_blockIndex.value(block) + 2;
-      if (space == 0 && std::any_of(out.begin(), out.end(), [](const DxfLayout& l) { return l.space == 0; }))
-        continue;  // model space is offered once
+      // A layout whose block the file lacks has nothing to draw; model space
+      // is offered once.
+      if (space < 0 ||
+          (space == 0 && std::any_of(out.begin(), out.end(), [](const DxfLayout& l) { return l.space == 0; })))
+        continue;
       out.push_back({layout.name, space});
     }
     const auto offers = [&out](int space) {
