@@ -27,14 +27,20 @@ if(QV_FUZZ)
     message(WARNING "QV_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++): the fuzz targets only replay files")
   else()
     # Every library the targets reach is instrumented for the fuzzer's coverage.
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    # Undefined behaviour stops the run (a finding), conversions of floating
+    # point numbers that do not fit included.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow
+                        -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   endif()
 endif()
 
+# GCC's "undefined" leaves out conversions of floating point numbers that do
+# not fit the integer they become: they are asked for by name.
 if(QV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # Applies the project's warnings to one of our own targets (not to third-party code).

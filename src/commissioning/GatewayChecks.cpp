@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kSerialAttempts = 3;
 constexpr int kVdsRunning = 3;       // from this Tag on the VdS tool loop runs
-constexpr int kVdsManualStart = 4;   // the loop prepares a manual commissioning start
 constexpr int kLastOldGatewayVersion = 32;
 
 QString tr(const char* text) { return Translate(QString::fromLatin1(text)); }

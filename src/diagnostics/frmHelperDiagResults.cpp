@@ -1,10 +1,13 @@
 // One device's diagnostic registers turned into the program-wide result
 // arrays: what it reports against the design and the mesh saved when the
 // configuration was locked, and the quality of the links it reports.
+#include <algorithm>
+
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
+#include "dongle/RadioTables.h"
 #include "editor/map/MapGlobals.h"
 #include "project/ProjectRecords.h"
 
@@ -77,9 +80,12 @@ void updateLink(int k, int q, int power) {
     quality = level + kPowerFactor * power;
 }
 
+// The power index a link's quality value carries. A project may hold any
+// whole number there: an index past the power table stays past it (read
+// back as the default level) without overflowing the value it is folded into.
 int powerOfSlot(int slot) {
   const int i = TfrmHelper::DeviceIndexBySlot(slot);
-  return i >= 0 ? gDevPower[i] : 0;
+  return i >= 0 ? std::clamp(gDevPower[i], -1, kPowerLevels) : 0;
 }
 
 void updateLinksBetween(int fatherSlot, int childSlot, int q, int power) {

@@ -4,6 +4,7 @@
 // surveyed links drawn.
 #include <QPainter>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -31,6 +32,13 @@ const QColor kMaroon(128, 0, 0);
 constexpr int kScanRowHeight = 60;
 
 QString reportError() { return Translate(QStringLiteral("Report error.")); }
+
+// A stored position or level as the overlays draw it. A damaged project may
+// hold any whole number, and the drawing's arithmetic on one at the integer
+// limits would overflow; nothing this far out lies on a picture or means
+// anything else than "too large", so it is brought within this range.
+constexpr int kMaxDrawnValue = 1 << 24;
+int drawnValue(int v) { return std::clamp(v, -kMaxDrawnValue, kMaxDrawnValue); }
 
 void addEnergyScanTable(TfrmReportHelper& rep, const QList<QStringList>& scans) {
   rep.AddText(Translate(QStringLiteral("AREA RF ENERGY SCAN - RSSI (dBm) AND CHANNEL QUALITY")), 2);
@@ -79,8 +87,8 @@ void drawScanLabels(QPainter& painter, const QList<QStringList>& scans) {
   canvas.setPen(kMaroon, 1, Qt::SolidLine);
   for (const QStringList& scan : scans) {
     bool okX = false, okY = false;
-    const int x = scan.value(41).toInt(&okX);
-    const int y = scan.value(42).toInt(&okY);
+    const int x = drawnValue(scan.value(41).toInt(&okX));
+    const int y = drawnValue(scan.value(42).toInt(&okY));
     if (!okX || !okY) throw std::runtime_error("scan position");
     if (x == -1 || y == -1) continue;
     const QString text = scan.value(2);
@@ -108,13 +116,13 @@ void drawSurveyLinks(QPainter& painter, const QList<QStringList>& links) {
     int v[4];
     for (int k = 0; k < 4; ++k) {
       bool ok = false;
-      v[k] = link.value(8 + k).toInt(&ok);
+      v[k] = drawnValue(link.value(8 + k).toInt(&ok));
       if (!ok) throw std::runtime_error("link position");
     }
     if (v[0] == -1 || v[1] == -1 || v[2] == -1 || v[3] == -1) continue;
-    const int quality = LinkOverlayClass(link, cfgMAXATTES);
-    frmHelper->DrawLink(canvas, v[0], v[1], v[2], v[3], -link.value(12).toInt(),
-                        link.value(3).toInt(), quality + 100, r + 1);
+    const int quality = drawnValue(LinkOverlayClass(link, cfgMAXATTES));
+    frmHelper->DrawLink(canvas, v[0], v[1], v[2], v[3], -drawnValue(link.value(12).toInt()),
+                        drawnValue(link.value(3).toInt()), quality + 100, r + 1);
   }
 }
 

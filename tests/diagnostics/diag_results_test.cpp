@@ -2,10 +2,12 @@
 // plan and the report show, against small designs with saved meshes in a
 // real project file.
 #include <functional>
+#include <limits>
 
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "design/DesignTestSupport.h"
+#include "dongle/RadioTables.h"
 #include "editor/map/MapGlobals.h"
 
 namespace {
@@ -313,3 +315,26 @@ TEST_F(DiagResults, ADeviceWithoutASavedRowIsComparedWithNothing) {
 }
 
 }  // namespace
+
+// A project may hold any power index: the link's value carries one past the
+// power table (read back as the default level) or -1, never an overflowed
+// product.
+TEST_F(DiagResults, PowerIndexesAtTheIntegerLimitsStayOffThePowerTable) {
+  const int ab = linkIndex("A", "B");
+  const struct {
+    int stored;
+    int carried;
+  } cases[] = {{kPowerLevels - 1, kPowerLevels - 1},
+               {std::numeric_limits<int>::max(), kPowerLevels},
+               {std::numeric_limits<int>::min(), -1}};
+  for (const auto& c : cases) {
+    setPower("B", c.stored);
+    reload();
+    gDiagLinkRssi[ab] = -2;
+    gDiagLinkQuality[ab] = -1;
+    Report a = goodReport("A");
+    a.regs[15] = quality(3, 120);  // A heard B, level 3, with B's power
+    apply("A", a);
+    EXPECT_EQ(gDiagLinkQuality[ab], 3 + 10000 * c.carried) << c.stored;
+  }
+}

@@ -268,6 +268,13 @@ TEST(CadCgm, DamagedMetafilesGiveAMessage) {
       {"clear text cut in a string", "BEGMF 'x'; BEGPIC 'never ends", "cut off"},
       {"clear text without its end", "BEGMF 'x'; BEGPIC 'p'; BEGPICBODY; LINE 0 0 10 10;", "cut off"},
       {"clear text number out of range", "BEGMF 'x'; LINE 0 0 1e999 10; ENDMF;", "out of range"},
+      // Choices and indexes beyond what the binary form can hold.
+      {"text's final flag", "BEGMF 'x'; TEXT 0 0 1e12 'a'; ENDMF;", "out of range"},
+      {"interior style", "BEGMF 'x'; INTSTYLE 1e12; ENDMF;", "out of range"},
+      {"text alignment", "BEGMF 'x'; TEXTALIGN 0 -1e12; ENDMF;", "out of range"},
+      {"VDC type", "BEGMF 'x'; VDCTYPE 1e12; ENDMF;", "out of range"},
+      {"line type", "BEGMF 'x'; LINETYPE 1e12; ENDMF;", "out of range"},
+      {"edge type", "BEGMF 'x'; EDGETYPE -1e12; ENDMF;", "out of range"},
       {"element before the metafile begins", "LINE 0 0 10 10; BEGMF 'x'; ENDMF;", "not a CGM"},
   };
   for (const Case& c : cases) {

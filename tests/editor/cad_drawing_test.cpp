@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include "CadTestSupport.h"
 #include "editor/cad/DxfDrawing.h"
 #include "editor/cad/DxfText.h"
@@ -55,7 +57,7 @@ TEST(CadDxf, FloorPlanLayersLayoutsAndExtents) {
                                 "HIDDEN_NOTES"}));
   EXPECT_TRUE(plan->layer(cadLayerIndex(*plan, "WALLS")).visible);
   EXPECT_FALSE(plan->layer(cadLayerIndex(*plan, "HIDDEN_NOTES")).visible);  // as the file stores it
-  EXPECT_EQ(plan->layoutNames(), QStringList({"Model", "Paper space"}));
+  EXPECT_EQ(plan->layoutNames(), QStringList({"Model", "Layout1"}));
   EXPECT_EQ(plan->defaultLayoutIndex(), 0);
   EXPECT_EQ(plan->units(), CadUnits::Millimetres);
   EXPECT_EQ(plan->box(), QSizeF(10000, 6000));
@@ -65,13 +67,72 @@ TEST(CadDxf, FloorPlanLayersLayoutsAndExtents) {
   EXPECT_EQ(plan->currentLayout(), 1);
 }
 
+// Each named paper layout draws the entities of its own block: the active
+// one those the file keeps among its entities, another its *Paper_Space0 with
+// the model seen through its viewports, each cut by its rectangle.
+TEST(CadDxf, NamedPaperLayoutsDrawTheirOwnEntities) {
+  TestEnv env;
+  const auto drawing = openCadFixture("layouts.dxf");
+  ASSERT_TRUE(drawing);
+  EXPECT_EQ(drawing->layoutNames(), QStringList({"Model", "Ground floor", "First floor"}));
+  EXPECT_EQ(drawing->box(), QSizeF(5000, 3000));
+  struct Case {
+    int layout;
+    QSizeF box;
+    // Points of the layout in millimetres, drawn at one pixel per millimetre.
+    std::vector<QPointF> drawn, notDrawn;
+  } cases[] = {
+      // The circle's right side; not the other layout's diagonal.
+      {1, {420, 297}, {{150, 150}}, {{148.5, 105}}},
+      // The diagonal and the model's frame in the large viewport (112.5 to
+      // 187.5 across); not the circle, nor the model's frame beyond the small
+      // viewport (its top edge would cross y 95 from x -15 to 135).
+      {2, {297, 210}, {{148.5, 105}, {112.5, 100}, {150, 127.5}}, {{50, 150}, {30, 95}, {90, 95}}},
+  };
+  for (const Case& c : cases) {
+    drawing->setCurrentLayout(c.layout);
+    EXPECT_EQ(drawing->currentLayout(), c.layout);
+    EXPECT_EQ(drawing->box(), c.box) << c.layout;
+    const QSize size = c.box.toSize();
+    const QImage picture = drawInto(*drawing, QRect(QPoint(0, 0), size), size);
+    const auto around = [&c](const QPointF& mm) {
+      const QPoint px(qRound(mm.x()), qRound(c.box.height() - mm.y()));
+      return QRect(px - QPoint(2, 2), px + QPoint(2, 2));
+    };
+    for (const QPointF& mm : c.drawn)
+      EXPECT_GT(countInked(picture, around(mm)), 0) << c.layout << " " << mm.x() << "," << mm.y();
+    for (const QPointF& mm : c.notDrawn)
+      EXPECT_EQ(countInked(picture, around(mm)), 0) << c.layout << " " << mm.x() << "," << mm.y();
+  }
+}
+
+// Layouts as a damaged or sparse file may state them: one whose block record
+// is missing is left out, model space always comes first and once.
+TEST(CadDxf, LayoutsWithoutTheirBlocksAreLeftOut) {
+  TestEnv env;
+  const QByteArray tables =
+      "0\nSECTION\n2\nTABLES\n0\nBLOCK_RECORD\n5\n1F\n2\n*Paper_Space\n0\nENDSEC\n";
+  const QByteArray layout = "0\nLAYOUT\n5\n30\n100\nAcDbPlotSettings\n1\nsetup\n330\n1F\n100\nAcDbLayout\n";
+  const QByteArray objects = "0\nSECTION\n2\nOBJECTS\n" + layout + "1\nSheet A\n71\n2\n330\n1f\n" + layout +
+                             "1\nLost\n71\n1\n330\n99\n" + layout + "1\nModel\n71\n0\n330\n77\n0\nENDSEC\n";
+  const QByteArray lines = "0\nLINE\n67\n1\n10\n0\n20\n0\n11\n10\n21\n5\n0\nLINE\n10\n0\n20\n0\n11\n40\n21\n20\n";
+  QByteArray file = dxf(lines);
+  file.insert(0, tables);
+  file.insert(file.lastIndexOf("0\nEOF"), objects);
+  CadOpenResult opened = readDxfDrawing(file);
+  ASSERT_TRUE(opened.document) << opened.error.toStdString();
+  EXPECT_EQ(opened.document->layoutNames(), QStringList({"Model", "Sheet A"}));
+  opened.document->setCurrentLayout(1);
+  EXPECT_EQ(opened.document->box(), QSizeF(10, 5));
+}
+
 TEST(CadDxf, UnitsFromTheFile) {
   TestEnv env;
   const auto imperial = openCadFixture("imperial.dxf");
   ASSERT_TRUE(imperial);
   EXPECT_EQ(imperial->units(), CadUnits::Inches);
   EXPECT_EQ(imperial->box(), QSizeF(40, 20));
-  EXPECT_EQ(imperial->layoutNames(), QStringList({"Model"}));
+  EXPECT_EQ(imperial->layoutNames(), QStringList({"Model", "Layout1"}));  // an empty layout is offered too
   const auto r12 = openCadFixture("polylines_r12.dxf");  // no unit variables: millimetres
   ASSERT_TRUE(r12);
   EXPECT_EQ(r12->units(), CadUnits::Millimetres);

@@ -189,6 +189,13 @@ TEST(CadHpgl, DamagedPlotsGiveAMessage) {
       {"huge number", kFrame + "PD1234567890123456789,0;", "out of range"},
       {"encoded value too long", kFrame + "PE??????????" + encoded(1) + ";", "out of range"},
       {"moves that run away", kFrame + "SC0,100000,0,1,2;PA;PD100000000000,0;", "out of range"},
+      // Whole-number parameters beyond the plotter's integer range.
+      {"scaling type", kFrame + "SC0,100,0,100,9999999999;", "out of range"},
+      {"polygon mode", kFrame + "PM9999999999;", "out of range"},
+      {"line type", kFrame + "LT-9999999999;", "out of range"},
+      {"pen of a colour", kFrame + "PC9999999999,0,0,0;", "out of range"},
+      {"rotation", kFrame + "RO9999999999;", "out of range"},
+      {"label origin", kFrame + "LO9999999999;", "out of range"},
       {"label too long", kFrame + "LB" + QByteArray(40000, 'x') + "\x03", "too long"},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,9 @@
 // drawn on copies of the area picture.
 #include <QPainter>
 
+#include <functional>
+#include <limits>
+
 #include "editor/map/MapGeometry.h"
 #include "reports/ConfigReportCells.h"
 #include "reports/ConfigReportFixture.h"
@@ -232,3 +235,29 @@ TEST_F(ConfigReportArea, NoOverlayWithoutPositionsAndNoPictureWhenTheAreaPicture
 }
 
 }  // namespace
+
+// A damaged project may hold any whole number: a scan position, link ends, a
+// link's quality or channel at the integer limits are drawn as values far off
+// the picture, never overflowed (one stored record a case).
+TEST_F(ConfigReportArea, StoredValuesAtTheIntegerLimitsAreDrawnWithoutOverflow) {
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  setAreaPicture(plan(400, 300));
+  const std::function<void()> cases[] = {
+      [&] { addScan(QStringLiteral("Scan"), 120, 192 + 30, kMin, kMax); },
+      [&] { addScan(QStringLiteral("Scan"), 120, 192 + 30, kMax, kMin); },
+      [&] { addLinkRecord("A", "B", 130, 3, 2000, 5, {kMax, kMax, kMax - 1, 10}); },
+      [&] { addLinkRecord("A", "B", 130, 3, 2000, 5, {kMin, 10, kMax, 20}); },
+      [&] { addLinkRecord("A", "B", 130, kMax, 2000, 5, {10, 10, 20, 20}); },
+      [&] { addLinkRecord("A", "B", kMin, 3, 2000, kMin, {10, 10, 20, 20}); },
+  };
+  int n = 0;
+  for (const auto& add : cases) {
+    gProjectDb->execSql("DELETE FROM rf_energy_scan");
+    gProjectDb->execSql("DELETE FROM rf_link_q_area");
+    add();
+    build();
+    EXPECT_EQ(result().picturePages, 2) << "case " << n;
+    ++n;
+  }
+}

@@ -12,6 +12,7 @@
 #include "app/frmHelperU.h"
 #include "app/forms/Controls.h"
 #include "app/forms/FormBuilder.h"
+#include "app/forms/PopupMenu.h"
 #include "app/forms/frmMainU.h"
 
 TfrmMain* frmMain = nullptr;
@@ -173,7 +174,7 @@ void TfrmMain::buildFrame() {
   imgtmp->setVisible(false);
   // od and sd stay empty: every file dialog is made when it is asked for
   // (WidgetUi), so none is built at start-up.
-  QV_MAKE(PopupMenu1, QMenu, this);
+  QV_MAKE(PopupMenu1, PopupMenu, this);
 
   buildSitePage();
   buildConfigPage();

@@ -13,6 +13,7 @@
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
 #include "app/forms/Controls.h"
+#include "app/forms/PopupMenu.h"
 #include "app/forms/frmMainU.h"
 #include "design/DeviceTypes.h"
 
@@ -87,8 +88,8 @@ void TfrmMain::AddPopupEntry(QAbstractButton* button, bool separator) {
     const auto it = m_actions.constFind(button);
     if (it != m_actions.constEnd() && *it) (*it)(item);
   });
+  PopupMenu::setSeparatorAfter(item, separator);
   PopupMenu1->addAction(item);
-  if (separator) PopupMenu1->addSeparator();
 }
 
 void TfrmMain::PopupMenu1Popup(QObject* sender) {
@@ -170,10 +171,7 @@ void TfrmMain::PopupMenu1Popup(QObject* sender) {
   }
   setTag(PopupMenu1, 0);
   const QList<QAction*> entries = PopupMenu1->actions();
-  bool any = false;
-  for (const QAction* a : entries)
-    if (!a->isSeparator()) any = true;
-  if (any) {
+  if (!entries.isEmpty()) {
     m_lastPopupPos = QPoint(gPopupX, gPopupY);
     PopupMenu1->popup(m_lastPopupPos);
   }

@@ -55,12 +55,19 @@ struct Token {
   QByteArray text;
 };
 
+// Enumerations and indexes are whole numbers of 16 and at most 32 bits in
+// the binary form; a clear-text number beyond that is damage, not a choice.
+constexpr double kMaxEnumerated = 32767;
+constexpr double kMaxIndex = 2147483647;
+
+QString numberOutOfRange() { return Translate(QStringLiteral("The metafile holds a number out of range.")); }
+
 class TextParams final : public CgmParams {
  public:
-  explicit TextParams(const std::vector<Token>& tokens) : m_t(tokens) {}
+  TextParams(const std::vector<Token>& tokens, CgmSink& sink) : m_t(tokens), m_sink(sink) {}
   bool binary() const override { return false; }
   bool integer(double* v) override { return number(v); }
-  bool index(double* v) override { return number(v); }
+  bool index(double* v) override { return number(v) && (std::abs(*v) <= kMaxIndex || outOfRange()); }
   bool real(double* v) override { return number(v); }
   bool floatReal(double* v) override { return number(v); }
   bool vdc(double* v) override { return number(v); }
@@ -70,6 +77,7 @@ class TextParams final : public CgmParams {
     if (m_at >= m_t.size()) return false;
     const Token& t = m_t[m_at];
     if (t.kind == Token::Number) {
+      if (!(std::abs(t.number) <= kMaxEnumerated)) return outOfRange();
       *v = static_cast<int>(t.number);
     } else if (t.kind == Token::Word) {
       const auto it = enumerations().constFind(t.text);
@@ -94,7 +102,12 @@ class TextParams final : public CgmParams {
     *v = m_t[m_at++].number;
     return true;
   }
+  bool outOfRange() {
+    if (m_sink.error().isEmpty()) m_sink.error() = numberOutOfRange();
+    return false;
+  }
   const std::vector<Token>& m_t;
+  CgmSink& m_sink;
   size_t m_at = 0;
 };
 
@@ -203,7 +216,7 @@ class Lexer {
       value = text.toDouble(&ok);
     }
     if (!ok || !std::isfinite(value) || std::abs(value) > kCgmMaxNumber)
-      return fail(Translate(QStringLiteral("The metafile holds a number out of range.")));
+      return fail(numberOutOfRange());
     *v = value;
     return true;
   }
@@ -241,7 +254,7 @@ bool walkClearTextCgm(const QByteArray& bytes, CgmSink& sink) {
   while (lexer.next(&keyword, &tokens)) {
     const auto it = elementCodes().constFind(keyword);
     if (it == elementCodes().constEnd()) continue;  // an element the drawing does not need
-    TextParams params(tokens);
+    TextParams params(tokens, sink);
     if (!sink.element(it.value(), params)) return sink.error().isEmpty();
     if (!sink.error().isEmpty()) return false;
   }

@@ -106,9 +106,31 @@ QTransform DxfInsert::transform(int col, int row) const {
 }
 
 QStringList DxfDrawing::layoutNames() const {
-  QStringList names{cadLayoutName(QStringLiteral("Model"))};
+  QStringList names;
+  if (!m_layouts.empty()) {
+    for (const DxfLayout& layout : m_layouts) names << cadLayoutName(layout.name);
+    return names;
+  }
+  names << cadLayoutName(QStringLiteral("Model"));
   if (!m_paper.entities.empty()) names << cadLayoutName(QStringLiteral("Paper space"));
   return names;
+}
+
+const DxfSpace* DxfDrawing::currentSpace() const {
+  const int space = m_layouts.empty() ? m_layout : m_layouts[static_cast<size_t>(m_layout)].space;
+  if (space == 0) return &m_model;
+  if (space == 1) return &m_paper;
+  if (space >= 2 && space - 2 < static_cast<int>(m_blocks.size())) return &m_blocks[static_cast<size_t>(space - 2)];
+  return nullptr;
+}
+
+QRectF DxfDrawing::currentBounds() const {
+  const DxfSpace* space = currentSpace();
+  if (space == &m_model) return m_modelBounds;
+  if (space == &m_paper) return m_paperBounds;
+  if (!space) return {};
+  const auto block = static_cast<size_t>(space - m_blocks.data());
+  return block < m_blockBounds.size() ? m_blockBounds[block] : QRectF();
 }
 
 void DxfDrawing::setCurrentLayout(int index) {
@@ -126,7 +148,7 @@ void DxfDrawing::setLayerVisible(int index, bool visible) {
 }
 
 QRectF DxfDrawing::extents() const {
-  QRectF r = m_layout == 1 ? m_paperBounds : m_modelBounds;
+  QRectF r = currentBounds();
   if (r.isNull() || !finiteRect(r)) return {};
   // A drawing that is one straight horizontal or vertical line still gets
   // an aspect: its thin side becomes a hundredth of its long side.
@@ -159,6 +181,7 @@ QRectF DxfDrawing::spaceBounds(const DxfSpace& space, std::vector<int>& blockSta
   for (const DxfArc& arc : space.arcs) r = unite(r, arcBounds(arc.centre, arc.radius, arc.start, arc.sweep));
   for (const QPainterPath& path : space.paths) r = unite(r, path.boundingRect());
   for (const DxfText& t : space.texts) r = unite(r, textFrame(t).mapRect(approxTextBox(t)));
+  for (const DxfViewport& v : space.viewports) r = unite(r, v.rect);
   for (const DxfInsert& ins : space.inserts) {
     if (ins.block < 0 || ins.block >= static_cast<int>(m_blocks.size())) continue;
     const auto b = static_cast<size_t>(ins.block);
@@ -192,6 +215,7 @@ struct DxfDrawing::DrawContext {
   bool penSet = false;
   QFont font;
   QFontMetricsF metrics{QFont()};
+  bool inViewport = false;  // the model seen through a viewport shows no viewports
 
   // Curves far outside the picture are not flattened for nothing.
   bool visible(const QPainter& p, const QPainterPath& path) const {
@@ -236,7 +260,7 @@ bool DxfDrawing::draw(QPainter& painter, const QRect& target, const QColor& back
   ctx.font.setPixelSize(100);
   ctx.metrics = QFontMetricsF(ctx.font);
   painter.setFont(ctx.font);
-  drawSpace(ctx, currentSpace(), -1, cadIndexColor(7, background), 0);
+  if (const DxfSpace* space = currentSpace()) drawSpace(ctx, *space, -1, cadIndexColor(7, background), 0);
   painter.restore();
   return ctx.budget >= 0;
 }
@@ -303,6 +327,20 @@ void DxfDrawing::drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritL
         ctx.usePen(color);
         drawText(ctx, space.texts[i]);
         break;
+      case DxfKind::Viewport: {
+        if (ctx.inViewport || &space == &m_model) break;
+        const DxfViewport& viewport = space.viewports[i];
+        if (!ctx.device.isNull() && !p.transform().mapRect(viewport.rect).intersects(ctx.device)) break;
+        p.save();
+        p.setClipRect(viewport.rect, Qt::IntersectClip);
+        p.setTransform(viewport.transform * p.transform());
+        ctx.inViewport = true;
+        drawSpace(ctx, m_model, -1, cadIndexColor(7, ctx.background), depth + 1);
+        ctx.inViewport = false;
+        p.restore();
+        ctx.penSet = false;  // the pen is the one from before the viewport again
+        break;
+      }
       case DxfKind::Insert: {
         const DxfInsert& ins = space.inserts[i];
         if (depth >= kMaxBlockDepth || ins.block < 0 || ins.block >= static_cast<int>(m_blocks.size())) break;

@@ -20,7 +20,7 @@ struct DxfColor {
   QRgb rgb = 0;
 };
 
-enum class DxfKind : unsigned char { Line, Path, Fill, Text, Insert, Arc };
+enum class DxfKind : unsigned char { Line, Path, Fill, Text, Insert, Arc, Viewport };
 
 // One entity of a space: its kind, layer and colour, and its place in the
 // space's array of that kind.
@@ -71,6 +71,13 @@ struct DxfInsert {
   QTransform transform(int col, int row) const;
 };
 
+// A window of a paper layout onto model space (a plan view): the model is
+// drawn through `transform` into the paper rectangle `rect` and cut by it.
+struct DxfViewport {
+  QRectF rect;
+  QTransform transform;  // model space to paper space
+};
+
 // The entities of model space, paper space or one block.
 struct DxfSpace {
   QString name;
@@ -81,6 +88,16 @@ struct DxfSpace {
   std::vector<DxfText> texts;
   std::vector<DxfInsert> inserts;
   std::vector<DxfArc> arcs;
+  std::vector<DxfViewport> viewports;
+};
+
+// A layout as the layout list offers it: its name and the space it draws.
+struct DxfLayout {
+  QString name;
+  // 0 model space, 1 paper space (the active paper layout, whose entities
+  // the file keeps among its entities), 2 + n block n (a paper layout's own
+  // block).
+  int space = 0;
 };
 
 struct DxfLayer {
@@ -90,8 +107,9 @@ struct DxfLayer {
   bool visible = true;
 };
 
-// A DXF drawing read into memory: layers, blocks, model space and (when the
-// drawing has one) paper space. Layouts: "Model", then "Paper space".
+// A DXF drawing read into memory: layers, blocks, model space, paper space
+// and the drawing's named layouts. Without named layouts (old files, plot
+// files and metafiles): "Model", then "Paper space" when it holds anything.
 class DxfDrawing final : public CadDocument {
  public:
   QStringList layoutNames() const override;
@@ -114,6 +132,7 @@ class DxfDrawing final : public CadDocument {
   std::vector<DxfSpace> m_blocks;
   DxfSpace m_model;
   DxfSpace m_paper;
+  std::vector<DxfLayout> m_layouts;
   CadUnits m_units = CadUnits::Millimetres;
 
   // Called once after reading: works out the extents of every space.
@@ -125,7 +144,9 @@ class DxfDrawing final : public CadDocument {
   void drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritLayer, const QColor& inheritColor,
                  int depth) const;
   void drawText(DrawContext& ctx, const DxfText& text) const;
-  const DxfSpace& currentSpace() const { return m_layout == 1 ? m_paper : m_model; }
+  // The space of the current layout, and its extents; null when it has none.
+  const DxfSpace* currentSpace() const;
+  QRectF currentBounds() const;
 
   int m_layout = 0;
   std::vector<QRectF> m_blockBounds;

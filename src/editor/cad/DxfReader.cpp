@@ -27,6 +27,10 @@ constexpr qint64 kMaxDxfBytes = qint64(1) << 30;
 constexpr int kMaxArrayCopies = 10000;
 // The fewest bytes of a file an entity takes, as far as reserving goes.
 constexpr qsizetype kBytesPerEntity = 64;
+// Layouts the list offers; CAD programs allow a few hundred at most.
+constexpr size_t kMaxLayouts = 256;
+// The status flag of a viewport switched off.
+constexpr int kViewportOff = 0x20000;
 
 bool finite(double a) { return std::isfinite(a); }
 bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
@@ -107,6 +111,9 @@ class Reader {
       m_section = Section::Other;
     } else if (m_section == Section::Tables) {
       if (type == "LAYER") addLayer(r.pairs);
+      else if (type == "BLOCK_RECORD") addBlockRecord(r.pairs);
+    } else if (m_section == Section::Objects) {
+      if (type == "LAYOUT") addLayout(r.pairs);
     } else if (m_section == Section::Blocks && type == "BLOCK") {
       finishPending();
       beginBlock(r.pairs);
@@ -132,6 +139,7 @@ class Reader {
         if (ins.block >= 0) ins.base = m_d.m_blocks[static_cast<size_t>(ins.block)].base;
       }
     };
+    resolveLayouts();
     resolve(m_d.m_model, m_insertNames[0]);
     resolve(m_d.m_paper, m_insertNames[1]);
     for (size_t b = 0; b < m_d.m_blocks.size(); ++b) resolve(m_d.m_blocks[b], m_insertNames[b + 2]);
@@ -147,13 +155,19 @@ class Reader {
   }
 
  private:
-  enum class Section { Other, Header, Tables, Blocks, Entities };
+  enum class Section { Other, Header, Tables, Blocks, Entities, Objects };
   // Where entities go: model space, paper space, one block, or nowhere (a
   // second definition of a block name). Kept as numbers, never as addresses:
   // the block list grows while the file is read.
   static constexpr int kModel = 0;
   static constexpr int kPaper = 1;
   static constexpr int kDiscard = -1;
+
+  struct PendingLayout {
+    QString name;
+    int tab = 0;
+    QByteArray blockRecord;  // the handle, upper case
+  };
 
   struct PendingPolyline {
     bool active = false;
@@ -174,6 +188,7 @@ class Reader {
                 : name == "TABLES"   ? Section::Tables
                 : name == "BLOCKS"   ? Section::Blocks
                 : name == "ENTITIES" ? Section::Entities
+                : name == "OBJECTS"  ? Section::Objects
                                      : Section::Other;
     if (m_section != Section::Header) return;
     std::string_view variable;
@@ -201,6 +216,61 @@ class Reader {
     // frozen layer is off too.
     layer.storedOff = a.color < 0 || (flags & 1) != 0;
     layer.visible = !layer.storedOff;
+  }
+
+  // A block record: the handle by which a layout names its block.
+  void addBlockRecord(const std::vector<DxfPair>& pairs) {
+    std::string_view handle, name;
+    for (const DxfPair& p : pairs) {
+      if (p.code == 5) handle = p.value;
+      else if (p.code == 2) name = p.value;
+    }
+    if (!handle.empty() && !name.empty()) m_blockRecords.insert(rawBytes(handle).toUpper(), decoded(name).toUpper());
+  }
+
+  // A layout: its name, its place among the tabs and its block record, all
+  // in the part of the record that follows its "AcDbLayout" marker (the
+  // plot settings before it hold names and handles of their own).
+  void addLayout(const std::vector<DxfPair>& pairs) {
+    if (m_layouts.size() >= kMaxLayouts) return;
+    PendingLayout layout;
+    bool own = false;
+    for (const DxfPair& p : pairs) {
+      if (p.code == 100) own = p.value == "AcDbLayout";
+      else if (!own) continue;
+      else if (p.code == 1) layout.name = decoded(p.value);
+      else if (p.code == 71) layout.tab = dxfInt(p.value);
+      else if (p.code == 330 && layout.blockRecord.isEmpty()) layout.blockRecord = rawBytes(p.value).toUpper();
+    }
+    if (!layout.name.isEmpty()) m_layouts.push_back(std::move(layout));
+  }
+
+  // The layouts in tab order, each with the space it draws; model space is
+  // always offered first, and the active paper space when no layout names it.
+  void resolveLayouts() {
+    if (m_layouts.empty()) return;
+    std::stable_sort(m_layouts.begin(), m_layouts.end(),
+                     [](const PendingLayout& a, const PendingLayout& b) { return a.tab < b.tab; });
+    std::vector<DxfLayout>& out = m_d.m_layouts;
+    for (const PendingLayout& layout : m_layouts) {
+      const QString block = m_blockRecords.value(layout.blockRecord);
+      int space = -1;
+      if (block.startsWith(QLatin1String("*MODEL_SPACE"))) space = 0;
+      else if (block == QLatin1String("*PAPER_SPACE")) space = 1;
+      else if (!block.isEmpty() && m_blockIndex.contains(block)) space = m_blockIndex.value(block) + 2;
+      // A layout whose block the file lacks has nothing to draw; model space
+      // is offered once.
+      if (space < 0 ||
+          (space == 0 && std::any_of(out.begin(), out.end(), [](const DxfLayout& l) { return l.space == 0; })))
+        continue;
+      out.push_back({layout.name, space});
+    }
+    const auto offers = [&out](int space) {
+      return std::any_of(out.begin(), out.end(), [space](const DxfLayout& l) { return l.space == space; });
+    };
+    if (!offers(0)) out.insert(out.begin(), {QStringLiteral("Model"), 0});
+    std::stable_partition(out.begin(), out.end(), [](const DxfLayout& l) { return l.space == 0; });
+    if (!offers(1) && !m_d.m_paper.entities.empty()) out.push_back({QStringLiteral("Paper space"), 1});
   }
 
   void beginBlock(const std::vector<DxfPair>& pairs) {
@@ -269,6 +339,7 @@ class Reader {
       case DxfKind::Text: index = s->texts.size(); break;
       case DxfKind::Insert: index = s->inserts.size(); break;
       case DxfKind::Arc: index = s->arcs.size(); break;
+      case DxfKind::Viewport: index = s->viewports.size(); break;
     }
     DxfEntity e;
     e.kind = kind;
@@ -301,6 +372,7 @@ class Reader {
     else if (type == "MTEXT") addMText(pairs);
     else if (type == "INSERT") addInsert(pairs);
     else if (type == "DIMENSION") addDimension(pairs);
+    else if (type == "VIEWPORT") addViewport(pairs);
   }
 
   // Entities whose parts come in several records end at the next entity.
@@ -593,6 +665,48 @@ class Reader {
     storeInsert(ins, name, a);
   }
 
+  // A viewport of a paper layout shows the model as a plan view; the
+  // layout's own viewport (number 1, the sheet) and one switched off show
+  // nothing, and model space has no viewports.
+  void addViewport(const std::vector<DxfPair>& pairs) {
+    double cx = 0, cy = 0, w = 0, h = 0, vx = 0, vy = 0, tx = 0, ty = 0, viewHeight = 0, twist = 0;
+    int id = 0, status = 1, flags = 0;
+    Attributes a;
+    for (const DxfPair& p : pairs) {
+      if (a.take(p)) continue;
+      switch (p.code) {
+        case 10: cx = dxfReal(p.value); break;
+        case 20: cy = dxfReal(p.value); break;
+        case 40: w = dxfReal(p.value); break;
+        case 41: h = dxfReal(p.value); break;
+        case 12: vx = dxfReal(p.value); break;
+        case 22: vy = dxfReal(p.value); break;
+        case 17: tx = dxfReal(p.value); break;
+        case 27: ty = dxfReal(p.value); break;
+        case 45: viewHeight = dxfReal(p.value); break;
+        case 51: twist = dxfReal(p.value); break;
+        case 68: status = dxfInt(p.value, 1); break;
+        case 69: id = dxfInt(p.value); break;
+        case 90: flags = dxfInt(p.value); break;
+        default: break;
+      }
+    }
+    const int slot = slotFor(a);
+    if (slot == kModel || id == 1 || status == 0 || (flags & kViewportOff) != 0) return;
+    const double scale = h / viewHeight;
+    if (!finite(cx, cy) || !finite(vx, vy) || !finite(tx, ty) || !finite(twist) || !(w > 0) || !(h > 0) ||
+        !finite(w, h) || !(scale > 0) || !finite(scale))
+      return;
+    DxfViewport viewport;
+    viewport.rect = QRectF(cx - w / 2, cy - h / 2, w, h);
+    // The view's centre is measured from its target point.
+    viewport.transform.translate(cx, cy);
+    viewport.transform.rotate(twist);
+    viewport.transform.scale(scale, scale);
+    viewport.transform.translate(-(tx + vx), -(ty + vy));
+    if (DxfSpace* s = add(DxfKind::Viewport, a, slot)) s->viewports.push_back(viewport);
+  }
+
   // A dimension is drawn from its block, placed as it was written.
   void addDimension(const std::vector<DxfPair>& pairs) {
     Attributes a;
@@ -619,6 +733,8 @@ class Reader {
   QHash<QString, int> m_layerIndex;   // upper-case name -> layer
   QHash<QByteArray, int> m_layerByRaw;  // the file's bytes of a name -> layer
   QHash<QString, int> m_blockIndex;   // upper-case name -> block
+  QHash<QByteArray, QString> m_blockRecords;  // upper-case handle -> upper-case block name
+  std::vector<PendingLayout> m_layouts;
   // The block names of the references of each slot (model, paper, then one
   // list per block in the order of the blocks), as views into the file's
   // bytes, which outlive the reader.

@@ -29,6 +29,9 @@ constexpr double kPluPerMm = 40.0;
 // A number of the file beyond this (in plotter or user units) is damage: the
 // plotter's own range is +-2^30.
 constexpr double kMaxNumber = 1e12;
+// Whole-number parameters (types, modes, pens, angles, label origins) are
+// within the plotter's integer range; beyond it a file is damaged.
+constexpr double kMaxInteger = (1 << 30) - 1;
 constexpr int kMaxLabelBytes = 32768;
 // Long pen-down runs are cut into outlines of this many points.
 constexpr int kMaxRunPoints = 4096;
@@ -94,6 +97,12 @@ class Interpreter {
     return false;
   }
   QString cutOff() const { return Translate(QStringLiteral("The plot file is cut off.")); }
+  QString outOfRange() const { return Translate(QStringLiteral("The plot file holds a number out of range.")); }
+  bool integerParameter(double value, int* out) {
+    if (!(std::abs(value) <= kMaxInteger)) return fail(outOfRange());
+    *out = static_cast<int>(value);
+    return true;
+  }
 
   // --- the plotter's state ----------------------------------------------
   void initialise(bool full);
@@ -144,6 +153,7 @@ class Interpreter {
   bool m_scaled = false;
   std::array<double, 7> m_sc{};
   int m_scCount = 0;
+  int m_scType = 0;
   double m_sx = 1, m_sy = 1, m_ox = 0, m_oy = 0;
   int m_rotation = 0;
   bool m_window = false;
@@ -319,7 +329,7 @@ bool Interpreter::nextNumber(double* value) {
     }
   }
   if (digits > 13 || !(std::abs(v) <= kMaxNumber))
-    return fail(Translate(QStringLiteral("The plot file holds a number out of range.")));
+    return fail(outOfRange());
   *value = sign * v;
   return true;
 }
@@ -357,7 +367,7 @@ void Interpreter::updateScaling() {
   m_ox = m_oy = 0;
   if (!m_scaled) return;
   const auto& s = m_sc;
-  const int type = m_scCount >= 5 ? static_cast<int>(s[4]) : 0;
+  const int type = m_scCount >= 5 ? m_scType : 0;
   const double w = m_p2.x() - m_p1.x(), h = m_p2.y() - m_p1.y();
   double sx = 0, sy = 0, ox = 0, oy = 0;
   if (type == 2) {
@@ -484,7 +494,7 @@ void Interpreter::segment(const QPointF& a, const QPointF& b) {
 
 void Interpreter::moveTo(const QPointF& target, bool drawn) {
   if (!(std::abs(target.x()) <= kMaxNumber && std::abs(target.y()) <= kMaxNumber)) {
-    fail(Translate(QStringLiteral("The plot file holds a number out of range.")));
+    fail(outOfRange());
     return;
   }
   if (drawn) segment(m_at, target);
@@ -513,7 +523,7 @@ void Interpreter::arc(const QPointF& centre, double sweep, double chord) {
   const QPointF from = m_at - centre;
   const double radius = std::hypot(from.x(), from.y());
   if (!(radius <= kMaxNumber)) {
-    fail(Translate(QStringLiteral("The plot file holds a number out of range.")));
+    fail(outOfRange());
     return;
   }
   sweep = std::clamp(sweep, -360.0, 360.0);
@@ -531,7 +541,7 @@ void Interpreter::circle(double radius, double chord) {
   const QPointF centre = m_at;
   const double r = std::abs(radius * m_sx);
   if (!(r <= kMaxNumber)) {
-    fail(Translate(QStringLiteral("The plot file holds a number out of range.")));
+    fail(outOfRange());
     return;
   }
   const int steps = arcSteps(360, chord, kMaxArcSteps);
@@ -671,7 +681,7 @@ void Interpreter::encodedPolyline() {
     }
     if (digit < 0) continue;  // blanks and line ends between values
     if (++digits > 7) {
-      fail(Translate(QStringLiteral("The plot file holds a number out of range.")));
+      fail(outOfRange());
       return;
     }
     acc += digit * mult;
@@ -783,7 +793,8 @@ void Interpreter::instruction(int code) {
     }
     case mnemonic('P', 'M'): {
       const int n = numbers(p, 1);
-      const int mode = n > 0 ? static_cast<int>(p[0]) : 0;
+      int mode = 0;
+      if (n > 0 && !integerParameter(p[0], &mode)) return;
       if (mode == 0) {
         flushRun();
         m_polygonMode = true;
@@ -820,7 +831,9 @@ void Interpreter::instruction(int code) {
       if (n == 0) {
         m_lineType = -1;
       } else {
-        m_lineType = static_cast<int>(std::abs(p[0]));
+        int type = 0;
+        if (!integerParameter(p[0], &type)) return;
+        m_lineType = std::abs(type);
         if (n >= 2 && p[1] > 0) {
           if (n >= 3 && p[2] == 1) {
             m_patternMm = p[1];
@@ -851,8 +864,8 @@ void Interpreter::instruction(int code) {
     case mnemonic('P', 'C'): {
       flushRun();
       const int n = numbers(p, 4);
-      if (n >= 4) {
-        const int pen = static_cast<int>(p[0]);
+      int pen = 0;
+      if (n >= 4 && integerParameter(p[0], &pen)) {
         const QRgb rgb = qRgb(static_cast<int>(std::clamp(p[1], 0.0, 255.0)),
                               static_cast<int>(std::clamp(p[2], 0.0, 255.0)),
                               static_cast<int>(std::clamp(p[3], 0.0, 255.0)));
@@ -865,6 +878,7 @@ void Interpreter::instruction(int code) {
     }
     case mnemonic('S', 'C'): {
       const int n = numbers(p, 7);
+      if (n >= 5 && !integerParameter(p[4], &m_scType)) return;
       m_scaled = n >= 4;
       m_scCount = n;
       std::copy(p, p + 7, m_sc.begin());
@@ -897,7 +911,8 @@ void Interpreter::instruction(int code) {
     case mnemonic('R', 'O'): {
       flushRun();
       const int n = numbers(p, 1);
-      const int angle = n > 0 ? static_cast<int>(p[0]) : 0;
+      int angle = 0;
+      if (n > 0 && !integerParameter(p[0], &angle)) return;
       m_rotation = (angle == 90 || angle == 180 || angle == 270) ? angle : 0;
       m_recognised = true;
       return;
@@ -958,7 +973,8 @@ void Interpreter::instruction(int code) {
     }
     case mnemonic('L', 'O'): {
       const int n = numbers(p, 1);
-      const int origin = n > 0 ? static_cast<int>(p[0]) : 1;
+      int origin = 1;
+      if (n > 0 && !integerParameter(p[0], &origin)) return;
       m_labelOrigin = (origin >= 1 && origin <= 9) || (origin >= 11 && origin <= 19) ? origin : 1;
       m_recognised = true;
       return;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -119,6 +122,63 @@ TEST(ContextMenu, ConsoleEntriesFollowOfferedTypesAndBoundActions) {
   w.sgAreasMouseDown(w.memOtherDcLog, QPoint(100, 100), QPoint(5, 5));
   w.sgAreasClick(w.memOtherDcLog);
   EXPECT_EQ(menuEntries(w.PopupMenu1), 0);
+}
+
+// The menu's own look, read off a picture of it: 38-pixel entries on the pale
+// background, the highlight of the entry under the pointer, captions in black
+// from 42 pixels in, and a black line at the bottom of an entry that closes
+// a group (8 pixels taller) instead of a separator entry.
+TEST(ContextMenu, EntriesAreDrawnTallAndPaleWithALineUnderAGroup) {
+  Window s;
+  TfrmMain& w = s.w;
+  for (QPushButton* b : w.Panel3->findChildren<QPushButton*>()) w.bindAction(b, [](QObject*) {});
+  gModulesOffered = gSounderOffered = gSounderStrobeOffered = false;
+  w.sgAreasMouseDown(w.memOtherDcLog, QPoint(100, 100), QPoint(5, 5));
+  w.sgAreasClick(w.memOtherDcLog);
+  const QList<QAction*> entries = w.PopupMenu1->actions();
+  ASSERT_EQ(entries.size(), 10);  // no separator entries of their own
+  QAction* ping = entries.at(1);
+  QAction* restart = entries.at(3);  // "Restart device" closes the first group
+  ASSERT_EQ(restart->objectName(), QStringLiteral("btnOtherDcRestartDev"));
+  const QRect plain = w.PopupMenu1->actionGeometry(ping);
+  const QRect closing = w.PopupMenu1->actionGeometry(restart);
+  EXPECT_EQ(plain.height(), 38);
+  EXPECT_EQ(closing.height(), 46);
+  QFont arial(QStringLiteral("Arial"));
+  arial.setPointSize(11);
+  int widest = 0;
+  for (const QAction* a : entries)
+    widest = std::max(widest, QFontMetrics(arial, w.PopupMenu1).horizontalAdvance(a->text()));
+  EXPECT_EQ(plain.width(), widest + 44);
+
+  w.PopupMenu1->setActiveAction(ping);
+  const QImage shot = w.PopupMenu1->grab().toImage();
+  const QColor pale(227, 239, 255), selected(167, 205, 240);
+  const auto at = [&shot](int x, int y) { return shot.pixelColor(x, y); };
+  const int right = plain.right() - 8;  // past every caption
+  EXPECT_EQ(at(right, plain.center().y()), selected);
+  EXPECT_EQ(at(plain.right(), plain.center().y()), pale);  // the highlight's margin
+  EXPECT_EQ(at(right, closing.center().y()), pale);
+  EXPECT_EQ(at(2, 1), pale);  // the menu's margin inside its frame
+  // The line: black across the closing entry, nowhere in a plain one.
+  for (int x : {closing.left() + 1, closing.center().x(), right})
+    EXPECT_EQ(at(x, closing.bottom() - 3), QColor(Qt::black)) << x;
+  for (int y = plain.top(); y <= plain.bottom(); ++y) EXPECT_NE(at(right, y), QColor(Qt::black)) << y;
+  // The caption: dark pixels right of the glyph column only.
+  int ink = 0, inkInGlyphColumn = 0;
+  for (int y = plain.top(); y <= plain.bottom(); ++y)
+    for (int x = plain.left() + 38; x < plain.right(); ++x)
+      if (qGray(shot.pixel(x, y)) < 100) ++(x < plain.left() + 42 ? inkInGlyphColumn : ink);
+  EXPECT_GT(ink, 20);
+  EXPECT_EQ(inkInGlyphColumn, 0);
+  w.PopupMenu1->close();
+
+  // Glyphs only: the entries are 30 pixels wide.
+  cfgSMENU = true;
+  w.sgAreasMouseDown(w.memOtherDcLog, QPoint(100, 100), QPoint(5, 5));
+  w.sgAreasClick(w.memOtherDcLog);
+  EXPECT_EQ(w.PopupMenu1->actionGeometry(w.PopupMenu1->actions().at(1)).width(), 30);
+  w.PopupMenu1->close();
 }
 
 TEST(ContextMenu, GridWithoutProjectWarnsAndHeaderPressRecordsNothing) {

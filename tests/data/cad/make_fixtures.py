@@ -108,6 +108,30 @@ def curves():
     doc.saveas(os.path.join(HERE, "curves.dxf"))
 
 
+def layouts():
+    """Model space and two named paper layouts, each with entities of its own.
+
+    "Ground floor" is the active layout (its entities stand among the file's
+    entities), "First floor" keeps its entities in a block of its own and
+    shows the model through two viewports."""
+    doc = ezdxf.new("R2010")
+    doc.header["$INSUNITS"] = 4
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (5000, 0), (5000, 3000), (0, 3000)], close=True)
+    doc.layouts.rename("Layout1", "Ground floor")
+    ground = doc.layouts.get("Ground floor")
+    ground.add_lwpolyline([(0, 0), (420, 0), (420, 297), (0, 297)], close=True)
+    ground.add_circle((100, 150), 50)
+    first = doc.layouts.new("First floor")
+    first.add_lwpolyline([(0, 0), (297, 0), (297, 210), (0, 210)], close=True)
+    first.add_line((0, 0), (297, 210))
+    # A window onto the whole model (5000 x 3000 at 1:66.7 is 75 x 45), and a
+    # small one whose view of the model's frame lies outside it: it cuts it away.
+    first.add_viewport(center=(150, 105), size=(100, 60), view_center_point=(2500, 1500), view_height=4000)
+    first.add_viewport(center=(60, 50), size=(40, 30), view_center_point=(2500, 1500), view_height=1000)
+    doc.saveas(os.path.join(HERE, "layouts.dxf"))
+
+
 def binary_metafile():
     """plan_binary.cgm: a small binary CGM (integer VDC, 10 mm per unit)."""
     import struct
@@ -154,4 +178,5 @@ if __name__ == "__main__":
     old_polylines_r12()
     imperial()
     curves()
+    layouts()
     binary_metafile()
