@@ -25,13 +25,10 @@
 #include <cstring>
 
 #include "app/AppGlobals.h"
-#include "app/StartupRules.h"
 #include "app/UiServices.h"
 #include "app/forms/ProgramLook.h"
 #include "app/forms/WidgetUi.h"
 #include "app/forms/frmMainU.h"
-#include "platform/FontConfigReadAhead.h"
-#include "platform/HeapReadAhead.h"
 
 extern char** environ;
 
@@ -87,8 +84,6 @@ int runBareWindow(int argc, char** argv, int reportFd) {
 // The program's own start (as main() does it), with its folders in `root`:
 // the resources beside this program, the INI and the user folder there.
 int runProgram(int argc, char** argv, int reportFd, const QString& root) {
-  const FontConfigReadAhead fontConfig;
-  const HeapReadAhead heap(kStartupHeapBytes);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvel"));
   ApplyProgramLook(app);
