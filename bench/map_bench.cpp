@@ -54,8 +54,14 @@ const QImage& plan() {
   return image;
 }
 
+// The image drawn on, its pages faulted in once before any timing (a first
+// touch of 192 MB would otherwise be timed as drawing).
 QImage& target() {
-  static QImage image(kPlanWidth, kPlanHeight, QImage::Format_RGB32);
+  static QImage image = [] {
+    QImage t(kPlanWidth, kPlanHeight, QImage::Format_RGB32);
+    t.fill(Qt::black);
+    return t;
+  }();
   return image;
 }
 
@@ -133,7 +139,7 @@ MapScene scene() {
 
 void BM_PlanAlone(benchmark::State& state) {
   ensureApp();
-  const QImage& picture = plan();  // made once, before the timing
+  const QImage& picture = plan();  // made once, before the timing, as is the target
   target();
   for (auto _ : state) {
     QPainter painter(&target());
