@@ -164,13 +164,19 @@ Start startChild(const char* mode, const QString& root) {
           toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime), usage.ru_maxrss / 1024.0};
 }
 
-void BM_StartToMainWindow(benchmark::State& state) {
-  // Held for the whole run, as a desktop holds its display: an X server
-  // left without clients resets itself, and a child that connects while it
-  // does finds no display.
-  const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> display(
+// The X display, held from the first call to the end of the process, as a
+// desktop holds it: an X server left without clients resets itself, and a
+// process that connects while it does finds no display. The benchmark is run
+// more than once a process (a first round to size the next), so a connection
+// held for one call only would let the server reset between them.
+xcb_connection_t* heldDisplay() {
+  static const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> display(
       xcb_connect(nullptr, nullptr), xcb_disconnect);
-  if (xcb_connection_has_error(display.get()) != 0) {
+  return display.get();
+}
+
+void BM_StartToMainWindow(benchmark::State& state) {
+  if (xcb_connection_has_error(heldDisplay()) != 0) {
     state.SkipWithError("no X display: run under xvfb-run -a");
     return;
   }
