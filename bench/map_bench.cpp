@@ -1,10 +1,9 @@
 // The floor-plan map at the design model's limits (50 devices, 256 links,
 // 256 walls, 10 floors, survey records) over an 8000 x 6000 plan: the plan
 // alone, and the plan with the whole map drawn over it, as a map image and
-// the first paint draw it (in bands on all cores, and in one pass); a
-// repaint of the whole extent through the paint box's copy of the map,
-// unchanged and after one device moved (each with the recording of the
-// drawing calls that finds what changed).
+// the first paint draw it; a repaint of the whole extent through the paint
+// box's copy of the map, unchanged and after one device moved (each with the
+// recording of the drawing calls that finds what changed).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -55,8 +54,14 @@ const QImage& plan() {
   return image;
 }
 
+// The image drawn on, its pages faulted in once before any timing (a first
+// touch of 192 MB would otherwise be timed as drawing).
 QImage& target() {
-  static QImage image(kPlanWidth, kPlanHeight, QImage::Format_RGB32);
+  static QImage image = [] {
+    QImage t(kPlanWidth, kPlanHeight, QImage::Format_RGB32);
+    t.fill(Qt::black);
+    return t;
+  }();
   return image;
 }
 
@@ -134,7 +139,7 @@ MapScene scene() {
 
 void BM_PlanAlone(benchmark::State& state) {
   ensureApp();
-  const QImage& picture = plan();  // made once, before the timing
+  const QImage& picture = plan();  // made once, before the timing, as is the target
   target();
   for (auto _ : state) {
     QPainter painter(&target());
@@ -158,8 +163,6 @@ struct Icons {
   }
 };
 
-// Arg: the bands the map may be drawn in (0: as many as the cores allow, 1:
-// one pass on one thread); the time is the wall clock's.
 void BM_PlanAndFullMap(benchmark::State& state) {
   ensureApp();
   fillDesign();
@@ -172,13 +175,12 @@ void BM_PlanAndFullMap(benchmark::State& state) {
     QPainter painter(&target());
     painter.drawImage(0, 0, picture);
     MapCanvas canvas(painter, icons);
-    canvas.setBands(int(state.range(0)));
     PaintDesignMap(canvas, s);
     painter.end();
     benchmark::DoNotOptimize(target().constBits());
   }
 }
-BENCHMARK(BM_PlanAndFullMap)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanAndFullMap)->Unit(benchmark::kMillisecond);
 
 // A paint of the whole extent as the paint box does it: the drawing calls
 // recorded, compared with the last ones, the changed part drawn into the

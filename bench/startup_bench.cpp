@@ -1,15 +1,20 @@
 // Start-up to the main window shown, in a process of its own, against the
 // least program that shows the same: a bare Qt window in the program's look
 // with the four main tabs, each a grid. Fast start at user level 1 (no
-// dongle search, no splash waits), offscreen. Time runs from the start of
-// the process to the end of the window's first paint; the memory is the
-// process's peak. "x_floor" and "mem_x_floor" are the program's over the
-// bare window's, both measured in every iteration of the same run.
+// dongle search, no splash waits), on X11 as users run it: the benchmark
+// needs an X display (on a machine without one:
+// xvfb-run -a -s "-screen 0 1600x1000x24" build/bin/startup_bench).
+// Time runs from the start of the process to the end of the window's first
+// paint; the processor time is the process's own (user and system, which a
+// busy machine stretches less than the time waited), the memory its peak.
+// "x_floor", "cpu_x_floor" and "mem_x_floor" are the program's over the bare
+// window's, both measured in every iteration of the same run.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QDir>
@@ -23,15 +28,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "app/AppGlobals.h"
-#include "app/StartupRules.h"
 #include "app/UiServices.h"
 #include "app/forms/ProgramLook.h"
 #include "app/forms/WidgetUi.h"
 #include "app/forms/frmMainU.h"
-#include "platform/FontConfigReadAhead.h"
-#include "platform/HeapReadAhead.h"
 
 extern char** environ;
 
@@ -87,8 +90,6 @@ int runBareWindow(int argc, char** argv, int reportFd) {
 // The program's own start (as main() does it), with its folders in `root`:
 // the resources beside this program, the INI and the user folder there.
 int runProgram(int argc, char** argv, int reportFd, const QString& root) {
-  const FontConfigReadAhead fontConfig;
-  const HeapReadAhead heap(kStartupHeapBytes);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvel"));
   ApplyProgramLook(app);
@@ -131,8 +132,11 @@ QString programFolders(QTemporaryDir& root) {
 
 struct Start {
   double seconds = 0;
+  double cpuSeconds = 0;
   double peakMb = 0;
 };
+
+double toSeconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
 
 Start startChild(const char* mode, const QString& root) {
   int pipeFds[2];
@@ -156,13 +160,29 @@ Start startChild(const char* mode, const QString& root) {
   wait4(pid, &status, 0, &usage);
   if (!shown || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw std::runtime_error(std::string("the child did not show its window: ") + mode);
-  return {std::chrono::duration<double>(end - begin).count(), usage.ru_maxrss / 1024.0};
+  return {std::chrono::duration<double>(end - begin).count(),
+          toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime), usage.ru_maxrss / 1024.0};
+}
+
+// The X display, held from the first call to the end of the process, as a
+// desktop holds it: an X server left without clients resets itself, and a
+// process that connects while it does finds no display. The benchmark is run
+// more than once a process (a first round to size the next), so a connection
+// held for one call only would let the server reset between them.
+xcb_connection_t* heldDisplay() {
+  static const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> display(
+      xcb_connect(nullptr, nullptr), xcb_disconnect);
+  return display.get();
 }
 
 void BM_StartToMainWindow(benchmark::State& state) {
+  if (xcb_connection_has_error(heldDisplay()) != 0) {
+    state.SkipWithError("no X display: run under xvfb-run -a");
+    return;
+  }
   QTemporaryDir root;
   const QString folders = programFolders(root);
-  double ours = 0, floor = 0, oursMb = 0, floorMb = 0;
+  double ours = 0, floor = 0, oursCpu = 0, floorCpu = 0, oursMb = 0, floorMb = 0;
   for (auto _ : state) {
     const Start program = startChild("--program", folders);
     state.PauseTiming();
@@ -170,11 +190,16 @@ void BM_StartToMainWindow(benchmark::State& state) {
     state.ResumeTiming();
     ours += program.seconds;
     floor += bare.seconds;
+    oursCpu += program.cpuSeconds;
+    floorCpu += bare.cpuSeconds;
     oursMb = qMax(oursMb, program.peakMb);
     floorMb = qMax(floorMb, bare.peakMb);
   }
   state.counters["floor_ms"] = 1000 * floor / double(state.iterations());
   state.counters["x_floor"] = ours / floor;
+  state.counters["cpu_ms"] = 1000 * oursCpu / double(state.iterations());
+  state.counters["floor_cpu_ms"] = 1000 * floorCpu / double(state.iterations());
+  state.counters["cpu_x_floor"] = oursCpu / floorCpu;
   state.counters["peak_MB"] = oursMb;
   state.counters["floor_peak_MB"] = floorMb;
   state.counters["mem_x_floor"] = oursMb / floorMb;
@@ -185,7 +210,7 @@ BENCHMARK(BM_StartToMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 
 int main(int argc, char** argv) {
   if (argc >= 3 && (std::strcmp(argv[1], "--bare") == 0 || std::strcmp(argv[1], "--program") == 0)) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "xcb");
     ::alarm(60);  // a start that stops at a question never ends by itself
     const int reportFd = std::atoi(argv[2]);
     int qtArgc = 1;

@@ -20,8 +20,6 @@ packages=(
   libhidapi-dev
   # the remote control finds a host's window and embeds the main window in it (X11)
   libxcb1-dev
-  # the font configuration is read ahead at start through fontconfig
-  libfontconfig-dev
 )
 
 missing=()

@@ -415,8 +415,8 @@ QImage appIcon(int size) {
   return image;
 }
 
-void addGridIcons(ImageList& list, const std::function<QImage(int)>& icon) {
-  for (int i = 0; i < kGridIconCount; ++i) list.add(icon(i), Qt::white);
+void addGridIcons(ImageList& list) {
+  for (int i = 0; i < kGridIconCount; ++i) list.add(gridIcon(i), Qt::white);
 }
 
 void addDeviceSymbols(ImageList& symbols, ImageList& small) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <QColor>
 #include <QImage>
-#include <functional>
 
 class ImageList;
 
@@ -39,9 +38,8 @@ QImage aboutBackground(int width, int height);
 // The program's window and tray icon.
 QImage appIcon(int size = 64);
 
-// Appends every grid status icon to `list` (white is transparent), each as
-// `icon` gives it.
-void addGridIcons(ImageList& list, const std::function<QImage(int)>& icon = gridIcon);
+// Appends every grid status icon to `list` (white is transparent).
+void addGridIcons(ImageList& list);
 // Appends the symbol of every device type to `symbols` (red is transparent)
 // and its small palette symbol to `small` (white is transparent).
 void addDeviceSymbols(ImageList& symbols, ImageList& small);

@@ -1,18 +1,11 @@
 #pragma once
 #include <QString>
 
-#include <cstddef>
 #include <functional>
 
 // The decisions of the program's start and end that need no window: captions,
 // the splash timing, the administrator prompt, the dongle search loop, and the
 // rules that refuse a page change or the close of the main window.
-
-// What the start to the main window's first paint takes of the heap beyond
-// what the bare toolkit takes (about 2.4 MB of the 3.5 MB it has then), with a
-// little over for a brand's or a language's longer texts; the start grows the
-// heap by this much at once (see HeapReadAhead).
-constexpr std::size_t kStartupHeapBytes = std::size_t{3} << 20;
 
 // "v3.4.14": the version text of captions and the About box.
 QString VersionText();

@@ -718,11 +718,11 @@ TEST_F(MapFixture, APartialRepaintDrawsTheSamePixelsAsTheWholeMap) {
   }
 }
 
-// The map drawn in bands by several threads, with its one-pixel lines written
-// straight into the image, gives the pixels of the painter's own single pass:
-// over the whole image and under a clip of several parts.
-TEST_F(MapFixture, BandsAndDirectLinesGiveThePaintersPicture) {
-  const auto draw = [this](int zoom, bool direct, int bands, const QRegion& clip) {
+// The map with its one-pixel lines written straight into the image gives the
+// pixels of the painter's own pass: over the whole image and under a clip of
+// several parts.
+TEST_F(MapFixture, DirectLinesGiveThePaintersPicture) {
+  const auto draw = [this](int zoom, bool direct, const QRegion& clip) {
     Zoom z(zoom);
     QImage image(TfrmHelper::MapToScreen(1000), TfrmHelper::MapToScreen(700),
                  QImage::Format_RGB32);
@@ -732,19 +732,14 @@ TEST_F(MapFixture, BandsAndDirectLinesGiveThePaintersPicture) {
     paintPlan(painter, image.size(), zoom);
     MapCanvas canvas(painter, icons);
     canvas.setDirectPixels(direct);
-    canvas.setBands(bands);
     PaintDesignMap(canvas, scene);
     return image;
   };
   const QRegion parts = QRegion(30, 20, 400, 300) | QRegion(380, 250, 700, 500);
   for (const int zoom : {8, 12}) {
     for (const QRegion& clip : {QRegion(), parts}) {
-      const QImage painters = draw(zoom, false, 1, clip);
-      for (const int bands : {0, 1, 3, 7}) {
-        SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", bands " << bands
-                                        << (clip.isEmpty() ? "" : ", clipped"));
-        EXPECT_EQ(draw(zoom, true, bands, clip), painters);
-      }
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << (clip.isEmpty() ? "" : ", clipped"));
+      EXPECT_EQ(draw(zoom, true, clip), draw(zoom, false, clip));
     }
   }
 }

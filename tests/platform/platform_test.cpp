@@ -2,17 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <fontconfig/fontconfig.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <memory>
-#include <vector>
 
 #include "platform/FileNames.h"
-#include "platform/FontConfigReadAhead.h"
-#include "platform/HeapReadAhead.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
@@ -168,106 +159,4 @@ TEST(FileNamesTest, CaseBlindFallbackTakesFilesOnly) {
   EXPECT_TRUE(either == d + "b.TXT" || either == d + "B.txt") << either.toStdString();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(FileNames::find(dir.path(), "b.txt"), either);
   EXPECT_EQ(FileNames::find(dir.path() + "/missing", "b.txt"), "");
-}
-
-// The font configuration read ahead is the one the process then uses: a font
-// is matched to a file with it, read ahead once or by several at the same time.
-TEST(FontConfigReadAheadTest, LeavesTheConfigurationInPlace) {
-  {
-    const FontConfigReadAhead first;
-    const FontConfigReadAhead second;
-  }
-  FcConfig* config = FcConfigGetCurrent();
-  ASSERT_NE(config, nullptr);
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-  ASSERT_NE(pattern, nullptr);
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(config, pattern, &result);
-  ASSERT_NE(match, nullptr);
-  FcChar8* file = nullptr;
-  EXPECT_EQ(FcPatternGetString(match, FC_FILE, 0, &file), FcResultMatch);
-  EXPECT_NE(file, nullptr);
-  FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-}
-
-namespace {
-
-// Whether this kernel faults a range in on request (from 5.14 on).
-bool KernelFaultsRangesIn() {
-#ifdef MADV_POPULATE_WRITE
-  const long page = ::sysconf(_SC_PAGESIZE);
-  void* probe = ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (probe == MAP_FAILED) return false;
-  const bool faults = ::madvise(probe, page, MADV_POPULATE_WRITE) == 0;
-  ::munmap(probe, page);
-  return faults;
-#else
-  return false;
-#endif
-}
-
-bool Resident(const HeapReadAhead::Range& range) {
-  const long page = ::sysconf(_SC_PAGESIZE);
-  std::vector<unsigned char> pages(range.length / page);
-  if (::mincore(range.begin, range.length, pages.data()) != 0) return false;
-  return std::all_of(pages.begin(), pages.end(), [](unsigned char p) { return (p & 1) != 0; });
-}
-
-}  // namespace
-
-// The heap grown ahead is faulted in, in a few ranges that hold nearly all of
-// it, and what the program allocates next is carved from it.
-TEST(HeapReadAheadTest, FaultsInTheHeapTheStartThenUses) {
-  if (!KernelFaultsRangesIn()) GTEST_SKIP() << "this kernel faults pages in only as they are reached";
-  constexpr std::size_t kBytes = std::size_t{2} << 20;
-  const HeapReadAhead heap(kBytes);
-  std::size_t total = 0;
-  for (const HeapReadAhead::Range& range : heap.ranges()) {
-    EXPECT_TRUE(Resident(range));
-    total += range.length;
-  }
-  EXPECT_GE(total, kBytes - kBytes / 16);
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator spaces blocks and keeps freed ones aside
-  EXPECT_LE(heap.ranges().size(), 4u);
-  std::vector<std::unique_ptr<char[]>> objects;
-  // Enough that the few free bytes other tests left in the heap serve only some.
-  constexpr int kObjects = 5000;
-  for (int i = 0; i < kObjects; ++i) objects.emplace_back(new char[200]);
-  const auto inside = [&](const char* p) {
-    return std::any_of(heap.ranges().begin(), heap.ranges().end(), [p](const HeapReadAhead::Range& r) {
-      return p >= r.begin && p < r.begin + r.length;
-    });
-  };
-  EXPECT_GE(std::count_if(objects.begin(), objects.end(), [&](const auto& o) { return inside(o.get()); }),
-            kObjects * 9 / 10);
-#endif
-}
-
-// Grown as one block, the heap faulted in serves the large block allocated
-// next (a window's backing store), which the allocator would otherwise map on
-// its own.
-TEST(HeapReadAheadTest, OneBlockServesTheLargeBlockAllocatedNext) {
-  if (!KernelFaultsRangesIn()) GTEST_SKIP() << "this kernel faults pages in only as they are reached";
-  constexpr std::size_t kBackingStore = 1500 * 1000;
-  const HeapReadAhead heap(kBackingStore + 32 * 1024, HeapReadAhead::Grown::AsOneBlock);
-  ASSERT_EQ(heap.ranges().size(), 1u);
-  const HeapReadAhead::Range range = heap.ranges().front();
-  EXPECT_TRUE(Resident(range));
-  EXPECT_GE(range.length, kBackingStore);
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator keeps freed memory aside
-  std::unique_ptr<char[]> store(new char[kBackingStore]);
-  EXPECT_GE(store.get(), range.begin - 4096);
-  EXPECT_LE(store.get() + kBackingStore, range.begin + range.length + 4096);
-#endif
-}
-
-// Nothing asked, or more than the allocator would ever take from the heap as
-// one block: nothing faulted in.
-TEST(HeapReadAheadTest, NothingOrTooMuchFaultsNothingIn) {
-  EXPECT_TRUE(HeapReadAhead(0).ranges().empty());
-  EXPECT_TRUE(HeapReadAhead(0, HeapReadAhead::Grown::AsOneBlock).ranges().empty());
-  EXPECT_TRUE(HeapReadAhead(std::size_t{40} << 20, HeapReadAhead::Grown::AsOneBlock).ranges().empty());
 }

@@ -17,7 +17,6 @@
 #include "app/AppGlobals.h"
 #include "app/BuiltInPictures.h"
 #include "app/LanguageChoice.h"
-#include "app/PictureReadAhead.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "app/forms/Controls.h"
@@ -35,11 +34,14 @@ constexpr int kFrameLine = 3;
 
 }  // namespace
 
-bool AboutPicture::showFile(const QString& path, PictureReadAhead* readAhead) {
-  // Read past the pixmap cache, which would keep the full-size picture.
-  const QSize size = shownSize();
-  QImage image = readAhead ? readAhead->take(path, size) : PictureReadAhead::read(path, size);
+bool AboutPicture::showFile(const QString& path) {
+  // Read past the pixmap cache, which would keep the full-size picture; the
+  // brand's shipped picture is at the size shown and needs no scaling.
+  QImage image(path);
   if (image.isNull()) return false;
+  const QSize size = shownSize();
+  if (!size.isEmpty() && image.size() != size)
+    image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   m_path = path;
   m_source = Source::File;
   m_shown = QPixmap::fromImage(std::move(image));
@@ -201,11 +203,7 @@ QString TfrmAbout::BrandPicturePath() {
   return FileNames::find(gResDir, QStringLiteral("logoabout_") + cfgPREBMP + QStringLiteral(".bmp"));
 }
 
-QSize TfrmAbout::NewBoxPictureSize() {
-  return QSize(kBoxWidth, brandHeight(kBoxHeight)) - QSize(2 * kFrameLine, 2 * kFrameLine);
-}
-
-void TfrmAbout::ShowAbout(const QString& version, bool splash, PictureReadAhead* readAhead) {
+void TfrmAbout::ShowAbout(const QString& version, bool splash) {
   btnOk->setText(Translate(QStringLiteral("CLOSE")));
   lblTitle->setText(version);
   lblrow1->clear();
@@ -222,7 +220,7 @@ void TfrmAbout::ShowAbout(const QString& version, bool splash, PictureReadAhead*
   layOut();  // the picture is scaled to the size the box gets here
   // The built-in background is drawn only when no logo file replaces it.
   const QString logo = BrandPicturePath();
-  if ((logo.isEmpty() || !m_picture->showFile(logo, readAhead)) && !m_picture->hasPicture())
+  if ((logo.isEmpty() || !m_picture->showFile(logo)) && !m_picture->hasPicture())
     m_picture->showBuiltIn();
   lblrow1->setText(body);
   lblrow1->setVisible(true);

@@ -10,7 +10,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class ClientFrame;
-class PictureReadAhead;
 
 // The About box's picture, a brand file or the built-in background, shown
 // scaled to the label as a label with scaled contents shows it. Only the
@@ -21,8 +20,7 @@ class AboutPicture final : public QLabel {
  public:
   using QLabel::QLabel;
   // False when the file gives no picture; the label then keeps what it shows.
-  // With `readAhead`, the picture is taken from there when it was read ahead.
-  bool showFile(const QString& path, PictureReadAhead* readAhead = nullptr);
+  bool showFile(const QString& path);
   void showBuiltIn();
   bool hasPicture() const { return m_source != Source::None; }
   void release();
@@ -50,12 +48,10 @@ class TfrmAbout : public QDialog {
  public:
   explicit TfrmAbout(QWidget* parent = nullptr);
 
-  // Fills and shows the box: non-modal as splash, modal as About box. The
-  // brand picture is taken from `readAhead` when it was read ahead there.
-  void ShowAbout(const QString& version, bool splash, PictureReadAhead* readAhead = nullptr);
-  // The brand picture file and the size it is shown at in a new box, to read ahead.
+  // Fills and shows the box: non-modal as splash, modal as About box.
+  void ShowAbout(const QString& version, bool splash);
+  // The brand's picture file; empty when the res folder has none.
   static QString BrandPicturePath();
-  static QSize NewBoxPictureSize();
   void btnOkClick();
   void Timer1Timer();
   // Lets go of the picture once the box stands painted (see AboutPicture).

@@ -53,31 +53,13 @@ QString TfrmMain::brandLogoPath() {
   return brandPicturePath(QStringLiteral("logodx_") + cfgPREBMP + QStringLiteral(".bmp"));
 }
 
-std::vector<PictureReadAhead::File> TfrmMain::brandPictureFiles() const {
-  // What a first PreparePictures reads: the logo, and each type's pictures that the brand has.
-  std::vector<PictureReadAhead::File> files{{brandLogoPath(), QSize()}};
-  for (int t = 0; t < kDeviceTypeCount && ilCfgDevices.count() == 0; ++t) {
-    const QString path = devicePicturePath(t);
-    if (!path.isEmpty()) files.push_back({path, QSize()});
-  }
-  for (int t = 0; t < kDeviceTypeCount && ilCfgDevicesSmall.count() == 0; ++t) {
-    const QString path = smallDevicePicturePath(t);
-    if (!path.isEmpty()) files.push_back({path, QSize()});
-  }
-  return files;
-}
-
 void TfrmMain::PreparePictures() {
-  // Fresh tool pictures come with their red already made grey; those already
-  // in the list (a later pass) have it made grey here.
-  const bool freshTools = ilCfgButton.count() == 0;
-  if (freshTools)
+  if (ilCfgButton.count() == 0)
     for (int i = 0; i < BuiltInPictures::kToolCount; ++i)
-      ilCfgButton.add(m_builtIns.greyToolIcon(i), kRed);
-  if (ilGrids.count() == 0)
-    BuiltInPictures::addGridIcons(ilGrids, [this](int i) { return m_builtIns.gridIcon(i); });
+      ilCfgButton.add(BuiltInPictures::toolIcon(i), kRed);
+  if (ilGrids.count() == 0) BuiltInPictures::addGridIcons(ilGrids);
 
-  for (int i = 0; !freshTools && i < 32 && i < ilCfgButton.count(); ++i) {
+  for (int i = 0; i < 32 && i < ilCfgButton.count(); ++i) {
     QImage image = ilCfgButton.image(i);
     TfrmHelper::RecolourRed(image);
     ilCfgButton.replace(i, image, kRed);
@@ -109,7 +91,7 @@ void TfrmMain::PreparePictures() {
     const QString path = devicePicturePath(i);
     QImage image;
     if (!path.isEmpty()) {
-      image = m_readAhead.take(path);
+      image = QImage(path);
       if (image.isNull()) break;
       TfrmHelper::RecolourWhite(image);
       put(ilCfgDevices, i, image, kLime);
@@ -124,7 +106,7 @@ void TfrmMain::PreparePictures() {
     const QString path = smallDevicePicturePath(i);
     QImage image;
     if (!path.isEmpty()) {
-      image = m_readAhead.take(path);
+      image = QImage(path);
       if (image.isNull()) break;
     } else {
       image = ownSmall(i);
@@ -138,6 +120,4 @@ void TfrmMain::PreparePictures() {
   for (QToolButton* b : findChildren<QToolButton*>())
     if (b->property("toolIndex").isValid()) b->setIcon(toolIcon(b->property("toolIndex").toInt()));
   btnadvtools->setIcon(tagOf(btnadvtools) == 1 ? btndown1->icon() : btnup1->icon());
-  // Every built-in picture the start needs is in its list now.
-  m_builtIns.release();
 }

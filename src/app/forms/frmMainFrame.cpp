@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/BuiltInPictures.h"
 #include "app/Folderhelper.h"
 #include "app/forms/DeferredIcon.h"
 #include "app/frmHelperU.h"
@@ -39,9 +40,6 @@ class MainProgress final : public ProgressView {
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
-  // Drawn, and the picture readers loaded, on helpers while the pages are built.
-  m_builtIns.start();
-  m_readAhead.prepareReaders();
   // Qt tells the Ctrl modifier, not the right Ctrl key alone.
   ctrlKeyDown = [] {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
@@ -61,7 +59,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   wireDiagnostics();
   resize(1360, 860);
   setMinimumSize(1180, 740);
-  setWindowIcon(QIcon(QPixmap::fromImage(m_builtIns.appIcon())));
+  setWindowIcon(QIcon(QPixmap::fromImage(BuiltInPictures::appIcon(64))));
 }
 
 TfrmMain::~TfrmMain() {
@@ -71,7 +69,7 @@ TfrmMain::~TfrmMain() {
 }
 
 QIcon TfrmMain::toolGlyph(int index) {
-  return QIcon(QPixmap::fromImage(m_builtIns.toolIcon(index)));
+  return QIcon(QPixmap::fromImage(BuiltInPictures::toolIcon(index)));
 }
 
 QPushButton* TfrmMain::helpButton(int tag, const QString& hint) {

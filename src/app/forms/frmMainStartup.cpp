@@ -10,9 +10,6 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
-#include <QtMath>
-
-#include <algorithm>
 
 #include "app/AppGlobals.h"
 #include "app/Folderhelper.h"
@@ -53,10 +50,6 @@ void TfrmMain::FormCreate() {
     gAbortStart = true;
     return;
   }
-  // The brand's pictures and the splash's are read while the window is set up.
-  m_readAhead.start(brandPictureFiles());
-  m_readAhead.start(TfrmAbout::BrandPicturePath(), TfrmAbout::NewBoxPictureSize());
-
   // Window state.
   lblwhere->clear();
   pnlwhere->setFixedHeight(2);
@@ -105,8 +98,7 @@ void TfrmMain::FormCreate() {
   gSplash = new TfrmAbout(nullptr);
   gSplash->setAttribute(Qt::WA_DeleteOnClose, false);
   if (cfgVDSVER) gSplash->lblTitleVDS->setVisible(true);
-  gSplash->ShowAbout(VersionText(), true, &m_readAhead);
-  prepareBackingStore(gSplash);
+  gSplash->ShowAbout(VersionText(), true);
   if (cfgUSRLVL == 0) cfgFASTS = false;
   const SplashPlan plan = PlanSplash(cfgFASTS, cfgFILEP, cfgUSRLVL);
   bool connected = false;
@@ -151,10 +143,6 @@ void TfrmMain::FormCreate() {
   ShowGuideStep();
   UpdateSiteView(-1, -1);
 
-  const auto showWindow = [this] {
-    prepareBackingStore(this);
-    show();
-  };
   if (cfgFILEP) {
     closeSplash();
     if (StartFileListening()) {
@@ -162,13 +150,11 @@ void TfrmMain::FormCreate() {
       tmrFilePolling->start(50);
       setWindowTitle(windowTitle() + FileListeningSuffix());
     } else {
-      showWindow();
+      show();
     }
   } else {
-    showWindow();
+    show();
   }
-  // A picture read ahead and not taken (after a brand picture that could not be read) goes.
-  m_readAhead.clear();
   m_startupDone = true;
 }
 
@@ -200,7 +186,7 @@ void TfrmMain::applyLayoutStep() {
   TranslateComponents();
   const QString logo = brandLogoPath();
   if (!logo.isEmpty()) {
-    const QImage image = m_readAhead.take(logo);
+    const QImage image(logo);
     if (!image.isNull()) {
       imgtmp->setPixmap(QPixmap::fromImage(image));
       ilBack.clear();
@@ -209,28 +195,6 @@ void TfrmMain::applyLayoutStep() {
   }
   m_logo->setPixmap(ilBack.pixmap(0));
   m_logo->setVisible(!cfgNOLOGO);
-}
-
-// A window's backing store is allocated at its first paint, a block of a few
-// megabytes that the allocator would map on its own and that would then be
-// faulted in a page at a time; where the platform keeps it as a picture in
-// the program's own memory, it comes from heap faulted in ahead instead (a
-// display server's shared memory is none of the program's heap).
-// The splash's is prepared once the splash has its picture (a picture read on
-// a helper after this would come from the helper's heap, which keeps it when
-// it is let go), the window's once that picture is let go, so that the two
-// are never resident at once.
-void TfrmMain::prepareBackingStore(const QWidget* window) {
-  const QStringList inOwnMemory{QStringLiteral("offscreen"), QStringLiteral("minimal"),
-                                QStringLiteral("linuxfb"), QStringLiteral("vnc")};
-  if (!inOwnMemory.contains(QGuiApplication::platformName())) return;
-  const qreal ratio = window->devicePixelRatioF();
-  const std::size_t bytes =
-      std::size_t(qCeil(window->width() * ratio)) * std::size_t(qCeil(window->height() * ratio)) * 4;
-  // A little over for what the paint allocates before it.
-  constexpr std::size_t kOver = 32 * 1024;
-  m_backingStoresAhead.push_back(
-      std::make_unique<HeapReadAhead>(bytes + kOver, HeapReadAhead::Grown::AsOneBlock));
 }
 
 void TfrmMain::setUpGridColumns() {

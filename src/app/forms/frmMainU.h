@@ -6,13 +6,9 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
-#include "app/BuiltInPicturesAhead.h"
 #include "app/ImageList.h"
-#include "app/PictureReadAhead.h"
 #include "app/ProgressView.h"
-#include "platform/HeapReadAhead.h"
 #include "tools/DirectTarget.h"
 #include "tools/HostEmbedding.h"
 
@@ -861,13 +857,10 @@ class TfrmMain : public QMainWindow {
   void setUpGridColumns();
   QPushButton* helpButton(int tag, const QString& hint);
   // The icon of design tool `index`, as drawn (on red).
-  QIcon toolGlyph(int index);
-  // The brand's pictures start-up loads from the res folder, in the order it needs them.
-  std::vector<PictureReadAhead::File> brandPictureFiles() const;
+  static QIcon toolGlyph(int index);
   // The brand's logo of the tab row; empty when the res folder has none.
   static QString brandLogoPath();
   void applyLayoutStep();
-  void prepareBackingStore(const QWidget* window);
   void drawSideTab(PageControl* control, QPainter& painter, int page, const QRect& rect,
                    bool active);
   void showLoadedPicture();
@@ -887,11 +880,6 @@ class TfrmMain : public QMainWindow {
   QPoint m_lastPopupPos{-1, -1};
   QLabel* m_logo = nullptr;
   std::unique_ptr<TfrmHelper> m_ownHelper;
-  // Pictures the start-up shows, read or drawn while the window is built.
-  PictureReadAhead m_readAhead;
-  BuiltInPicturesAhead m_builtIns;
-  // The heap the splash's and the window's first paints take.
-  std::vector<std::unique_ptr<HeapReadAhead>> m_backingStoresAhead;
   // The map as last painted (editor/forms/frmMainMapPaint.cpp).
   std::shared_ptr<MapCache> m_mapCache;
 };

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "app/BuiltInPictures.h"
 #include "app/MainWindowGlobals.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
@@ -34,7 +35,7 @@ void TfrmMain::wireFrame() {
   m_logo = new QLabel(pcMain);
   m_logo->setObjectName(QStringLiteral("imgLogo"));
   m_logo->setContentsMargins(0, 1, 4, 0);
-  ilBack.add(m_builtIns.brandLogo(), QColor(0, 255, 0));
+  ilBack.add(BuiltInPictures::brandLogo(), QColor(0, 255, 0));
   m_logo->setPixmap(ilBack.pixmap(0));
   pcMain->setCornerWidget(m_logo, Qt::TopRightCorner);
 

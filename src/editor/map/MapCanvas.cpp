@@ -3,8 +3,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include <utility>
-
 #include "app/ImageList.h"
 
 int FontPixelSize(int points) { return (points * 96 + 36) / 72; }
@@ -126,10 +124,10 @@ CanvasOp MapCanvas::op(CanvasOp::Kind kind) const {
 }
 
 void MapCanvas::line(int x1, int y1, int x2, int y2) {
-  if (m_log || m_sink) {
+  if (m_log) {
     CanvasOp o = op(CanvasOp::Line);
     o.line = QLine(x1, y1, x2, y2);
-    keep(std::move(o));
+    m_log->append(o);
   }
   // A line that starts where it ends draws nothing, as on the map's original
   // platform; the text lines of the information boxes rely on it, or their
@@ -139,15 +137,6 @@ void MapCanvas::line(int x1, int y1, int x2, int y2) {
   if (m_penWidth <= 1 && m_penStyle != Qt::NoPen && linePixels(x1, y1, x2, y2)) return;
   applyPen();
   m_painter.drawLine(x1, y1, x2, y2);
-}
-
-void MapCanvas::keep(CanvasOp&& o) {
-  if (m_sink) {
-    if (m_log) m_log->append(o);
-    m_sink(std::move(o));
-  } else {
-    m_log->append(std::move(o));
-  }
 }
 
 bool MapCanvas::linePixels(int x1, int y1, int x2, int y2) {
@@ -164,10 +153,10 @@ bool MapCanvas::linePixels(int x1, int y1, int x2, int y2) {
 }
 
 void MapCanvas::shape(CanvasOp::Kind kind, int left, int top, int right, int bottom) {
-  if (m_log || m_sink) {
+  if (m_log) {
     CanvasOp o = op(kind);
     o.rect = QRect(QPoint(left, top), QPoint(right, bottom));
-    keep(std::move(o));
+    m_log->append(o);
   }
   if (!shows(widenedByPen(QRect(QPoint(left, top), QPoint(right, bottom)), m_penWidth))) return;
   applyPen();
@@ -200,11 +189,11 @@ void MapCanvas::textOut(int x, int y, const QString& text) {
   const QFont& font = entry.font;
   const QFontMetrics& fm = entry.metrics;
   const QRect box(x, y, fm.horizontalAdvance(text), fm.height());
-  if (m_log || m_sink) {
+  if (m_log) {
     CanvasOp o = op(CanvasOp::Text);
     o.rect = box;
     o.text = text;
-    keep(std::move(o));
+    m_log->append(o);
   }
   if (!shows(widenedText(box))) return;
   m_painter.setBackgroundMode(Qt::TransparentMode);
@@ -216,12 +205,12 @@ void MapCanvas::textOut(int x, int y, const QString& text) {
 
 void MapCanvas::drawIcon(const ImageList* list, int index, int x, int y) {
   if (!list || index < 0 || index >= list->count()) return;
-  if (m_log || m_sink) {
+  if (m_log) {
     CanvasOp o = op(CanvasOp::Image);
     o.rect = QRect(x, y, list->width(), list->height());
     o.list = list;
     o.index = index;
-    keep(std::move(o));
+    m_log->append(o);
   }
   if (!shows(QRect(x, y, list->width(), list->height()))) return;
   const auto key = qMakePair(list, index);
@@ -231,52 +220,12 @@ void MapCanvas::drawIcon(const ImageList* list, int index, int x, int y) {
 }
 
 void MapCanvas::drawImage(int x, int y, const QImage& image) {
-  if (m_log || m_sink) {
+  if (m_log) {
     CanvasOp o = op(CanvasOp::Image);
     o.rect = QRect(QPoint(x, y), image.size());
     o.imageKey = ImageContentKey(image);
-    o.image = image;
-    keep(std::move(o));
+    m_log->append(o);
   }
   if (!shows(QRect(QPoint(x, y), image.size()))) return;
   m_painter.drawImage(x, y, image);
-}
-
-void MapCanvas::takeState(const CanvasOp& o) {
-  setPen(o.penColour, o.penWidth, o.penStyle);
-  if (o.brushColour.isValid())
-    setBrushSolid(o.brushColour);
-  else
-    setBrushClear();
-  setFontName(o.fontName);
-  setFontSize(o.fontSize);
-  setFontStyle(o.bold, o.italic, o.underline);
-  setFontColour(o.fontColour);
-}
-
-void MapCanvas::replay(const CanvasOp& o, const QImage* icon) {
-  takeState(o);
-  const QRect& r = o.rect;
-  switch (o.kind) {
-    case CanvasOp::Line:
-      line(o.line.x1(), o.line.y1(), o.line.x2(), o.line.y2());
-      break;
-    case CanvasOp::Rectangle:
-      rectangle(r.left(), r.top(), r.right(), r.bottom());
-      break;
-    case CanvasOp::Ellipse:
-      ellipse(r.left(), r.top(), r.right(), r.bottom());
-      break;
-    case CanvasOp::Text:
-      textOut(r.x(), r.y(), o.text);
-      break;
-    case CanvasOp::Image:
-      if (icon)
-        drawImage(r.x(), r.y(), *icon);
-      else if (o.list)
-        drawIcon(o.list, o.index, r.x(), r.y());
-      else
-        drawImage(r.x(), r.y(), o.image);
-      break;
-  }
 }

@@ -10,8 +10,6 @@
 #include <QString>
 #include <QVector>
 
-#include <functional>
-
 #include "editor/map/PixelLines.h"
 
 class ImageList;
@@ -48,7 +46,6 @@ struct CanvasOp {
   const ImageList* list = nullptr;
   int index = -1;
   quint64 imageKey = 0;  // Image of a drawn picture: what it shows (0 for an icon)
-  QImage image;          // Image of a drawn picture: the picture (not compared)
 
   bool operator==(const CanvasOp& o) const {
     return kind == o.kind && rect == o.rect && line == o.line && penColour == o.penColour &&
@@ -126,33 +123,12 @@ class MapCanvas {
 
   // Records every drawing call into `log` (null stops recording).
   void setLog(QVector<CanvasOp>* log) { m_log = log; }
-  // Hands every drawing call to `sink` as it is made (empty stops it).
-  void setSink(std::function<void(CanvasOp&&)> sink) { m_sink = std::move(sink); }
   // Records without drawing anything (what a drawing would touch).
   void setMeasureOnly(bool measureOnly) { m_measureOnly = measureOnly; }
   // One-pixel lines go straight into an image's pixels where that gives the
-  // painter's own pixels (PixelLines), and a large map is drawn in bands at
-  // once (MapBands); off, every call goes through the painter one after the
-  // other (to compare the two).
+  // painter's own pixels (PixelLines); off, every line goes through the
+  // painter (to compare the two).
   void setDirectPixels(bool on) { m_directPixels = on; }
-  bool directPixels() const { return m_directPixels; }
-  // How many bands a map drawing may use: 0 as the drawn area and the
-  // machine's cores allow, 1 none, more that many.
-  void setBands(int bands) { m_bands = bands; }
-  int bands() const { return m_bands; }
-  // The image the painter draws on when lines can be written into it
-  // directly, else null; with the parts of it the painter's clip lets show.
-  QImage* directImage() const { return m_pixels.image(); }
-  const QVector<QRect>& directArea() const { return m_pixels.area(); }
-
-  // True while the painter's state lets lines be written directly.
-  bool drawsDirect() const { return m_pixels.fits(qRgb(0, 0, 0)); }
-  bool recording() const { return m_log || m_sink || m_measureOnly; }
-
-  // Draws a recorded call again, with the pen, brush and font it was drawn
-  // with (which the canvas keeps afterwards). `icon`, when given, is the
-  // icon the call drew, as an image.
-  void replay(const CanvasOp& op, const QImage* icon = nullptr);
 
   // The pixels a recorded call may touch: its rectangle, widened by the pen,
   // by the glyphs that reach past a text's box, and by a margin.
@@ -175,8 +151,6 @@ class MapCanvas {
   };
   const FontEntry& currentFont() const;
   void applyPen();
-  void takeState(const CanvasOp& op);
-  void keep(CanvasOp&& op);
   bool linePixels(int x1, int y1, int x2, int y2);
   void shape(CanvasOp::Kind kind, int left, int top, int right, int bottom);
   CanvasOp op(CanvasOp::Kind kind) const;
@@ -197,12 +171,10 @@ class MapCanvas {
   QColor m_fontColour = Qt::black;
   bool m_bold = false, m_italic = false, m_underline = false;
   QVector<CanvasOp>* m_log = nullptr;
-  std::function<void(CanvasOp&&)> m_sink;
   bool m_measureOnly = false;
   QRect m_clip;  // the painter's clip in its coordinates; null: none
   PixelLines m_pixels;
   bool m_directPixels = true;
-  int m_bands = 0;
   QHash<QPair<const ImageList*, int>, QPixmap> m_pixmaps;
   // The fonts made so far: a map draws few, and making one costs far more
   // than drawing its text.

@@ -1,13 +1,11 @@
 // The whole floor-plan map in one pass, drawn from the design model, the
 // editing tools' anchors, the capture marks of commissioning and diagnostics
-// and the survey records. It keeps no state: every paint draws everything
-// (a large one in bands at once, MapBands).
+// and the survey records. It keeps no state: every paint draws everything.
 #include <QColor>
 
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
-#include "editor/map/MapBands.h"
 #include "editor/map/MapCanvas.h"
 #include "editor/map/MapDevices.h"
 #include "editor/map/MapGlobals.h"
@@ -193,7 +191,6 @@ QList<SurveyLine> SurveyLinesFromGrid(const QList<QStringList>& rows) {
 
 void PaintDesignMap(MapCanvas& canvas, const MapScene& scene) {
   if (!frmHelper) return;
-  if (PaintDesignMapInBands(canvas, scene)) return;
   canvas.setPenStyle(Qt::DashLine);
   frameAndGrid(canvas, scene);
   floorsWallsRuler(canvas, scene);

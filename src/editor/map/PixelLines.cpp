@@ -114,7 +114,6 @@ PixelLines::PixelLines(QPainter& painter) : m_painter(painter) {
   } else {
     m_clip = {m_device};
   }
-  m_image = image;
   m_bits = image->bits();
   m_stride = image->bytesPerLine();
 }

@@ -26,10 +26,6 @@ class PixelLines {
 
   // True when a line drawn now would give the painter's own pixels.
   bool fits(QRgb colour) const;
-  // The image written to (null when the painter's device is not one it
-  // writes), and the parts of it the painter's clip lets show.
-  QImage* image() const { return m_image; }
-  const QVector<QRect>& area() const { return m_clip; }
 
   // A line from (x1, y1) to (x2, y2). `dashes`: the lengths, in pixels, of
   // the dashes and gaps in turn (empty: solid; every length at least 1).
@@ -41,7 +37,6 @@ class PixelLines {
 
  private:
   QPainter& m_painter;
-  QImage* m_image = nullptr;
   uchar* m_bits = nullptr;
   qsizetype m_stride = 0;
   QRect m_device;

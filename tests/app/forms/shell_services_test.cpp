@@ -19,7 +19,6 @@
 #include "app/AppGlobals.h"
 #include "app/LanguageChoice.h"
 #include "app/MainWindowGlobals.h"
-#include "app/PictureReadAhead.h"
 #include "app/Settings.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmAboutU.h"
@@ -346,40 +345,34 @@ TEST(AboutBox, TheShippedPictureIsAtTheSizeTheBoxShowsIt) {
   TestEnv env(true);
   env.helper();
   ASSERT_FALSE(TfrmAbout::BrandPicturePath().isEmpty());
-  EXPECT_EQ(QImage(TfrmAbout::BrandPicturePath()).size(), TfrmAbout::NewBoxPictureSize());
+  TfrmAbout splash;
+  splash.ShowAbout(QStringLiteral("v3.4.14"), true);
+  EXPECT_EQ(QImage(TfrmAbout::BrandPicturePath()).size(),
+            splash.Image1->contentsRect().size() * splash.Image1->devicePixelRatio());
+  splash.close();
 }
 
-// The start-up reads the splash's picture ahead at the size a new box shows
-// it, with the brand's height or without one: the box takes that picture and
-// shows what it would have read itself. One read at another size is left.
-TEST(AboutBox, SplashTakesThePictureReadAheadForIt) {
+// The box takes its height from the brand's dimension file (the standard
+// height without one, the height it has for one without a number), and the
+// picture is scaled to it.
+TEST(AboutBox, SplashTakesItsHeightFromTheBrand) {
   TestEnv env;
   env.helper();
   const QString logo = saveBrandPicture(env);
   const QString dimension = env.resDir() + QStringLiteral("about_dim_QVL.txt");
-  for (const char* height : {"", "480", "tall"}) {
-    SCOPED_TRACE(height);
+  const struct {
+    const char* height;
+    QSize picture;
+  } cases[] = {{"", QSize(594, 594)}, {"480", QSize(594, 474)}, {"tall", QSize(594, 594)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
     QFile::remove(dimension);
-    if (*height) env.writeFile(env.resDir(), QStringLiteral("about_dim_QVL.txt"), height);
-    const QSize size = TfrmAbout::NewBoxPictureSize();
-    ASSERT_EQ(TfrmAbout::BrandPicturePath(), logo);
-    PictureReadAhead ahead;
-    ahead.start(logo, size);
-    ahead.start(logo, QSize(30, 20));
+    if (*c.height) env.writeFile(env.resDir(), QStringLiteral("about_dim_QVL.txt"), c.height);
     TfrmAbout splash;
-    splash.ShowAbout(QStringLiteral("v3.4.14"), true, &ahead);
+    splash.ShowAbout(QStringLiteral("v3.4.14"), true);
     QApplication::processEvents();
-    EXPECT_EQ(splash.Image1->size(), size);
-    EXPECT_FALSE(ahead.started(logo, size));
-    EXPECT_TRUE(ahead.started(logo, QSize(30, 20)));
-    EXPECT_EQ(shown(splash.Image1), scaledByALabel(logo, size));
+    EXPECT_EQ(splash.Image1->size(), c.picture);
+    EXPECT_EQ(shown(splash.Image1), scaledByALabel(logo, c.picture));
+    splash.close();
   }
-  // Read ahead at a size the box does not show, the picture is read for the box.
-  PictureReadAhead wrong;
-  wrong.start(logo, QSize(50, 50));
-  TfrmAbout splash;
-  splash.ShowAbout(QStringLiteral("v3.4.14"), true, &wrong);
-  QApplication::processEvents();
-  EXPECT_TRUE(wrong.started(logo, QSize(50, 50)));
-  EXPECT_EQ(shown(splash.Image1), scaledByALabel(logo, splash.Image1->size()));
 }

@@ -121,9 +121,9 @@ TEST_F(MapPaint, TheScreenShowsTheMapAsItIsNow) {
   });
 }
 
-// A paint box large enough to be drawn in bands by several threads: the
-// first paint, a device moved and the grid switched show what one pass of the
-// painter over the same canvas shows.
+// A large paint box, drawn through the map's copy with its lines written
+// straight into the pixels: the first paint, a device moved and the grid
+// switched show what one pass of the painter over the same canvas shows.
 TEST_F(MapPaint, ALargeBoxShowsWhatOnePassDraws) {
   TfrmMain& w = *window;
   gZoomPosition = 12;
