@@ -24,12 +24,10 @@ constexpr int kSfcnWidth = 4;
 constexpr int kMaxRegister = kSniffRegisterCount - 1;
 constexpr int kMaxDataLength = 128;  // a length of this or more is no register's
 constexpr int kFirstGroup = 240;     // receiver IDs from here on are groups
-// What a payload that passed its length check (at most 511 characters) can
-// write: the columns, then per record at most 11 characters for each one it
-// takes, and the data bytes "??" of a last write past the end.
+// Room for what a frame usually writes: the columns, then about 9
+// characters for each one of its records.
 constexpr qsizetype kColumnsRoom = 128;
-constexpr qsizetype kRoomPerCharacter = 11;
-constexpr qsizetype kTailRoom = 64 + 4 * kMaxDataLength;
+constexpr qsizetype kRoomPerCharacter = 9;
 
 enum Phase { kResp0 = 0, kReq1 = 1, kReq2 = 2, kResp3 = 3 };
 
@@ -209,7 +207,7 @@ void AppendSniffPayload(QByteArrayView payload, const int* extLengths, QByteArra
     recordsFrom = 12;
   }
 
-  SniffTextWriter w(out, kColumnsRoom + kRoomPerCharacter * p.size() + kTailRoom);
+  SniffTextWriter w(out, kColumnsRoom + kRoomPerCharacter * p.size());
   w.padded(length, 2);
   w.put('|');
   w.put(kindText(netStat));

@@ -3,24 +3,30 @@
 #include <QByteArrayView>
 #include <cstring>
 
-// Writes the sniffer's texts into a byte array: the room is made once for a
-// whole text (the caller bounds its length), then every piece is copied in
-// without a check or an allocation of its own. A line of the sniffer passes
-// through here a hundred thousand times a second.
+// Writes the sniffer's texts into a byte array: the room for a whole text is
+// made once (the caller's estimate of its length), then every piece is
+// copied in with one comparison and no allocation of its own; a text longer
+// than its estimate makes more room. A sniffer listening to a busy network
+// writes a few thousand lines a second, and a flood must not hold it up.
 class SniffTextWriter {
  public:
   // Appends to `target`, making room for up to `room` more bytes.
   SniffTextWriter(QByteArray& target, qsizetype room) : m_target(target), m_start(target.size()) {
     m_target.resize(m_start + room);
     m_at = m_target.data() + m_start;
+    m_end = m_target.data() + m_target.size();
   }
   // Cuts the target to what was written.
   ~SniffTextWriter() { m_target.truncate(m_at - m_target.constData()); }
   SniffTextWriter(const SniffTextWriter&) = delete;
   SniffTextWriter& operator=(const SniffTextWriter&) = delete;
 
-  void put(char c) { *m_at++ = c; }
+  void put(char c) {
+    if (m_at == m_end) makeRoom(1);
+    *m_at++ = c;
+  }
   void put(QByteArrayView text) {
+    if (m_end - m_at < text.size()) makeRoom(text.size());
     std::memcpy(m_at, text.data(), static_cast<size_t>(text.size()));
     m_at += text.size();
   }
@@ -29,6 +35,8 @@ class SniffTextWriter {
     put(QByteArrayView(text, N - 1));
   }
   void fill(char c, int count) {
+    if (count <= 0) return;
+    if (m_end - m_at < count) makeRoom(count);
     std::memset(m_at, c, static_cast<size_t>(count));
     m_at += count;
   }
@@ -52,7 +60,15 @@ class SniffTextWriter {
   qsizetype written() const { return m_at - (m_target.constData() + m_start); }
 
  private:
+  void makeRoom(qsizetype more) {
+    const qsizetype at = m_at - m_target.constData();
+    m_target.resize(qMax(2 * m_target.size(), at + more));
+    m_at = m_target.data() + at;
+    m_end = m_target.data() + m_target.size();
+  }
+
   QByteArray& m_target;
   qsizetype m_start;
   char* m_at;
+  char* m_end;
 };
