@@ -26,6 +26,7 @@ class SniffTextWriter {
     *m_at++ = c;
   }
   void put(QByteArrayView text) {
+    if (text.isEmpty()) return;  // an empty view may have no data to copy from
     if (m_end - m_at < text.size()) makeRoom(text.size());
     std::memcpy(m_at, text.data(), static_cast<size_t>(text.size()));
     m_at += text.size();
