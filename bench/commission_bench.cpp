@@ -15,9 +15,9 @@
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "commissioning/CommissioningGlobals.h"
-#include "commissioning/SniffLine.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
+#include "diagnostics/SniffLine.h"
 #include "editor/map/MapGlobals.h"
 
 namespace {
@@ -143,7 +143,8 @@ static void BM_FloorLineChecks(benchmark::State& state) {
     for (const QByteArray& line : lines) {
       QByteArray payload;
       SniffFrame frame;
-      benchmark::DoNotOptimize(SniffPayload(line, payload) && ReadSniffFrame(payload, frame));
+      benchmark::DoNotOptimize(SniffPayload(line, kSniffShortestMonitoredLine, payload) &&
+                               ReadSniffFrame(payload, frame));
     }
   }
   state.SetItemsProcessed(state.iterations() * lines.size());

@@ -2,8 +2,8 @@
 // and progress codes, and the link levels that data frames report.
 #include "app/frmHelperU.h"
 #include "commissioning/CommissioningGlobals.h"
-#include "commissioning/SniffLine.h"
 #include "design/DesignGlobals.h"
+#include "diagnostics/SniffLine.h"
 #include "dongle/DongleLog.h"
 #include "dongle/DongleText.h"
 #include "editor/map/MapGlobals.h"
@@ -122,7 +122,8 @@ bool TfrmHelper::PreCommissioningMonitor(const QByteArray& line, QString& text, 
   text.clear();
   QByteArray payload;
   SniffFrame f;
-  if (!SniffPayload(line, payload) || !ReadSniffFrame(payload, f)) return false;
+  if (!SniffPayload(line, kSniffShortestMonitoredLine, payload) || !ReadSniffFrame(payload, f))
+    return false;
   if (f.sid == 0 && f.kind == kKindPreCommissioning) {
     if (f.rid >= 1) return preCommissioningSearch(f, text, code);
     return slotConfigured(f, text, code);
@@ -139,7 +140,8 @@ bool TfrmHelper::CommissioningMonitor(const QByteArray& line, QString& text, int
   text.clear();
   QByteArray payload;
   int ml = 0, kind = 0;
-  if (!SniffPayload(line, payload) || !SniffKind(payload, ml, kind)) return false;
+  if (!SniffPayload(line, kSniffShortestMonitoredLine, payload) || !SniffKind(payload, ml, kind))
+    return false;
   if (kind != kKindNormal && kind != kKindHealth) return false;
   SniffFrame f;
   if (!ReadSniffFrame(payload, f)) return false;

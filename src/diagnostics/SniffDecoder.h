@@ -1,18 +1,15 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
+
+#include "diagnostics/SniffLine.h"
 
 class QDateTime;
 
-// The texts of the radio sniffer. While the dongle senses, it prints one line
-// per radio frame it hears; the receive pump puts these lines into the capture
-// ring. A captured line carries, by column (from 1): the dongle's millisecond
-// counter as 8 hex digits in 26-33, the channel character in 47 ("0".."9",
-// "A".."F", "G" = 16, "H" = 17) and the frame as hex text from 54 on; "CRC"
-// anywhere, in any letter case, marks a frame that failed its CRC check.
-//
-// Everything here is text in, text out: the sniffer dialog shows the two
-// texts of a line side by side, the diagnostic listening filters lines with
-// TfrmHelper::CheckCapturedCrc.
+// The texts of the radio sniffer: a captured line (SniffLine.h) becomes a raw
+// text and a decoded text, which the sniffer dialog shows side by side; the
+// diagnostic listening filters lines with TfrmHelper::CheckCapturedCrc.
+// Everything here is text in, text out.
 
 // Data bytes that a write of register r (1..67) carries. Entry 0 is 0:
 // register 0 leads to the extended registers, whose lengths are the setting
@@ -40,11 +37,9 @@ QByteArray SniffMarkerDecoded(const QDateTime& now);
 // records joined by " ; ". A frame that fails its checks shows the blank
 // columns and "[Invalid message: <reason>]"; a malformed record ends the text
 // with "[wrong packet]". `extLengths` holds the 256 extended-register lengths.
-QByteArray DecodeSniffPayload(const QByteArray& payload, const int* extLengths);
-
-// A hex field of a frame or line, read as TfrmHelper::TryHexToInt reads it;
-// false when it holds no hex digit or its value lies outside 0..maxValue.
-bool SniffHexField(const QByteArray& text, int maxValue, int* value);
+QByteArray DecodeSniffPayload(QByteArrayView payload, const int* extLengths);
+// The same appended to `out`.
+void AppendSniffPayload(QByteArrayView payload, const int* extLengths, QByteArray& out);
 
 // The two texts of one captured line.
 struct SniffLineText {
@@ -62,8 +57,9 @@ class SniffLineDecoder {
   // and "-", so the pooled lines tell their dongles apart; -1 = no prefix.
   int prefixChannel = -1;
 
-  // False (and nothing changes) for a line too short to hold a frame.
-  bool Process(const QByteArray& line, const QDateTime& now, const int* extLengths,
+  // False (and nothing changes) for a line too short to hold a frame. The
+  // texts are written over those `out` holds, reusing their room.
+  bool Process(QByteArrayView line, const QDateTime& now, const int* extLengths,
                SniffLineText* out);
 
  private:

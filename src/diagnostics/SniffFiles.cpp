@@ -107,11 +107,15 @@ QByteArray SniffSaveText(const QStringList& rawHeader, const QStringList& decode
   QByteArray text;
   const auto add = [&text](const QStringList& raw, const QStringList& decoded) {
     for (int i = 0; i < raw.size(); ++i)
-      text += raw.at(i).toLatin1() + '|' + decoded.value(i).toLatin1() + kLineEnd;
+      AppendSniffLogLine(text, raw.at(i).toLatin1(), decoded.value(i).toLatin1());
   };
   add(rawHeader, decodedHeader);
   add(rawLines, decodedLines);
   return text;
+}
+
+void AppendSniffLogLine(QByteArray& text, QByteArrayView raw, QByteArrayView decoded) {
+  text.append(raw).append('|').append(decoded).append(kLineEnd);
 }
 
 QString SniffSaveName(const QDateTime& when) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -36,6 +37,8 @@ bool WriteSniffText(const QString& path, const QByteArray& text);
 // line ended by CR LF.
 QByteArray SniffSaveText(const QStringList& rawHeader, const QStringList& decodedHeader,
                          const QStringList& rawLines, const QStringList& decodedLines);
+// One line as the logs and saves write it, appended: raw, "|", decoded, CR LF.
+void AppendSniffLogLine(QByteArray& text, QByteArrayView raw, QByteArrayView decoded);
 // The name a save proposes: "Unknown_Sensing_<date stamp>.TXT".
 QString SniffSaveName(const QDateTime& when);
 

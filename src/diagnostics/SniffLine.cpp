@@ -1,102 +1,108 @@
-// One captured sniffer line: its raw and decoded texts, the marker lines the
-// sniffer adds around them, and the filter of the diagnostic listening.
-#include <QDateTime>
-
-#include "app/DateTimeText.h"
-#include "app/frmHelperU.h"
-#include "diagnostics/SniffDecoder.h"
-#include "dongle/DongleText.h"
-
-const char kSniffRawHeader[] = "ms     |step|ch|data        ";
-const char kSniffDecodedHeader[] =
-    "YYYY/MM/DD HH:MI:SS|ML|NetStat|SFCN|Phase|RID|SID|PB|CB       1         2         3  "
-    "|Application content";
-const char kSniffStopMarker[] = "STOP       ||";
-const char kSniffRestartMarker[] = "STP-RESTART||";
+#include "diagnostics/SniffLine.h"
 
 namespace {
 
-// Columns of a captured line (0-based here).
-constexpr int kShortestLine = 54;  // a frame of at least one character
-constexpr int kCounterColumn = 25;
-constexpr int kCounterDigits = 8;
-constexpr int kChannelColumn = 46;
-constexpr int kPayloadColumn = 53;
-constexpr int kShortestCheckedLine = 65;
-constexpr int kMaxStep = 9999;
-
-// The channel character: "0".."F", and "G", "H" for 16, 17; -1 = none.
-int channelOf(char c) {
-  if (c == 'G') return 16;
-  if (c == 'H') return 17;
-  int channel = -1;
-  return SniffHexField(QByteArray(1, c), 0xF, &channel) ? channel : -1;
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
 }
 
-// Milliseconds between two readings of the dongle's 32-bit counter, which
-// wraps around.
-qint64 distance(int counter, int previous) {
-  const auto difference = static_cast<qint32>(static_cast<quint32>(counter) -
-                                              static_cast<quint32>(previous));
-  return qAbs(static_cast<qint64>(difference));
-}
+// The blanks the C library skips before a number.
+bool scanBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-QByteArray timeText(const QDateTime& now) { return DateTimeText(now).toLatin1(); }
+bool blankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+// "CRC" in any letter case; read in place, as every captured line passes here.
+bool holdsCrc(QByteArrayView text) {
+  for (qsizetype i = 0; i + 3 <= text.size(); ++i)
+    if ((text[i] | 0x20) == 'c' && (text[i + 1] | 0x20) == 'r' && (text[i + 2] | 0x20) == 'c')
+      return true;
+  return false;
+}
 
 }  // namespace
 
-QByteArray SniffStartMarker(int channel, int sync1, int sync2, int sync3) {
-  return "S#" + TfrmHelper::Pad2(channel) + '#' + Hex2(sync1) + Hex2(sync2) + Hex2(sync3) + "||";
-}
-
-QByteArray SniffMarkerDecoded(const QDateTime& now) {
-  return timeText(now) + '|' + kSniffBlankColumns;
-}
-
-bool SniffLineDecoder::Process(const QByteArray& line, const QDateTime& now,
-                               const int* extLengths, SniffLineText* out) {
-  const QByteArray text = line.trimmed();
-  if (text.size() < kShortestLine) return false;
-  const int channel = channelOf(text.at(kChannelColumn));
-  const bool crcFailed = text.toUpper().contains("CRC");
-  const QByteArray payload = text.mid(kPayloadColumn);
-
-  int counter = 0;
-  if (!TfrmHelper::TryHexToInt(text.mid(kCounterColumn, kCounterDigits), &counter))
-    counter = PreviousCounter == -1 ? 0 : PreviousCounter;
-  // The first line, and a line after a jump, start the steps afresh.
-  if (PreviousCounter == -1 || distance(counter, PreviousCounter) > kMaxStep)
-    PreviousCounter = counter;
-  const int step = static_cast<int>(distance(counter, PreviousCounter));
-  PreviousCounter = counter;
-
-  out->raw = text.mid(kCounterColumn + 1, kCounterDigits - 1) + '|' + TfrmHelper::Pad4(step) +
-             '|' + (channel >= 0 ? TfrmHelper::Pad2(channel) : QByteArray()) + '|' + payload;
-  if (prefixChannel >= 0) out->raw.prepend(TfrmHelper::Pad2(prefixChannel) + '-');
-  // Read from the date and time as they stand: no time-zone look-up per line.
-  const qint64 secs = now.date().toJulianDay() * 86400 + now.time().msecsSinceStartOfDay() / 1000;
-  if (secs != m_timeSecs) {
-    m_timeSecs = secs;
-    m_timeText = timeText(now);
-  }
-  out->decoded = m_timeText + (crcFailed ? "|crc*" : "|") +
-                 DecodeSniffPayload(payload, extLengths);
+bool ReadSniffLine(QByteArrayView text, int shortest, SniffLine* line) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && blankOrControl(text[first])) ++first;
+  while (last > first && blankOrControl(text[last - 1])) --last;
+  if (last - first < qMax(shortest, kSniffShortestLine)) return false;
+  line->text = text.sliced(first, last - first);
+  line->crcError = holdsCrc(line->text);
   return true;
 }
 
-bool TfrmHelper::CheckCapturedCrc(const QByteArray& line, int& kind) {
-  const QByteArray text = line.trimmed();
-  if (text.size() < kShortestCheckedLine || text.toUpper().contains("CRC")) return false;
-  const QByteArray payload = text.mid(kPayloadColumn);
-  int length = 0;
-  int netStat = 0;
-  int flags = 0;
-  if (!SniffHexField(payload.left(2), 0xFF, &length) ||
-      !SniffHexField(payload.mid(2, 1), 0xF, &netStat) ||
-      !SniffHexField(payload.mid(3, 1), 0xF, &flags))
+bool SniffPayload(QByteArrayView text, int shortest, QByteArray& payload) {
+  SniffLine line;
+  if (!ReadSniffLine(text, shortest, &line) || line.crcError) return false;
+  payload = line.payload().toByteArray();
+  return true;
+}
+
+bool HexPair(QByteArrayView text, int at, int& value) {
+  if (at < 0 || at + 2 > text.size()) return false;
+  const int high = hexDigit(text[at]);
+  const int low = hexDigit(text[at + 1]);
+  if (high < 0 || low < 0) return false;
+  value = high * 16 + low;
+  return true;
+}
+
+bool SniffFrame::byteAt(int i, int& value) const { return HexPair(payload, 2 * i, value); }
+
+bool SniffKind(const QByteArray& payload, int& ml, int& kind) {
+  int header = 0;
+  if (!HexPair(payload, 0, ml) || !HexPair(payload, 2, header)) return false;
+  kind = header >> 4;
+  return true;
+}
+
+bool ReadSniffFrame(const QByteArray& payload, SniffFrame& frame) {
+  frame.payload = payload;
+  int header = 0;
+  if (!SniffKind(payload, frame.ml, frame.kind) || !HexPair(payload, 2, header) ||
+      !frame.byteAt(2, frame.rid) || !frame.byteAt(3, frame.sid))
     return false;
-  constexpr int kResp3 = 3;
-  if (length != payload.size() / 2 || ((flags >> 2) & 3) != kResp3) return false;
-  kind = netStat;
+  frame.phase = (header >> 2) & 0x03;
+  frame.addressFamily = header & 0x01;
+  return frame.ml == payload.size() / 2 && frame.ml >= kSniffMonitoredBytes;
+}
+
+bool SniffHexNumber(QByteArrayView text, int* value) {
+  // The scan reads a C string; a NUL stops every step below as it would.
+  const qsizetype end = text.size();
+  qsizetype i = 0;
+  while (i < end && scanBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  bool number = false;
+  // "0x" reads as 0 even when no digit follows.
+  if (i + 1 < end && text[i] == '0' && (text[i + 1] | 0x20) == 'x') {
+    i += 2;
+    number = true;
+  }
+  quint64 magnitude = 0;
+  bool overflow = false;
+  for (int digit = 0; i < end && (digit = hexDigit(text[i])) >= 0; ++i) {
+    overflow = overflow || magnitude > (~quint64(0) >> 4);
+    magnitude = magnitude << 4 | static_cast<quint64>(digit);
+    number = true;
+  }
+  if (!number) return false;
+  // An unsigned 32-bit result, as "%X" stores it; too large a number reads
+  // as all ones.
+  const quint32 bits =
+      overflow ? ~quint32(0) : static_cast<quint32>(negative ? 0 - magnitude : magnitude);
+  *value = static_cast<int>(bits);
+  return true;
+}
+
+bool SniffHexField(QByteArrayView text, int maxValue, int* value) {
+  int read = 0;
+  if (!SniffHexNumber(text, &read) || read < 0 || read > maxValue) return false;
+  *value = read;
   return true;
 }

@@ -1,8 +1,8 @@
-// One sniffed mesh frame in the sniffer's fixed columns.
-#include <QByteArrayList>
-
-#include "app/frmHelperU.h"
+// One sniffed mesh frame in the sniffer's fixed columns. The frame is read in
+// place and its text written straight into the target: the sniffer decodes
+// every frame it hears as it hears it.
 #include "diagnostics/SniffDecoder.h"
+#include "diagnostics/SniffTextWriter.h"
 
 // clang-format off
 const int RegisterLengthTable[kSniffRegisterCount] = {
@@ -24,23 +24,27 @@ constexpr int kSfcnWidth = 4;
 constexpr int kMaxRegister = kSniffRegisterCount - 1;
 constexpr int kMaxDataLength = 128;  // a length of this or more is no register's
 constexpr int kFirstGroup = 240;     // receiver IDs from here on are groups
+// Room for what a frame usually writes: the columns, then about 9
+// characters for each one of its records.
+constexpr qsizetype kColumnsRoom = 128;
+constexpr qsizetype kRoomPerCharacter = 9;
 
 enum Phase { kResp0 = 0, kReq1 = 1, kReq2 = 2, kResp3 = 3 };
 
 const char* const kPhaseText[4] = {"Resp0", "Req1 ", "Req2 ", "Resp3"};
 
-// The kinds of sender state that are decoded no further.
-QByteArray fixedKindText(int netStat) {
+// The kinds of sender state that are decoded no further (empty: go on).
+QByteArrayView fixedKindText(int netStat) {
   switch (netStat) {
     case 1: return "  |mas/slv|    |     |   |   |  |                                |";
     case 3: return "  |precom.|    |     |   |   |  |                                |";
     case 13: return "  |maint. |    |     |   |   |  |                                |";
-    case 5: case 7: case 9: case 11: return QByteArray();
+    case 5: case 7: case 9: case 11: return {};
     default: return "  |unknown|    |     |   |   |  |                                |";
   }
 }
 
-QByteArray kindText(int netStat) {
+QByteArrayView kindText(int netStat) {
   switch (netStat) {
     case 5: return "normal ";
     case 7: return "health ";
@@ -49,55 +53,62 @@ QByteArray kindText(int netStat) {
   }
 }
 
-QByteArray invalid(const char* reason) {
-  return QByteArray(kSniffBlankColumns) + "[Invalid message: " + reason + "]";
+void invalid(QByteArray& out, QByteArrayView reason) {
+  out.append(kSniffBlankColumns).append("[Invalid message: ").append(reason).append(']');
 }
+
+// Part of a text as QByteArray::mid cuts it: what there is of it.
+QByteArrayView cut(QByteArrayView text, qsizetype from, qsizetype length) {
+  if (from >= text.size()) return {};
+  return text.sliced(from, qMin(length, text.size() - from));
+}
+
+// Blanks at both ends removed as QByteArray::trimmed removes them.
+QByteArrayView trimmed(QByteArrayView text) {
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  return text.sliced(first, last - first);
+}
+
+bool byteField(QByteArrayView text, int* value) { return SniffHexField(text, 0xFF, value); }
+bool digitField(QByteArrayView text, int* value) { return SniffHexField(text, 0xF, value); }
 
 // "o" for each set bit of `value` from bit `from` down, "x" for each clear one.
-QByteArray bitMarks(int value, int from, int count) {
-  QByteArray marks;
-  for (int bit = from; bit > from - count; --bit) marks += (value >> bit) & 1 ? 'o' : 'x';
-  return marks;
+void bitMarks(SniffTextWriter& w, int value, int from, int count) {
+  for (int bit = from; bit > from - count; --bit) w.put((value >> bit) & 1 ? 'o' : 'x');
 }
 
-QByteArray idText(int id) {
-  return id == 0 ? QByteArray("GTW") : TfrmHelper::Pad2(id) + ' ';
+void idText(SniffTextWriter& w, int id) {
+  if (id == 0) {
+    w.put("GTW");
+    return;
+  }
+  w.padded(id, 2);
+  w.put(' ');
 }
 
-}  // namespace
-
-bool SniffHexField(const QByteArray& text, int maxValue, int* value) {
-  int read = 0;
-  if (!TfrmHelper::TryHexToInt(text, &read) || read < 0 || read > maxValue) return false;
-  *value = read;
-  return true;
-}
-
-namespace {
-
-bool byteField(const QByteArray& text, int* value) { return SniffHexField(text, 0xFF, value); }
-bool digitField(const QByteArray& text, int* value) { return SniffHexField(text, 0xF, value); }
-
-// The records of a frame, from `rest` to its end, appended to `out`.
-void appendRecords(QByteArray rest, bool toGroup, const int* extLengths, QByteArray& out) {
+// The records of a frame, from `rest` to its end.
+void appendRecords(QByteArrayView rest, bool toGroup, const int* extLengths, SniffTextWriter& w) {
   int lastExtRegister = -1;  // a read of register 0 names the last one written
   while (!rest.isEmpty()) {
     int address = 0;
     int kind = 0;
-    if (!byteField(rest.left(2), &address) || !byteField(rest.mid(2, 2), &kind)) {
-      out += "[wrong packet]";
+    if (!byteField(cut(rest, 0, 2), &address) || !byteField(cut(rest, 2, 2), &kind)) {
+      w.put("[wrong packet]");
       return;
     }
     const bool write = (kind & 0x80) != 0;
     const int reg = kind & 0x7F;
-    int consumed = 4;
+    qsizetype consumed = 4;
     int extRegister = lastExtRegister;
-    QByteArrayList data;
+    int length = 0;
     if (write) {
-      int length = 0;
       if (reg == 0) {
-        if (!byteField(rest.mid(4, 2), &extRegister)) {
-          out += "[wrong packet]";
+        if (!byteField(cut(rest, 4, 2), &extRegister)) {
+          w.put("[wrong packet]");
           return;
         }
         consumed = 6;
@@ -106,85 +117,137 @@ void appendRecords(QByteArray rest, bool toGroup, const int* extLengths, QByteAr
         length = RegisterLengthTable[reg];
       }
       if (length <= 0 || length >= kMaxDataLength) {
-        out += "[wrong packet]";
+        w.put("[wrong packet]");
         return;
       }
       if (reg == 0) lastExtRegister = extRegister;
+    }
+
+    w.put(write ? QByteArrayView("write ") : QByteArrayView("read  "));
+    if (toGroup) {
+      w.put("group #");
+      w.padded(address, 3);
+      w.put(' ');
+    } else {
+      w.put("node  #");
+      w.padded(address, 2);
+      w.put("  ");
+    }
+    if (reg != 0) {
+      w.put("register #");
+      w.padded(reg, 3);
+    } else {
+      w.put("ext.reg. #");
+      if (extRegister >= 0)
+        w.padded(extRegister, 3);
+      else
+        w.put("???");
+    }
+    if (write) {
+      w.put(" data = ");
+      // Each data byte takes two characters, also one missing at the end.
       for (int i = 0; i < length; ++i, consumed += 2) {
-        const QByteArray pair = rest.mid(consumed, 2);
+        if (i > 0) w.put(',');
+        const QByteArrayView pair = cut(rest, consumed, 2);
         int value = 0;
-        data << (pair.size() == 2 && byteField(pair, &value) ? TfrmHelper::Pad3(value)
-                                                             : QByteArray("??"));
+        if (pair.size() == 2 && byteField(pair, &value))
+          w.padded(value, 3);
+        else
+          w.put("??");
       }
     }
-    rest = rest.mid(consumed);
-
-    out += write ? "write " : "read  ";
-    out += toGroup ? "group #" + TfrmHelper::Pad3(address) + ' '
-                   : "node  #" + TfrmHelper::Pad2(address) + "  ";
-    if (reg != 0)
-      out += "register #" + TfrmHelper::Pad3(reg);
-    else
-      out += "ext.reg. #" + (extRegister >= 0 ? TfrmHelper::Pad3(extRegister) : "???");
-    if (write) out += " data = " + data.join(',');
-    if (!rest.isEmpty()) out += " ; ";
+    rest = consumed < rest.size() ? rest.sliced(consumed) : QByteArrayView();
+    if (!rest.isEmpty()) w.put(" ; ");
   }
 }
 
 }  // namespace
 
-QByteArray DecodeSniffPayload(const QByteArray& payload, const int* extLengths) {
-  const QByteArray p = payload.trimmed();
-  if (p.size() < 2) return invalid("[message too short]");
+void AppendSniffPayload(QByteArrayView payload, const int* extLengths, QByteArray& out) {
+  const QByteArrayView p = trimmed(payload);
+  if (p.size() < 2) return invalid(out, "[message too short]");
   int length = 0;
-  if (!byteField(p.left(2), &length)) return invalid("[wrong packet]");
-  if (length != p.size() / 2) return invalid("[wrong lenght]");
+  if (!byteField(p.first(2), &length)) return invalid(out, "[wrong packet]");
+  if (length != p.size() / 2) return invalid(out, "[wrong lenght]");
   int netStat = 0;
-  if (!digitField(p.mid(2, 1), &netStat)) return invalid("[wrong packet]");
-  const QByteArray fixed = fixedKindText(netStat);
-  if (!fixed.isEmpty()) return fixed;
+  if (!digitField(cut(p, 2, 1), &netStat)) return invalid(out, "[wrong packet]");
+  const QByteArrayView fixed = fixedKindText(netStat);
+  if (!fixed.isEmpty()) {
+    out.append(fixed);
+    return;
+  }
 
   int flags = 0;
   int receiver = 0;
   int sender = 0;
-  if (!digitField(p.mid(3, 1), &flags) || !byteField(p.mid(4, 2), &receiver) ||
-      !byteField(p.mid(6, 2), &sender))
-    return invalid("[wrong packet]");
+  if (!digitField(cut(p, 3, 1), &flags) || !byteField(cut(p, 4, 2), &receiver) ||
+      !byteField(cut(p, 6, 2), &sender))
+    return invalid(out, "[wrong packet]");
   const int phase = (flags >> 2) & 3;
   const bool request = phase == kReq1 || phase == kReq2;
 
-  QByteArray slots(kSlotColumnWidth, ' ');
-  QByteArray sfcn;
-  int recordsFrom = 0;
+  // The slot column: 0 = blank, else the bits shown (child bits or the map).
+  int slotBits[4] = {};
+  int slotBytes = 0;
+  QByteArrayView sfcn;
+  qsizetype recordsFrom = 0;
   if (request && sender != 0) {
-    int childBits = 0;
-    if (!byteField(p.mid(8, 2), &childBits)) return invalid("[wrong packet]");
-    slots.replace(0, 4, bitMarks(childBits, 7, 4));
-    sfcn = p.mid(10, 4);
+    if (!byteField(cut(p, 8, 2), &slotBits[0])) return invalid(out, "[wrong packet]");
+    slotBytes = 1;
+    sfcn = cut(p, 10, 4);
     recordsFrom = 14;
   } else if (request) {
-    slots.clear();
-    for (int i = 0; i < 4; ++i) {
-      int map = 0;
-      if (!byteField(p.mid(8 + 2 * i, 2), &map)) return invalid("[wrong packet]");
-      slots += bitMarks(map, 7, 8);
-    }
-    sfcn = p.mid(16, 4);
+    for (int i = 0; i < 4; ++i)
+      if (!byteField(cut(p, 8 + 2 * i, 2), &slotBits[i])) return invalid(out, "[wrong packet]");
+    slotBytes = 4;
+    sfcn = cut(p, 16, 4);
     recordsFrom = 20;
   } else {
-    sfcn = p.mid(8, 4);
+    sfcn = cut(p, 8, 4);
     recordsFrom = 12;
   }
 
-  QByteArray out = TfrmHelper::Pad2(length) + '|' + kindText(netStat) + '|';
+  SniffTextWriter w(out, kColumnsRoom + kRoomPerCharacter * p.size());
+  w.padded(length, 2);
+  w.put('|');
+  w.put(kindText(netStat));
+  w.put('|');
   // The counter's high byte first; a short frame leaves the column short.
-  out += (sfcn.mid(2, 2) + sfcn.left(2)).leftJustified(kSfcnWidth, ' ') + '|';
-  out += QByteArray(kPhaseText[phase]) + '|';
-  out += (receiver == 0 ? QByteArray("GTW") : receiver < kFirstGroup ? idText(receiver)
-                                                                     : QByteArray("grp")) + '|';
-  out += idText(sender) + '|';
-  out += (sender == 0 ? QByteArray("  ") : bitMarks(flags, 1, 2)) + '|';
-  out += slots + '|';
-  appendRecords(p.mid(recordsFrom), receiver >= kFirstGroup, extLengths, out);
+  w.put(cut(sfcn, 2, 2));
+  w.put(cut(sfcn, 0, 2));
+  w.fill(' ', kSfcnWidth - static_cast<int>(sfcn.size()));
+  w.put('|');
+  w.put(QByteArrayView(kPhaseText[phase], 5));
+  w.put('|');
+  if (receiver == 0)
+    w.put("GTW");
+  else if (receiver < kFirstGroup)
+    idText(w, receiver);
+  else
+    w.put("grp");
+  w.put('|');
+  idText(w, sender);
+  w.put('|');
+  if (sender == 0)
+    w.put("  ");
+  else
+    bitMarks(w, flags, 1, 2);
+  w.put('|');
+  if (slotBytes == 1) {
+    bitMarks(w, slotBits[0], 7, 4);
+    w.fill(' ', kSlotColumnWidth - 4);
+  } else if (slotBytes == 4) {
+    for (const int map : slotBits) bitMarks(w, map, 7, 8);
+  } else {
+    w.fill(' ', kSlotColumnWidth);
+  }
+  w.put('|');
+  appendRecords(cut(p, recordsFrom, p.size()), receiver >= kFirstGroup, extLengths, w);
+}
+
+QByteArray DecodeSniffPayload(QByteArrayView payload, const int* extLengths) {
+  QByteArray out;
+  AppendSniffPayload(payload, extLengths, out);
+  out.squeeze();
   return out;
 }

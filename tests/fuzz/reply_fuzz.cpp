@@ -1,8 +1,12 @@
 // The readers of what the dongle sends: answer fields, frame replies, hex
-// lines, sync words, the console line assembly and the capture of sensing
-// lines, on any bytes.
+// lines, sync words, the console line assembly, the capture of sensing lines
+// and their readers (sniffer, listening filter, monitors' header), on any
+// bytes.
+#include <QDateTime>
+
 #include "FuzzSupport.h"
 #include "app/frmHelperU.h"
+#include "diagnostics/SniffDecoder.h"
 #include "dongle/CaptureRing.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/DongleText.h"
@@ -41,5 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (TakeCapturedLine(&line)) {
   }
   gCapturing = false;
+
+  int ext[kSniffExtRegisterCount];
+  for (int r = 0; r < kSniffExtRegisterCount; ++r) ext[r] = r % 130;
+  static SniffLineDecoder decoder;
+  SniffLineText text;
+  decoder.Process(bytes, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)), ext, &text);
+  DecodeSniffPayload(bytes, ext);
+  int kind = 0;
+  TfrmHelper::CheckCapturedCrc(bytes, kind);
+  QByteArray payload;
+  SniffFrame header;
+  if (SniffPayload(bytes, kSniffShortestMonitoredLine, payload)) ReadSniffFrame(payload, header);
   return 0;
 }

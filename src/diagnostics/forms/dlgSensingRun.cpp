@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -38,15 +37,6 @@ QString stoppedText() { return Translate(QStringLiteral("Process stopped by user
 
 void failureBox(const QString& errorText) {
   frmHelper->ShowError(Translate(QStringLiteral("Operation failed:")) + u' ' + errorText);
-}
-
-// A line as a list shows it: one line, never an empty one (which a list
-// would not count).
-QString listText(const QByteArray& text) {
-  QString line = QString::fromLatin1(text);
-  for (QChar& c : line)
-    if (c.unicode() < 0x20) c = u' ';
-  return line.isEmpty() ? QStringLiteral(" ") : line;
 }
 
 }  // namespace
@@ -237,27 +227,26 @@ void TdlgSensing::ProcessSniffLine(const QByteArray& line) {
   processLine(line, QDateTime::currentDateTime());
 }
 
-void TdlgSensing::processLine(const QByteArray& line, const QDateTime& now) {
-  SniffLineText text;
-  if (decoder.Process(line, now, cfgEXTREG0, &text)) frameLine(text);
+void TdlgSensing::processLine(QByteArrayView line, const QDateTime& now) {
+  if (decoder.Process(line, now, cfgEXTREG0, &m_text)) frameLine(m_text);
 }
 
 void TdlgSensing::frameLine(const SniffLineText& text) {
   addLines(text.raw, text.decoded);
-  AppendLog(text.raw + '|' + text.decoded + "\r\n");
+  AppendSniffLogLine(m_pendingLog, text.raw, text.decoded);  // AppendLog, without a copy
   ++LogLineCount;
   if (cfgMAXFLOGL != 0 && LogLineCount >= cfgMAXFLOGL) {
     flushLog();  // the lines so far belong to the file before
     ++LogFileNumber;
     LogLineCount = 0;
   }
-  if (cboAutosave->isChecked() && m_listLines > kListLimit) btnClearClick();
+  if (cboAutosave->isChecked() && memSniff->lineCount() > kListLimit) btnClearClick();
 }
 
-void TdlgSensing::addLines(const QByteArray& raw, const QByteArray& decoded) {
-  m_pendingRaw << listText(raw);
-  m_pendingDecoded << listText(decoded);
-  ++m_listLines;
+void TdlgSensing::addLines(QByteArrayView raw, QByteArrayView decoded) {
+  memSniff->appendLine(raw);
+  memSniffTranslated->appendLine(decoded);
+  m_linesPending = true;
 }
 
 void TdlgSensing::addMarker(const QByteArray& raw) {
@@ -278,11 +267,10 @@ void TdlgSensing::collectExchange() {
 }
 
 void TdlgSensing::flushLists() {
-  if (m_pendingRaw.isEmpty()) return;
-  memSniff->appendPlainText(m_pendingRaw.join(u'\n'));
-  memSniffTranslated->appendPlainText(m_pendingDecoded.join(u'\n'));
-  m_pendingRaw.clear();
-  m_pendingDecoded.clear();
+  if (!m_linesPending) return;
+  m_linesPending = false;
+  memSniff->linesAdded();
+  memSniffTranslated->linesAdded();
   m_pair->align();
 }
 

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -159,7 +158,7 @@ QWidget* TdlgSensing::buildTopPanel() {
   return pnlTop;
 }
 
-QWidget* TdlgSensing::buildListSide(SniffHeader*& header, QPlainTextEdit*& list,
+QWidget* TdlgSensing::buildListSide(SniffHeader*& header, SniffList*& list,
                                     const char* headerName, const char* listName) {
   auto* side = new QWidget(this);
   auto* column = new QVBoxLayout(side);
@@ -170,7 +169,7 @@ QWidget* TdlgSensing::buildListSide(SniffHeader*& header, QPlainTextEdit*& list,
   header->setFixedHeight(kHeaderHeight);
   header->setFont(courier(kMemoPointSize));
   setDesignColour(header, kMemoColour);
-  list = new QPlainTextEdit(side);
+  list = new SniffList(side);
   list->setObjectName(QLatin1String(listName));
   list->setReadOnly(true);
   list->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -220,9 +219,7 @@ void TdlgSensing::SetControlsIdle(bool idle) {
 }
 
 void TdlgSensing::btnClearClick() {
-  m_pendingRaw.clear();
-  m_pendingDecoded.clear();
-  m_listLines = 0;
+  m_linesPending = false;
   memSniff->clear();
   memSniffTranslated->clear();
 }
@@ -235,9 +232,13 @@ void TdlgSensing::SaveLogAs(const QDateTime& when) {
       QStringLiteral("TXT"), SniffSaveName(when), gProjectPath);
   if (path.isEmpty()) return;
   flushLists();
-  const QByteArray text =
-      SniffSaveText({memSniffHeader->toPlainText()}, {memSniffTranslatedHeader->toPlainText()},
-                    ListLines(memSniff), ListLines(memSniffTranslated));
+  // The lines straight from the lists' stores: no copy of them as strings.
+  QByteArray text = SniffSaveText({memSniffHeader->toPlainText()},
+                                  {memSniffTranslatedHeader->toPlainText()}, {}, {});
+  const SniffLineStore& raw = memSniff->lines();
+  const SniffLineStore& decoded = memSniffTranslated->lines();
+  for (int i = 0; i < raw.size(); ++i)
+    AppendSniffLogLine(text, raw.line(i), i < decoded.size() ? decoded.line(i) : QByteArrayView());
   if (WriteSniffText(path, text))
     frmHelper->ShowInfo(QStringLiteral("File saved!"));
   else

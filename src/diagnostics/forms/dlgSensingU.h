@@ -1,6 +1,5 @@
 #pragma once
 #include <QDialog>
-#include <QStringList>
 
 #include <memory>
 
@@ -8,7 +7,6 @@
 
 class QCheckBox;
 class QLabel;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -16,6 +14,7 @@ class QTimer;
 class ProgressView;
 class SniffExchangeReader;
 class SniffHeader;
+class SniffList;
 class SniffListPair;
 
 // "Packets sensing": the radio sniffer. The dongle listens on one channel of
@@ -90,9 +89,9 @@ class TdlgSensing : public QDialog {
   QLabel* lblLegend3 = nullptr;
   QSplitter* splSniff = nullptr;
   SniffHeader* memSniffHeader = nullptr;
-  QPlainTextEdit* memSniff = nullptr;
+  SniffList* memSniff = nullptr;
   SniffHeader* memSniffTranslatedHeader = nullptr;
-  QPlainTextEdit* memSniffTranslated = nullptr;
+  SniffList* memSniffTranslated = nullptr;
   QTimer* tmrUpdateCSniffing = nullptr;
 
   // Escape: refused as closing is.
@@ -104,14 +103,14 @@ class TdlgSensing : public QDialog {
  private:
   void buildControls();
   QWidget* buildTopPanel();
-  QWidget* buildListSide(SniffHeader*& header, QPlainTextEdit*& list, const char* headerName,
+  QWidget* buildListSide(SniffHeader*& header, SniffList*& list, const char* headerName,
                          const char* listName);
   bool runQueue(const QString& caption, ProgressView* view, QString* errorText);
   bool failStart(bool silent, const QString& errorText);
   void restartAfterSilence();
   void addMarker(const QByteArray& raw);
-  void addLines(const QByteArray& raw, const QByteArray& decoded);
-  void processLine(const QByteArray& line, const QDateTime& now);
+  void addLines(QByteArrayView raw, QByteArrayView decoded);
+  void processLine(QByteArrayView line, const QDateTime& now);
   void frameLine(const SniffLineText& text);
   void collectExchange();
   void flushLists();
@@ -126,9 +125,8 @@ class TdlgSensing : public QDialog {
   bool m_inTick = false;       // the timer handler runs (it never re-enters)
   int m_queueRuns = 0;         // a command queue of this dialog runs
   qint64 m_lastLineMs = 0;     // program time of the last captured line
-  // Lines waiting to be shown (both lists together) and written.
-  QStringList m_pendingRaw;
-  QStringList m_pendingDecoded;
-  int m_listLines = 0;         // lines in the lists, the waiting ones included
+  SniffLineText m_text;        // the texts of the line being decoded (their room reused)
+  bool m_linesPending = false; // lines in the lists not shown yet
+  // Log lines waiting to be written.
   QByteArray m_pendingLog;
 };
