@@ -303,6 +303,9 @@ TEST_F(ScanDialog, ASilentDongleIsSeenToBeWaitedForAndForHowLong) {
   Clock::setSpeed(50);
   TdlgEnergyScan dialog;
   dialog.SetLocation(QString());
+  // With QV_SHOT_DIR set (under a real X display), a picture of the wait.
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) dialog.show();
   QStringList captions;
   QList<int> positions;
   QTimer watch;
@@ -310,6 +313,8 @@ TEST_F(ScanDialog, ASilentDongleIsSeenToBeWaitedForAndForHowLong) {
     if (captions.isEmpty() || captions.last() != dialog.lblProgress->text()) {
       captions << dialog.lblProgress->text();
       positions << dialog.pbOperation->value();
+      if (!shots.isEmpty() && captions.last().endsWith(QStringLiteral(" 20 / 35 s")))
+        dialog.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/energy_scan_waiting.png"));
     }
   });
   watch.start(1);
