@@ -3,7 +3,9 @@
 
 #include <memory>
 
+#include "app/ProgressView.h"
 #include "app/frmHelperU.h"
+#include "dongle/AnswerWait.h"
 #include "dongle/Qmx2COM.h"
 
 namespace {
@@ -15,25 +17,52 @@ constexpr int kAbortSettleMs = 500;
 constexpr int kAbortAfterDotMs = 100;
 
 // The progress display of a run: started with the caption, ended on every
-// way out once started.
+// way out once started. While a command waits for its answer it shows how
+// long (AnswerWait.h); the innermost run (a Stop's short queue runs inside
+// a wait) is the one shown.
 class RunProgress {
  public:
-  RunProgress(const QString& caption, ProgressView* view) : m_view(frmHelper ? view : nullptr) {
+  RunProgress(const QString& caption, ProgressView* view, int count)
+      : m_view(frmHelper ? view : nullptr), m_caption(caption), m_count(count), m_outer(s_shown) {
+    s_shown = this;
     if (!m_view) return;
     frmHelper->ProgressStart(caption, m_view);
     frmHelper->ProgressSet(1, m_view);
   }
   ~RunProgress() {
+    s_shown = m_outer;
     if (m_view && frmHelper) frmHelper->ProgressEnd(m_view);
   }
   RunProgress(const RunProgress&) = delete;
   RunProgress& operator=(const RunProgress&) = delete;
   void set(int position) {
-    if (m_view && frmHelper) frmHelper->ProgressSet(position, m_view);
+    if (!m_view || !frmHelper) return;
+    if (m_waitShown) m_view->setCaption(Translate(m_caption));
+    m_waitShown = false;
+    m_second = 0;
+    frmHelper->ProgressSet(position, m_view);
+  }
+  // Command `index` has waited `waitedMs` of `timeoutMs` for its answer.
+  static void waiting(int index, int waitedMs, int timeoutMs) {
+    RunProgress* run = s_shown;
+    if (!run || !run->m_view || !frmHelper || waitedMs / 1000 == run->m_second) return;
+    AnswerWaitShown shown;
+    if (!AnswerWaitProgress(run->m_caption, index, run->m_count, waitedMs, timeoutMs, &shown))
+      return;
+    run->m_second = waitedMs / 1000;
+    run->m_waitShown = true;
+    run->m_view->setCaption(shown.caption);
+    frmHelper->ProgressSet(shown.position, run->m_view);
   }
 
  private:
+  static inline RunProgress* s_shown = nullptr;
   ProgressView* m_view;
+  QString m_caption;
+  int m_count;
+  RunProgress* m_outer;
+  int m_second = 0;
+  bool m_waitShown = false;
 };
 
 bool isTransmissionError(const QByteArray& upper) {
@@ -116,10 +145,10 @@ bool Qmx2COM::RunCommands(const QString& caption, ProgressView* view, QString* e
   auto own = std::make_unique<CommandQueue>(commands);
   const int run = ++m_runCount;
   const auto leave = qScopeGuard([this, &own] { commands = *own; });
-  RunProgress progress(caption, view);
+  const int count = own->count;
+  RunProgress progress(caption, view, count);
   m_percentSeen = false;
   int counter = 1;
-  const int count = own->count;
   const QString interrupted = Translate(QStringLiteral("Operation interrupted by user"));
   for (int i = 0; i < count; ++i) {
     if (gUserAbort || m_runCount != run) {
@@ -206,6 +235,7 @@ bool Qmx2COM::answerCommand(int index, const QByteArray& text, bool cr, int atte
         ended = true;
         break;
       }
+      RunProgress::waiting(index, polls * kPollMs, timeoutMs);
       Wait(kPollMs);
     }
     // After a run nested in the wait the response is that run's, not ours.

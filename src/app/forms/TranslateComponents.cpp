@@ -27,8 +27,13 @@ void translateTree(QWidget* root) {
       box->setTitle(Translate(box->title()));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
       const int selected = combo->currentIndex();
+      // An editable list may show a text of its own (a typed or preset value
+      // that is not the selected item's): it stays as it was.
+      const bool ownText = combo->isEditable() && combo->currentText() != combo->itemText(selected);
+      const QString shown = combo->currentText();
       for (int i = 0; i < combo->count(); ++i) combo->setItemText(i, Translate(combo->itemText(i)));
       combo->setCurrentIndex(selected);
+      if (ownText) combo->setEditText(shown);
     } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
       for (int i = 0; i < tabs->count(); ++i) tabs->setTabText(i, Translate(tabs->tabText(i)));
     }

@@ -142,9 +142,6 @@ void TfrmMain::buildFrame() {
   FormBuilder::styleGlyphButton(btnSaveAsSite, QStringLiteral("Save as"),
                                 QStringLiteral("Save current database project as..."),
                                 DeferredStandardIcon(QStyle::SP_DriveFDIcon));
-  QV_MAKE(btnVDS, QPushButton, bar);
-  FormBuilder::styleGlyphButton(btnVDS, QStringLiteral("VdS"), QStringLiteral("VdS tool"), QIcon());
-  btnVDS->setVisible(false);
   row->addWidget(btnAbout);
   row->addWidget(btnShortGuidePdf);
   row->addWidget(btnDongleInfo);
@@ -152,7 +149,6 @@ void TfrmMain::buildFrame() {
   row->addWidget(lblProgress);
   row->addWidget(pbOperation);
   row->addSpacing(12);
-  row->addWidget(btnVDS);
   row->addWidget(btnSaveSite);
   row->addWidget(btnSaveAsSite);
   layout->addWidget(bar);

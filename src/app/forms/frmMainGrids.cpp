@@ -69,6 +69,8 @@ QFont gridFont() {
 
 // The text area of a cell: inside its frame, 3 pixels in from either side.
 QRect textArea(const QRect& cell) { return cell.adjusted(1, 1, -1, -1).adjusted(3, 0, -3, 0); }
+constexpr int kTextMargins = 8;     // what textArea takes off a cell's width
+constexpr int kGridIconWidth = 18;  // a grid icon (16 pixels) and a little room
 
 }  // namespace
 
@@ -103,6 +105,20 @@ void TfrmMain::sgAreasDrawCell(StringGrid* grid, int col, int row, const QRect& 
   painter.setClipRect(textRect);
   painter.drawText(textArea(rect), int(look.alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
                    look.text);
+}
+
+int TfrmMain::sgAreasCellWidth(const StringGrid* grid, int col) {
+  const QFontMetrics metrics(gridFont());
+  int widest = 0;
+  for (int row = 0; row < grid->rowCount(); ++row) {
+    const GridCellLook look = cellLook(grid, col, row, false);
+    if (look.mode != GridCellLook::Mode::Cell) continue;
+    // A cell's text area is its width less 8 pixels (textArea); an icon is drawn at its left.
+    const int needs = look.icon >= 0 ? kGridIconWidth
+                                     : metrics.horizontalAdvance(look.text) + kTextMargins;
+    widest = qMax(widest, needs);
+  }
+  return widest;
 }
 
 QString TfrmMain::sgAreasCellHint(const StringGrid* grid, int col, int row) {

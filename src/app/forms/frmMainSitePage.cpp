@@ -142,9 +142,15 @@ void TfrmMain::buildSitePage() {
   styleGlyphButton(btnAddCfg, QStringLiteral("Add configuration"),
                    QStringLiteral("Add configuration"),
                    DeferredStandardIcon(QStyle::SP_FileDialogNewFolder));
+  // The VdS tool works on the selected configuration: its button stands on
+  // the configurations' panel (shown as the setting VDSTOO says).
+  QV_MAKE(btnVDS, QPushButton, shcfgs);
+  styleGlyphButton(btnVDS, QStringLiteral(" VDS TOOL"), QStringLiteral("VdS tool"), QIcon());
+  btnVDS->setVisible(false);
   auto* addCfgRow = new QHBoxLayout;
   addCfgRow->addWidget(btnAddCfg);
   addCfgRow->addStretch(1);
+  addCfgRow->addWidget(btnVDS);
   cfgs->addLayout(addCfgRow);
   QV_MAKE(sgCfgs, StringGrid, shcfgs);
   cfgs->addWidget(sgCfgs, 3);

@@ -120,6 +120,8 @@ class TfrmMain : public QMainWindow {
   void sgAreasDrawCell(StringGrid* grid, int col, int row, const QRect& rect, bool selected,
                        QPainter& painter);
   static QString sgAreasCellHint(const StringGrid* grid, int col, int row);
+  // The width column `col` needs to show its header and every cell whole.
+  static int sgAreasCellWidth(const StringGrid* grid, int col);
 
   // --- device definitions and pictures (app/forms/frmMainDevices.cpp) ---
   void LoadDeviceDefinitions();

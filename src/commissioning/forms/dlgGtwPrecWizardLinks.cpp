@@ -153,6 +153,7 @@ void TdlgGtwPrecWizard::btnScanStartClick() {
     sglinks->setRow(row);
     sglinks->viewport()->repaint();
     QCoreApplication::processEvents();
+    if (!btnScanStop->isEnabled()) break;  // STOP pressed meanwhile
     measureRow(row, true);
     for (int i = 0; i < kPauseSteps && btnScanStop->isEnabled(); ++i) Clock::waitMs(kPauseStepMs);
   }

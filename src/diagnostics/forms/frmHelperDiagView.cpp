@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "app/forms/Controls.h"
+#include "app/forms/GridColumnsFit.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "diagnostics/DiagRecords.h"
@@ -64,6 +65,7 @@ void TfrmHelper::LoadDiagnostics(int cfgId) {
     const int row = qMin(remembered, last);
     grid->setRow(row < 2 ? 1 : row);
   }
+  GridColumnsFit::refit(grid);
   frmMain->setProperty("diagShownRow", grid->row());
   LoadStoredDiagnostic(grid->row());
   grid->viewport()->update();

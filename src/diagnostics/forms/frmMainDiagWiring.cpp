@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "app/forms/Controls.h"
+#include "app/forms/GridColumnsFit.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "diagnostics/DiagIcons.h"
@@ -61,6 +62,14 @@ void TfrmMain::wireDiagnostics() {
     bindAction(a.first, [this, a](QObject* sender) {
       guarded([this, a, sender] { (this->*a.second)(sender); });
     });
+  // Number and picture columns as wide as their headers and cells, the date
+  // and time whole in the room they leave.
+  new GridColumnsFit(
+      sgDiagnostic,
+      [](const StringGrid* grid, int col, int width) {
+        return qMax(width, sgAreasCellWidth(grid, col));
+      },
+      0);
   connect(sgDiagnostic, &StringGrid::rowSelected, this, [this](int row) {
     guarded([this, row] { sgDiagnosticSelectCell(sgDiagnostic, row); });
   });

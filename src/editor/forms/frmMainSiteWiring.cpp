@@ -14,6 +14,7 @@
 
 #include "app/forms/Controls.h"
 #include "app/forms/DeferredIcon.h"
+#include "app/forms/GridColumnsFit.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 
@@ -48,38 +49,16 @@ class MemoDoubleClick final : public QObject {
   QPlainTextEdit* m_memo;
 };
 
-// The SITE grids' last shown column (the name) takes the width the columns
-// before it leave in the grid, and the icon columns are wide enough for their
-// headers, whatever the window's size. A name the column still cuts is shown
-// whole as the cell's hint.
-class GridColumnsFit final : public QObject {
- public:
-  explicit GridColumnsFit(StringGrid* grid) : QObject(grid), m_grid(grid) {
-    grid->installEventFilter(this);
-  }
+// The SITE grids' icon columns are wide enough for their headers; the name
+// column takes the room the others leave it (a name it still cuts is shown
+// whole as the cell's hint).
+constexpr int kIconWidth = 24;
+constexpr int kIconColumn = 36;
+constexpr int kNameMinimum = 80;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) fit();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  void fit() {
-    int last = 0;
-    for (int c = 1; c < m_grid->colCount() && m_grid->colWidth(c) != 1; ++c) last = c;
-    for (int c = 0; c < last; ++c)
-      if (m_grid->colWidth(c) == kIconWidth) m_grid->setColWidth(c, kIconColumn);
-    // Every column is followed by a one-pixel line.
-    int before = 0;
-    for (int c = 0; c < last; ++c) before += m_grid->colWidth(c) + 1;
-    m_grid->setColWidth(last, qMax(kNameMinimum, m_grid->viewport()->width() - before - 1));
-  }
-  static constexpr int kIconWidth = 24;
-  static constexpr int kIconColumn = 36;
-  static constexpr int kNameMinimum = 80;
-  StringGrid* m_grid;
-};
+int siteColumnWidth(const StringGrid*, int, int width) {
+  return width == kIconWidth ? kIconColumn : width;
+}
 
 }  // namespace
 
@@ -124,7 +103,7 @@ void TfrmMain::wireSiteEditing() {
   // leaves its member null.
   for (QPlainTextEdit* memo : {memLocLinkQ, memCfgCommLog, memDiagLog})
     if (memo) new MemoDoubleClick(this, memo);
-  for (StringGrid* grid : {sgAreas, sgCfgs}) new GridColumnsFit(grid);
+  for (StringGrid* grid : {sgAreas, sgCfgs}) new GridColumnsFit(grid, siteColumnWidth, kNameMinimum);
 
   // The open options panel offers the screenshot and the map options also
   // as buttons, beside the map's menu.

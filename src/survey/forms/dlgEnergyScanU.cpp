@@ -106,7 +106,9 @@ void TdlgEnergyScan::buildControls() {
   cboScanSamples->setEditable(true);
   for (const char* item : {"30", "60", "90", "120", "150", "180", "210", "240", "270", "300", "600"})
     cboScanSamples->addItem(QLatin1String(item));
-  cboScanSamples->setCurrentText(QStringLiteral("60"));
+  // The item itself is selected, not only its text: the translation of the
+  // list puts the selected item's text back into the edit.
+  cboScanSamples->setCurrentIndex(cboScanSamples->findText(QStringLiteral("60")));
   cboScanSamples->setFixedWidth(80);
   top->addWidget(cboScanSamples);
   top->addWidget(new QLabel(QStringLiteral("seconds/ch"), this));

@@ -180,6 +180,9 @@ void TdlgLinkScan::tmrCaptureTimer() {
       });
   switch (tick) {
     case LinkSurveyRun::Tick::Restart:
+      // A stopped unattended measurement ends in Init's wait; a restart
+      // would clear the stop.
+      if (m_automatic && gUserAbort) return;
       StopCapture();
       m_capturing = false;
       StartSurvey();
@@ -209,8 +212,12 @@ void TdlgLinkScan::reportStopFailure(const QString& errorText, bool batteryAdvic
   QString shown = message;
   if (batteryAdvice)
     shown += kCrLf2 + Translate(QStringLiteral("WARNING: Power OFF and ON devices to exit survey!"));
-  if (m_automatic) failAutomatic(message);
-  frmHelper->ShowError(shown);
+  // An unattended measurement hands its failure back to its caller: a box
+  // would hold up the series it runs in.
+  if (m_automatic)
+    failAutomatic(message);
+  else
+    frmHelper->ShowError(shown);
 }
 
 bool TdlgLinkScan::StopSurvey() {
@@ -232,7 +239,10 @@ bool TdlgLinkScan::StopSurvey() {
   int addr1 = 0;
   int addr2 = 0;
   if (!ParseSurveyByte(edtAdd1->text(), &addr1) || !ParseSurveyByte(edtAdd2->text(), &addr2)) {
-    frmHelper->ShowError(QStringLiteral("Invalid value!"));
+    if (m_automatic)
+      failAutomatic(Translate(QStringLiteral("Invalid value!")));
+    else
+      frmHelper->ShowError(QStringLiteral("Invalid value!"));
     return false;
   }
   m_addr1 = SurveyAddress(m_type1, addr1);

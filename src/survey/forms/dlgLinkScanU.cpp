@@ -152,7 +152,10 @@ void TdlgLinkScan::Init(int addr1, int addr2, int type1, int type2, int antenna,
   tmrSilentTimeout->setInterval(Clock::realIntervalMs(kAutomaticWaitMs));
   tmrSilentTimeout->start();
   btnScanStartClick();
-  while (tmrSilentTimeout->isActive() && !AutoFailed) Clock::waitMs(5);
+  // A Stop of the caller (the abort flag) ends the measurement at once.
+  while (tmrSilentTimeout->isActive() && !AutoFailed && !gUserAbort) Clock::waitMs(5);
+  if (!AutoFailed && gUserAbort)
+    failAutomatic(Translate(QStringLiteral("Operation interrupted by user")));
   if (!AutoFailed) ResultText = QString::number(m_run.resultQuality());
   tmrSilentTimeout->stop();
   if (tmr->isActive() || tmrCapture->isActive()) StopSurvey();

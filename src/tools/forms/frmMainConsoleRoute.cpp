@@ -113,10 +113,20 @@ void TfrmMain::btnOtherDcExeClick(QObject* sender) {
   // The lines the run adds below keep out of the highlight.
   cursor.setKeepPositionOnInsert(true);
   memOtherDcLog->setTextCursor(cursor);
+  bool ran = false;
+  // Once a line has run, what the user types next goes whole at the end of
+  // the memo, after every line the run added.
+  const auto caretBack = qScopeGuard([this, &ran] {
+    QTextCursor caret = memOtherDcLog->textCursor();
+    caret.setKeepPositionOnInsert(false);
+    if (ran) caret.movePosition(QTextCursor::End);
+    memOtherDcLog->setTextCursor(caret);
+  });
   const QString line = cursor.block().text();
   QCoreApplication::processEvents();  // the highlight is painted before the run
   QByteArray text = ConsoleLineText(line);
   if (text.isEmpty()) return;
+  ran = true;
   if (!ExpandConsoleShorthand(text)) return;
   RunConsoleWord(text);
   if (text.isEmpty()) return;

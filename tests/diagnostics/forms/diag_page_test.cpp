@@ -154,3 +154,26 @@ TEST_F(DiagPage, TheFloorPlanAsTheRecordsPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The records grid: its shown columns fill it, none cuts what it holds
+// (headers included), and the date and time show whole.
+TEST_F(DiagPage, TheRecordsGridSizesItsColumnsToTheGridAndTheirTexts) {
+  w().resize(1280, 800);
+  QApplication::processEvents();
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) w().grab().save(QString::fromLocal8Bit(shots) + "/diag_records.png");
+  StringGrid* g = grid();
+  int shown = 0;
+  for (int c = 0; c < g->colCount() && g->colWidth(c) > 1; ++c) shown = c + 1;
+  ASSERT_EQ(shown, 3);
+  const QRect last = g->cellRect(shown - 1, 0);
+  EXPECT_LE(last.right(), g->viewport()->width());
+  EXPECT_GE(last.right(), g->viewport()->width() - 2);  // no room left unused
+  for (int c = 0; c < shown; ++c) EXPECT_GE(g->colWidth(c), TfrmMain::sgAreasCellWidth(g, c)) << c;
+  for (int row = 1; row < g->rowCount(); ++row)
+    for (int c = 0; c < shown; ++c) EXPECT_EQ(g->cellHint(c, row), QString()) << c << ' ' << row;
+}
+
+}  // namespace

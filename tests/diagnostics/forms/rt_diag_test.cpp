@@ -4,6 +4,10 @@
 // missing-slot and missing-link lines of every pass, the live tables, and
 // the map, the stored diagnostic and the controls back at the end.
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <QTextTable>
 #include <QTextEdit>
 
 #include <set>
@@ -321,6 +325,71 @@ TEST_F(RtDiag, AnAnswerThatCannotBeDecodedEndsTheRun) {
       << m_endLog.toStdString();
   EXPECT_EQ(commandsStarting("NET-LEAVE"), 1);
   EXPECT_FALSE(gDiagRunning);
+}
+
+// The user scrolls the DEVICES table right to read its last column and
+// clicks a row there; the next passes keep both.
+TEST_F(RtDiag, TheLiveTablesKeepTheUsersScrollPositionAndRow) {
+  // This test takes its own picture: the fixture's widens the window.
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  qunsetenv("QV_SHOT_DIR");
+  const auto shotsBack = qScopeGuard([&shots] {
+    if (!shots.isEmpty()) qputenv("QV_SHOT_DIR", shots);
+  });
+  w().resize(900, 700);
+  QTextEdit* devices = w().panrtdiag;
+  QScrollBar* across = devices->horizontalScrollBar();
+  const auto table = [devices]() -> QTextTable* {
+    for (QTextFrame* f : devices->document()->rootFrame()->childFrames())
+      if (auto* t = qobject_cast<QTextTable*>(f)) return t;
+    return nullptr;
+  };
+  const auto caretCell = [devices] {
+    const QTextCursor caret = devices->textCursor();
+    QTextTable* t = caret.currentTable();
+    return t ? QPoint(t->cellAt(caret).column(), t->cellAt(caret).row()) : QPoint(-1, -1);
+  };
+  int scrolledTo = -1;
+  QList<int> kept;
+  QList<QPoint> cells;
+  QList<bool> headerShown;
+  afterPass = [&](int pass) {
+    if (pass == 1) {
+      w().pgrtdiag->setActivePage(w().TabSheet1);
+      QApplication::processEvents();
+      ASSERT_GT(across->maximum(), 0) << "the table fits: nothing to scroll";
+      // Dragged to the right edge, then a click on row 3 of "Register #2".
+      across->setValue(across->maximum());
+      QApplication::processEvents();
+      scrolledTo = across->value();
+      ASSERT_NE(table(), nullptr);
+      const QPoint at =
+          devices->cursorRect(table()->cellAt(3, 6).firstCursorPosition()).center() + QPoint(4, 0);
+      ASSERT_TRUE(devices->viewport()->rect().contains(at));
+      for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, devices->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(devices->viewport(), &click);
+      }
+      ASSERT_EQ(caretCell(), QPoint(6, 3));
+      return;
+    }
+    kept << across->value();
+    cells << caretCell();
+    // The last column's header is still in view.
+    headerShown << (table() && devices->viewport()->rect().intersects(devices->cursorRect(
+                                   table()->cellAt(0, 6).firstCursorPosition())));
+    if (!shots.isEmpty() && pass == 2)
+      w().grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/rtdiag_devices_kept.png"));
+    if (pass == 3) stopNow();
+  };
+  runContinuous();
+  ASSERT_EQ(m_passes, 3);
+  EXPECT_GT(scrolledTo, 0);
+  EXPECT_EQ(kept, (QList<int>{scrolledTo, scrolledTo}));
+  EXPECT_EQ(cells, (QList<QPoint>{QPoint(6, 3), QPoint(6, 3)}));
+  EXPECT_EQ(headerShown, (QList<bool>{true, true}));
 }
 
 TEST_F(RtDiag, TheSideTabsInTheirTwoBlues) {

@@ -348,3 +348,44 @@ TEST_F(SiteConfigurations, TheNameColumnFillsTheGridAndCutNamesShowWholeAsHints)
 }
 
 }  // namespace
+
+namespace {
+
+// The window of an installation that shows the VdS tool (setting VDSTOO).
+class SiteVdsTool : public SiteWindow {
+ protected:
+  void SetUp() override {
+    m_env.prepareWindowStart("V2VDSTOOV=1\n");
+    ASSERT_TRUE(m_env.copyProjectTemplate());
+    startWithNewProject();
+    frmHelper->AddArea({}, {}, QStringLiteral("Hall"), {});
+    frmHelper->AddConfiguration(1, 5, 6, 32, 0x11, 0x22, 0x33, {}, QStringLiteral("Main"));
+    w().ReloadProject(false);
+    w().pcMain->setActivePage(w().tsSiteInfo);
+    w().show();
+    QCoreApplication::processEvents();
+    m_ui.clear();
+  }
+};
+
+TEST_F(SiteVdsTool, TheToolsButtonStandsOnTheConfigurationsPanel) {
+  QPushButton* button = w().btnVDS;
+  EXPECT_EQ(button->text(), " VDS TOOL");
+  EXPECT_TRUE(w().shcfgs->isAncestorOf(button));
+  EXPECT_TRUE(button->isVisible());
+  // Within the panel, clear of the grid and of the Add button.
+  const QRect shown(button->mapTo(w().shcfgs, QPoint(0, 0)), button->size());
+  EXPECT_TRUE(w().shcfgs->rect().contains(shown));
+  const QRect grid(w().sgCfgs->mapTo(w().shcfgs, QPoint(0, 0)), w().sgCfgs->size());
+  const QRect add(w().btnAddCfg->mapTo(w().shcfgs, QPoint(0, 0)), w().btnAddCfg->size());
+  EXPECT_FALSE(shown.intersects(grid));
+  EXPECT_FALSE(shown.intersects(add));
+  EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()));
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) w().grab().save(QString::fromLocal8Bit(shots) + "/site_vds_tool.png");
+  // Pressed, it is the tool: without a dongle it says so.
+  button->click();
+  EXPECT_EQ(m_ui.texts(), QStringList{"Dongle is not connected"});
+}
+
+}  // namespace

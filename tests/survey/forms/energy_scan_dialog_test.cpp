@@ -6,7 +6,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -286,6 +288,50 @@ TEST_F(ScanDialog, ScreenshotOfAWholeScan) {
   Clock::waitMs(200);
   QDir().mkpath(QString::fromLocal8Bit(shots));
   EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(shots) + "/energy_scan_dialog.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// A dongle that never answers: while Start waits for it, the dialog's
+// progress line says so and how long, second by second, and the bar moves
+// through the command's share as the time-out runs out.
+TEST_F(ScanDialog, ASilentDongleIsSeenToBeWaitedForAndForHowLong) {
+  enableOnly({0});
+  dongle.setSilent(true);
+  Clock::setSpeed(50);
+  TdlgEnergyScan dialog;
+  dialog.SetLocation(QString());
+  // With QV_SHOT_DIR set (under a real X display), a picture of the wait.
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) dialog.show();
+  QStringList captions;
+  QList<int> positions;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (captions.isEmpty() || captions.last() != dialog.lblProgress->text()) {
+      captions << dialog.lblProgress->text();
+      positions << dialog.pbOperation->value();
+      if (!shots.isEmpty() && captions.last().endsWith(QStringLiteral(" 20 / 35 s")))
+        dialog.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/energy_scan_waiting.png"));
+    }
+  });
+  watch.start(1);
+  dialog.btnScanStart->click();
+  watch.stop();
+  EXPECT_EQ(shown(ui), QStringList{"Operation failed: Timeout COM"});
+  const QString waiting = QStringLiteral("Starting... - Waiting for the dongle: %1 / 35 s");
+  EXPECT_TRUE(captions.contains(waiting.arg(1))) << captions.join('|').toStdString();
+  EXPECT_TRUE(captions.contains(waiting.arg(20)));
+  EXPECT_TRUE(captions.contains(waiting.arg(34)));
+  // The first of the four commands ("." "." "*100" "ENERGY-SCAN 00") holds the
+  // bar's first quarter: it moves through it, never back.
+  const int at20 = positions.at(captions.indexOf(waiting.arg(20)));
+  const int at34 = positions.at(captions.indexOf(waiting.arg(34)));
+  EXPECT_GT(at20, 5);
+  EXPECT_GT(at34, at20);
+  EXPECT_LE(at34, 25);
 }
 
 }  // namespace

@@ -150,6 +150,32 @@ TEST_F(ScanPage, CancelWritesNothingAndNoDongleIsRefused) {
   EXPECT_EQ(m_dialogs.shown(), 2);  // the area editor and the one scan dialog
 }
 
+TEST_F(ScanPage, NewScanDwellsSixtySecondsPerChannelUnlessChanged) {
+  std::fill(std::begin(cfgRFCH), std::end(cfgRFCH), false);
+  cfgRFCH[4] = true;
+  QString shown;
+  int selected = -1;
+  int seconds = 0;
+  m_dialogs.then<TdlgEnergyScan>([&](TdlgEnergyScan& d) {
+    shown = d.cboScanSamples->currentText();
+    selected = d.cboScanSamples->currentIndex();
+    Clock::setSpeed(200);
+    d.btnScanStart->click();
+    ASSERT_TRUE(waitFor([&] { return !d.scanning(); }));
+    seconds = d.edtTime->text().toInt();
+    d.edtLocation->setText(QStringLiteral("Hall"));
+    d.btnOk->click();
+  });
+  w().btnEnergyScanAdd->click();
+  Clock::setSpeed(10);
+  EXPECT_EQ(shown, "60");
+  EXPECT_EQ(selected, 1);  // the list's own "60" item
+  // The channel ends at its first sample after more than 60 s.
+  EXPECT_GT(seconds, 60);
+  EXPECT_LT(seconds, 70);
+  EXPECT_EQ(m_ui.texts(), QStringList{"Scan executed!"});
+}
+
 TEST_F(ScanPage, EditChangesOnlyLocationAndPositionAndKeepsTheRow) {
   std::fill(std::begin(cfgRFCH), std::end(cfgRFCH), false);
   cfgRFCH[0] = true;

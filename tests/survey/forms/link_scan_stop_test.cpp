@@ -142,7 +142,7 @@ TEST_F(SurveyStop, NoBudgetIsAFailureWithAnEmptyErrorText) {
   EXPECT_TRUE(d.btnScanStart->isVisibleTo(&d));
 }
 
-TEST_F(SurveyStop, AutomaticFailureFillsTheResultAndShowsTheBox) {
+TEST_F(SurveyStop, AutomaticFailureFillsTheResultWithoutABox) {
   cfgPRSTOP = 1;
   cfgPRSTOPM = -1;
   SimSurvey::Script s;
@@ -151,7 +151,7 @@ TEST_F(SurveyStop, AutomaticFailureFillsTheResultAndShowsTheBox) {
   d.Init(1, -2, 1, 1, 0, false, 3, 0x11, 0x22, 0x33, QStringLiteral("t"), 0, -1, -1, false);
   EXPECT_TRUE(d.AutoFailed);
   EXPECT_EQ(d.ResultText, "Operation failed: " + kBatteries);
-  EXPECT_EQ(ui.texts(), QStringList{"Operation failed: " + kBatteries + kWarning});
+  EXPECT_TRUE(ui.messages().isEmpty());  // the caller reports it
   int rssi = 0;
   int quality = 0;
   d.GetResult(rssi, quality);

@@ -53,6 +53,13 @@ class Console : public DirectWindow {
     memo()->appendPlainText(line);
     pressEnterOn(memo()->blockCount() - 1);
   }
+  // One key as the keyboard sends it to the memo.
+  void typeKey(int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(memo(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(memo(), &release);
+  }
   QStringList memoLines() const { return m_window->memOtherDcLog->toPlainText().split(u'\n'); }
   QList<QByteArray> wire() const { return dongle.commandTexts(); }
   // What the user types into the command box, and the box opened.
@@ -93,8 +100,18 @@ class Console : public DirectWindow {
 
 TEST_F(Console, AltEnterSendsTheTrimmedCaretLineAndShowsTheAnswers) {
   memo()->setPlainText(QStringLiteral("first\n   HELLO  \t\nlast"));
+  // The line is highlighted whole while it runs.
+  QString highlighted;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (highlighted.isEmpty() && !dongle.commandTexts().isEmpty())
+      highlighted = memo()->textCursor().selectedText();
+  });
+  watch.start(1);
+  dongle.setReplyDelayMs(100);
   pressEnterOn(1);
-  EXPECT_EQ(memo()->textCursor().selectedText(), "   HELLO  \t");  // highlighted whole
+  watch.stop();
+  EXPECT_EQ(highlighted, "   HELLO  \t");
   ASSERT_EQ(wire(), QList<QByteArray>{"HELLO"});
   const sim::WireLine sent = dongle.lines().first();
   EXPECT_TRUE(sent.prefixed);
@@ -114,6 +131,26 @@ TEST_F(Console, AltEnterSendsTheTrimmedCaretLineAndShowsTheAnswers) {
     run(QStringLiteral("rEE 0B80"));
     w().grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/console.png"));
   }
+}
+
+// After a run the user starts a new line and types: every key lands there,
+// at the end, after the run's lines; the lines above stay as they were.
+TEST_F(Console, WhatTheUserTypesAfterARunGoesWholeAtTheEnd) {
+  memo()->setReadOnly(false);  // an administrator's console takes typing
+  memo()->setPlainText(QStringLiteral("first\nHELLO\nlast"));
+  pressEnterOn(1);
+  const QString afterRun = memo()->toPlainText();
+  ASSERT_TRUE(afterRun.endsWith(QStringLiteral("[OK]"))) << afterRun.toStdString();
+  typeKey(Qt::Key_Return, QStringLiteral("\r"));
+  for (const QChar c : QStringLiteral("abc")) typeKey(Qt::Key_A + (c.unicode() - 'a'), c);
+  EXPECT_EQ(memo()->toPlainText(), afterRun + QStringLiteral("\nabc"));
+  // The next run's line is the one typed.
+  typeKey(Qt::Key_Return, QStringLiteral("\r"));
+  for (const QChar c : QStringLiteral("HELLO")) typeKey(Qt::Key_A + (c.unicode() - 'A'), c);
+  QKeyEvent run(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier);
+  QApplication::sendEvent(memo(), &run);
+  EXPECT_EQ(wire(), (QList<QByteArray>{"HELLO", "HELLO"}));
+  EXPECT_TRUE(memo()->toPlainText().startsWith(afterRun + QStringLiteral("\nabc\nHELLO\n")));
 }
 
 TEST_F(Console, BlankLinesAndEnterWithoutAltSendNothing) {
