@@ -49,7 +49,6 @@ void TfrmHelper::ShowInfo(const QString& text) { ShowMessageDialog(text, 5); }
 void TfrmHelper::ShowWarning(const QString& text) { ShowMessageDialog(text, 1); }
 void TfrmHelper::ShowError(const QString& text) { ShowMessageDialog(text, 2); }
 int TfrmHelper::AskYesNo(const QString& text) { return ShowMessageDialog(text, 3); }
-int TfrmHelper::AskConfirmYesNo(const QString& text) { return ShowMessageDialog(text, 9); }
 int TfrmHelper::AskYesNoCancel(const QString& text) { return ShowMessageDialog(text, 4); }
 int TfrmHelper::AskOkCancel(const QString& text) { return ShowMessageDialog(text, 6); }
 int TfrmHelper::AskOkCancelCompact(const QString& text) { return ShowMessageDialog(text, 7); }

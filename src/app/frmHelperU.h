@@ -62,7 +62,6 @@ class TfrmHelper {
   void ShowWarning(const QString& text);
   void ShowError(const QString& text);
   int AskYesNo(const QString& text);
-  int AskConfirmYesNo(const QString& text);
   int AskYesNoCancel(const QString& text);
   int AskOkCancel(const QString& text);
   int AskOkCancelCompact(const QString& text);
@@ -543,7 +542,6 @@ class TfrmHelper {
   void LoadEnergyScans(int areaId);
   // Into an image label; its "tag" property: 1 shown, 0 no picture, -1 unreadable.
   void LoadAreaPicture(int areaId, QLabel* image);
-  void LoadDiagnosticPicture(int diagId, QLabel* image);
 
   // --- design model: load and lookups (design/frmHelperDesign.cpp) ---
   // The design edits below work on configuration cfgId, the one selected in

@@ -32,11 +32,7 @@ OptionsState GatewayOptionsFor(bool customSettings) {
   return o;
 }
 
-bool CommissioningRunsOffered() { return true; }
-
-bool ConfigureModuleOffered(int deviceType) {
-  return CommissioningRunsOffered() && IsIoModuleType(deviceType);
-}
+bool ConfigureModuleOffered(int deviceType) { return IsIoModuleType(deviceType); }
 
 ManualRefusal ManualActionRefusal(int action, int device, bool syncAssigned, bool defaultSettings,
                                   bool allDevices, bool dongleConnected) {

@@ -29,10 +29,6 @@ struct OptionsState {
 };
 OptionsState GatewayOptionsFor(bool customSettings);
 
-// The commissioning-run operations (RSSI test, commissioning command and
-// sensing, module configuration) are offered in the device dialog: the one
-// switch for all of them.
-bool CommissioningRunsOffered();
 // "CONFIGURE MODULE" is offered for I/O modules only.
 bool ConfigureModuleOffered(int deviceType);
 

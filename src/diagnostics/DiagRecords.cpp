@@ -35,13 +35,6 @@ DeviceRegisterSet gatewayBlockAsRegisters(const int block[kGatewayBlockSize]) {
   return set;
 }
 
-void registersAsGatewayBlock(const DeviceRegisterSet& set, int block[kGatewayBlockSize]) {
-  std::copy(std::begin(set.registers1to19), std::end(set.registers1to19), block);
-  std::copy(std::begin(set.registers30to35), std::end(set.registers30to35), block + 19);
-  std::copy(std::begin(set.register36), std::end(set.register36), block + 25);
-  std::copy(std::begin(set.register64), std::end(set.register64), block + 29);
-}
-
 void resetDiagnosticResults() {
   std::fill(std::begin(gDiagLinkRssi), std::end(gDiagLinkRssi), -2);
   std::fill(std::begin(gDiagLinkQuality), std::end(gDiagLinkQuality), -1);

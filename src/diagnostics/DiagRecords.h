@@ -24,7 +24,6 @@ constexpr int kRegisterColumns = 46;
 // 0-18 are registers 1..19, 19-24 registers 30..35, 25-28 register 36 and
 // 29-45 register 64.
 DeviceRegisterSet gatewayBlockAsRegisters(const int block[kGatewayBlockSize]);
-void registersAsGatewayBlock(const DeviceRegisterSet& set, int block[kGatewayBlockSize]);
 
 // Removes a run's record and its register rows without asking (a run that
 // ended with nothing to keep).

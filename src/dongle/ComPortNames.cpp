@@ -55,8 +55,6 @@ QList<int> C_ComPort::ExistingComNumbers() {
   return numbers;
 }
 
-QString C_ComPort::DeviceDescription(int com) { return DeviceDescriptions({com}).value(com); }
-
 QMap<int, QString> C_ComPort::DeviceDescriptions(const QList<int>& coms) {
   const IniFile ini = portsIni();
   const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();

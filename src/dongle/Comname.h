@@ -31,9 +31,8 @@ class C_ComPort {
   static QString DevicePath(int com);
   // The COM numbers (1..255) whose device node exists, ascending.
   static QList<int> ExistingComNumbers();
-  // The product/description the system reports for a port's device, "" when
-  // none is known ("ports.ini" may name a device in its section [NAMES]).
-  static QString DeviceDescription(int com);
+  // The product/description the system reports for each port's device, ""
+  // when none is known ("ports.ini" may name a device in its section [NAMES]).
   static QMap<int, QString> DeviceDescriptions(const QList<int>& coms);
   // A value of "ports.ini" in the user folder ("" when absent); the firmware
   // upgrade's test seam reads its section [BSL] here.

@@ -45,7 +45,6 @@ class Qmx2COM {
   bool Connect(int port);
   bool Disconnect();
   bool OpenPort(int port);
-  void ClosePort();
   void CloseLink();
   // count > 0 writes data; count 0 reads into rxBuffer, at most rxLimit bytes
   // (never more than kRxReadLimit), and stores the number read in *outCount.

@@ -67,8 +67,6 @@ bool Qmx2COM::OpenPort(int port) {
   return true;
 }
 
-void Qmx2COM::ClosePort() { m_port.Close(); }
-
 void Qmx2COM::CloseLink() {
   m_port.Close();
   m_isOpen = false;

@@ -36,8 +36,6 @@ void ProjectWrite::touchConfiguration(int configurationId) {
   m_db->execSql("UPDATE configurations SET _date=? WHERE id=?", {dbNow(), configurationId});
 }
 
-void ProjectWrite::commitUnmarked() { m_db->commit(); }
-
 void ProjectWrite::commit() {
   m_db->commit();
   markProjectModified();

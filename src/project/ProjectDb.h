@@ -58,8 +58,6 @@ class ProjectWrite {
   void touchConfiguration(int configurationId);
   // Commits, then marks the project modified.
   void commit();
-  // Commits without marking (the project life cycle's own rows).
-  void commitUnmarked();
 
  private:
   TSQLiteDatabase* m_db;

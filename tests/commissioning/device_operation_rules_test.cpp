@@ -81,9 +81,12 @@ TEST(DeviceOperationRules, CommunicationSettings) {
 }
 
 TEST(DeviceOperationRules, OfferedOperationsAndActivationStep) {
-  for (int type = 0; type < kDeviceTypeCount; ++type)
-    EXPECT_EQ(ConfigureModuleOffered(type), CommissioningRunsOffered() && (type == 9 || type == 10))
-        << type;
+  // Only the two I/O modules (9 unsupervised, 10 supervised) take a module
+  // configuration; every other type, the gateway included, is refused it.
+  QList<int> offered;
+  for (int type = -1; type <= kDeviceTypeCount; ++type)
+    if (ConfigureModuleOffered(type)) offered << type;
+  EXPECT_EQ(offered, QList<int>({9, 10}));
   EXPECT_EQ(ActivatedTop(300, 0), 280);
   EXPECT_EQ(ActivatedTop(35, 24), 24);
   EXPECT_EQ(ActivatedTop(10, 24), 24);

@@ -76,12 +76,25 @@ inline int unmatchedInk(const QImage& a, const QImage& b) {
   return n;
 }
 
-// Draws whatever opened into a small picture: damaged input must neither
-// crash nor hang there.
-inline void drawIfOpened(const CadOpenResult& r) {
-  if (!r.document) return;
+// What became of a file that asks for much work: refused with a message,
+// drawn whole, or drawn until the work limit of one picture cut it short.
+enum class CadOutcome { Refused, Drawn, CutShort };
+
+inline const char* outcomeName(CadOutcome o) {
+  return o == CadOutcome::Refused ? "refused" : o == CadOutcome::Drawn ? "drawn" : "cut short";
+}
+
+// Draws whatever opened into a small picture; a refusal must carry its
+// reason and an opened drawing none.
+inline CadOutcome drawIfOpened(const CadOpenResult& r) {
+  if (!r.document) {
+    EXPECT_FALSE(r.error.isEmpty());
+    return CadOutcome::Refused;
+  }
+  EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
   QImage image(200, 200, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  r.document->draw(painter, QRect(0, 0, 200, 200), Qt::white);
+  return r.document->draw(painter, QRect(0, 0, 200, 200), Qt::white) ? CadOutcome::Drawn
+                                                                      : CadOutcome::CutShort;
 }

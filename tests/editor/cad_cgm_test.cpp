@@ -297,7 +297,8 @@ TEST(CadCgm, LargeCountsStayBounded) {
       clearText("CHARHEIGHT 0; TEXT (0,0) FINAL 'x'; CHARORI 0 0 0 0; TEXT (0,0) FINAL 'y';"),
   };
   for (const QByteArray& bytes : files) {
-    drawIfOpened(readCgmDrawing(bytes));
+    SCOPED_TRACE(bytes.left(60).toStdString());
+    EXPECT_STREQ(outcomeName(drawIfOpened(readCgmDrawing(bytes))), "drawn");
   }
 }
 

@@ -211,14 +211,15 @@ TEST(CadHpgl, LargeCountsStayBounded) {
   // a dash pattern far finer than the line, a wide scaling. Each opens (or is
   // refused) quickly and draws within the picture's work limit.
   const QByteArray plots[] = {
-      kFrame + QByteArray("PU2000,2000;").repeated(1) + QByteArray("CI800,0.0001;").repeated(2000),
+      kFrame + "PU2000,2000;" + QByteArray("CI800,0.0001;").repeated(2000),
       kFrame + "LT2,0.00001,1;PU0,0;PD4000,4000;",
       kFrame + "SC0,1,0,1,2;PU0,0;PD999999999999,999999999999;",
       kFrame + "PM0;PM0;PM1;PM2;PM2;EP;FP;FP;",
       "SP0;PD100,100;LBx\x03",
   };
   for (const QByteArray& bytes : plots) {
-    drawIfOpened(readHpglDrawing(bytes));
+    SCOPED_TRACE(bytes.left(60).toStdString());
+    EXPECT_STREQ(outcomeName(drawIfOpened(readHpglDrawing(bytes))), "drawn");
   }
 }
 

@@ -11,6 +11,9 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cctype>
+#include <map>
+#include <optional>
 
 #include "firmware/FirmwareFile.h"
 
@@ -286,8 +289,41 @@ TEST(FirmwareFile, IsCheckedAgainstTheFlashRange) {
   }
 }
 
+// A plain reading of the format for the test to compare with: the bytes by
+// address, or nothing when the text breaks a rule (data before an address, a
+// byte given twice, an address of more than eight digits or past 32 bits, a
+// token that is none of the three, no end mark).
+namespace {
+
+std::optional<std::map<quint32, quint8>> plainReading(const QByteArray& text) {
+  std::map<quint32, quint8> bytes;
+  std::optional<quint64> address;
+  for (const QByteArray& token : text.simplified().split(' ')) {
+    if (token.isEmpty()) continue;
+    bool ok = false;
+    if (token == "q" || token == "Q") return bytes;
+    if (token.startsWith('@')) {
+      const QByteArray digits = token.mid(1);
+      const quint64 value = digits.toULongLong(&ok, 16);
+      if (!ok || digits.size() > 8 || digits.startsWith('+') || digits.startsWith('-')) return {};
+      address = value;
+    } else if (token.size() == 2 && token.toUInt(&ok, 16) < 256 && ok && std::isxdigit(token[0]) &&
+               std::isxdigit(token[1])) {
+      if (!address || *address > 0xFFFFFFFFu) return {};
+      if (!bytes.emplace(quint32(*address), quint8(token.toUInt(nullptr, 16))).second) return {};
+      ++*address;
+    } else {
+      return {};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
 // Damaged copies of a well-formed file: every one is read or refused with a
-// reason, and what is read never holds more than the text can.
+// reason, exactly when a plain reading of the format reads or refuses it, and
+// what is read is byte for byte what the text says.
 TEST(TiTxt, DamagedTextsAreReadOrRefusedNeverMisread) {
   TiTxtImage image;
   image.runs = {{0x4400, QByteArray(200, '\x11')}, {0x10000, QByteArray(33, '\x22')}};
@@ -312,9 +348,17 @@ TEST(TiTxt, DamagedTextsAreReadOrRefusedNeverMisread) {
     }
     TiTxtImage read;
     QString error;
-    if (ParseTiTxt(text, &read, &error)) {
-      EXPECT_LE(read.byteCount(), text.size() / 3 + 1);
+    const auto expected = plainReading(text);
+    const bool parsed = ParseTiTxt(text, &read, &error);
+    ASSERT_EQ(parsed, expected.has_value()) << text.constData() << "\n" << error.toStdString();
+    if (parsed) {
       EXPECT_TRUE(error.isEmpty());
+      ASSERT_EQ(read.byteCount(), qint64(expected->size()));
+      for (const auto& [at, value] : *expected) {
+        quint8 got = 0;
+        ASSERT_TRUE(read.byteAt(at, &got)) << at;
+        EXPECT_EQ(got, value) << at;
+      }
     } else {
       EXPECT_FALSE(error.isEmpty()) << text.constData();
       EXPECT_TRUE(read.isEmpty());

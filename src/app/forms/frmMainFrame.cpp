@@ -72,13 +72,6 @@ QIcon TfrmMain::toolGlyph(int index) {
   return QIcon(QPixmap::fromImage(BuiltInPictures::toolIcon(index)));
 }
 
-QPushButton* TfrmMain::helpButton(int tag, const QString& hint) {
-  auto* button = new QPushButton;
-  FormBuilder::styleHelpButton(button, hint);
-  setTag(button, tag);
-  return button;
-}
-
 void TfrmMain::buildFrame() {
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("pnlMainClient"));

@@ -59,9 +59,8 @@ enum class LinkSurveyDeletion;  // survey/LinkSurveyRecords.h
 // One class; its code is split by family into frmMain<Family>.cpp files in
 // the forms folder of the subsystem that owns the family. The widgets of each
 // page are built in their own file (frmMain<Page>Page.cpp) and later
-// subsystems add their controls there. Operations that later subsystems
-// provide stand as placeholders in frmMainHooks.cpp until they land: move the
-// definition into your own family file and delete the placeholder.
+// subsystems add their controls there. Each operation is defined in the
+// family file of the subsystem that provides it, named beside its declaration.
 //
 // Widgets are public members named as the system names them; every one has
 // the same objectName, so tests and the style walker find them by name.
@@ -200,7 +199,7 @@ class TfrmMain : public QMainWindow {
   void btnCfgImagesClick(QObject* sender);
   void btnCfgScreenshotClick(QObject* sender);
   // The map picture as the picture of the selected diagnostic record; the
-  // diagnostics provide it (placeholder in app/forms/frmMainHooks.cpp).
+  // diagnostics provide it (diagnostics/forms/frmMainDiagRecords.cpp).
   void SetDiagnosticImage();
 
   // --- reports (reports/forms/frmMainReports.cpp) ---
@@ -210,7 +209,10 @@ class TfrmMain : public QMainWindow {
   // display and SITE controls are left alone.
   void btnCfgReportClick(QObject* sender);
 
-  // --- provided by later subsystems; placeholders in app/forms/frmMainHooks.cpp ---
+  // --- provided by other subsystems: the site view and opening
+  // (editor/forms/frmMainSiteProject.cpp), the palette and device count
+  // (editor/forms/frmMainMapTools.cpp), link surveys from the map
+  // (survey/forms/frmMainLinkSurveyMap.cpp) ---
   void ClearAllGrids();
   void UpdateSiteView(int areaRow, int cfgRow);
   void btnOpenSiteClick(QObject* sender);
@@ -436,7 +438,7 @@ class TfrmMain : public QMainWindow {
   // false when refused (no dongle, no sync word), true otherwise.
   bool MeasureCfgLinkQuality(int link, bool commissioning);
 
-  // --- calls into later subsystems; placeholders in app/forms/frmMainHooks.cpp ---
+  // --- the map's device operations (commissioning/forms/frmMainManualDevice.cpp) ---
   // Commissioning: the device operations of the map; true when the map should be repainted.
   bool ManualDeviceOperations(int device);
 
@@ -471,9 +473,6 @@ class TfrmMain : public QMainWindow {
   bool UploadConfigurationToDevice(int deviceIndex, bool restartAfter, bool clearConfiguredMark,
                                    int channel, UploadMode mode, int fillByte, int s1, int s2,
                                    int s3, bool askReuseSyncWord);
-  // The failure report of an upload ("Operation failed:" and the reason);
-  // returns false.
-  bool UploadFailed(const UploadContext& context, const QString& reason);
   // The configuration selected on the SITE tab, as the upload reads it.
   SelectedConfiguration selectedConfiguration() const;
   // The writing step the upload hands its context to; empty = FinishUpload.
@@ -519,7 +518,8 @@ class TfrmMain : public QMainWindow {
   // report is built, not shown, and the Tag ends as its reliability mark.
   void btnDiagReportClick(QObject* sender);
   void EnableDiagReportControls(bool enable);
-  // --- commissioning runs; placeholders in app/forms/frmMainHooks.cpp ---
+  // --- commissioning runs (commissioning/forms/frmMainCommissioning*.cpp,
+  // frmMainCommMonitors.cpp, frmMainPreComm*.cpp) ---
   // The upload's writing step (gateway tables, device record, result).
   bool FinishUpload(UploadContext& context);
   // The ends of the commissioning and pre-commissioning sensing, and the
@@ -857,7 +857,6 @@ class TfrmMain : public QMainWindow {
   void wireFrame();
   void wireGridsAndMemos();
   void setUpGridColumns();
-  QPushButton* helpButton(int tag, const QString& hint);
   // The icon of design tool `index`, as drawn (on red).
   static QIcon toolGlyph(int index);
   // The brand's logo of the tab row; empty when the res folder has none.

@@ -154,14 +154,13 @@ void TdlgManDownloadDevice::Setup(int configured, int infoPosition, int channel,
   selectItem(cboChannel, channel - 1);
   chkConfigured->setChecked(configured == 1);
   selectItem(cboPosition, infoPosition);
-  const bool runs = CommissioningRunsOffered();
-  btnRssi->setVisible(runs);
+  btnRssi->setVisible(true);
   btnConfigureModule->setVisible(ConfigureModuleOffered(deviceType));
   if (deviceType == kTypeGateway) {
     rgOptions->setVisible(true);
     btnRestartGateway->setText(QStringLiteral("  ") + Translate(QStringLiteral("RESTART GATEWAY")));
-    btnCommissioningCmd->setVisible(runs);
-    btnCommissioningSensing->setVisible(runs);
+    btnCommissioningCmd->setVisible(true);
+    btnCommissioningSensing->setVisible(true);
   } else {
     setFixedHeight(height() - kCommissioningBand);
     for (QWidget* w : {static_cast<QWidget*>(shenlarge), pnlbtnadv, pnladv})

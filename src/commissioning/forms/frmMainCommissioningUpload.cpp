@@ -60,11 +60,6 @@ SelectedConfiguration TfrmMain::selectedConfiguration() const {
   return cfg;
 }
 
-bool TfrmMain::UploadFailed(const UploadContext& context, const QString& reason) {
-  MainUploadHost host(*this);
-  return ReportUploadFailure(context, host, reason);
-}
-
 bool TfrmMain::UploadConfigurationToDevice(int deviceIndex, bool restartAfter,
                                            bool clearConfiguredMark, int channel, UploadMode mode,
                                            int fillByte, int s1, int s2, int s3,

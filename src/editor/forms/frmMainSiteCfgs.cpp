@@ -166,9 +166,6 @@ void TfrmMain::btnAdvancedCfgClick(QObject*) {
     if (auto* box = pnlAdvancedCfg->findChild<QCheckBox*>(QLatin1String(name)))
       box->setVisible(design);
   chkCommOnlyDeviceLink->setVisible(!design);
-  // The map options change the area picture only where one is shown.
-  if (auto* mapOptions = pnlAdvancedCfg->findChild<QToolButton*>(QStringLiteral("btnCfgMapOptionsShown")))
-    mapOptions->setVisible(cfgMAPBR && cboShowMap->isChecked() && tagOf(imgCfgMap) == 1);
 }
 
 void TfrmMain::btnStopElaboratingClick(QObject*) {

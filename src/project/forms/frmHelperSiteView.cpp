@@ -161,10 +161,3 @@ void TfrmHelper::LoadAreaPicture(int areaId, QLabel* image) {
   image->clear();
   showPicture(image, ReadAreaPicture(areaId));
 }
-
-void TfrmHelper::LoadDiagnosticPicture(int diagId, QLabel* image) {
-  if (!CheckProjectOpen()) return;
-  setTag(image, -1);
-  image->clear();
-  showPicture(image, ReadDiagnosticPicture(diagId));
-}

@@ -44,10 +44,9 @@ TEST_F(ManualDialog, GatewayFormAndOtherDeviceForm) {
   EXPECT_EQ(gw.windowTitle(), "#3 Sensor - Manual upload");
   EXPECT_TRUE(gw.rgOptions->isVisible());
   EXPECT_EQ(gw.rgOptions->itemIndex(), 0);
-  // The commissioning runs' buttons follow the one switch.
-  EXPECT_EQ(gw.btnCommissioningCmd->isVisible(), CommissioningRunsOffered());
-  EXPECT_EQ(gw.btnCommissioningSensing->isVisible(), CommissioningRunsOffered());
-  EXPECT_EQ(gw.btnRssi->isVisible(), CommissioningRunsOffered());
+  EXPECT_TRUE(gw.btnCommissioningCmd->isVisible());
+  EXPECT_TRUE(gw.btnCommissioningSensing->isVisible());
+  EXPECT_TRUE(gw.btnRssi->isVisible());
   EXPECT_EQ(gw.btnRestartGateway->text(), "  RESTART GATEWAY");
   EXPECT_TRUE(gw.btnConfigureModule->isHidden());
   EXPECT_FALSE(gw.chkNotCfg->isVisible());
