@@ -157,6 +157,12 @@ bool C_ComPort::PeekBytes(const unsigned char** bytes, int* count, int max) {
   return true;
 }
 
+bool C_ComPort::HasInput() const {
+  if (m_rxFirst < m_rxEnd) return true;
+  int waiting = 0;
+  return m_fd >= 0 && ioctl(m_fd, FIONREAD, &waiting) == 0 && waiting > 0;
+}
+
 void C_ComPort::TakeBytes(int count) {
   m_rxFirst += std::clamp(count, 0, m_rxEnd - m_rxFirst);
 }

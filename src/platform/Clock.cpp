@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -17,6 +18,17 @@ QElapsedTimer& realTimer() {
 
 int gSpeed = 1;
 qint64 gOffsetMs = 0;  // keeps program time monotonic when the speed changes
+
+// Real milliseconds until `programMs` of program time have passed (rounded up).
+int realMsFor(qint64 programMs) {
+  if (programMs <= 0) return 0;
+  return int(qMin<qint64>((programMs + gSpeed - 1) / gSpeed, 24 * 3600 * 1000));
+}
+
+bool onEventThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
 
 }  // namespace
 
@@ -33,15 +45,36 @@ void setSpeed(int factor) {
 
 int speed() { return gSpeed; }
 
-void waitMs(int ms, const bool* abort) {
+bool waitFor(int ms, const std::function<bool()>& done, const bool* abort) {
   const qint64 end = nowMs() + ms;
-  while (nowMs() < end) {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    if (abort && *abort) return;
-    QThread::msleep(5);
+  const auto finished = [&] { return done && done(); };
+  const auto aborted = [&] { return abort && *abort; };
+  if (!onEventThread()) {
+    while (!finished() && !aborted() && nowMs() < end) QThread::msleep(1);
+    return finished();
   }
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  // Sleeps in the event loop: it wakes for whatever event comes (received
+  // bytes, a timer, a click) and at the end, never later.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  for (;;) {
+    QCoreApplication::processEvents();
+    if (finished()) return true;
+    if (aborted()) return false;
+    const qint64 left = end - nowMs();
+    if (left <= 0) break;
+    // A sped-up clock still sleeps at least 5 real milliseconds before the
+    // end of a wait, as waits always have, so what the simulated dongle does
+    // in real time keeps its pace against the program's.
+    wake.start(qMax(realMsFor(left), gSpeed > 1 ? 5 : 0));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  QCoreApplication::processEvents();
+  return finished();
 }
+
+void waitMs(int ms, const bool* abort) { waitFor(ms, nullptr, abort); }
 
 int realIntervalMs(int programMs) { return qMax(1, programMs / gSpeed); }
 
