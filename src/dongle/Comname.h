@@ -78,6 +78,14 @@ class C_ComPort {
   // The open port's file descriptor (-1 when closed), for a notifier that
   // wakes the program when bytes arrive.
   int Handle() const { return m_fd; }
+  // What the program has written to and read from a device node, over all
+  // its opens: a test's simulated device tells from it which bytes are still
+  // on their way. Safe from any thread.
+  struct Traffic {
+    qint64 written = 0;
+    qint64 read = 0;
+  };
+  static Traffic TrafficOf(const QString& path);
   // errno of the last failure.
   int lastError() const { return m_lastError; }
   QString devicePath() const { return m_path; }

@@ -8,6 +8,7 @@
 #include "dongle/Comname.h"
 #include "dongle/DongleGlobals.h"
 
+class ProgramTimer;
 class ProgressView;
 class QSocketNotifier;
 class QTimer;
@@ -158,7 +159,7 @@ class Qmx2COM {
   int m_activeRuns = 0;        // runs of the queue under way
   int m_runCount = 0;          // queue runs started; a run nested in another's wait counts up
   quint64 m_linesLogged = 0;  // console lines logged: a wait for an answer line watches it
-  std::unique_ptr<QTimer> m_pump;
+  std::unique_ptr<ProgramTimer> m_pump;
   std::unique_ptr<QTimer> m_sendNow;  // the pump's tick for a line handed to it
   std::unique_ptr<QSocketNotifier> m_arrival;  // on the open port
 };

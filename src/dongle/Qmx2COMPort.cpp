@@ -11,6 +11,7 @@
 #include "dongle/DongleLog.h"
 #include "dongle/Qmx2COM.h"
 #include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -28,9 +29,10 @@ QByteArray bannerLine(const char* what) {
 
 }  // namespace
 
-Qmx2COM::Qmx2COM() : m_pump(std::make_unique<QTimer>()), m_sendNow(std::make_unique<QTimer>()) {
+Qmx2COM::Qmx2COM()
+    : m_pump(std::make_unique<ProgramTimer>()), m_sendNow(std::make_unique<QTimer>()) {
   m_pump->setInterval(kPumpIntervalMs);
-  QObject::connect(m_pump.get(), &QTimer::timeout, [this] {
+  QObject::connect(m_pump.get(), &ProgramTimer::timeout, [this] {
     watchPort(true);
     ReceivePumpTick();
   });

@@ -3,7 +3,7 @@
 
 #include "dongle/DongleLog.h"
 #include "dongle/Qmx2COM.h"
-#include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void Qmx2COM::SetReceivePump(bool on) {
     return;
   }
   // The interval is program time: a sped-up clock (tests) ticks faster.
-  m_pump->setInterval(qMax(1, kPumpIntervalMs / Clock::speed()));
+  m_pump->setInterval(kPumpIntervalMs);
   if (!m_pump->isActive()) m_pump->start();
   // A line handed to the pump goes out now rather than at the next tick.
   if (!gPendingCommand.isEmpty()) m_sendNow->start();

@@ -8,7 +8,7 @@ class QFrame;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
+class ProgramTimer;
 class ClientFrame;
 class PictureReadAhead;
 
@@ -73,7 +73,7 @@ class TfrmAbout : public QDialog {
   QComboBox* cbolang = nullptr;
   QListWidget* lstlang = nullptr;
   QPlainTextEdit* mem = nullptr;
-  QTimer* Timer1 = nullptr;
+  ProgramTimer* Timer1 = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
@@ -22,6 +21,7 @@
 #include "dongle/DongleText.h"
 #include "dongle/Qmx2COM.h"
 #include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
-class QTimer;
+class ProgramTimer;
 class ProgressView;
 class SniffExchangeReader;
 class SniffHeader;
@@ -93,7 +93,7 @@ class TdlgSensing : public QDialog {
   QPlainTextEdit* memSniff = nullptr;
   SniffHeader* memSniffTranslatedHeader = nullptr;
   QPlainTextEdit* memSniffTranslated = nullptr;
-  QTimer* tmrUpdateCSniffing = nullptr;
+  ProgramTimer* tmrUpdateCSniffing = nullptr;
 
   // Escape: refused as closing is.
   void reject() override;

@@ -24,6 +24,7 @@
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
 #include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
