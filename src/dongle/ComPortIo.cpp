@@ -5,8 +5,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QHash>
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 
 #include "dongle/Comname.h"
 
@@ -35,7 +37,25 @@ bool baudConstant(int baud, speed_t* out) {
   return false;
 }
 
+std::mutex gTrafficMutex;
+QHash<QString, C_ComPort::Traffic>& traffic() {
+  static QHash<QString, C_ComPort::Traffic> byPath;
+  return byPath;
+}
+
+void countTraffic(const QString& path, qint64 written, qint64 read) {
+  const std::lock_guard<std::mutex> lock(gTrafficMutex);
+  C_ComPort::Traffic& t = traffic()[path];
+  t.written += written;
+  t.read += read;
+}
+
 }  // namespace
+
+C_ComPort::Traffic C_ComPort::TrafficOf(const QString& path) {
+  const std::lock_guard<std::mutex> lock(gTrafficMutex);
+  return traffic().value(path);
+}
 
 struct C_ComPort::Saved {
   termios line{};
@@ -151,10 +171,17 @@ bool C_ComPort::PeekBytes(const unsigned char** bytes, int* count, int max) {
       return true;
     }
     m_rxEnd = static_cast<int>(n);
+    countTraffic(m_path, 0, n);
   }
   *bytes = m_rx.get() + m_rxFirst;
   *count = std::clamp(max, 0, m_rxEnd - m_rxFirst);
   return true;
+}
+
+bool C_ComPort::HasInput() const {
+  if (m_rxFirst < m_rxEnd) return true;
+  int waiting = 0;
+  return m_fd >= 0 && ioctl(m_fd, FIONREAD, &waiting) == 0 && waiting > 0;
 }
 
 void C_ComPort::TakeBytes(int count) {
@@ -165,7 +192,10 @@ bool C_ComPort::WriteByte(unsigned char byte) {
   if (m_fd < 0) return fail(EBADF);
   for (int attempt = 0; attempt < 2; ++attempt) {
     const ssize_t n = ::write(m_fd, &byte, 1);
-    if (n == 1) return true;
+    if (n == 1) {
+      countTraffic(m_path, 1, 0);
+      return true;
+    }
     if (n < 0 && errno != EAGAIN && errno != EINTR) return fail(errno);
     if (attempt == 0) {
       pollfd p{m_fd, POLLOUT, 0};

@@ -72,6 +72,19 @@ class C_ComPort {
   // stops early leaves the rest for its next read, as byte-wise reads would.
   bool PeekBytes(const unsigned char** bytes, int* count, int max);
   void TakeBytes(int count);
+  // True when received bytes wait to be read: held here or in the port.
+  bool HasInput() const;
+  // The open port's file descriptor (-1 when closed), for a notifier that
+  // wakes the program when bytes arrive.
+  int Handle() const { return m_fd; }
+  // What the program has written to and read from a device node, over all
+  // its opens: a test's simulated device tells from it which bytes are still
+  // on their way. Safe from any thread.
+  struct Traffic {
+    qint64 written = 0;
+    qint64 read = 0;
+  };
+  static Traffic TrafficOf(const QString& path);
   // errno of the last failure.
   int lastError() const { return m_lastError; }
   QString devicePath() const { return m_path; }

@@ -1,13 +1,16 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "dongle/CommandQueue.h"
 #include "dongle/Comname.h"
 #include "dongle/DongleGlobals.h"
 
+class ProgramTimer;
 class ProgressView;
+class QSocketNotifier;
 class QTimer;
 
 // The dongle link: the one object that owns the dongle's serial port for the
@@ -20,8 +23,12 @@ class QTimer;
 // There is no thread of its own: the receive pump is a 50 ms timer that, at
 // each tick, either puts the pending command line on the wire or collects what
 // the dongle has sent (and, while a capture runs, cuts the received text into
-// the capture ring). Long waits process events, so the pump and the Stop
-// buttons run meanwhile. Texts exchanged with the dongle are 8-bit bytes.
+// the capture ring). While the pump is on it does not wait for its tick when
+// there is work: a line handed to it goes out at once, and a notifier on the
+// port runs a reading tick as soon as bytes arrive. Long waits process
+// events, so the pump and the Stop buttons run meanwhile, and the queue's
+// waits wake when an answer line comes. Texts exchanged with the dongle are
+// 8-bit bytes.
 class Qmx2COM {
  public:
   // Error states.
@@ -131,6 +138,13 @@ class Qmx2COM {
   void writeProgressLine(int counter, int index, bool perPoll);
   bool runBatch(int tries);
   bool identify(const QString& unsupported, bool parityWanted, QString& description);
+  // Waits for the next poll of an answer at `pollMs` (program time), ending
+  // early when the response gets a line that ends the answer (*done tells
+  // "[OK]"), or when the run is stopped; true when the answer ended.
+  bool waitForAnswerLine(qint64 pollMs, const std::function<bool()>& stopped, bool* done);
+  // Bytes have arrived on the port: a reading tick while the pump is on.
+  void bytesArrived();
+  void watchPort(bool on);
 
   int m_errorState = kNoError;
   unsigned m_lastWinError = 0;
@@ -143,5 +157,8 @@ class Qmx2COM {
   bool m_percentSeen = false;  // a negative log tag was seen during this run
   int m_activeRuns = 0;        // runs of the queue under way
   int m_runCount = 0;          // queue runs started; a run nested in another's wait counts up
-  std::unique_ptr<QTimer> m_pump;
+  quint64 m_linesLogged = 0;  // console lines logged: a wait for an answer line watches it
+  std::unique_ptr<ProgramTimer> m_pump;
+  std::unique_ptr<QTimer> m_sendNow;  // the pump's tick for a line handed to it
+  std::unique_ptr<QSocketNotifier> m_arrival;  // on the open port
 };

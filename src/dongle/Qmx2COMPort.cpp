@@ -1,5 +1,7 @@
+#include <QAbstractEventDispatcher>
 #include <QDateTime>
 #include <QLocale>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "dongle/DongleLog.h"
 #include "dongle/Qmx2COM.h"
 #include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -26,9 +29,18 @@ QByteArray bannerLine(const char* what) {
 
 }  // namespace
 
-Qmx2COM::Qmx2COM() : m_pump(std::make_unique<QTimer>()) {
+Qmx2COM::Qmx2COM()
+    : m_pump(std::make_unique<ProgramTimer>()), m_sendNow(std::make_unique<QTimer>()) {
   m_pump->setInterval(kPumpIntervalMs);
-  QObject::connect(m_pump.get(), &QTimer::timeout, [this] { ReceivePumpTick(); });
+  QObject::connect(m_pump.get(), &ProgramTimer::timeout, [this] {
+    watchPort(true);
+    ReceivePumpTick();
+  });
+  m_sendNow->setSingleShot(true);
+  m_sendNow->setInterval(0);
+  QObject::connect(m_sendNow.get(), &QTimer::timeout, [this] {
+    if (IsReceivePumpOn()) ReceivePumpTick();
+  });
 }
 
 Qmx2COM::~Qmx2COM() { CloseLink(); }
@@ -41,6 +53,7 @@ bool Qmx2COM::failSystem(const char* text, int error) {
 }
 
 bool Qmx2COM::OpenPort(int port) {
+  m_arrival.reset();
   m_port.Close();
   if (!m_port.Open(port)) {
     const int error = m_port.lastError();
@@ -64,10 +77,16 @@ bool Qmx2COM::OpenPort(int port) {
   if (!m_port.WriteTimeouts())
     return failSystem("Error trying to set time-out information", m_port.lastError());
   m_isOpen = true;
+  if (QAbstractEventDispatcher::instance()) {
+    m_arrival = std::make_unique<QSocketNotifier>(m_port.Handle(), QSocketNotifier::Read);
+    QObject::connect(m_arrival.get(), &QSocketNotifier::activated, [this] { bytesArrived(); });
+    watchPort(true);
+  }
   return true;
 }
 
 void Qmx2COM::CloseLink() {
+  m_arrival.reset();
   m_port.Close();
   m_isOpen = false;
   m_isConnected = false;
@@ -201,6 +220,7 @@ void Qmx2COM::AccumulateLine(unsigned char byte) {
 }
 
 void Qmx2COM::LogLine(const QByteArray& text) {
+  ++m_linesLogged;
   LogDongleLine(text);
   m_responseLength += text.size() + 2;
   m_response += text;

@@ -7,6 +7,7 @@
 #include "app/frmHelperU.h"
 #include "dongle/AnswerWait.h"
 #include "dongle/Qmx2COM.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -64,6 +65,16 @@ class RunProgress {
   int m_second = 0;
   bool m_waitShown = false;
 };
+
+// True when the response holds the end of an answer: "[ERROR" or "[OK]"
+// (*ok tells which), in any case.
+bool answerEnds(const QByteArray& response, bool* ok) {
+  const QByteArray upper = response.toUpper();
+  if (upper.contains("[ERROR")) return true;
+  if (!upper.contains("[OK]")) return false;
+  *ok = true;
+  return true;
+}
 
 bool isTransmissionError(const QByteArray& upper) {
   return upper.contains("SYNTAX") || upper.contains("CHECKSUM") || upper.contains('?');
@@ -200,6 +211,19 @@ bool Qmx2COM::RunCommands(const QString& caption, ProgressView* view, QString* e
   return true;
 }
 
+bool Qmx2COM::waitForAnswerLine(qint64 pollMs, const std::function<bool()>& stopped, bool* done) {
+  for (qint64 left; (left = pollMs - Clock::nowMs()) > 0;) {
+    const quint64 lines = m_linesLogged;
+    Clock::waitFor(int(left), [this, lines] { return m_linesLogged != lines; }, &gUserAbort);
+    // A run nested in the wait (a Stop) leaves its own lines: the next poll
+    // ends this one without reading them.
+    if (stopped()) return false;
+    if (m_linesLogged != lines && answerEnds(m_response, done)) return true;
+    if (gUserAbort) return false;
+  }
+  return false;
+}
+
 bool Qmx2COM::answerCommand(int index, const QByteArray& text, bool cr, int attempts, int run,
                             QByteArray* answer, QString* errorText, int* counter) {
   int extraSendings = 0;
@@ -215,6 +239,9 @@ bool Qmx2COM::answerCommand(int index, const QByteArray& text, bool cr, int atte
       return false;
     }
     const int timeoutMs = gCmdTimeout > 0 ? gCmdTimeout : kDefaultTimeoutMs;
+    // The answer is polled after every 25 ms of waiting (the time-out and the
+    // per-poll progress lines count these polls); between two polls the wait
+    // ends as soon as a line arrives that ends the answer.
     bool ended = false;
     for (int polls = 0; polls * kPollMs < timeoutMs;) {
       if (gCommandLogMemo && gCommandLogMemo->tag > kPerPollTagBase)
@@ -225,18 +252,12 @@ bool Qmx2COM::answerCommand(int index, const QByteArray& text, bool cr, int atte
         break;
       }
       ++polls;
-      const QByteArray upper = m_response.toUpper();
-      if (upper.contains("[ERROR")) {
-        ended = true;
-        break;
-      }
-      if (upper.contains("[OK]")) {
-        done = true;
+      if (answerEnds(m_response, &done) ||
+          waitForAnswerLine(Clock::nowMs() + kPollMs, stopped, &done)) {
         ended = true;
         break;
       }
       RunProgress::waiting(index, polls * kPollMs, timeoutMs);
-      Wait(kPollMs);
     }
     // After a run nested in the wait the response is that run's, not ours.
     if (m_runCount == run) *answer = m_response;

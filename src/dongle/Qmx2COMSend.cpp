@@ -4,6 +4,7 @@
 #include "app/frmHelperU.h"
 #include "dongle/DongleLog.h"
 #include "dongle/Qmx2COM.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -84,7 +85,9 @@ bool Qmx2COM::SendCommand(const QByteArray& text, bool cr) {
   }
   gPendingCommand = line;
   SetReceivePump(true);
-  for (int wait = 0; wait < kFirstBytesWaits && gRxCount == 0; ++wait) Wait(kPumpIntervalMs);
+  // The pump sends the line at once; the first answer bytes are awaited for
+  // up to four of its intervals, and the wait ends when they come.
+  Clock::waitFor(kFirstBytesWaits * kPumpIntervalMs, [] { return gRxCount != 0; }, &gUserAbort);
   return true;
 }
 

@@ -1,8 +1,9 @@
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include "dongle/DongleLog.h"
 #include "dongle/Qmx2COM.h"
-#include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -20,14 +21,34 @@ class TickGuard {
 void Qmx2COM::SetReceivePump(bool on) {
   if (!on) {
     m_pump->stop();
+    m_sendNow->stop();
+    watchPort(false);
     return;
   }
   // The interval is program time: a sped-up clock (tests) ticks faster.
-  m_pump->setInterval(qMax(1, kPumpIntervalMs / Clock::speed()));
+  m_pump->setInterval(kPumpIntervalMs);
   if (!m_pump->isActive()) m_pump->start();
+  // A line handed to the pump goes out now rather than at the next tick.
+  if (!gPendingCommand.isEmpty()) m_sendNow->start();
+  watchPort(true);
 }
 
 bool Qmx2COM::IsReceivePumpOn() const { return m_pump->isActive(); }
+
+void Qmx2COM::watchPort(bool on) {
+  if (m_arrival) m_arrival->setEnabled(on && m_pump->isActive());
+}
+
+void Qmx2COM::bytesArrived() {
+  // A port whose other end is gone stays readable with nothing to read, and a
+  // tick in progress reads later: the timer's next tick takes over (and
+  // reports a failure, as it always did) and wakes the notifier again.
+  if (gComReadDetached || !m_port.HasInput()) {
+    watchPort(false);
+    return;
+  }
+  ReceivePumpTick();
+}
 
 void Qmx2COM::ReceivePumpTick() {
   if (!m_isConnected || gComReadDetached) return;

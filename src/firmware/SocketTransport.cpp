@@ -11,6 +11,7 @@
 
 #include "firmware/BslProtocol.h"
 #include "firmware/BslTransport.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -73,7 +74,11 @@ class SocketTransport : public BslTransport {
   ReadResult read(QByteArray* report, int timeoutMs) override {
     if (m_fd < 0) return ReadResult::Failed;
     pollfd p{m_fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, timeoutMs);
+    int ready = 0;
+    Clock::blockOn(timeoutMs, [&](int realMs) {
+      ready = ::poll(&p, 1, realMs);
+      return ready != 0;
+    });
     if (ready < 0) return errno == EINTR ? ReadResult::TimedOut : ReadResult::Failed;
     if (ready == 0) return ReadResult::TimedOut;
     char buffer[kReadBufferBytes];

@@ -1,8 +1,16 @@
 #include "platform/Clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QList>
 #include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -15,40 +23,217 @@ QElapsedTimer& realTimer() {
   return timer;
 }
 
+// The test clock: program time in milliseconds, moved on by the program's
+// thread only, read by the simulated devices' threads as well.
+std::atomic<bool> gTestClock{false};
+std::atomic<qint64> gTestNowMs{0};
+
+// The scaled clock of the tests not yet on the test clock.
 int gSpeed = 1;
 qint64 gOffsetMs = 0;  // keeps program time monotonic when the speed changes
+
+// Real milliseconds until `programMs` of program time have passed (rounded up).
+int realMsFor(qint64 programMs) {
+  if (programMs <= 0) return 0;
+  return int(qMin<qint64>((programMs + gSpeed - 1) / gSpeed, 24 * 3600 * 1000));
+}
+
+std::mutex gActivitiesMutex;
+QList<Clock::Activity*> gActivities;
+QList<ProgramTimer*> gTimers;  // started under the test clock, program's thread only
+
+// Rounds of events that keep coming before the clock moves on regardless
+// (something that posts without end must not hold program time).
+constexpr int kRestlessRounds = 100;
+
+QAbstractEventDispatcher* eventThreadDispatcher() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return nullptr;
+  return QAbstractEventDispatcher::instance();
+}
+
+QList<Clock::Activity*> activities() {
+  std::lock_guard<std::mutex> lock(gActivitiesMutex);
+  return gActivities;
+}
+
+bool anyBusy() {
+  for (const Clock::Activity* a : activities())
+    if (a->busy()) return true;
+  return false;
+}
+
+// The next moment an activity is due, after now (a moment already past
+// cannot hold the clock).
+qint64 nextActivityDueMs() {
+  const qint64 now = gTestNowMs.load();
+  qint64 next = Clock::Activity::kNever;
+  for (const Clock::Activity* a : activities()) {
+    const qint64 due = a->nextDueMs();
+    if (due > now) next = qMin(next, due);
+  }
+  return next;
+}
+
+qint64 nextTimerDueMs() {
+  qint64 next = Clock::Activity::kNever;
+  for (const ProgramTimer* t : std::as_const(gTimers))
+    if (!t->firing()) next = qMin(next, t->dueMs());
+  return next;
+}
+
+void moveTo(qint64 ms) {
+  if (ms <= gTestNowMs.load()) return;
+  gTestNowMs = ms;
+  for (Clock::Activity* a : activities()) a->timeMoved();
+}
+
+// The program timer whose moment has come first, if any.
+ProgramTimer* dueTimer() {
+  ProgramTimer* due = nullptr;
+  const qint64 now = gTestNowMs.load();
+  for (ProgramTimer* t : std::as_const(gTimers))
+    if (!t->firing() && t->dueMs() <= now && (!due || t->dueMs() < due->dueMs())) due = t;
+  return due;
+}
+
+// Waits under the test clock; see the header.
+bool testWait(qint64 end, const std::function<bool()>& done, const bool* abort) {
+  const auto finished = [&] { return done && done(); };
+  QAbstractEventDispatcher* events = eventThreadDispatcher();
+  QTimer nap;
+  nap.setSingleShot(true);
+  int restless = 0;
+  for (;;) {
+    if (events) events->processEvents(QEventLoop::AllEvents);
+    if (finished()) return true;
+    if (abort && *abort) return false;
+    if (ProgramTimer* timer = dueTimer()) {
+      timer->fire();
+      continue;
+    }
+    if (gTestNowMs.load() >= end) break;
+    if (anyBusy()) {
+      // Something is in flight: give it real time, waking for any event.
+      if (events) {
+        nap.start(1);
+        events->processEvents(QEventLoop::WaitForMoreEvents);
+      } else {
+        QThread::usleep(200);
+      }
+      continue;
+    }
+    // Bytes that arrived while we looked, or anything else that happened,
+    // is handled before program time moves.
+    if (events && events->processEvents(QEventLoop::AllEvents) && ++restless < kRestlessRounds)
+      continue;
+    restless = 0;
+    moveTo(qMin(end, qMin(nextTimerDueMs(), nextActivityDueMs())));
+  }
+  if (events) events->processEvents(QEventLoop::AllEvents);
+  return finished();
+}
 
 }  // namespace
 
 namespace Clock {
 
-qint64 nowMs() { return gOffsetMs + realTimer().elapsed() * gSpeed; }
+qint64 nowMs() {
+  return gTestClock ? gTestNowMs.load() : gOffsetMs + realTimer().elapsed() * gSpeed;
+}
 
 void setSpeed(int factor) {
   if (factor < 1) factor = 1;
   const qint64 now = nowMs();
   gSpeed = factor;
-  gOffsetMs = now - realTimer().elapsed() * gSpeed;
+  if (!gTestClock) gOffsetMs = now - realTimer().elapsed() * gSpeed;
 }
 
-int speed() { return gSpeed; }
+int speed() { return gTestClock ? 1 : gSpeed; }
 
-void waitMs(int ms, const bool* abort) {
+int realIntervalMs(int programMs) { return qMax(1, programMs / speed()); }
+
+bool waitFor(int ms, const std::function<bool()>& done, const bool* abort) {
   const qint64 end = nowMs() + ms;
-  while (nowMs() < end) {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    if (abort && *abort) return;
-    QThread::msleep(5);
+  if (gTestClock) return testWait(end, done, abort);
+  const auto finished = [&] { return done && done(); };
+  const auto aborted = [&] { return abort && *abort; };
+  QAbstractEventDispatcher* events = eventThreadDispatcher();
+  if (!events) {
+    while (!finished() && !aborted() && nowMs() < end) QThread::msleep(1);
+    return finished();
   }
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  // Sleeps in the event loop: it wakes for whatever event comes (received
+  // bytes, a timer, a click) and at the end, never later.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  for (;;) {
+    events->processEvents(QEventLoop::AllEvents);
+    if (finished()) return true;
+    if (aborted()) return false;
+    const qint64 left = end - nowMs();
+    if (left <= 0) break;
+    // A sped-up clock still sleeps at least 5 real milliseconds before the
+    // end of a wait, as waits always have, so what the simulated dongle does
+    // in real time keeps its pace against the program's.
+    wake.start(qMax(realMsFor(left), gSpeed > 1 ? 5 : 0));
+    events->processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  events->processEvents(QEventLoop::AllEvents);
+  return finished();
 }
 
-int realIntervalMs(int programMs) { return qMax(1, programMs / gSpeed); }
+void waitMs(int ms, const bool* abort) { waitFor(ms, nullptr, abort); }
 
 void sleepMs(int ms) {
   if (ms <= 0) return;
-  const int real = ms / gSpeed;
-  QThread::msleep(real > 0 ? real : (ms > 0 ? 1 : 0));
+  if (gTestClock)
+    moveTo(gTestNowMs.load() + ms);
+  else
+    QThread::msleep(qMax(1, ms / gSpeed));
 }
+
+bool blockOn(int ms, const std::function<bool(int realMs)>& ready) {
+  if (!gTestClock) return ready(qMax(0, ms));
+  const qint64 end = gTestNowMs.load() + qMax(0, ms);
+  for (;;) {
+    if (anyBusy()) {
+      if (ready(1)) return true;
+      continue;
+    }
+    if (ready(0)) return true;
+    if (gTestNowMs.load() >= end) return false;
+    moveTo(qMin(end, nextActivityDueMs()));
+  }
+}
+
+void useTestClock(bool on) {
+  if (on == gTestClock) return;
+  if (on) {
+    gTestNowMs = nowMs();
+  } else {
+    gOffsetMs = gTestNowMs.load() - realTimer().elapsed() * gSpeed;
+  }
+  gTestClock = on;
+}
+
+bool testClock() { return gTestClock; }
+
+void addActivity(Activity* activity) {
+  std::lock_guard<std::mutex> lock(gActivitiesMutex);
+  gActivities.append(activity);
+}
+
+void removeActivity(Activity* activity) {
+  std::lock_guard<std::mutex> lock(gActivitiesMutex);
+  gActivities.removeAll(activity);
+}
+
+void timerStarted(ProgramTimer* timer) {
+  if (!gTimers.contains(timer)) gTimers.append(timer);
+}
+
+void timerStopped(ProgramTimer* timer) { gTimers.removeAll(timer); }
 
 }  // namespace Clock

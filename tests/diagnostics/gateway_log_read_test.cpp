@@ -1,9 +1,9 @@
 // Reading the gateway's event log end to end: the program's own dongle link
 // over a pseudo-terminal to the simulated gateway's EEPROM, and the report
 // written from what was read.
-#include <QTimer>
 
 #include "diagnostics/GatewayLogTestSupport.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -249,7 +249,7 @@ TEST_F(GatewayLogTest, ThePauseBeforeEachFirstBlock) {
 TEST_F(GatewayLogTest, StopDuringTheHeader) {
   gl::layOut(eeprom, fourRecords());
   eeprom.silenceReads(0x0B00, 1);
-  QTimer::singleShot(150, [] { gUserAbort = true; });
+  ProgramTimer::singleShot(150, [] { gUserAbort = true; });
   EXPECT_FALSE(read());
   EXPECT_EQ(errorText, "Operation interrupted by user");
   EXPECT_EQ(eeprom.readAddresses(), QList<int>{0x0B00});
@@ -277,7 +277,7 @@ TEST_F(GatewayLogTest, StopWhileARecordIsBeingRead) {
   eeprom.silenceReads(0x0C00, 1);
   int records = 0;
   progress.onPosition = [&records](int position) {
-    if (position == 50 && ++records == 3) QTimer::singleShot(150, [] { gUserAbort = true; });
+    if (position == 50 && ++records == 3) ProgramTimer::singleShot(150, [] { gUserAbort = true; });
   };
   ASSERT_TRUE(read()) << qPrintable(errorText);
   EXPECT_EQ(eeprom.readAddresses().last(), 0x0C00);

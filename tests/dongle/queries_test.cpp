@@ -2,9 +2,8 @@
 // number, information byte, version, the gateway clock and the network state.
 #include <gtest/gtest.h>
 
-#include <QTimer>
-
 #include "app/frmHelperU.h"
+#include "platform/ProgramTimer.h"
 #include "sim/SimLink.h"
 
 using sim::SimDevice;
@@ -175,7 +174,7 @@ TEST_F(Queries, NetworkStateMissingAndStop) {
   EXPECT_EQ(error, "Network information not available.");
 
   dongle.scriptReply("SEND", "");  // no answer: the user stops the wait
-  QTimer::singleShot(80, [] { gUserAbort = true; });
+  ProgramTimer::singleShot(80, [] { gUserAbort = true; });
   EXPECT_FALSE(frmHelper->ReadNetStatus2(payload, 1, nullptr, 0, 0x11, 0x22, 0x33, 0, 0, error, 0));
   EXPECT_EQ(error, "Process stopped by user!");
   EXPECT_TRUE(gUserAbort);

@@ -2,10 +2,9 @@
 // time-outs and the user's Stop, against the simulated dongle.
 #include <gtest/gtest.h>
 
-#include <QTimer>
-
 #include "app/ProgressView.h"
 #include "dongle/CommandQueue.h"
+#include "platform/ProgramTimer.h"
 #include "sim/SimLink.h"
 
 using sim::SimDongle;
@@ -159,7 +158,7 @@ TEST_F(Queue, ProgressLinesFollowTheMemoTag) {
 
 TEST_F(Queue, StopDuringTheWaitSendsOneDotAndReportsIt) {
   dongle.scriptReply("PING", "");  // no answer: the run waits
-  QTimer::singleShot(100, [] { gUserAbort = true; });
+  ProgramTimer::singleShot(100, [] { gUserAbort = true; });
   QString error;
   link.ClearCommands();
   link.AddCommand(".", false);
@@ -177,9 +176,9 @@ TEST_F(Queue, RunNestedInTheWaitEndsTheWaitingRunWithItsOwnQueue) {
   bool nestedOk = false;
   QByteArray nestedAnswer;
   // A Stop button's wake-up run once the outer run waits for PING.
-  QTimer stop;
+  ProgramTimer stop;
   stop.setInterval(5);
-  QObject::connect(&stop, &QTimer::timeout, [&] {
+  QObject::connect(&stop, &ProgramTimer::timeout, [&] {
     if (!dongle.commandTexts().contains("PING")) return;
     stop.stop();
     link.ClearCommands();

@@ -3,16 +3,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
 #include "app/AppGlobals.h"
+#include "platform/Clock.h"
 #include "platform/IniFile.h"
 
 namespace sim {
@@ -25,13 +28,23 @@ namespace {
 // writes them one by one, and a loaded machine may stop it between two)
 // never cuts it.
 constexpr qint64 kBareKeyIdleMs = 30;
+// Bytes written to the program that it has neither read nor has waiting
+// after this real time were dropped with its port, not on their way.
+constexpr qint64 kLostAfterRealMs = 200;
 constexpr char kXon = 0x11;
 constexpr char kXoff = 0x13;
 constexpr char kEsc = 0x1B;
 
-qint64 nowMs() {
+qint64 realMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The dongle's time: program time under the test clock, else real time.
+qint64 nowMs() { return Clock::testClock() ? Clock::nowMs() : realMs(); }
+
+bool menuKey(const QByteArray& partial) {
+  return partial.size() == 1 && partial.at(0) >= '0' && partial.at(0) <= '9';
 }
 
 }  // namespace
@@ -53,14 +66,70 @@ SimDongle::SimDongle() {
     tcsetattr(m_slave, TCSANOW, &line);
   }
   m_master = master;
+  m_traffic0 = C_ComPort::TrafficOf(m_slavePath);
+  if (pipe2(m_wake, O_NONBLOCK | O_CLOEXEC) != 0) m_wake[0] = m_wake[1] = -1;
   m_thread = std::thread([this] { run(); });
+  Clock::addActivity(this);
 }
 
 SimDongle::~SimDongle() {
+  Clock::removeActivity(this);
   if (const auto chip = loader()) chip->setOnReset(nullptr);
   m_stop = true;
   if (m_thread.joinable()) m_thread.join();
   closeMaster();
+  for (int fd : m_wake)
+    if (fd >= 0) ::close(fd);
+}
+
+bool SimDongle::caughtUp(const C_ComPort::Traffic& traffic) const {
+  return traffic.written - m_traffic0.written <= m_received;
+}
+
+bool SimDongle::busy() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_working || m_closeRequested) return true;
+  if (m_master < 0) return false;
+  const C_ComPort::Traffic traffic = C_ComPort::TrafficOf(m_slavePath);
+  if (!caughtUp(traffic)) return true;
+  const qint64 now = nowMs();
+  if (!m_blocked && !m_output.empty() && m_output.front().dueMs <= now) return true;
+  if (m_stream.running() && m_stream.dueMs() <= now) return true;
+  // Bytes written here that the program has neither read nor waiting in its
+  // port are still on their way through the terminal.
+  int waiting = 0;
+  if (m_slave >= 0 && ioctl(m_slave, FIONREAD, &waiting) != 0) waiting = 0;
+  const qint64 onTheirWay = m_sent - (traffic.read - m_traffic0.read) - waiting;
+  if (onTheirWay <= 0) return false;
+  // ...unless they stay so: the program dropped them with its port.
+  auto* self = const_cast<SimDongle*>(this);
+  if (m_stallSent != m_sent) {
+    self->m_stallSent = m_sent;
+    self->m_stallSinceRealMs = realMs();
+    return true;
+  }
+  if (realMs() - m_stallSinceRealMs < kLostAfterRealMs) return true;
+  self->m_traffic0.read += onTheirWay;
+  return false;
+}
+
+qint64 SimDongle::nextDueMs() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const qint64 now = nowMs();
+  qint64 next = kNever;
+  const auto consider = [&](qint64 due) {
+    if (due > now) next = qMin(next, due);
+  };
+  if (!m_output.empty()) consider(m_output.front().dueMs);
+  if (m_stream.running()) consider(m_stream.dueMs());
+  if (m_partialSinceMs >= 0) consider(m_partialSinceMs + kBareKeyIdleMs + 1);
+  return next;
+}
+
+void SimDongle::timeMoved() {
+  if (m_wake[1] < 0) return;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(m_wake[1], &byte, 1);
 }
 
 void SimDongle::attachAsCom(int com, const QString& deviceName) const {
@@ -110,8 +179,8 @@ void SimDongle::closePort() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_closeRequested = true;
   }
-  const qint64 end = nowMs() + 2000;
-  while (m_master >= 0 && nowMs() < end) QThread::msleep(1);
+  const qint64 end = realMs() + 2000;
+  while (m_master >= 0 && realMs() < end) QThread::msleep(1);
 }
 
 QByteArray SimDongle::wireBytes() const {
@@ -137,6 +206,8 @@ void SimDongle::clearLog() {
 }
 
 bool SimDongle::waitForCommands(int count, int timeoutMs) const {
+  if (Clock::testClock())
+    return Clock::waitFor(timeoutMs, [&] { return lines().size() >= count; });
   const qint64 end = nowMs() + timeoutMs;
   while (nowMs() < end) {
     if (lines().size() >= count) return true;
@@ -172,13 +243,29 @@ void SimDongle::run() {
       QThread::msleep(2);
       continue;
     }
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 2) > 0 && (p.revents & POLLIN)) {
-      const ssize_t n = ::read(master, buffer, sizeof buffer);
-      if (n > 0) receive(buffer, n);
+    pollfd p[2] = {{master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+    if (poll(p, m_wake[0] >= 0 ? 2 : 1, 2) > 0) {
+      if (p[1].revents & POLLIN) {
+        char drain[64];
+        while (::read(m_wake[0], drain, sizeof drain) > 0) {
+        }
+      }
+      if (p[0].revents & POLLIN) {
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n > 0) {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          m_received += std::count_if(buffer, buffer + n, [](char c) { return c != kXon && c != kXoff; });
+          m_working = true;
+        }
+        if (n > 0) receive(buffer, n);
+      }
     }
-    const bool menuKey = m_partial.size() == 1 && m_partial.at(0) >= '0' && m_partial.at(0) <= '9';
-    if (menuKey && nowMs() - m_lastByteMs > kBareKeyIdleMs) finishLine(false);
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_working = false;
+      m_partialSinceMs = menuKey(m_partial) ? m_partialSinceMs : -1;
+    }
+    if (menuKey(m_partial) && nowMs() - m_partialSinceMs > kBareKeyIdleMs) finishLine(false);
     pumpStream();
     flushOutput();
   }
@@ -188,8 +275,8 @@ void SimDongle::receive(const char* data, qsizetype n) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_wire.append(data, n);
+    m_partialSinceMs = nowMs();
   }
-  m_lastByteMs = nowMs();
   for (qsizetype i = 0; i < n; ++i) {
     const char c = data[i];
     if (c == kXon || c == kXoff) continue;  // the line's own flow control
@@ -289,7 +376,9 @@ void SimDongle::flushOutput() {
   while (!m_output.empty() && m_master >= 0 && m_output.front().dueMs <= now) {
     Pending& front = m_output.front();
     const ssize_t n = ::write(m_master, front.bytes.constData(), front.bytes.size());
+    m_blocked = n < 0;
     if (n < 0) return;  // the program is not reading: try again later
+    m_sent += n;
     front.bytes.remove(0, n);
     if (!front.bytes.isEmpty()) return;
     m_output.pop_front();

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "dongle/Comname.h"
+#include "platform/Clock.h"
 #include "sim/SimNetwork.h"
 #include "sim/SimStream.h"
 #include "sim/SimWire.h"
@@ -33,7 +35,13 @@ using Handler = std::function<QByteArray(const WireLine& line, SimDongle& dongle
 // without the expected prefix, CHECKSUM for a wrong sum) and sends every byte
 // with even parity in bit 7 (as after "USBPARITY 1"). Tests script it: extra
 // command words, one-off replies, delays, silence, raw bytes, closing the port.
-class SimDongle {
+//
+// Its time is program time (Clock.h): under the test clock its delays and
+// streams pass as the program waits, and it tells the clock what it is doing
+// (bytes it has not read or the program has not received yet, a reply being
+// made, the moment its next reply or stream line is due), so program time
+// never passes over an exchange in flight.
+class SimDongle : private Clock::Activity {
  public:
   // How the dongle treats the command prefix.
   enum class PrefixMode { Required, Optional, Refused };
@@ -54,7 +62,7 @@ class SimDongle {
   void setPrefixMode(PrefixMode mode);
   void setParity(bool evenParity);
   void setEcho(bool echo);       // repeat every received line before answering
-  void setReplyDelayMs(int ms);  // real milliseconds before each answer
+  void setReplyDelayMs(int ms);  // milliseconds before each answer
   void setSilent(bool silent);   // read everything, answer nothing
   // The dongle's identity, as its information commands report it.
   struct Identity {
@@ -110,8 +118,8 @@ class SimDongle {
   QList<WireLine> lines() const;
   QList<QByteArray> commandTexts() const;  // the texts of lines()
   void clearLog();
-  // Processes events until `count` commands were received (true) or the
-  // real time runs out (false).
+  // Waits (program time, processing events) until `count` commands were
+  // received (true) or the time runs out (false).
   bool waitForCommands(int count, int timeoutMs = 5000) const;
 
   // The usual answers: "[OK]" and "[ERROR <text>]", each with CR LF.
@@ -128,6 +136,13 @@ class SimDongle {
     qint64 dueMs;
     QByteArray bytes;
   };
+
+  // Clock::Activity, on the program's thread.
+  bool busy() const override;
+  qint64 nextDueMs() const override;
+  void timeMoved() override;
+  // Every byte the program wrote has been read here (under the lock).
+  bool caughtUp(const C_ComPort::Traffic& traffic) const;
 
   void run();
   void receive(const char* data, qsizetype n);
@@ -150,6 +165,7 @@ class SimDongle {
 
   std::atomic<int> m_master{-1};
   int m_slave = -1;  // held open so the line survives the program's close
+  int m_wake[2] = {-1, -1};  // a pipe that wakes the thread when program time moves
   QString m_slavePath;
   std::atomic<bool> m_stop{false};
   std::thread m_thread;
@@ -174,13 +190,26 @@ class SimDongle {
   StreamPlayer m_stream;
   QByteArray m_wire;
   QList<WireLine> m_lines;
+  // What is in flight: the program's traffic on the line when the dongle was
+  // made, the bytes read from it since (flow control apart) and those
+  // written to it that reach the program; true while the thread works on
+  // what it read, and while the program takes nothing more.
+  C_ComPort::Traffic m_traffic0;
+  qint64 m_received = 0;
+  qint64 m_sent = 0;
+  bool m_working = false;
+  bool m_blocked = false;
+  qint64 m_partialSinceMs = -1;  // the last byte of a lone menu key still open
+  // Bytes seemingly on their way to the program that stayed so: the program
+  // left them behind (a closed port).
+  qint64 m_stallSent = -1;
+  qint64 m_stallSinceRealMs = 0;
   std::shared_ptr<SimLoader> m_loader;
   QByteArray m_info[4] = {QByteArray(128, '\0'), QByteArray(128, '\0'), QByteArray(128, '\0'),
                           QByteArray(128, '\0')};
   NetworkKey m_key;
   // Reader state (thread only).
   QByteArray m_partial;
-  qint64 m_lastByteMs = 0;
 
   // --- the firmware upgrade of the dongle manager (SimUpgradeMode.cpp) ---
  public:

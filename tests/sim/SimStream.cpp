@@ -16,6 +16,7 @@ void StreamPlayer::start(const LineStream& stream, qint64 atMs) {
   m_next = 0;
   m_running = !stream.lines.isEmpty();
   if (m_running) m_dueMs = atMs + m_stream.lines.first().delayMs;
+  m_turnMs = m_dueMs;
 }
 
 QByteArray StreamPlayer::take(qint64 nowMs) {
@@ -31,6 +32,8 @@ QByteArray StreamPlayer::take(qint64 nowMs) {
         break;
       }
       m_next = qBound(0, m_stream.repeatFrom, int(m_stream.lines.size()) - 1);
+      if (m_dueMs == m_turnMs) ++m_dueMs;
+      m_turnMs = m_dueMs;
     }
     m_dueMs += m_stream.lines.at(m_next).delayMs;
   }

@@ -7,7 +7,7 @@
 
 namespace sim {
 
-// One line the dongle sends on its own, `delayMs` real milliseconds after the
+// One line the dongle sends on its own, `delayMs` milliseconds after the
 // line before it (the first: after the answer of the command that started
 // the stream), ended by CR LF. An empty text sends nothing: a scripted
 // silence of `delayMs`.
@@ -37,9 +37,10 @@ LineStream pacedLines(const QList<QByteArray>& texts, int intervalMs, bool repea
 // simulator's thread under the dongle's lock: it must not call the dongle.
 using StreamScript = std::function<LineStream(const WireLine& line)>;
 
-// Plays one stream by the clock (real milliseconds): which bytes are due
-// when. A repeating stream hands out at most kBurst lines per call, so a
-// stream without pauses cannot hold the simulator.
+// Plays one stream by the clock (program milliseconds): which bytes are due
+// when. A repeating stream hands out at most kBurst lines per call, and a
+// turn takes at least a millisecond, so a stream without pauses cannot hold
+// the simulator or program time.
 class StreamPlayer {
  public:
   static constexpr int kBurst = 256;
@@ -47,6 +48,8 @@ class StreamPlayer {
   void start(const LineStream& stream, qint64 atMs);
   void stop() { m_running = false; }
   bool running() const { return m_running; }
+  // When the next line is due (while running).
+  qint64 dueMs() const { return m_dueMs; }
   // The bytes of the lines due by `nowMs` (each text + CR LF), in order.
   QByteArray take(qint64 nowMs);
 
@@ -54,6 +57,7 @@ class StreamPlayer {
   LineStream m_stream;
   int m_next = 0;
   qint64 m_dueMs = 0;
+  qint64 m_turnMs = 0;  // when the current turn of a repeating stream began
   bool m_running = false;
 };
 

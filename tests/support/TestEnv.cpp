@@ -33,6 +33,7 @@ void ResetAllGlobals() {
   resetSurveyGlobals();
   resetToolsGlobals();
   resetCommissioningGlobals();
+  Clock::useTestClock(false);
   Clock::setSpeed(1);
 }
 

@@ -37,7 +37,11 @@ TEST(StreamPlayerPace, RepeatTurnsBackAfterTheLeadIn) {
 TEST(StreamPlayerPace, AStreamWithoutPausesCannotHoldTheSimulator) {
   StreamPlayer player;
   player.start(LineStream{{{"z", 0}}, true, 0}, 0);
-  EXPECT_EQ(player.take(0).count('\n'), StreamPlayer::kBurst);
+  // A turn takes a millisecond at least, so program time can pass it...
+  EXPECT_EQ(player.take(0).count('\n'), 1);
+  EXPECT_EQ(player.dueMs(), 1);
+  // ...and a call hands out a burst at most, however late it comes.
+  EXPECT_EQ(player.take(10000).count('\n'), StreamPlayer::kBurst);
   EXPECT_TRUE(player.running());
 }
 

@@ -4,12 +4,12 @@
 // identities, with the dialog's side played by a recording host.
 #include <QList>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 
 #include "app/ProgressView.h"
 #include "dongle/DongleGlobals.h"
+#include "platform/ProgramTimer.h"
 #include "sim/SimLink.h"
 #include "sim/SimUncNetwork.h"
 #include "tools/ToolsGlobals.h"
@@ -139,7 +139,7 @@ class UncToolTest : public SimLinkTest {
   // Presses Stop once `done` holds (checked every few milliseconds).
   void stopWhen(std::function<bool()> done) {
     stopper.disconnect();
-    QObject::connect(&stopper, &QTimer::timeout, [this, done] {
+    QObject::connect(&stopper, &ProgramTimer::timeout, [this, done] {
       if (!done()) return;
       stopper.stop();
       host.pressStop();
@@ -148,7 +148,7 @@ class UncToolTest : public SimLinkTest {
   }
   // Records every command time-out seen while the link works.
   void watchTimeouts() {
-    QObject::connect(&watcher, &QTimer::timeout, [this] {
+    QObject::connect(&watcher, &ProgramTimer::timeout, [this] {
       if (timeouts.isEmpty() || timeouts.last() != gCmdTimeout) timeouts << gCmdTimeout;
     });
     watcher.start(1);
@@ -157,7 +157,7 @@ class UncToolTest : public SimLinkTest {
   UncToolModel model;
   RecordingHost host;
   UncToolRadio radio{model, host};
-  QTimer stopper;
-  QTimer watcher;
+  ProgramTimer stopper;
+  ProgramTimer watcher;
   QList<int> timeouts;
 };

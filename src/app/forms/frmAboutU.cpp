@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/BuiltInPictures.h"
@@ -23,6 +22,7 @@
 #include "app/forms/FormBuilder.h"
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
+#include "platform/ProgramTimer.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -135,11 +135,11 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   lstlang->setVisible(false);
   QV_MAKE(mem, QPlainTextEdit, this);
   mem->setVisible(false);
-  QV_MAKE(Timer1, QTimer, this);
+  QV_MAKE(Timer1, ProgramTimer, this);
   Timer1->setInterval(2500);
   Shape2 = new ClientFrame(this);
   connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  connect(Timer1, &ProgramTimer::timeout, this, [this] { Timer1Timer(); });
   layOut();
 }
 

@@ -8,7 +8,7 @@ class QFrame;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
+class ProgramTimer;
 class ClientFrame;
 
 // The About box's picture, a brand file or the built-in background, shown
@@ -69,7 +69,7 @@ class TfrmAbout : public QDialog {
   QComboBox* cbolang = nullptr;
   QListWidget* lstlang = nullptr;
   QPlainTextEdit* mem = nullptr;
-  QTimer* Timer1 = nullptr;
+  ProgramTimer* Timer1 = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

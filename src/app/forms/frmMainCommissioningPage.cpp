@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/Colours.h"
@@ -11,6 +10,7 @@
 #include "app/forms/DeferredIcon.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/frmMainU.h"
+#include "platform/ProgramTimer.h"
 
 void TfrmMain::buildCommissioningPage() {
   using namespace FormBuilder;
@@ -59,8 +59,8 @@ void TfrmMain::buildCommissioningPage() {
   setDesignColour(memCfgCommLog, Look::kInputMarker);
   page->addWidget(memCfgCommLog, 1);
 
-  QV_MAKE(tmrCaptureCommSniffing, QTimer, this);
+  QV_MAKE(tmrCaptureCommSniffing, ProgramTimer, this);
   tmrCaptureCommSniffing->setInterval(100);
-  QV_MAKE(tmrCapturePreCommSniffing, QTimer, this);
+  QV_MAKE(tmrCapturePreCommSniffing, ProgramTimer, this);
   tmrCapturePreCommSniffing->setInterval(100);
 }

@@ -4,7 +4,6 @@
 #include <QProgressBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/BuiltInPictures.h"
@@ -15,6 +14,7 @@
 #include "app/forms/FormBuilder.h"
 #include "app/forms/PopupMenu.h"
 #include "app/forms/frmMainU.h"
+#include "platform/ProgramTimer.h"
 
 TfrmMain* frmMain = nullptr;
 
@@ -148,14 +148,14 @@ void TfrmMain::buildFrame() {
   setCentralWidget(central);
 
   // Timers, dialogs and menu of the window.
-  QV_MAKE(tmrSplash, QTimer, this);
+  QV_MAKE(tmrSplash, ProgramTimer, this);
   tmrSplash->setInterval(2500);
   tmrSplash->setSingleShot(false);
-  QV_MAKE(tmrFilePolling, QTimer, this);
+  QV_MAKE(tmrFilePolling, ProgramTimer, this);
   tmrFilePolling->setInterval(50);
-  QV_MAKE(tmrslide, QTimer, this);
+  QV_MAKE(tmrslide, ProgramTimer, this);
   tmrslide->setInterval(25);
-  QV_MAKE(tmrComRead, QTimer, this);
+  QV_MAKE(tmrComRead, ProgramTimer, this);
   tmrComRead->setInterval(50);
   QV_MAKE(imgtmp, QLabel, this);
   imgtmp->setVisible(false);

@@ -10,7 +10,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTimer>
 #include <QToolButton>
 
 #include <exception>
@@ -23,6 +22,7 @@
 #include "app/forms/frmAboutU.h"
 #include "app/forms/frmMainU.h"
 #include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "design/DeviceTypes.h"
 #include "dongle/DongleGlobals.h"
 #include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 

@@ -27,7 +27,7 @@ class QSlider;
 class QSplitter;
 class QSystemTrayIcon;
 class QTextEdit;
-class QTimer;
+class ProgramTimer;
 class QToolButton;
 class QVBoxLayout;
 class QHBoxLayout;
@@ -501,7 +501,7 @@ class TfrmMain : public QMainWindow {
   bool StartDiagSniffing(int sync1, int sync2, QString& errorText, int channel, int sync3);
   void tmrCaptureDiagSniffingTimer();
   bool StopDiagSniffing();
-  QTimer* tmrCaptureDiagSniffing = nullptr;
+  ProgramTimer* tmrCaptureDiagSniffing = nullptr;
   // --- continuous diagnostic (diagnostics/forms/frmMainRtDiag*.cpp) ---
   // Joins the selected configuration's network and asks its gateway again
   // and again, showing the LINKS and DEVICES tables in the map's place,
@@ -591,10 +591,10 @@ class TfrmMain : public QMainWindow {
   QPushButton* btnSaveAsSite = nullptr;
   QPushButton* btnVDS = nullptr;
   QSystemTrayIcon* TrayIcon1 = nullptr;
-  QTimer* tmrSplash = nullptr;
-  QTimer* tmrFilePolling = nullptr;
-  QTimer* tmrslide = nullptr;
-  QTimer* tmrComRead = nullptr;
+  ProgramTimer* tmrSplash = nullptr;
+  ProgramTimer* tmrFilePolling = nullptr;
+  ProgramTimer* tmrslide = nullptr;
+  ProgramTimer* tmrComRead = nullptr;
   QLabel* imgtmp = nullptr;
   QFileDialog* od = nullptr;
   QFileDialog* sd = nullptr;
@@ -715,8 +715,8 @@ class TfrmMain : public QMainWindow {
   QPushButton* btnStopPreComm = nullptr;
   QToolButton* btnDesignEnlarge2 = nullptr;
   QPushButton* btnhelp5 = nullptr;
-  QTimer* tmrCaptureCommSniffing = nullptr;
-  QTimer* tmrCapturePreCommSniffing = nullptr;
+  ProgramTimer* tmrCaptureCommSniffing = nullptr;
+  ProgramTimer* tmrCapturePreCommSniffing = nullptr;
 
   // DIAGNOSTIC (frmMainDiagnosticPage.cpp)
   StringGrid* sgDiagnostic = nullptr;

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -17,6 +16,7 @@
 #include "app/MainWindowGlobals.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
+#include "platform/ProgramTimer.h"
 
 void TfrmMain::wireFrame() {
   pcMain->ownerTabBar()->setGuard([this] { return pcMainChanging(); });
@@ -44,9 +44,9 @@ void TfrmMain::wireFrame() {
                          btnhelp6, btnhelp7, btnhelp8})
     connect(b, &QPushButton::clicked, this, [this, b] { btnShortGuidePdfClick(b); });
   connect(btnDongleInfo, &QPushButton::clicked, this, [this] { btnDongleInfoClick(btnDongleInfo); });
-  connect(tmrSplash, &QTimer::timeout, this, [this] { tmrSplashTimer(); });
-  connect(tmrFilePolling, &QTimer::timeout, this, [this] { tmrFilePollingTimer(); });
-  connect(tmrslide, &QTimer::timeout, this, [this] { tmrslideTimer(); });
+  connect(tmrSplash, &ProgramTimer::timeout, this, [this] { tmrSplashTimer(); });
+  connect(tmrFilePolling, &ProgramTimer::timeout, this, [this] { tmrFilePollingTimer(); });
+  connect(tmrslide, &ProgramTimer::timeout, this, [this] { tmrslideTimer(); });
   connect(btnzoom1, &QToolButton::clicked, this, [this] { btnzoom1Click(btnzoom1); });
   connect(btnzoom2, &QToolButton::clicked, this, [this] { btnzoom1Click(btnzoom2); });
   connect(tbCfgZoom, &QSlider::valueChanged, this, [this](int value) {

@@ -5,13 +5,13 @@
 #include <QCoreApplication>
 #include <QNativeGestureEvent>
 #include <QSlider>
-#include <QTimer>
 #include <QToolButton>
 
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/forms/FormBuilder.h"
 #include "app/forms/TranslateComponents.h"
 #include "app/frmHelperU.h"
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
+#include "platform/ProgramTimer.h"
 #include "survey/LocLinkQwizardSteps.h"
 
 namespace {
@@ -153,9 +153,9 @@ void TdlgGtwPrecWizard::buildPage() {
   buttons->addWidget(btnNext);
   root->addLayout(buttons);
 
-  tmrunc = new QTimer(this);
+  tmrunc = new ProgramTimer(this);
   tmrunc->setObjectName(QStringLiteral("tmrunc"));
-  tmrflick = new QTimer(this);
+  tmrflick = new ProgramTimer(this);
   tmrflick->setObjectName(QStringLiteral("tmrflick"));
   tmrflick->setInterval(100);
 }

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/Colours.h"
@@ -19,6 +18,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/RadioTables.h"
 #include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 

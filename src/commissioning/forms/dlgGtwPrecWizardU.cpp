@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTimer>
 
 #include "app/Settings.h"
 #include "app/UiServices.h"
@@ -23,6 +22,7 @@
 #include "design/DeviceTypes.h"
 #include "dongle/DongleGlobals.h"
 #include "editor/forms/EditorDialog.h"
+#include "platform/ProgramTimer.h"
 #include "survey/forms/DialogProgress.h"
 
 namespace {
@@ -64,8 +64,8 @@ TdlgGtwPrecWizard::TdlgGtwPrecWizard(QWidget* owner) : QDialog(owner) {
   connect(btnScanStart, &QPushButton::clicked, this, [this] { btnScanStartClick(); });
   connect(btnScanStop, &QPushButton::clicked, this, [this] { btnScanStopClick(); });
   connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
-  connect(tmrflick, &QTimer::timeout, this, [this] { tmrflickTimer(); });
-  connect(tmrunc, &QTimer::timeout, this, [this] { ++tmruncTag; });
+  connect(tmrflick, &ProgramTimer::timeout, this, [this] { tmrflickTimer(); });
+  connect(tmrunc, &ProgramTimer::timeout, this, [this] { ++tmruncTag; });
   connect(sglinks, &StringGrid::doubleClicked, this, [this] { sglinksDblClick(); });
   connect(sglinks, &StringGrid::rowSelected, this, [this](int) { placeSurveyIcon(); });
 

@@ -13,7 +13,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QTimer;
+class ProgramTimer;
 class StringGrid;
 class PrecWizardWindowHost;
 
@@ -124,7 +124,7 @@ class TdlgGtwPrecWizard : public QDialog {
   QWidget* Panel28 = nullptr;
   QWidget* pnluncall = nullptr;
   QPlainTextEdit* memuncall = nullptr;
-  QTimer* tmrunc = nullptr;
+  ProgramTimer* tmrunc = nullptr;
   int tmruncTag = 0;
   StringGrid* sglinks = nullptr;
   QPushButton* btnScanStart = nullptr;
@@ -132,7 +132,7 @@ class TdlgGtwPrecWizard : public QDialog {
   QPushButton* btnClear = nullptr;
   QWidget* pnlimgsurvey = nullptr;
   QLabel* imgsurvey = nullptr;
-  QTimer* tmrflick = nullptr;
+  ProgramTimer* tmrflick = nullptr;
 
   void reject() override;
 

@@ -9,7 +9,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include "app/Settings.h"
 #include "app/forms/frmMainU.h"
@@ -18,7 +17,7 @@
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "dongle/RadioTables.h"
-#include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 #include "survey/forms/DialogProgress.h"
 #include "tools/forms/dlgUncToolU.h"
 
@@ -67,7 +66,7 @@ int PrecWizardWindowHost::diagnosticReport(int record) {
 
 void PrecWizardWindowHost::startTicks() {
   m_w.tmruncTag = 0;
-  m_w.tmrunc->start(Clock::realIntervalMs(1000));
+  m_w.tmrunc->start(1000);
 }
 
 void PrecWizardWindowHost::stopTicks() { m_w.tmrunc->stop(); }

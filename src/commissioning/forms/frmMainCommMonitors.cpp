@@ -3,7 +3,6 @@
 // lines, map marks, progress, and the ends of each phase. The monitors are
 // the handlers of the two 100 ms capture timers; each counts its ticks (one
 // tick = 100 ms of program time) to find the silence that ends its phase.
-#include <QTimer>
 
 #include <exception>
 
@@ -13,7 +12,7 @@
 #include "dongle/CaptureRing.h"
 #include "dongle/DongleText.h"
 #include "editor/map/MapGlobals.h"
-#include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ bool TfrmMain::StartPreCommSensing(int s1, int s2, int s3, int channel) {
     gPreCommissioned[i] = false;
   }
   gPreCommissioned[0] = true;
-  tmrCapturePreCommSniffing->start(Clock::realIntervalMs(kSensingTickMs));
+  tmrCapturePreCommSniffing->start(kSensingTickMs);
   StartCapture();
   gPreCommIdleTicks = 0;
   gPreCommSensing = true;

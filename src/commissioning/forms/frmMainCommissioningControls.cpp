@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include <exception>
 
@@ -18,6 +17,7 @@
 #include "commissioning/UploadRules.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -59,9 +59,9 @@ void TfrmMain::wireCommissioning() {
           [this] { btnPreCommClick(btnPreCommManual); });
   connect(btnPreCommClear, &QPushButton::clicked, this,
           [this] { btnPreCommClearClick(btnPreCommClear); });
-  connect(tmrCapturePreCommSniffing, &QTimer::timeout, this,
+  connect(tmrCapturePreCommSniffing, &ProgramTimer::timeout, this,
           [this] { tmrCapturePreCommSniffingTimer(); });
-  connect(tmrCaptureCommSniffing, &QTimer::timeout, this,
+  connect(tmrCaptureCommSniffing, &ProgramTimer::timeout, this,
           [this] { tmrCaptureCommSniffingTimer(); });
   QPointer<TfrmMain> window = this;
   gLinkLevelRepaint = [window] {

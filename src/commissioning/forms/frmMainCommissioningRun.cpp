@@ -3,14 +3,13 @@
 // dongle joins the network when it can, senses on the configuration's
 // identity, and the commissioning monitor follows the capture until the
 // run is stopped.
-#include <QTimer>
 
 #include "commissioning/CommissioningGlobals.h"
 #include "commissioning/forms/CommissioningRunSupport.h"
 #include "design/DesignGlobals.h"
 #include "dongle/CaptureRing.h"
 #include "editor/map/MapGlobals.h"
-#include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -89,7 +88,7 @@ bool TfrmMain::StartCommissioning(int s1, int s2, int s3, int channel, bool comm
   }
   for (bool& seen : gCommissioned) seen = false;
   gCommissioned[0] = true;
-  tmrCaptureCommSniffing->start(Clock::realIntervalMs(kSensingTickMs));
+  tmrCaptureCommSniffing->start(kSensingTickMs);
   StartCapture();
   gCommIdleTicks = 0;
   gPreCommSensing = false;

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
@@ -21,6 +20,7 @@
 #include "dongle/DongleText.h"
 #include "dongle/Qmx2COM.h"
 #include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 

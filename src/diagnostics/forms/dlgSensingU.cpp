@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/AppGlobals.h"
@@ -26,7 +25,7 @@
 #include "diagnostics/forms/SniffLists.h"
 #include "dongle/CaptureRing.h"
 #include "dongle/Qmx2COM.h"
-#include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 #include "project/ProjectGlobals.h"
 
 namespace {
@@ -79,10 +78,10 @@ TdlgSensing::TdlgSensing(QWidget* owner) : QDialog(owner) {
   memSniffHeader->follow(memSniff);
   memSniffTranslatedHeader->follow(memSniffTranslated);
 
-  QV_MAKE(tmrUpdateCSniffing, QTimer, this);
+  QV_MAKE(tmrUpdateCSniffing, ProgramTimer, this);
   // Program time: a sped-up clock (tests) ticks faster.
-  tmrUpdateCSniffing->setInterval(qMax(1, kTimerIntervalMs / Clock::speed()));
-  connect(tmrUpdateCSniffing, &QTimer::timeout, this, &TdlgSensing::tmrUpdateCSniffingTimer);
+  tmrUpdateCSniffing->setInterval(kTimerIntervalMs);
+  connect(tmrUpdateCSniffing, &ProgramTimer::timeout, this, &TdlgSensing::tmrUpdateCSniffingTimer);
   connect(btnStart, &QPushButton::clicked, this, &TdlgSensing::btnStartClick);
   connect(btnStop, &QPushButton::clicked, this, &TdlgSensing::btnStopClick);
   connect(btnSave, &QPushButton::clicked, this, &TdlgSensing::btnSaveClick);

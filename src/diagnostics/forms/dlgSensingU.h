@@ -10,7 +10,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
-class QTimer;
+class ProgramTimer;
 class ProgressView;
 class SniffExchangeReader;
 class SniffHeader;
@@ -92,7 +92,7 @@ class TdlgSensing : public QDialog {
   SniffList* memSniff = nullptr;
   SniffHeader* memSniffTranslatedHeader = nullptr;
   SniffList* memSniffTranslated = nullptr;
-  QTimer* tmrUpdateCSniffing = nullptr;
+  ProgramTimer* tmrUpdateCSniffing = nullptr;
 
   // Escape: refused as closing is.
   void reject() override;

@@ -3,7 +3,6 @@
 // the network's state or the time limit passes.
 #include <QCoreApplication>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 #include "app/frmHelperU.h"
 #include "app/forms/frmMainU.h"
@@ -12,7 +11,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/DongleText.h"
 #include "dongle/Qmx2COM.h"
-#include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ bool TfrmMain::StartDiagSniffing(int sync1, int sync2, QString& errorText, int c
     link.SetReceivePump(false);
     return false;
   }
-  tmrCaptureDiagSniffing->start(Clock::realIntervalMs(kTickMs));
+  tmrCaptureDiagSniffing->start(kTickMs);
   StartCapture();
   gDiagSniffTicks = 0;
   gDiagSniffState = -1;

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/MainWindowGlobals.h"
@@ -31,6 +30,7 @@
 #include "dongle/RadioRequest.h"
 #include "editor/forms/EditorDialog.h"
 #include "editor/forms/dlgEdit1U.h"
+#include "platform/ProgramTimer.h"
 #include "project/ProjectRecords.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <exception>
 
@@ -17,6 +16,7 @@
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "diagnostics/DiagIcons.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -49,9 +49,9 @@ class StartKeys final : public QObject {
 }  // namespace
 
 void TfrmMain::wireDiagnostics() {
-  tmrCaptureDiagSniffing = new QTimer(this);
+  tmrCaptureDiagSniffing = new ProgramTimer(this);
   tmrCaptureDiagSniffing->setObjectName(QStringLiteral("tmrCaptureDiagSniffing"));
-  connect(tmrCaptureDiagSniffing, &QTimer::timeout, this,
+  connect(tmrCaptureDiagSniffing, &ProgramTimer::timeout, this,
           [this] { guarded([this] { tmrCaptureDiagSniffingTimer(); }); });
   using Handler = void (TfrmMain::*)(QObject*);
   const QPair<QPushButton*, Handler> actions[] = {{btnEditDiag, &TfrmMain::btnEditDiagClick},

@@ -9,7 +9,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTimer>
 
 #include "app/MainWindowGlobals.h"
 #include "app/forms/Controls.h"
@@ -17,6 +16,7 @@
 #include "editor/forms/ToolGroup.h"
 #include "editor/map/MapEditRules.h"
 #include "editor/map/MapGlobals.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
 #include "app/Settings.h"
 #include "app/UiServices.h"
@@ -18,6 +17,7 @@
 #include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
 #include "editor/map/MapCanvas.h"
+#include "platform/ProgramTimer.h"
 #include "survey/EnergyScanRecords.h"
 #include "survey/LinkSurveyRecords.h"
 #include "survey/forms/dlgEditLocLinkQU.h"

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/BuiltInPictures.h"
@@ -22,7 +21,7 @@
 #include "app/forms/FormBuilder.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
-#include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 #include "survey/EnergyScanRecords.h"
 #include "survey/LinkSurveyRecords.h"
 
@@ -101,10 +100,10 @@ TdlgEditLocLinkQ::TdlgEditLocLinkQ(QWidget* owner)
   btnOk->setDefault(false);
   btnOk->setAutoDefault(false);
 
-  tmrslide = new QTimer(this);
+  tmrslide = new ProgramTimer(this);
   tmrslide->setObjectName(QStringLiteral("tmrslide"));
   tmrslide->setSingleShot(true);
-  tmrslide->setInterval(Clock::realIntervalMs(kSlideMs));
+  tmrslide->setInterval(kSlideMs);
 
   connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
   connect(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });

@@ -18,7 +18,7 @@ class QLineEdit;
 class QPainter;
 class QPlainTextEdit;
 class QScrollArea;
-class QTimer;
+class ProgramTimer;
 
 // The link-quality record editor: the FROM and TO names and their places on
 // the area picture, channel, notes, the measured attenuation and quality
@@ -97,7 +97,7 @@ class TdlgEditLocLinkQ : public EditorDialog {
   QLabel* img = nullptr;
   PaintBox* pb = nullptr;
   QLabel* pnlImage = nullptr;
-  QTimer* tmrslide = nullptr;
+  ProgramTimer* tmrslide = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

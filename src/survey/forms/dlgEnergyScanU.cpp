@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/BuiltInPictures.h"
@@ -25,7 +24,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "editor/map/MapCanvas.h"
-#include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 #include "survey/EnergyScanGraph.h"
 #include "survey/forms/DialogProgress.h"
 
@@ -153,12 +152,12 @@ void TdlgEnergyScan::buildControls() {
   layout->addLayout(progress);
   layout->addLayout(buttonRow());
 
-  tmr = new QTimer(this);
+  tmr = new ProgramTimer(this);
   tmr->setObjectName(QStringLiteral("tmr"));
-  tmrCapture = new QTimer(this);
+  tmrCapture = new ProgramTimer(this);
   tmrCapture->setObjectName(QStringLiteral("tmrCapture"));
-  connect(tmr, &QTimer::timeout, this, [this] { tmrTimer(); });
-  connect(tmrCapture, &QTimer::timeout, this, [this] { tmrCaptureTimer(); });
+  connect(tmr, &ProgramTimer::timeout, this, [this] { tmrTimer(); });
+  connect(tmrCapture, &ProgramTimer::timeout, this, [this] { tmrCaptureTimer(); });
   connect(btnScanStart, &QPushButton::clicked, this, [this] { btnScanStartClick(); });
   connect(btnScanStop, &QPushButton::clicked, this, [this] { btnScanStopClick(); });
   connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
@@ -217,7 +216,7 @@ void TdlgEnergyScan::btnScanStartClick() {
   // Nothing may close the dialog or start again while the first queue runs.
   setIdle(false);
   if (StartChannel(first, Translate(QStringLiteral("Starting...")))) {
-    tmr->setInterval(Clock::realIntervalMs(kSecondMs));
+    tmr->setInterval(kSecondMs);
     tmr->start();
   } else {
     setIdle(true);
@@ -235,7 +234,7 @@ bool TdlgEnergyScan::StartChannel(int channel, const QString& caption) {
     return false;
   }
   m_run.channelStarted();
-  tmrCapture->setInterval(Clock::realIntervalMs(kScanCaptureTickMs));
+  tmrCapture->setInterval(kScanCaptureTickMs);
   tmrCapture->start();
   setIdle(false);
   btnScanStop->setEnabled(true);

@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPainter;
 class QProgressBar;
-class QTimer;
+class ProgramTimer;
 
 // "Location RF energy scan": measures the radio noise at one location of an
 // area, channel by channel through the dongle, with a live graph. The caller
@@ -56,8 +56,8 @@ class TdlgEnergyScan : public EditorDialog {
   QComboBox* cboScanSamples = nullptr;
   QLabel* lblProgress = nullptr;
   QProgressBar* pbOperation = nullptr;
-  QTimer* tmr = nullptr;
-  QTimer* tmrCapture = nullptr;
+  ProgramTimer* tmr = nullptr;
+  ProgramTimer* tmrCapture = nullptr;
 
   // Escape: refused while scanning, as closing is.
   void reject() override;

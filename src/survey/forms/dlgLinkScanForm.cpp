@@ -12,11 +12,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/forms/Controls.h"
 #include "app/forms/FormBuilder.h"
+#include "platform/ProgramTimer.h"
 #include "survey/forms/ImageButtonGroup.h"
 #include "survey/forms/dlgLinkScanU.h"
 
@@ -75,16 +75,16 @@ void TdlgLinkScan::buildControls() {
   layout->addWidget(pnlDevices);
   pnlDevices->setVisible(false);
 
-  tmr = new QTimer(this);
+  tmr = new ProgramTimer(this);
   tmr->setObjectName(QStringLiteral("tmr"));
-  tmrCapture = new QTimer(this);
+  tmrCapture = new ProgramTimer(this);
   tmrCapture->setObjectName(QStringLiteral("tmrCapture"));
-  tmrSilentTimeout = new QTimer(this);
+  tmrSilentTimeout = new ProgramTimer(this);
   tmrSilentTimeout->setObjectName(QStringLiteral("tmrSilentTimeout"));
   tmrSilentTimeout->setSingleShot(true);
-  connect(tmr, &QTimer::timeout, this, &TdlgLinkScan::tmrTime);
-  connect(tmrCapture, &QTimer::timeout, this, &TdlgLinkScan::tmrCaptureTimer);
-  connect(tmrSilentTimeout, &QTimer::timeout, this, &TdlgLinkScan::tmrSilentTimeoutTimer);
+  connect(tmr, &ProgramTimer::timeout, this, &TdlgLinkScan::tmrTime);
+  connect(tmrCapture, &ProgramTimer::timeout, this, &TdlgLinkScan::tmrCaptureTimer);
+  connect(tmrSilentTimeout, &ProgramTimer::timeout, this, &TdlgLinkScan::tmrSilentTimeoutTimer);
   connect(btnScanStart, &QPushButton::clicked, this, &TdlgLinkScan::btnScanStartClick);
   connect(btnScanStop, &QPushButton::clicked, this, &TdlgLinkScan::btnScanStopClick);
   connect(btnOk, &QPushButton::clicked, this, &TdlgLinkScan::btnOkClick);

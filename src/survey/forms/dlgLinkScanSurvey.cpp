@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/DateTimeText.h"
@@ -15,8 +14,8 @@
 #include "dongle/CaptureRing.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
-#include "platform/Clock.h"
 #include "platform/Numbers.h"
+#include "platform/ProgramTimer.h"
 #include "survey/forms/DialogProgress.h"
 #include "survey/forms/ImageButtonGroup.h"
 #include "survey/forms/dlgLinkScanU.h"
@@ -145,10 +144,10 @@ bool TdlgLinkScan::StartSurvey() {
     StopSurvey();
     return false;
   }
-  tmr->setInterval(Clock::realIntervalMs(kSecondMs));
+  tmr->setInterval(kSecondMs);
   tmr->start();
   m_interval = SurveyCaptureIntervalMs(f.params.speed);
-  tmrCapture->setInterval(Clock::realIntervalMs(m_interval));
+  tmrCapture->setInterval(m_interval);
   tmrCapture->start();
   setSurveyControls(false);
   m_run.start();

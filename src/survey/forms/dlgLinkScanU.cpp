@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/BuiltInPictures.h"
@@ -26,6 +25,7 @@
 #include "dongle/RadioTables.h"
 #include "editor/map/MapCanvas.h"
 #include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 #include "survey/LinkSurveyGraph.h"
 #include "survey/forms/DialogProgress.h"
 #include "survey/forms/ImageButtonGroup.h"
@@ -149,7 +149,7 @@ void TdlgLinkScan::Init(int addr1, int addr2, int type1, int type2, int antenna,
   if (!m_automatic) return;
 
   AutoFailed = false;
-  tmrSilentTimeout->setInterval(Clock::realIntervalMs(kAutomaticWaitMs));
+  tmrSilentTimeout->setInterval(kAutomaticWaitMs);
   tmrSilentTimeout->start();
   btnScanStartClick();
   // A Stop of the caller (the abort flag) ends the measurement at once.

@@ -16,7 +16,7 @@ class QLineEdit;
 class QPainter;
 class QPlainTextEdit;
 class QProgressBar;
-class QTimer;
+class ProgramTimer;
 class QWidget;
 
 // The link-scan dialog: measures the radio link between two test devices
@@ -135,9 +135,9 @@ class TdlgLinkScan : public EditorDialog {
   QWidget* pnlVds = nullptr;
   QWidget* sh80p = nullptr;
   QLabel* lbl80p = nullptr;
-  QTimer* tmr = nullptr;
-  QTimer* tmrCapture = nullptr;
-  QTimer* tmrSilentTimeout = nullptr;
+  ProgramTimer* tmr = nullptr;
+  ProgramTimer* tmrCapture = nullptr;
+  ProgramTimer* tmrSilentTimeout = nullptr;
 
   void reject() override;
 

@@ -9,13 +9,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/MainWindowGlobals.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "platform/HostWindow.h"
+#include "platform/ProgramTimer.h"
 #include "tools/RemoteChannel.h"
 #include "tools/RemoteCommands.h"
 #include "tools/RemoteOwner.h"

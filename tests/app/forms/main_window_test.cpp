@@ -25,6 +25,7 @@
 #include "design/DeviceTypes.h"
 #include "editor/forms/ToolGroup.h"
 #include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"

@@ -6,6 +6,7 @@
 #include "commissioning/CommissioningRuns.h"
 #include "commissioning/CommissioningGlobals.h"
 #include "dongle/CaptureRing.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // state a loaded configuration starts from, and the Stop button in a
 // listening phase and inside a dongle exchange.
 #include "CommissioningWindow.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class CommissioningPage : public CommissioningWindow {
     EXPECT_FALSE(gBusy);
   }
   // A listening phase as the commissioning runs leave it.
-  void listen(QTimer* timer) {
+  void listen(ProgramTimer* timer) {
     w().EnableCommissioningControls(false);
     timer->start(100000);
   }

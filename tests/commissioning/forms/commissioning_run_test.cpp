@@ -2,6 +2,7 @@
 // pre-commissioning: command and sensing mode, the gateway clock, the
 // network join of newer dongles, the sensing identity and Stop.
 #include "PreCommWindow.h"
+#include "platform/ProgramTimer.h"
 
 #include <QTimer>
 

@@ -24,6 +24,7 @@
 #include "design/DeviceTypes.h"
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "dongle/DongleGlobals.h"
+#include "platform/ProgramTimer.h"
 #include "sim/SimLink.h"
 #include "sim/SimSurvey.h"
 #include "support/DialogLayout.h"

@@ -9,6 +9,7 @@
 
 #include "commissioning/forms/dlgGtwPreCommU.h"
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 

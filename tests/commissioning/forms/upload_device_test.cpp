@@ -3,6 +3,8 @@
 // read-back, and the configured mark.
 #include "UploadWriteWindow.h"
 #include "commissioning/UploadTables.h"
+#include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 #include "support/PackedChannels.h"
 
 namespace {
@@ -210,9 +212,15 @@ TEST_F(UploadDevice, StopDuringTheSearchEndsTheUpload) {
   addNode(kTypePhoto, 12);
   dongle.withNetwork([](sim::SimNetwork& net) { net.device(12)->silent = true; });
   const QByteArray firstSearch = searchRead(kTypePhoto, 12, 0, "$11:$22:$33");
-  QTimer stop;
+  // The dongle takes its time over the search (as a radio search does) and
+  // program time is stepped, so Stop comes 2 ms after the search went out,
+  // while it runs, however loaded the machine and however soon the program
+  // reads an answer.
+  Clock::useTestClock(true);
+  dongle.setReplyDelayMs(300);
+  ProgramTimer stop;
   stop.setInterval(2);
-  QObject::connect(&stop, &QTimer::timeout, [&] {
+  QObject::connect(&stop, &ProgramTimer::timeout, [&] {
     if (!dongle.commandTexts().contains(firstSearch)) return;
     stop.stop();
     w().btnStopPreComm->click();

@@ -50,6 +50,10 @@ inline bool startsWithTime(const QString& decoded) {
 }
 
 class SensingTest : public SimLinkTest {
+ public:
+  // On the scaled clock still: the sniffer's listening runs in real time.
+  SensingTest() { steppedClock = false; }
+
  protected:
   void SetUp() override {
     SimLinkTest::SetUp();

@@ -4,6 +4,7 @@
 #include "DiagWindow.h"
 
 #include "dongle/CaptureRing.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 

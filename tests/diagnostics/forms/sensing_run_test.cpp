@@ -6,6 +6,7 @@
 #include <QProgressBar>
 
 #include "diagnostics/forms/SensingTestSupport.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ TEST_F(SensingTest, AHoppingNetworkIsLeftJoinedAndLeftAgain) {
   TdlgSensing& d = open({3, 5, 7});
   // The join's time-out while it runs.
   int joinTimeout = 0;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
+  ProgramTimer watch;
+  QObject::connect(&watch, &ProgramTimer::timeout, [&] {
     if (dongle.commandTexts().size() == 4 && gCmdTimeout > 0) joinTimeout = gCmdTimeout;
   });
   watch.start(1);
@@ -110,8 +111,8 @@ TEST_F(SensingTest, AJoinWithoutAnswerTimesOutAndARefusedOneFails) {
 
 TEST_F(SensingTest, StopWhileTheJoinRunsEndsTheStartWithoutLeaving) {
   TdlgSensing& d = open({3, 5});  // no network: the join waits
-  QTimer press;
-  QObject::connect(&press, &QTimer::timeout, [&] {
+  ProgramTimer press;
+  QObject::connect(&press, &ProgramTimer::timeout, [&] {
     if (dongle.commandTexts().size() < 4) return;
     press.stop();
     EXPECT_FALSE(d.FormCloseQuery());
@@ -197,10 +198,10 @@ TEST_F(SensingTest, FailedRestartsWaitBetweenAttemptsAndStopEndsThem) {
   busy.error = "BUSY";
   listen({hearing(1, 5), busy});
   TdlgSensing& d = open({5});
-  QTimer press;
+  ProgramTimer press;
   qint64 firstRefusal = 0;
   qint64 thirdRefusal = 0;
-  QObject::connect(&press, &QTimer::timeout, [&] {
+  QObject::connect(&press, &ProgramTimer::timeout, [&] {
     if (sniffer.starts() == 2 && firstRefusal == 0) firstRefusal = Clock::nowMs();
     if (sniffer.starts() < 4) return;
     thirdRefusal = Clock::nowMs();

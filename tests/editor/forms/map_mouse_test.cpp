@@ -23,6 +23,7 @@
 #include "editor/forms/dlgEditWallU.h"
 #include "editor/map/MapEditRules.h"
 #include "editor/map/MapGlobals.h"
+#include "platform/ProgramTimer.h"
 #include "survey/forms/dlgEditLocLinkQU.h"
 
 namespace {

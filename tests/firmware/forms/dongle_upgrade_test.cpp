@@ -18,6 +18,10 @@
 namespace {
 
 class DongleUpgradeRun : public DongleManagerTest {
+ public:
+  // On the scaled clock still: the simulated loader answers in real time.
+  DongleUpgradeRun() { steppedClock = false; }
+
  protected:
   QStringList backups() const {
     return QDir(env.userDir()).entryList({QStringLiteral("dongledata_*")}, QDir::Files);

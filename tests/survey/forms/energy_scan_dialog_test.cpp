@@ -25,6 +25,10 @@ using sim::SimEnergyScan;
 namespace {
 
 class ScanDialog : public SimLinkTest {
+ public:
+  // On the scaled clock still: its waits count real time.
+  ScanDialog() { steppedClock = false; }
+
  protected:
   void SetUp() override {
     SimLinkTest::SetUp();

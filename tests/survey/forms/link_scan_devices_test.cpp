@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include "app/UiServices.h"
 #include "design/DesignGlobals.h"
@@ -206,23 +205,6 @@ TEST_F(LinkScanDevices, DeviceOneQuestionComesFirstAndNoEndsIt) {
   EXPECT_TRUE(dongle.commandTexts().isEmpty());
 }
 
-// Waits of the automatic un-commissioning: 130 s pass at a far higher
-// clock speed while the bar stands at 40.
-class FastLongWait {
- public:
-  explicit FastLongWait(TdlgLinkScan& d) {
-    QObject::connect(&m_timer, &QTimer::timeout, [&d] {
-      const int speed = d.pbOperation->value() == 40 ? 2000 : 10;
-      if (Clock::speed() != speed) Clock::setSpeed(speed);
-    });
-    m_timer.start(1);
-  }
-  ~FastLongWait() { Clock::setSpeed(10); }
-
- private:
-  QTimer m_timer;
-};
-
 TEST_F(LinkScanDevices, AutomaticUncommissioningOfGatewayAndDevice) {
   design({{1, 0}, {4, 5}});
   add(sim::makeDevice(0, 1, 5, 0xAA, 0xBB, 0xCC));
@@ -230,7 +212,6 @@ TEST_F(LinkScanDevices, AutomaticUncommissioningOfGatewayAndDevice) {
   dongle.withNetwork([](SimNetwork& n) { sim::SimSurvey::answerUncommissioning(n); });
   TdlgLinkScan d;
   initVds(d, 1, 4, 0, 5);
-  FastLongWait fast(d);
   const qint64 started = Clock::nowMs();
   d.btnManual1Click(d.btnUncomm);
   EXPECT_GE(Clock::nowMs() - started, 130000 + 7000 + 1000);
@@ -259,7 +240,6 @@ TEST_F(LinkScanDevices, GatewayAlreadyUncommissionedStillWaitsTheLongWait) {
   add(sim::makeDevice(5, 4, 0));
   TdlgLinkScan d;
   initVds(d, 1, 4, 0, 5);
-  FastLongWait fast(d);
   const qint64 started = Clock::nowMs();
   d.btnManual1Click(d.btnUncomm);
   EXPECT_GE(Clock::nowMs() - started, 130000);
@@ -274,7 +254,6 @@ TEST_F(LinkScanDevices, GatewayStepFailureEndsWithoutAClosingMessage) {
   dongle.withNetwork([](SimNetwork& n) { sim::SimSurvey::answerUncommissioning(n, true); });
   TdlgLinkScan d;
   initVds(d, 1, 4, 0, 5);
-  FastLongWait fast(d);
   d.btnManual1Click(d.btnUncomm);
   ASSERT_EQ(ui.texts().size(), 1);
   EXPECT_TRUE(ui.texts().first().startsWith("Un-commissioning of gateway failed:\r\n\r\n"))
@@ -296,7 +275,6 @@ TEST_F(LinkScanDevices, SecondDeviceRetriedThenGivenUpThirdDone) {
   ui.answer(mrYes);  // retry the second device once
   ui.answer(mrOk);
   ui.answer(mrNo);   // then give up
-  FastLongWait fast(d);
   d.btnManual1Click(d.btnUncomm);
   const QStringList texts = ui.texts();
   ASSERT_EQ(texts.size(), 5) << qPrintable(texts.join(" | ").replace(QStringLiteral("\r\n"), QStringLiteral("~")));

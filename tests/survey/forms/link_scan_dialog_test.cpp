@@ -16,6 +16,7 @@
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
+#include "platform/ProgramTimer.h"
 #include "sim/SimLink.h"
 #include "sim/SimSurvey.h"
 #include "survey/forms/ImageButtonGroup.h"

@@ -27,6 +27,10 @@ const QString kWarning =
     QStringLiteral("\r\n\r\nWARNING: Power OFF and ON devices to exit survey!");
 
 class SurveyStop : public SimLinkTest {
+ public:
+  // On the scaled clock still: it times the Stop in real time.
+  SurveyStop() { steppedClock = false; }
+
  protected:
   void SetUp() override {
     SimLinkTest::SetUp();

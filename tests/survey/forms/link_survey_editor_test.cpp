@@ -14,6 +14,7 @@
 
 #include "app/UiServices.h"
 #include "app/frmHelperU.h"
+#include "platform/ProgramTimer.h"
 #include "support/DialogLayout.h"
 #include "survey/LinkSurveyRecords.h"
 #include "survey/forms/LinkSurveyWindow.h"

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
+#include "platform/ProgramTimer.h"
 #include "sim/SimLink.h"
 #include "survey/LocLinkQwizardSteps.h"
 #include "survey/forms/dlgLocLinkQwizardU.h"
@@ -104,7 +104,7 @@ TEST_F(Wizard, ClosingIsRefusedWhileTheDetectorIsUncommissioned) {
   ASSERT_EQ(w.step(), 5);
   dongle.setReplyDelayMs(150);
   bool tried = false;
-  QTimer::singleShot(40, &w, [&] {
+  ProgramTimer::singleShot(40, &w, [&] {
     tried = true;
     EXPECT_FALSE(w.btnOk->isEnabled());
     EXPECT_FALSE(w.btnNext->isEnabled());

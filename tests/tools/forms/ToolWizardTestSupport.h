@@ -9,9 +9,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include "dongle/DongleGlobals.h"
+#include "platform/ProgramTimer.h"
 #include "sim/SimLink.h"
 #include "tools/ToolWizardSteps.h"
 #include "tools/forms/ToolWizardFrame.h"
@@ -56,7 +56,7 @@ class ToolWizardTest : public SimLinkTest {
                                            int delayMs) {
     dongle.setReplyDelayMs(delayMs);
     bool tried = false;
-    QTimer::singleShot(delayMs / 3, &w, [&] {
+    ProgramTimer::singleShot(delayMs / 3, &w, [&] {
       tried = true;
       EXPECT_FALSE(w.btnOk->isEnabled());
       EXPECT_FALSE(w.btnNext->isEnabled());

@@ -3,11 +3,11 @@
 // report, a bad header, an empty log, Stop during the records, and closing.
 #include <QCheckBox>
 #include <QDir>
-#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
+#include "platform/ProgramTimer.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectValues.h"
@@ -177,8 +177,8 @@ TEST_F(GtwLogWizard, StopDuringTheRecordsSavesThemButKeepsStepFour) {
   w.show();
   while (w.step() < kGtwReadStep) w.btnNext->click();
   bool pressed = false;
-  QTimer stopper;
-  QObject::connect(&stopper, &QTimer::timeout, &w, [&] {
+  ProgramTimer stopper;
+  QObject::connect(&stopper, &ProgramTimer::timeout, &w, [&] {
     if (pressed || eeprom.memoryReads() < 4) return;
     pressed = true;
     EXPECT_TRUE(w.btnStop->isVisible());

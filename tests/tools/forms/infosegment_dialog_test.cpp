@@ -10,10 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/UiServices.h"
+#include "platform/ProgramTimer.h"
 #include "sim/SimLink.h"
 #include "tools/InfoSegmentFile.h"
 #include "tools/InfoSegmentModel.h"
@@ -186,7 +186,7 @@ TEST_F(InfoSegmentDialog, RadioButtonsAreOffWhileARunWaits) {
   bool closed = true;
   dialog->show();
   dongle.setReplyDelayMs(50);
-  QTimer::singleShot(10, dialog.get(), [&] {
+  ProgramTimer::singleShot(10, dialog.get(), [&] {
     enabled << dialog->btnGetInfoA->isEnabled() << dialog->btnSetInfoAll->isEnabled()
             << dialog->btnIsRestart->isEnabled();
     dialog->close();

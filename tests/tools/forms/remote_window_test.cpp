@@ -14,6 +14,7 @@
 #include "app/AppGlobals.h"
 #include "app/MainWindowGlobals.h"
 #include "platform/Clock.h"
+#include "platform/ProgramTimer.h"
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
