@@ -40,7 +40,6 @@ constexpr int kListenWaitMs = 100;
 constexpr int kListenLineEvery = 30;
 constexpr int kComputeWaitMs = 10000;
 constexpr int kSettleMs = 1000;
-constexpr int kSerialSettleMs = 45000;
 constexpr int kRequestLogTag = 1120;
 constexpr int kJoinFirmware = 1004;  // joining needs a later dongle firmware
 constexpr int kMarkBit = 0x80;
@@ -309,16 +308,7 @@ bool DiagnosticRun::runGatewayRequest(const QByteArray& text, int cycles, bool j
 
 void DiagnosticRun::afterStop() {
   say(t("Process stopped by user!"));
-  if (cfgUSBSC == 1) {
-    RadioRequest dots;
-    dots.wake();
-    QString ignored;
-    dots.run(QString(), nullptr, ignored);
-    gUserAbort = true;
-    Qmx2COM::Wait(kSettleMs);
-  } else {
-    Qmx2COM::Wait(kSerialSettleMs);
-  }
+  SettleAfterStop(cfgUSBSC);
 }
 
 void DiagnosticRun::request() {
