@@ -17,6 +17,7 @@
 #include "dongle/Qmx2COM.h"
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
+#include "platform/TextFile.h"
 #include "survey/forms/DialogProgress.h"
 #include "survey/forms/ImageButtonGroup.h"
 #include "survey/forms/dlgLinkScanU.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int kSecondMs = 1000;
 constexpr int kStopPassTimeoutMs = 1000;
 constexpr QLatin1String kStopPause("*2000");
-const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 
 QString operationFailed(const QString& errorText) {
   return Translate(QStringLiteral("Operation failed:")) + u' ' + errorText;
@@ -205,10 +205,10 @@ void TdlgLinkScan::tmrCaptureTimer() {
 void TdlgLinkScan::reportStopFailure(const QString& errorText, bool batteryAdvice) {
   QString message = operationFailed(errorText);
   if (batteryAdvice)
-    message += kCrLf2 + Translate(QStringLiteral("REMOVE BATTERIES FROM DEVICES TO STOP SURVEYING!"));
+    message += kBlankLine + Translate(QStringLiteral("REMOVE BATTERIES FROM DEVICES TO STOP SURVEYING!"));
   QString shown = message;
   if (batteryAdvice)
-    shown += kCrLf2 + Translate(QStringLiteral("WARNING: Power OFF and ON devices to exit survey!"));
+    shown += kBlankLine + Translate(QStringLiteral("WARNING: Power OFF and ON devices to exit survey!"));
   if (m_automatic) failAutomatic(message);
   frmHelper->ShowError(shown);
 }
