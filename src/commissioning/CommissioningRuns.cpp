@@ -5,12 +5,12 @@
 #include "design/DeviceTypes.h"
 #include "dongle/RadioTables.h"
 #include "editor/map/MapGlobals.h"
+#include "platform/TextFile.h"
 
 namespace {
 
 constexpr int kPreCommProgressBase = 61;
 constexpr int kMaxSlotCode = 49;
-const QString kBreak = QStringLiteral("\r\n");
 
 QString tr(const char* text) { return Translate(QString::fromLatin1(text)); }
 
@@ -75,18 +75,18 @@ bool CountProblemReport(int& count) {
 }
 
 QString DeviceProblemText(int deviceIndex) {
-  QString text = tr("Please click OK to continue sensing before acting on the device.") + kBreak +
-                 kBreak + tr("Gateway has problems configuring a device") + QStringLiteral(" #") +
+  QString text = tr("Please click OK to continue sensing before acting on the device.") + kCrLf +
+                 kCrLf + tr("Gateway has problems configuring a device") + QStringLiteral(" #") +
                  TfrmHelper::AddressLabel(deviceIndex + 1) + QStringLiteral(" (") +
                  tr("Address:") + u' ' + QString::number(gDevAddress[deviceIndex]) + u')' +
-                 kBreak + kBreak +
+                 kCrLf + kCrLf +
                  tr("Remove device from its base, remove batteries, check if loop address is "
                     "correct and check batteries.") +
-                 kBreak + tr("Put batteries into device and reinstall it on its base.");
+                 kCrLf + tr("Put batteries into device and reinstall it on its base.");
   if (gDevType[deviceIndex] == kTypeIoUnsupervised)
-    text += kBreak + kBreak + tr("Check also if the module is configured as unsupervised.");
+    text += kCrLf + kCrLf + tr("Check also if the module is configured as unsupervised.");
   else if (gDevType[deviceIndex] == kTypeIoSupervised)
-    text += kBreak + kBreak + tr("Check also if the module is configured as supervised.");
+    text += kCrLf + kCrLf + tr("Check also if the module is configured as supervised.");
   return text;
 }
 

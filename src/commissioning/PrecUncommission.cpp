@@ -15,6 +15,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioTables.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ constexpr int kResetWaitMs = 7000;
 constexpr int kStepMs = 500;
 constexpr int kAttempts = 3;
 
-const QString kBreak = QStringLiteral("\r\n");
-const QString kBlank = QStringLiteral("\r\n\r\n");
 
 QString t(const char* text) { return Translate(QString::fromLatin1(text)); }
 
@@ -116,9 +115,9 @@ bool uncommissionBackupNode(PrecWizardHost& host, const OldNetwork& net, QString
                                        net.backup + kQuiet, QString(), nullptr, errorText))
         return true;
     }
-    frmHelper->ShowError(t("Un-commissioning of backup node failed:") + kBlank + errorText);
+    frmHelper->ShowError(t("Un-commissioning of backup node failed:") + kBlankLine + errorText);
     if (frmHelper->AskYesNo(t("Do you want to retry the un-commissioning of the backup node?") +
-                            kBlank + t("The K-ORB dongle should be close to the device.")) != mrYes)
+                            kBlankLine + t("The K-ORB dongle should be close to the device.")) != mrYes)
       return false;
   }
 }
@@ -147,7 +146,7 @@ bool AutoUncommission(PrecWizardHost& host, const OldNetwork& net, bool gatewayO
     gatewayDone = answersUncommissioned(host, kTypeGateway, net.gateway, errorText);
   }
   if (!gatewayDone && !uncommissionGateway(host, net, gatewayOnly, joinAllowed, errorText)) {
-    frmHelper->ShowError(t("Un-commissioning of gateway failed:") + kBlank + errorText);
+    frmHelper->ShowError(t("Un-commissioning of gateway failed:") + kBlankLine + errorText);
     return false;
   }
   if (gatewayOnly) return true;
@@ -157,14 +156,14 @@ bool AutoUncommission(PrecWizardHost& host, const OldNetwork& net, bool gatewayO
   Qmx2COM::Wait(kBackupWaitMs);
   const bool done = uncommissionBackupNode(host, net, errorText);
   if (!done)
-    frmHelper->ShowError(t("Operation failed.") + kBlank +
+    frmHelper->ShowError(t("Operation failed.") + kBlankLine +
                          t("Click on skip button and proceed with manual un-commissioning.") +
-                         kBlank + errorText);
+                         kBlankLine + errorText);
   end.dismiss();
   frmHelper->ProgressEnd(host.progressView());
   host.enableControls(true);
   if (done)
-    frmHelper->ShowInfo(t("Gateway and backup node un-commissioned!") + kBlank +
+    frmHelper->ShowInfo(t("Gateway and backup node un-commissioned!") + kBlankLine +
                         t("Warning! Power OFF and ON gateway!"));
   return done;
 }
@@ -253,8 +252,8 @@ bool UncommissionAllNodes(PrecWizardHost& host, const OldNetwork& net, int devic
   if (state >= 0) {
     host.addLog(t("Diagnostic ended."));
     if (state == kDiagRunPartial) {
-      if (frmHelper->AskYesNo(t("Some links or devices information are not available.") + kBreak +
-                              t("The un-commission of all the nodes is not guaranteed.") + kBlank +
+      if (frmHelper->AskYesNo(t("Some links or devices information are not available.") + kCrLf +
+                              t("The un-commission of all the nodes is not guaranteed.") + kBlankLine +
                               t("Do you want to continue?")) != mrYes)
         return false;
       diagnosed = true;
@@ -286,12 +285,12 @@ bool UncommissionAllNodes(PrecWizardHost& host, const OldNetwork& net, int devic
   if (report && host.diagnosticReport(record) == 1 &&
       frmHelper->AskYesNo(t("Some links are not reliable or some devices are not reachable or "
                             "have low battery power.") +
-                          kBreak + t("The un-commission of all the nodes is not guaranteed.") +
-                          kBlank + t("Do you want to continue?")) != mrYes)
+                          kCrLf + t("The un-commission of all the nodes is not guaranteed.") +
+                          kBlankLine + t("Do you want to continue?")) != mrYes)
     return false;
 
   caption(host, "Un-commissioning...");
-  host.addLog(kBreak + t("Un-commission all nodes") + QLatin1Char(':'));
+  host.addLog(kCrLf + t("Un-commission all nodes") + QLatin1Char(':'));
   host.addLog(QStringLiteral("0%"));
   bool ok = uncommissionNodes(host, net, deviceCount, gw);
   if (ok && host.stopEnabled()) {
@@ -312,7 +311,7 @@ bool UncommissionAllNodes(PrecWizardHost& host, const OldNetwork& net, int devic
     frmHelper->ShowInfo(QStringLiteral("Operation done!"));
   } else {
     QString text = t("Un-commission of all nodes cannot be performed.");
-    if (!host.stopEnabled()) text += kBlank + t("Process stopped by user!");
+    if (!host.stopEnabled()) text += kBlankLine + t("Process stopped by user!");
     frmHelper->ShowWarning(text);
   }
   return ok;

@@ -5,13 +5,12 @@
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
+#include "platform/TextFile.h"
 
 namespace {
 
 QString t(const char* text) { return Translate(QString::fromLatin1(text)); }
 
-const QString kBreak = QStringLiteral("\r\n");
-const QString kBlank = QStringLiteral("\r\n\r\n");
 
 QString join(const QStringList& parts, const QString& separator) { return parts.join(separator); }
 
@@ -22,10 +21,10 @@ QString dongleNearGateway() {
 QString toolPage() {
   return t("Now you can use the un-commissioning tool to check that all the devices of the "
            "network are active and un-commissioned.") +
-         kBreak.repeated(6) +
+         kCrLf.repeated(6) +
          t("You can close the tool and go to the next step when you have checked that all the "
            "devices of the new network are un-commissioned.") +
-         kBlank +
+         kBlankLine +
          t("WARNING: please note that the dongle has a limited communication range and you "
            "should be near to the devices to communicate with them.");
 }
@@ -33,19 +32,19 @@ QString toolPage() {
 QString methodPage() {
   return t("This procedure will help to install devices and to launch a gateway "
            "pre-commissioning.") +
-         kBlank + t("Please choose your method:") + kBlank +
+         kBlankLine + t("Please choose your method:") + kBlankLine +
          t("[ A ] Gateway, detectors and modules are fresh and are being installed for the first "
            "time") +
-         kBlank +
+         kBlankLine +
          t("[ B ] You are working on an already configured network: one or more devices are "
            "already installed or configured or were involved in a commissioning process that "
            "completed, failed or was interrupted.") +
          t("In the new configuration, you are reusing the same devices or replacing devices or "
            "changing addresses or adding new devices to the old network.") +
-         kBlank +
+         kBlankLine +
          t("[ C ] You want to un-commission the current selected network automatically through "
            "the gateway") +
-         kBlank;
+         kBlankLine;
 }
 
 QString oldNetworkPage() {
@@ -59,51 +58,51 @@ QString oldNetworkPage() {
                  "locate it later."),
                t("WARNING: DO NOT PROCEED UNLESS YOU KNOW THE OLD NETWORK SYNC WORD, THE "
                  "CHANNELS AND CAN IDENTIFY THE OLD NETWORK GATEWAY BACKUP NODE.")},
-              kBreak);
+              kCrLf);
 }
 
 QString automaticPage(bool uncommissionAll, bool cocdiw) {
   if (uncommissionAll)
     return t("If the current selected network is working normal, you can try to force the "
              "un-commissioning of the network through the gateway.") +
-           kBreak + dongleNearGateway();
+           kCrLf + dongleNearGateway();
   QString text = t("In the next step the gateway and the backup node of the old network will be "
                    "automatically un-commissioned.") +
-                 kBreak +
+                 kCrLf +
                  t("You should select the SYNC WORD, CHANNELS, ADDRESSES of gateway and backup "
                    "node of the old network.");
   if (!cocdiw)
     text += QLatin1Char(' ') + t("As default, they are set as the current configuration.");
-  return text + kBreak + dongleNearGateway() + kBreak +
+  return text + kCrLf + dongleNearGateway() + kCrLf +
          t("The procedure takes 3 minutes. If the operation fails you can use the skip button to "
            "perform the manual un-commissioning.");
 }
 
 QString backupNodePage() {
   return t("If you are working on an already configured network,") + QLatin1Char(' ') +
-         t("find the GATEWAY BACKUP NODE of the old network and:") + kBlank +
-         t("- Remove device from its base and remove all the batteries.") + kBreak +
-         t("- Wait 120 seconds") + kBreak + t("- Set its address to") + QStringLiteral(" 0") +
-         kBreak +
+         t("find the GATEWAY BACKUP NODE of the old network and:") + kBlankLine +
+         t("- Remove device from its base and remove all the batteries.") + kCrLf +
+         t("- Wait 120 seconds") + kCrLf + t("- Set its address to") + QStringLiteral(" 0") +
+         kCrLf +
          t("- Insert one battery in the position 2 and check for the long green blink of the "
            "device LED") +
-         kBlank + t("The device will now be programmed as un-commissioned.");
+         kBlankLine + t("The device will now be programmed as un-commissioned.");
 }
 
 QString devicesReadyPage() {
   return t("To proceed with the commissioning, it is necessary to have all the RF devices ready "
            "for the procedure.") +
-         kBlank + t("Please be sure that:") + kBreak +
+         kBlankLine + t("Please be sure that:") + kCrLf +
          t("- each device is powered ON with all the batteries fitted and mounted on its base "
            "with the correct address") +
-         kBlank +
+         kBlankLine +
          t("Click on the report button if you need information on devices locations and "
            "addresses.") +
-         kBlank + t("If you need to change the address of a detector or module already powered:") +
-         kBreak +
+         kBlankLine + t("If you need to change the address of a detector or module already powered:") +
+         kCrLf +
          t("- first remove all batteries, change the address, wait 15 seconds and then insert "
            "batteries") +
-         kBreak;
+         kCrLf;
 }
 
 QString allReadyPage() {
@@ -114,14 +113,14 @@ QString allReadyPage() {
                  "base with the correct address"),
                t("- the gateway has the correct address and is mounted on its base (with the "
                  "loop powered)")},
-              kBreak) +
-         kBlank +
+              kCrLf) +
+         kBlankLine +
          t("Click on the report button if you need information on devices locations and "
            "addresses.") +
-         kBlank + t("If you need to change the address of a device already powered:") + kBreak +
+         kBlankLine + t("If you need to change the address of a device already powered:") + kCrLf +
          t("- detector or module: first remove all batteries, change the address, wait 15 "
            "seconds and then insert batteries") +
-         kBreak +
+         kCrLf +
          t("- gateway: first remove it from its base, change the address, wait 15 seconds and "
            "then install it in its base");
 }
@@ -130,10 +129,10 @@ QString linksPage() {
   return t("Now you can check the communication quality of the links of the configuration.") +
          QLatin1Char(' ') +
          t("Double click on a row to test the link, or click start button to test all links.") +
-         kBreak +
+         kCrLf +
          t("WARNING: please note that the dongle has a limited communication range and you "
            "should be near to the devices to communicate with them.") +
-         kBreak +
+         kCrLf +
          t("Click on the report button if you need information on devices locations and "
            "addresses.");
 }
@@ -149,19 +148,19 @@ QString PrecStepText(int step, bool uncommissionAll, bool cocdiw, int gatewayAdd
     case 3:
       return automaticPage(uncommissionAll, cocdiw);
     case 4:
-      return t("Remove the gateway from its base to power it OFF.") + kBreak +
+      return t("Remove the gateway from its base to power it OFF.") + kCrLf +
              t("Set its address to") + QStringLiteral(" 0.");
     case 5:
-      return t("Install the gateway on its base and power it ON.") + kBlank +
+      return t("Install the gateway on its base and power it ON.") + kBlankLine +
              t("Check for the long green blink of the gateway LED.");
     case 6:
       return t("The gateway will now be programmed as un-commissioned.");
     case 7:
-      return t("Remove the gateway from its base to power OFF it.") + kBreak +
+      return t("Remove the gateway from its base to power OFF it.") + kCrLf +
              t("Set its address to") + QLatin1Char(' ') + QString::number(gatewayAddress) +
              QLatin1Char('.');
     case 8:
-      return t("Install the gateway on its base and power ON it.") + kBlank +
+      return t("Install the gateway on its base and power ON it.") + kBlankLine +
              t("Check for the long green blink of gateway LED.");
     case 9:
       return backupNodePage();
@@ -175,7 +174,7 @@ QString PrecStepText(int step, bool uncommissionAll, bool cocdiw, int gatewayAdd
     case 14:
       return linksPage();
     case 15:
-      return t("In the next step the gateway pre-commissioning will be performed.") + kBlank +
+      return t("In the next step the gateway pre-commissioning will be performed.") + kBlankLine +
              dongleNearGateway();
     default:
       return QString();

@@ -2,6 +2,7 @@
 
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
+#include "platform/TextFile.h"
 
 #include <initializer_list>
 
@@ -105,10 +106,9 @@ RunSummary AllDevicesSummary(bool interrupted, bool allUploaded) {
 }
 
 QString StopSensingQuestion() {
-  const QString crlf = QStringLiteral("\r\n");
-  return Translate(QStringLiteral("The gateway is commissioning the mesh.")) + crlf + crlf +
+  return Translate(QStringLiteral("The gateway is commissioning the mesh.")) + kCrLf + kCrLf +
          Translate(QStringLiteral("Choosing YES you will only stop the sensing of the process but")) +
-         crlf + Translate(QStringLiteral("the gateway will continue the commissioning.")) + crlf +
-         crlf + Translate(QStringLiteral("To stop the commissioning process power off the gateway.")) +
-         crlf + crlf + Translate(QStringLiteral("Do you want to stop the sensing?"));
+         kCrLf + Translate(QStringLiteral("the gateway will continue the commissioning.")) + kCrLf +
+         kCrLf + Translate(QStringLiteral("To stop the commissioning process power off the gateway.")) +
+         kCrLf + kCrLf + Translate(QStringLiteral("Do you want to stop the sensing?"));
 }

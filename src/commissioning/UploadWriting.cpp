@@ -6,13 +6,13 @@
 #include "commissioning/UploadHost.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
+#include "platform/TextFile.h"
 #include "project/ProjectValues.h"
 
 namespace {
 
 constexpr int kBankPartLengths[3] = {54, 54, 38};
 constexpr int kReplyHeader = 6;
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The text of a successful upload for the target and the mode.
 QString successText(const UploadContext& c) {

@@ -10,12 +10,12 @@
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
 #include "design/MeshValidation.h"
+#include "platform/TextFile.h"
 
 namespace {
 
 constexpr int kAddressTableSize = kMaxLoopAddress + 1;  // addresses 0..159
 constexpr int kEntriesPerLine = 12;
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString tr(const char* text) { return ::Translate(QString::fromLatin1(text)); }
 

@@ -5,11 +5,10 @@
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
 #include "dongle/RadioTables.h"
+#include "platform/TextFile.h"
 #include "reports/ConfigReportCells.h"
 
 namespace DiagCells {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 namespace {
 

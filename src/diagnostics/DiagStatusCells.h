@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "platform/TextFile.h"
+
 // The cells that both presentations of a diagnostic's results show: the
 // live LINKS and DEVICES tables of the continuous diagnostic and the status
 // tables of the diagnostic report. Each is computed once here from values
@@ -9,8 +11,6 @@
 // the live tables write "code text" (a blank after the code), the report
 // "codetext".
 namespace DiagCells {
-
-extern const QString kCrLf;
 
 struct Cell {
   QString code;  // "$g", "$r", "$y", "$b", "$f", "$o" or "" (no colour)

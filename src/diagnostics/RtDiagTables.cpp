@@ -10,8 +10,6 @@
 #include "reports/ConfigReport.h"
 #include "reports/frmReportHelperU.h"
 
-using DiagCells::kCrLf;
-
 namespace {
 
 constexpr int kRowHeight = 40;

@@ -16,6 +16,7 @@
 #include "app/DateTimeText.h"
 #include "diagnostics/SniffDecoder.h"
 #include "platform/Clock.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ constexpr int kDeleteRetryMs = 10;
 constexpr int kLockTries = 200;
 constexpr int kLockRetryRealMs = 1;
 
-const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
 // The exclusive lock of an open file, waited for a little (real time).
 bool lockFile(int fd) {
@@ -115,7 +115,7 @@ QByteArray SniffSaveText(const QStringList& rawHeader, const QStringList& decode
 }
 
 void AppendSniffLogLine(QByteArray& text, QByteArrayView raw, QByteArrayView decoded) {
-  text.append(raw).append('|').append(decoded).append(kLineEnd);
+  text.append(raw).append('|').append(decoded).append(kCrLfBytes);
 }
 
 QString SniffSaveName(const QDateTime& when) {

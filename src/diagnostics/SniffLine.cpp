@@ -1,13 +1,8 @@
 #include "diagnostics/SniffLine.h"
 
-namespace {
+#include "platform/Numbers.h"
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+namespace {
 
 // The blanks the C library skips before a number.
 bool scanBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

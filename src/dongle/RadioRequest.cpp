@@ -6,17 +6,43 @@
 #include "dongle/RadioFrames.h"
 #include "dongle/RadioTables.h"
 
+namespace {
+
+constexpr int kSettleMs = 1000;
+constexpr int kSerialSettleMs = 45000;
+
+}  // namespace
+
 RadioRequest::RadioRequest() : m_link(gDongle) {
   if (m_link) m_link->ClearCommands();
 }
 
+void QueueDot(Qmx2COM& link) { link.AddCommand(".", false); }
+
+void QueueWakeUp(Qmx2COM& link) {
+  QueueDot(link);
+  QueueDot(link);
+}
+
 void RadioRequest::wake() {
-  dot();
-  dot();
+  if (m_link) QueueWakeUp(*m_link);
 }
 
 void RadioRequest::dot() {
-  if (m_link) m_link->AddCommand(".", false);
+  if (m_link) QueueDot(*m_link);
+}
+
+void SettleAfterStop(bool usbDongle) {
+  if (!usbDongle) {
+    Qmx2COM::Wait(kSerialSettleMs);
+    return;
+  }
+  RadioRequest dots;
+  dots.wake();
+  QString ignored;
+  dots.run(QString(), nullptr, ignored);
+  gUserAbort = true;
+  Qmx2COM::Wait(kSettleMs);
 }
 
 void RadioRequest::pause(int ms) {

@@ -6,6 +6,11 @@
 class ProgressView;
 class Qmx2COM;
 
+// The wake-up of the dongle's radio, queued on a link without answers: two
+// "." lines before an operation's commands; one alone before a leave.
+void QueueWakeUp(Qmx2COM& link);
+void QueueDot(Qmx2COM& link);
+
 // The request exchange every radio operation shares: a fresh command queue
 // on the dongle link, the operation's commands, a run with the abort flag
 // cleared before it and the receive pump stopped after it, and the answers
@@ -41,6 +46,12 @@ NodeAddress AddressNode(int type, int s1, int s2, int s3, int channel, int addre
 
 // "NODE-WCFG-RESTART s1 s2 s3 ch k addr tt", the dongle's restart of a node.
 QByteArray NodeRestartLine(const NodeAddress& a, int waitSeconds);
+
+// After the user's Stop, the dongle is left in a defined state: a USB dongle
+// is woken (its answer does not matter), the stop request stands again and
+// the radio gets a second to settle; a plain serial dongle is not woken but
+// needs 45 s to settle.
+void SettleAfterStop(bool usbDongle);
 
 // "Operation failed:" and the error text in an error box.
 void ShowOperationFailed(const QString& errorText);

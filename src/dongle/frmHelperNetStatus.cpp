@@ -13,7 +13,6 @@ constexpr int kAttempts = 3;
 constexpr int kReplyValues = 32;
 constexpr int kStateMissing = -3;
 constexpr int kSettleMs = 1000;
-constexpr int kSettleSerialMs = 45000;  // a plain serial dongle needs long to settle after a stop
 
 // Channels of the configuration the SITE page shows, main channel included.
 int configuredChannels() {
@@ -79,16 +78,7 @@ bool checkState(const QByteArray& answer, bool result, QString& errorText) {
 // After the user's Stop: leave the dongle in a defined state.
 void settleAfterStop(QString& errorText) {
   errorText = Translate(QStringLiteral("Process stopped by user!"));
-  if (cfgUSBSC) {
-    RadioRequest dots;
-    dots.wake();
-    QString ignored;
-    dots.run(QString(), nullptr, ignored);
-    gUserAbort = true;
-    Qmx2COM::Wait(kSettleMs);
-  } else {
-    Qmx2COM::Wait(kSettleSerialMs);
-  }
+  SettleAfterStop(cfgUSBSC);
 }
 
 // The answer's values against the expected ones (-1 = any value).

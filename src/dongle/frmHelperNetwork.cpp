@@ -122,7 +122,7 @@ bool TfrmHelper::NetLeave(QString& errorText) {
   Qmx2COM& link = *gDongle;
   for (int attempt = 0; attempt < kLeaveAttempts; ++attempt) {
     link.ClearCommands();
-    link.AddCommand(".", false);
+    QueueDot(link);
     link.AddCommand("NET-LEAVE", true);
     gUserAbort = false;
     const bool ok = link.RunCommands(QString(), nullptr, &errorText);

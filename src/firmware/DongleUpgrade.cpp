@@ -18,14 +18,14 @@
 #include "firmware/FirmwareFile.h"
 #include "firmware/HardwareInventory.h"
 #include "platform/Clock.h"
+#include "platform/TextFile.h"
 
 namespace {
 
-const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 
 QString tr(const char* text) { return Translate(QString::fromLatin1(text)); }
 
-QString failed(const char* detail) { return tr("Operation failed:") + kCrLf2 + tr(detail); }
+QString failed(const char* detail) { return tr("Operation failed:") + kBlankLine + tr(detail); }
 
 // Runs `done` when the scope ends, however it ends.
 template <typename F>
@@ -80,13 +80,13 @@ QString DongleUpgrade::EngineFailureText(const FUDO& engine) {
     }
   }
   if (!cause.isEmpty()) text += QStringLiteral(" (") + cause + u')';
-  if (!hint.isEmpty()) text += kCrLf2 + hint;
+  if (!hint.isEmpty()) text += kBlankLine + hint;
   return text;
 }
 
 QString DongleUpgrade::withBackupPath(const QString& text) const {
   if (m_backupPath.isEmpty()) return text;
-  return text + kCrLf2 + tr("The dongle data read before the upgrade are saved in:") +
+  return text + kBlankLine + tr("The dongle data read before the upgrade are saved in:") +
          QStringLiteral("\r\n") + m_backupPath;
 }
 
@@ -119,7 +119,7 @@ bool DongleUpgrade::firmwareAccepted(const QString& file) {
   }
   const QString refusal = FirmwareRefusalText(file, reason);
   m_view.AppendMemo(refusal);
-  frmHelper->ShowError(tr("Operation failed:") + kCrLf2 + refusal);
+  frmHelper->ShowError(tr("Operation failed:") + kBlankLine + refusal);
   return false;
 }
 
@@ -145,7 +145,7 @@ bool DongleUpgrade::backup(QByteArray (&segments)[4]) {
     if (m_backupPath.isEmpty()) {
       const QString detail = tr("The dongle data could not be saved in the user folder.");
       m_view.AppendMemo(detail);
-      frmHelper->ShowError(tr("Operation failed:") + kCrLf2 + detail + QStringLiteral("\r\n") +
+      frmHelper->ShowError(tr("Operation failed:") + kBlankLine + detail + QStringLiteral("\r\n") +
                            gUserDir);
       return false;
     }
@@ -276,7 +276,7 @@ bool DongleUpgrade::program(FUDO& engine, const QString& file) {
     if (ok) return true;
     QString text = EngineFailureText(engine);
     if (attempt < kProgramAttempts)
-      text += kCrLf2 + tr("Detach and re-attach dongle and click OK");
+      text += kBlankLine + tr("Detach and re-attach dongle and click OK");
     else
       text = withBackupPath(text);
     frmHelper->ShowError(text);
@@ -344,7 +344,7 @@ bool DongleUpgrade::OfferSavedSegments() {
   }
   if (!ok) {
     m_view.AppendMemo(tr("Error writing dongle data!"));
-    frmHelper->ShowError(failed("Error writing dongle data!") + kCrLf2 +
+    frmHelper->ShowError(failed("Error writing dongle data!") + kBlankLine +
                          tr("The dongle data are kept in:") + QStringLiteral("\r\n") + saved.path);
     return false;
   }

@@ -6,11 +6,11 @@
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "platform/Numbers.h"
+#include "platform/TextFile.h"
 
 namespace {
 
 constexpr int kCorrectionRange = 40;
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString yesNo(bool value) {
   return Translate(value ? QStringLiteral("Yes") : QStringLiteral("No"));

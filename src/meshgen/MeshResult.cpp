@@ -12,11 +12,10 @@
 #include "meshgen/MeshSearch.h"
 #include "meshgen/MeshToolInput.h"
 #include "meshgen/MeshToolView.h"
+#include "platform/TextFile.h"
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kBlankLine = QStringLiteral("\r\n\r\n");
 // Entries of the secondary list before its one line break.
 constexpr int kSecondaryLineEntries = 10;
 // Slots the administrator's map shows from the generator.

@@ -5,11 +5,7 @@
 namespace {
 
 int digitValue(QChar c, int base) {
-  const char16_t u = c.unicode();
-  int d = -1;
-  if (u >= u'0' && u <= u'9') d = u - u'0';
-  else if (u >= u'a' && u <= u'f') d = 10 + (u - u'a');
-  else if (u >= u'A' && u <= u'F') d = 10 + (u - u'A');
+  const int d = hexDigit(c);
   return d < base ? d : -1;
 }
 

@@ -1,5 +1,16 @@
 #pragma once
+#include <QChar>
 #include <QString>
+
+// The value of one hexadecimal digit (either case), -1 for any other character.
+inline int hexDigit(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+inline int hexDigit(char c) { return hexDigit(static_cast<char16_t>(static_cast<unsigned char>(c))); }
+inline int hexDigit(QChar c) { return hexDigit(c.unicode()); }
 
 // Whole-number conversion with the rules the program's files were written for:
 // leading blanks, an optional sign, then decimal digits, or "$" / "0x" and

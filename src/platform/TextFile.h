@@ -2,6 +2,12 @@
 #include <QString>
 #include <QStringList>
 
+// The line break of the program's texts: messages, reports, the files and
+// the answers it writes.
+inline const QString kCrLf = QStringLiteral("\r\n");
+inline const QString kBlankLine = QStringLiteral("\r\n\r\n");
+inline const QByteArray kCrLfBytes = QByteArrayLiteral("\r\n");
+
 // Reading and writing the program's text files.
 //
 // Resource and INI files are UTF-8 (a BOM is accepted, UTF-16 with a BOM too);

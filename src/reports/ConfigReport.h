@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "reports/ReportSiteFields.h"
+
 class ProgressView;
 class TfrmReportHelper;
 
@@ -22,18 +24,13 @@ class TfrmReportHelper;
 // only when their page is painted, so a report of many large pictures holds
 // them compressed; a picture that cannot be read prints "Report error." and
 // the report goes on.
-struct ConfigReportInput {
+struct ConfigReportInput : ReportSiteFields {
   QStringList area;  // the selected row of sgAreas (every column)
   QStringList cfg;   // the selected row of sgCfgs (every column)
-  QString projectFile;
   QString created;
   QString modified;
   QString siteNotes;
-  QString cfgNotes;
-  QString channel;  // edtCfgChannel
-  QString backup;   // edtCfgBkChannel: a packed channel list as a number
-  QString sync[3];  // edtCfgSync1..3: two hexadecimal digits, or empty
-  QDate today;      // the date of the page footers
+  QDate today;  // the date of the page footers
 
   int areaId() const;  // kNoId when the cell is empty
   int cfgId() const;

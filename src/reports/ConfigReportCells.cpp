@@ -6,11 +6,10 @@
 #include "design/DeviceTypes.h"
 #include "dongle/RadioTables.h"
 #include "editor/map/MapTexts.h"
+#include "platform/TextFile.h"
 #include "reports/ReportModel.h"
 
 namespace ConfigReport {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 namespace {
 

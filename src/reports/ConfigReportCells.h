@@ -3,14 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/TextFile.h"
+
 // The texts of the configuration report's lines and table cells, as plain
 // functions of the values they show. Cell texts follow the report tables'
 // conventions: a leading "$g" "$r" "$y" "$b" "$f" colours the text, lines
 // are separated by CR LF. Survey rows are rows of the survey grids
 // (project/ProjectGrids.h); device cells read the loaded design model.
 namespace ConfigReport {
-
-extern const QString kCrLf;
 
 // A text that a table cell prints as it stands: the builder reads a leading
 // "?" (fixed-width font) or colour code of a data cell as a mark and drops

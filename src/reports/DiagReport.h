@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "diagnostics/NetworkTable.h"
+#include "reports/ReportSiteFields.h"
 
 class ProgressView;
 class TfrmReportHelper;
@@ -20,7 +21,7 @@ class TfrmReportHelper;
 // record when it was selected) and the record's stored registers itself.
 // The result tells whether the report is marked: some link or device is not
 // reliable (the wizard asks before it goes on).
-struct DiagReportInput {
+struct DiagReportInput : ReportSiteFields {
   QString areaName;
   QString cfgName;
   QString cfgModified;
@@ -29,12 +30,7 @@ struct DiagReportInput {
   QString recordNotes;
   QString recordLog;
   bool recordHasPicture = false;
-  QString projectFile;
   QString projectModified;
-  QString cfgNotes;
-  QString channel;  // edtCfgChannel
-  QString backup;   // edtCfgBkChannel: a packed channel list as a number
-  QString sync[3];  // edtCfgSync1..3 as shown
   // Built for a user: the picture page, LINKS INFORMATION (when the
   // R. Indicator is offered) and the register tables (withRegisters).
   bool forUser = true;

@@ -25,8 +25,6 @@ constexpr int kGatewayQualities = 32;
 constexpr int kParentColumns = 2;
 constexpr int kChildColumns = 4;
 
-using DiagCells::kCrLf;
-
 QString t(const char* text) { return Translate(QLatin1String(text)); }
 
 bool validDevice(int d) { return d >= 0 && d < gDeviceCount && d < kMaxDevices; }

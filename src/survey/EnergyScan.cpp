@@ -8,13 +8,6 @@
 
 namespace {
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 constexpr int kSampleLineLength = 11;
 constexpr char kSampleTag[] = "RSSI = 0x";
 constexpr int kTestDwellDivisor = 5;

@@ -15,13 +15,6 @@ constexpr int kByteLevelA = 7;
 constexpr int kByteLevelB = 8;
 constexpr int kSyncTextLength = 11;
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Bytes 0..n-1 of a hex text; false when a pair is not hexadecimal.
 bool hexBytes(const QByteArray& text, int n, int* out) {
   for (int i = 0; i < n; ++i) {

@@ -7,6 +7,7 @@
 #include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
 #include "platform/FileNames.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ constexpr qint64 kMaxPictureBytes = 1 << 20;
 
 QString t(const char* text) { return Translate(QString::fromLatin1(text)); }
 
-const QString kBlankLine = QStringLiteral("\r\n\r\n");
 
 QString removeBatteries(char detector) {
   return detector == 'A' ? t("Remove all the batteries from detector A.")

@@ -1,5 +1,6 @@
 #include "tools/InfoSegment.h"
 
+#include "platform/Numbers.h"
 #include "platform/TextFile.h"
 
 namespace InfoSegment {
@@ -18,13 +19,6 @@ int byteOfKey(const QString& key) {
     n = n * 10 + (c.unicode() - u'0');
   }
   return n < kBytes ? n : -1;
-}
-
-int hexDigit(QChar c) {
-  if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
-  if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
-  return -1;
 }
 
 // The hexadecimal number at the start of a text, read as the program's hex

@@ -14,13 +14,13 @@
 #include "dongle/Qmx2COM.h"
 #include "firmware/FUDO.h"
 #include "platform/Clock.h"
+#include "platform/TextFile.h"
 #include "tools/RemoteChannel.h"
 #include "tools/RemoteOwner.h"
 
 namespace {
 
 const QByteArray kOk = "OK";
-const QByteArray kCrLf = "\r\n";
 const QByteArray kUnknownError = "$Unknown error";
 const QByteArray kUnknownFailure = "$Operation failed: UNKWNOWN ERROR";
 
@@ -136,7 +136,7 @@ QByteArray RemoteCommands::firmwareUpgrade(const QString& fileName, const char* 
 QByteArray RemoteCommands::findPort() {
   int port = -1;
   if (gDongle && gDongle->FindPortByDeviceNames(port))
-    return kOk + kCrLf + QByteArray::number(port);
+    return kOk + kCrLfBytes + QByteArray::number(port);
   return kUnknownFailure;
 }
 
@@ -166,7 +166,7 @@ QByteArray RemoteCommands::portList() {
   } catch (...) {
     return kUnknownError;
   }
-  QByteArray answer = kOk + kCrLf;
-  for (const QString& line : ports) answer += line.toLatin1() + kCrLf;
+  QByteArray answer = kOk + kCrLfBytes;
+  for (const QString& line : ports) answer += line.toLatin1() + kCrLfBytes;
   return answer.trimmed();
 }

@@ -1,13 +1,12 @@
 #include "tools/ToolWizardSteps.h"
 
 #include "app/frmHelperU.h"
+#include "platform/TextFile.h"
 
 namespace {
 
 QString t(const char* text) { return Translate(QString::fromLatin1(text)); }
 
-const QString kLineBreak = QStringLiteral("\r\n");
-const QString kBlankLine = QStringLiteral("\r\n\r\n");
 
 QString twoParts(const char* first, const char* second) { return t(first) + kBlankLine + t(second); }
 
@@ -80,7 +79,7 @@ QString GtwStepInstruction(GtwWizardKind kind, int step) {
                  : t("This procedure will help you retrieve a project file stored in the "
                      "gateway.");
     case 2:
-      return t("Remove the gateway from its base to power it OFF.") + kLineBreak +
+      return t("Remove the gateway from its base to power it OFF.") + kCrLf +
              setAddressZero("Set its address to");
     case 3:
       return twoParts("Install the gateway on its base and power it ON.",

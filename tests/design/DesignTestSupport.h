@@ -89,6 +89,14 @@ class DesignTest : public ProjectTest {
     if (name == QLatin1String("G")) return gateway();
     return m_ids.value(name, -1);
   }
+  // The loaded model's index of a named device, and of the link between two
+  // (-1 when there is none).
+  int index(const QString& name) { return helper().DeviceIndexById(id(name)); }
+  int linkIndex(const QString& father, const QString& child) {
+    for (int k = 0; k < gLinkCount; ++k)
+      if (gLinkFather[k] == id(father) && gLinkChild[k] == id(child)) return k;
+    return -1;
+  }
   QString name(qint64 deviceId) {
     if (deviceId == gateway()) return QStringLiteral("G");
     return m_ids.key(int(deviceId));

@@ -153,13 +153,6 @@ class RtRows : public DesignTest {
       gDiagLinkQuality[l] = 3;
     }
   }
-  int index(const char* name) { return helper().DeviceIndexById(id(QLatin1String(name))); }
-  int linkIndex(const char* father, const char* child) {
-    for (int k = 0; k < gLinkCount; ++k)
-      if (gLinkFather[k] == id(QLatin1String(father)) && gLinkChild[k] == id(QLatin1String(child)))
-        return k;
-    return -1;
-  }
 
   SlotRegisters regs;
 };

@@ -85,12 +85,6 @@ class DiagResults : public DesignTest {
         p);
     m_saved[name] = s;
   }
-  int index(const QString& name) { return helper().DeviceIndexById(id(name)); }
-  int linkIndex(const QString& father, const QString& child) {
-    for (int k = 0; k < gLinkCount; ++k)
-      if (gLinkFather[k] == id(father) && gLinkChild[k] == id(child)) return k;
-    return -1;
-  }
 
   // What a device reports when all is well: attached, good batteries, its
   // address and kind, and its saved mesh.

@@ -60,12 +60,7 @@ class ConfigReportTest : public DesignTest {
   const ConfigReportResult& result() const { return m_result; }
 
   // The text bands of a report page, in order.
-  QStringList texts(int page) const {
-    QStringList out;
-    for (const ReportBand& band : model().pages.at(page).bands)
-      if (band.kind == ReportBand::Kind::Text) out << band.text;
-    return out;
-  }
+  QStringList texts(int page) const { return ReportTest::pageTexts(model(), page); }
   // Kinds of the bands of a page as letters: T text, S spacer, P picture, G table.
   QString bandKinds(int page) const {
     QString out;
@@ -75,10 +70,7 @@ class ConfigReportTest : public DesignTest {
   }
   // The table bands' tables of a page, in order.
   QList<const ReportTableData*> tables(int page) const {
-    QList<const ReportTableData*> out;
-    for (const ReportBand& band : model().pages.at(page).bands)
-      if (band.kind == ReportBand::Kind::Table) out << &model().tables.at(band.table);
-    return out;
+    return ReportTest::pageTables(model(), page);
   }
   QStringList footers() const {
     QStringList out;

@@ -30,6 +30,22 @@ inline void fillGrid(ReportGrid& grid, const QList<int>& widths, const QList<QSt
   grid.setTag(tag);
 }
 
+// The text bands of a report page, in order.
+inline QStringList pageTexts(const ReportModel& model, int page) {
+  QStringList out;
+  for (const ReportBand& band : model.pages.at(page).bands)
+    if (band.kind == ReportBand::Kind::Text) out << band.text;
+  return out;
+}
+
+// The table bands' tables of a report page, in order.
+inline QList<const ReportTableData*> pageTables(const ReportModel& model, int page) {
+  QList<const ReportTableData*> out;
+  for (const ReportBand& band : model.pages.at(page).bands)
+    if (band.kind == ReportBand::Kind::Table) out << &model.tables.at(band.table);
+  return out;
+}
+
 // A picture of one colour.
 inline QImage solidPicture(int w, int h, const QColor& colour) {
   QImage image(w, h, QImage::Format_RGB32);

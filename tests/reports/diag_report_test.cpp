@@ -115,17 +115,9 @@ class DiagReportTest : public DesignTest {
     return BuildDiagnosticReport(*m_rep, in, nullptr);
   }
   const ReportModel& model() const { return m_rep->model(); }
-  QStringList texts(int page) const {
-    QStringList out;
-    for (const ReportBand& band : model().pages.at(page).bands)
-      if (band.kind == ReportBand::Kind::Text) out << band.text;
-    return out;
-  }
+  QStringList texts(int page) const { return ReportTest::pageTexts(model(), page); }
   QList<const ReportTableData*> tables(int page) const {
-    QList<const ReportTableData*> out;
-    for (const ReportBand& band : model().pages.at(page).bands)
-      if (band.kind == ReportBand::Kind::Table) out << &model().tables.at(band.table);
-    return out;
+    return ReportTest::pageTables(model(), page);
   }
   QString orientations() const {
     QString out;
@@ -143,13 +135,8 @@ class DiagReportTest : public DesignTest {
   }
 
  public:
-  int index(const char* name) { return helper().DeviceIndexById(id(QLatin1String(name))); }
-  int linkIndex(const char* father, const char* child) {
-    for (int k = 0; k < gLinkCount; ++k)
-      if (gLinkFather[k] == id(QLatin1String(father)) && gLinkChild[k] == id(QLatin1String(child)))
-        return k;
-    return -1;
-  }
+  using DesignTest::index;
+  using DesignTest::linkIndex;
   void setPicture(int w, int h) {
     QImage image(w, h, QImage::Format_RGB888);
     image.fill(QColor(40, 160, 60));

@@ -1,17 +1,8 @@
 #include "sim/SimWire.h"
 
+#include "platform/Numbers.h"
+
 namespace sim {
-
-namespace {
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
 
 unsigned char lineSum(const QByteArray& text, const QByteArray& prefix) {
   unsigned sum = 0;

@@ -18,6 +18,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "platform/ProgramTimer.h"
+#include "dongle/RadioRequest.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ void interruptDongleExchange() {
   });
   if (!gDongle) return;
   gDongle->ClearCommands();
-  gDongle->AddCommand(".", false);
-  gDongle->AddCommand(".", false);
+  QueueWakeUp(*gDongle);
   gUserAbort = false;
   try {
     QString errorText;

@@ -19,6 +19,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/DongleText.h"
 #include "dongle/Qmx2COM.h"
+#include "dongle/RadioRequest.h"
 #include "platform/Clock.h"
 #include "platform/ProgramTimer.h"
 
@@ -73,8 +74,7 @@ bool TdlgSensing::StartSensing(bool silent) {
   Qmx2COM& link = *gDongle;
   QString errorText;
   link.ClearCommands();
-  link.AddCommand(".", false);
-  link.AddCommand(".", false);
+  QueueWakeUp(link);
   const int mode = cfgVDSVER ? 1 : 2;
   const int p1 = cfgVDSVER ? cfgTNJCV : cfgTNJC;
   const int p2 = cfgVDSVER ? cfgTTNJCV : cfgTTNJC;
@@ -152,13 +152,12 @@ bool TdlgSensing::StopSensing(bool byUser) {
     Qmx2COM& link = *gDongle;
     QString errorText;
     link.ClearCommands();
-    link.AddCommand(".", false);
-    link.AddCommand(".", false);
+    QueueWakeUp(link);
     ok = runQueue(QStringLiteral("Stop sensing..."), m_progress.get(), &errorText);
     link.SetReceivePump(false);
     if (ChannelCount >= 2 && tagOf(btnStop) == kNoStart) {
       link.ClearCommands();
-      link.AddCommand(".", false);
+      QueueDot(link);
       link.AddCommand("NET-LEAVE", true);
       ok = runQueue(QStringLiteral("Stop hopping..."), m_progress.get(), &errorText);
       link.SetReceivePump(false);

@@ -12,6 +12,8 @@
 #include "dongle/DongleText.h"
 #include "dongle/Qmx2COM.h"
 #include "platform/ProgramTimer.h"
+#include "dongle/RadioRequest.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -34,8 +36,7 @@ bool TfrmMain::StartDiagSniffing(int sync1, int sync2, QString& errorText, int c
   }
   Qmx2COM& link = *gDongle;
   link.ClearCommands();
-  link.AddCommand(".", false);
-  link.AddCommand(".", false);
+  QueueWakeUp(link);
   link.AddCommand("NET-SENSING " + hex2(channel) + ' ' + hex2(sync1) + ' ' + hex2(sync2) + ' ' +
                       hex2(sync3),
                   true);
@@ -84,8 +85,7 @@ bool TfrmMain::StopDiagSniffing() {
   if (!gDongle) return false;
   Qmx2COM& link = *gDongle;
   link.ClearCommands();
-  link.AddCommand(".", false);
-  link.AddCommand(".", false);
+  QueueWakeUp(link);
   // The queue runs with the stop request cleared; a Stop pressed before
   // still counts for the run that waits on the listening.
   const bool abortWas = gUserAbort;

@@ -40,7 +40,6 @@ constexpr int kListenWaitMs = 100;
 constexpr int kListenLineEvery = 30;
 constexpr int kComputeWaitMs = 10000;
 constexpr int kSettleMs = 1000;
-constexpr int kSerialSettleMs = 45000;
 constexpr int kRequestLogTag = 1120;
 constexpr int kJoinFirmware = 1004;  // joining needs a later dongle firmware
 constexpr int kMarkBit = 0x80;
@@ -309,16 +308,7 @@ bool DiagnosticRun::runGatewayRequest(const QByteArray& text, int cycles, bool j
 
 void DiagnosticRun::afterStop() {
   say(t("Process stopped by user!"));
-  if (cfgUSBSC == 1) {
-    RadioRequest dots;
-    dots.wake();
-    QString ignored;
-    dots.run(QString(), nullptr, ignored);
-    gUserAbort = true;
-    Qmx2COM::Wait(kSettleMs);
-  } else {
-    Qmx2COM::Wait(kSerialSettleMs);
-  }
+  SettleAfterStop(cfgUSBSC);
 }
 
 void DiagnosticRun::request() {
@@ -486,40 +476,43 @@ bool DiagnosticRun::exchange(const QList<int>& payload, const QList<int>& expect
 // bank C byte 0, read, then written and read back when clear.
 void DiagnosticRun::markGateway() {
   unsigned char out[32] = {};
-  bool marked = exchange({gateway, 0x00, 0x02, 0x81, 0x00},
-                         {0x07, 0x15, gateway, gateway, 0x00, -1, -1}, out);
-  if (!marked && dongleGone()) {
-    ok = false;
-    failedLine(errorText);
-    return;
-  }
-  if (gUserAbort) {
-    say(t("Diagnostic stopped by user."));
-    marked = false;
-  }
-  if (marked) {
-    int mark = out[6];
+  // One exchange of the marking: false when it failed or Stop was pressed;
+  // *gone when the dongle went away, which ends the run there.
+  const auto step = [&](const QList<int>& payload, const QList<int>& expected, bool* gone) {
+    const bool done = exchange(payload, expected, out);
+    *gone = !done && dongleGone();
+    if (*gone) {
+      ok = false;
+      failedLine(errorText);
+      return false;
+    }
+    if (gUserAbort) {
+      say(t("Diagnostic stopped by user."));
+      return false;
+    }
+    return done;
+  };
+  const auto retrieved = [&](int mark) {
     say(t("Information retrieved from gateway...") + QStringLiteral(" [") +
         QString::number(mark) + QLatin1Char(']'));
+  };
+  bool gone = false;
+  bool marked = step({gateway, 0x00, 0x02, 0x81, 0x00},
+                     {0x07, 0x15, gateway, gateway, 0x00, -1, -1}, &gone);
+  if (gone) return;
+  if (marked) {
+    int mark = out[6];
+    retrieved(mark);
     saveLog();
     if ((mark & kMarkBit) != 0) {
       frmHelper->SetDiagnosticType(diagId, 1);
     } else {
       mark |= kMarkBit;
-      marked = exchange({gateway, 0x00, 0x03, 0x81, 0x00, mark, gateway, 0x00, 0x02, 0x81, 0x00},
-                        {0x0A, 0x15, gateway, gateway, 0x00, -1, gateway, 0x00, -1, mark}, out);
-      if (!marked && dongleGone()) {
-        ok = false;
-        failedLine(errorText);
-        return;
-      }
-      if (gUserAbort) {
-        say(t("Diagnostic stopped by user."));
-        marked = false;
-      }
+      marked = step({gateway, 0x00, 0x03, 0x81, 0x00, mark, gateway, 0x00, 0x02, 0x81, 0x00},
+                    {0x0A, 0x15, gateway, gateway, 0x00, -1, gateway, 0x00, -1, mark}, &gone);
+      if (gone) return;
       if (marked) {
-        say(t("Information retrieved from gateway...") + QStringLiteral(" [") +
-            QString::number(mark) + QLatin1Char(']'));
+        retrieved(mark);
         frmHelper->SetDiagnosticType(diagId, 1);
         saveLog();
       }

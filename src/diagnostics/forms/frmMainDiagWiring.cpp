@@ -13,20 +13,13 @@
 
 #include "app/forms/Controls.h"
 #include "app/forms/GridColumnsFit.h"
+#include "app/forms/GuardedHandler.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "diagnostics/DiagIcons.h"
 #include "platform/ProgramTimer.h"
 
 namespace {
-
-void guarded(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    if (frmHelper) frmHelper->ShowError(QString::fromUtf8(e.what()));
-  }
-}
 
 // Shift held while the Start button is pressed (by mouse or key).
 class StartKeys final : public QObject {

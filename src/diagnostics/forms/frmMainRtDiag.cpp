@@ -35,7 +35,6 @@ namespace {
 constexpr int kRequestLogTag = 1120;
 constexpr int kCycleMs = 20000;
 constexpr int kRequestMarginMs = 5000;
-constexpr int kStopSettleMs = 1000;
 
 QString t(const char* text) { return Translate(QString::fromLatin1(text)); }
 
@@ -142,12 +141,7 @@ bool ContinuousRun::pass() {
   const bool done = request(channel, cycles);
   if (!done && dongleGone(m_error)) return false;
   if (gUserAbort) {
-    RadioRequest dots;
-    dots.wake();
-    QString ignored;
-    dots.run(QString(), nullptr, ignored);
-    gUserAbort = true;
-    Qmx2COM::Wait(kStopSettleMs);
+    SettleAfterStop(true);  // the continuous run always wakes the dongle
     return false;
   }
   m_error = t("Network information not available.");

@@ -13,20 +13,13 @@
 #include <functional>
 
 #include "app/forms/Controls.h"
+#include "app/forms/GuardedHandler.h"
 #include "app/forms/DeferredIcon.h"
 #include "app/forms/GridColumnsFit.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 
 namespace {
-
-void guarded(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    if (frmHelper) frmHelper->ShowError(QString::fromUtf8(e.what()));
-  }
-}
 
 // Double clicks on the log memos of other tabs open them in the viewer.
 class MemoDoubleClick final : public QObject {

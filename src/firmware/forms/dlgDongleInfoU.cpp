@@ -22,12 +22,12 @@
 #include "firmware/InfoSegmentTransfer.h"
 #include "firmware/forms/dlgHardwareU.h"
 #include "platform/Clock.h"
+#include "platform/TextFile.h"
 #include "survey/forms/DialogProgress.h"
 
 namespace {
 
 constexpr int kRestartPauseMs = 200;
-const QString kCrLf = QStringLiteral("\r\n");
 
 QFrame* rule(QFrame*& frame, const char* name, QWidget* parent, const QRect& where) {
   QV_MAKE(frame, QFrame, parent);

@@ -9,6 +9,7 @@
 
 #include "app/MainWindowGlobals.h"
 #include "app/forms/Controls.h"
+#include "app/forms/GuardedHandler.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
@@ -48,18 +49,8 @@ void TfrmMain::SearchNodeLinks() {
 }
 
 void TfrmMain::wireMeshTool() {
-  bindAction(btnCfgExportToSurvey, [this](QObject* sender) {
-    try {
-      btnCfgExportToSurveyClick(sender);
-    } catch (const std::exception& e) {
-      frmHelper->ShowError(QString::fromUtf8(e.what()));
-    }
-  });
-  bindAction(btnCfgAutoLinks, [this](QObject*) {
-    try {
-      btnCfgAutoLinksClick(MeshToolMode::Generation);
-    } catch (const std::exception& e) {
-      frmHelper->ShowError(QString::fromUtf8(e.what()));
-    }
-  });
+  bindAction(btnCfgExportToSurvey,
+             [this](QObject* sender) { guarded([this, sender] { btnCfgExportToSurveyClick(sender); }); });
+  bindAction(btnCfgAutoLinks,
+             [this](QObject*) { guarded([this] { btnCfgAutoLinksClick(MeshToolMode::Generation); }); });
 }

@@ -4,6 +4,8 @@
 #include <functional>
 
 class ProgressView;
+class TfrmMain;
+struct ReportSiteFields;
 class TfrmReportHelper;
 
 // What every report run of the main window puts back however it ends: the
@@ -28,3 +30,6 @@ QString ReportMemoryWarning();
 // Shows the prepared report's preview; a preview that could not show it whole
 // gives the memory warning.
 void ShowReportPreview(TfrmReportHelper& rep);
+
+// Reads the SITE tab's fields both reports print.
+void ReadReportSiteFields(const TfrmMain& w, ReportSiteFields& fields);

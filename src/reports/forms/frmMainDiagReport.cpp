@@ -65,14 +65,8 @@ int TfrmMain::DiagnosticReport(int recordId, bool show) {
     in.recordLog = sgDiagnostic->cell(5, row);
     in.recordHasPicture = sgDiagnostic->cell(6, row) == QLatin1String("1");
   }
-  in.projectFile = edtSiteProject->text();
+  ReadReportSiteFields(*this, in);
   in.projectModified = edtModifiedProject->text();
-  in.cfgNotes = memCfgDetails->toPlainText();
-  in.channel = edtCfgChannel->text();
-  in.backup = edtCfgBkChannel->text();
-  in.sync[0] = edtCfgSync1->text();
-  in.sync[1] = edtCfgSync2->text();
-  in.sync[2] = edtCfgSync3->text();
   in.forUser = show;
   in.withRegisters = chkDiagLog->isChecked();
   in.today = QDate::currentDate();

@@ -13,6 +13,7 @@
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "project/ProjectGlobals.h"
+#include "platform/TextFile.h"
 #include "project/ProjectRecords.h"
 #include "reports/ConfigReport.h"
 #include "reports/forms/ReportRun.h"
@@ -31,10 +32,10 @@ ReportRunGuard::~ReportRunGuard() {
 }
 
 QString ReportMemoryWarning() {
-  const QString gap = QStringLiteral("\r\n\r\n");
-  return Translate(QStringLiteral("The report requires more memory than is available.")) + gap +
+  return Translate(QStringLiteral("The report requires more memory than is available.")) +
+         kBlankLine +
          Translate(QStringLiteral("It is possible that some parts of report are not completed.")) +
-         gap + Translate(QStringLiteral("Try reducing the number of images."));
+         kBlankLine + Translate(QStringLiteral("Try reducing the number of images."));
 }
 
 void ShowReportPreview(TfrmReportHelper& rep) {
@@ -47,6 +48,16 @@ void ShowReportPreview(TfrmReportHelper& rep) {
   if (!shown) frmHelper->ShowWarning(ReportMemoryWarning());
 }
 
+void ReadReportSiteFields(const TfrmMain& w, ReportSiteFields& fields) {
+  fields.projectFile = w.edtSiteProject->text();
+  fields.cfgNotes = w.memCfgDetails->toPlainText();
+  fields.channel = w.edtCfgChannel->text();
+  fields.backup = w.edtCfgBkChannel->text();
+  fields.sync[0] = w.edtCfgSync1->text();
+  fields.sync[1] = w.edtCfgSync2->text();
+  fields.sync[2] = w.edtCfgSync3->text();
+}
+
 void TfrmMain::btnCfgReportClick(QObject* sender) {
   // The wizards call without sender: they show their own progress, and the
   // window's display and controls stay as they are.
@@ -57,16 +68,10 @@ void TfrmMain::btnCfgReportClick(QObject* sender) {
   in.area = sgAreas->rowCells(sgAreas->row());
   in.cfg = sgCfgs->rowCells(sgCfgs->row());
   if (in.areaId() == kNoId || in.cfgId() == kNoId) return;
-  in.projectFile = edtSiteProject->text();
+  ReadReportSiteFields(*this, in);
   in.created = edtDateProject->text();
   in.modified = edtModifiedProject->text();
   in.siteNotes = memSiteDetails->toPlainText();
-  in.cfgNotes = memCfgDetails->toPlainText();
-  in.channel = edtCfgChannel->text();
-  in.backup = edtCfgBkChannel->text();
-  in.sync[0] = edtCfgSync1->text();
-  in.sync[1] = edtCfgSync2->text();
-  in.sync[2] = edtCfgSync3->text();
   in.today = QDate::currentDate();
 
   try {

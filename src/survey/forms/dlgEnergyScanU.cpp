@@ -23,6 +23,7 @@
 #include "dongle/CaptureRing.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
+#include "dongle/RadioRequest.h"
 #include "editor/map/MapCanvas.h"
 #include "platform/ProgramTimer.h"
 #include "survey/EnergyScanGraph.h"
@@ -47,8 +48,7 @@ bool runSensingQueue(const QByteArray& command, const QString& caption, Progress
     return false;
   }
   gDongle->ClearCommands();
-  gDongle->AddCommand(".", false);
-  gDongle->AddCommand(".", false);
+  QueueWakeUp(*gDongle);
   if (!command.isEmpty()) {
     gDongle->AddCommand('*' + QByteArray::number(kStartPauseMs), false);
     gDongle->AddCommand(command, true);

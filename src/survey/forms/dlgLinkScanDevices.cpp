@@ -17,7 +17,9 @@
 #include "design/DesignGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
+#include "dongle/RadioRequest.h"
 #include "dongle/RadioTables.h"
+#include "platform/TextFile.h"
 #include "survey/forms/DialogProgress.h"
 #include "survey/forms/dlgLinkScanU.h"
 
@@ -27,7 +29,6 @@ constexpr int kQuiet = 1000;
 constexpr int kPauseFirst = 10000;
 constexpr int kDeviceTimeoutMs = 3000;
 constexpr int kGatewayType = 0;
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString operationFailed(const QString& errorText) {
   return Translate(QStringLiteral("Operation failed:")) + u' ' + errorText;
@@ -193,8 +194,7 @@ bool TdlgLinkScan::OperateDevice(int address, int kind, bool restart) {
   if (!ok && gDongle) {
     // Bring the dongle back to its prompt; the operation stays failed.
     gDongle->ClearCommands();
-    gDongle->AddCommand(".", false);
-    gDongle->AddCommand(".", false);
+    QueueWakeUp(*gDongle);
     gUserAbort = false;
     QString ignored;
     gDongle->RunCommands(QString(), nullptr, &ignored);

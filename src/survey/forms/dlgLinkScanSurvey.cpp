@@ -16,6 +16,7 @@
 #include "dongle/Qmx2COM.h"
 #include "platform/Numbers.h"
 #include "platform/ProgramTimer.h"
+#include "platform/TextFile.h"
 #include "survey/forms/DialogProgress.h"
 #include "survey/forms/ImageButtonGroup.h"
 #include "survey/forms/dlgLinkScanU.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int kSecondMs = 1000;
 constexpr int kStopPassTimeoutMs = 1000;
 constexpr QLatin1String kStopPause("*2000");
-const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 
 QString operationFailed(const QString& errorText) {
   return Translate(QStringLiteral("Operation failed:")) + u' ' + errorText;
@@ -207,10 +207,10 @@ void TdlgLinkScan::tmrCaptureTimer() {
 void TdlgLinkScan::reportStopFailure(const QString& errorText, bool batteryAdvice) {
   QString message = operationFailed(errorText);
   if (batteryAdvice)
-    message += kCrLf2 + Translate(QStringLiteral("REMOVE BATTERIES FROM DEVICES TO STOP SURVEYING!"));
+    message += kBlankLine + Translate(QStringLiteral("REMOVE BATTERIES FROM DEVICES TO STOP SURVEYING!"));
   QString shown = message;
   if (batteryAdvice)
-    shown += kCrLf2 + Translate(QStringLiteral("WARNING: Power OFF and ON devices to exit survey!"));
+    shown += kBlankLine + Translate(QStringLiteral("WARNING: Power OFF and ON devices to exit survey!"));
   // An unattended measurement hands its failure back to its caller: a box
   // would hold up the series it runs in.
   if (m_automatic)

@@ -9,24 +9,13 @@
 #include "app/MainWindowGlobals.h"
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"
+#include "app/forms/GuardedHandler.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "project/ProjectRecords.h"
 #include "survey/LinkSurveyRecords.h"
 #include "survey/forms/LinkSurveyEditing.h"
 #include "survey/forms/dlgEditLocLinkQU.h"
-
-namespace {
-
-void guarded(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    frmHelper->ShowError(QString::fromUtf8(e.what()));
-  }
-}
-
-}  // namespace
 
 int LinkSurveyAreaId(const TfrmMain& w) {
   if (!TfrmMain::GridRowHasData(w.sgAreas)) return kNoId;

@@ -9,12 +9,12 @@
 #include "app/frmHelperU.h"
 #include "diagnostics/GatewayLog.h"
 #include "dongle/DongleGlobals.h"
+#include "platform/TextFile.h"
 #include "tools/ToolWizardSteps.h"
 
 namespace {
 
 const QSize kClientSize(358, 492);
-const QString kBlankLine = QStringLiteral("\r\n\r\n");
 
 }  // namespace
 
