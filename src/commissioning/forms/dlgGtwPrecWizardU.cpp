@@ -16,13 +16,13 @@
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"
+#include "app/forms/ModalRunner.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "commissioning/forms/dlgGtwPrecWizardHost.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "dongle/DongleGlobals.h"
-#include "editor/forms/EditorDialog.h"
 #include "survey/forms/DialogProgress.h"
 
 namespace {

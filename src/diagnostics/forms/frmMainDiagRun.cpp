@@ -16,6 +16,7 @@
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"
+#include "app/forms/ModalRunner.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
@@ -29,7 +30,6 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioRequest.h"
-#include "editor/forms/EditorDialog.h"
 #include "editor/forms/dlgEdit1U.h"
 #include "project/ProjectRecords.h"
 
