@@ -18,7 +18,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "support/MapWindowSupport.h"
-#include "support/DialogScript.h"
+#include "support/SiteWindow.h"
 #include "project/ProjectValues.h"
 #include "sim/SimDongle.h"
 #include "sim/SimSurvey.h"

@@ -9,7 +9,7 @@
 #include "app/UiServices.h"
 #include "design/DeviceTypes.h"
 #include "support/MapWindowSupport.h"
-#include "support/DialogScript.h"
+#include "support/SiteWindow.h"
 #include "meshgen/MeshGenGlobals.h"
 #include "meshgen/forms/dlgChooseU.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/AppGlobals.h"
 #include "support/DiagWindow.h"
-#include "support/DialogScript.h"
+#include "support/SiteWindow.h"
 #include "support/ReportTestSupport.h"
 #include "reports/forms/PreviewTestSupport.h"
 
