@@ -3,7 +3,8 @@
 
 // Program-wide state of the main window that code without widgets reads and
 // writes: busy flags, the recorded context-menu position, the guide step, the
-// map's zoom and tool state, and the first values start-up gives the map.
+// map's zoom, and the first values start-up gives the map (the map's tool
+// state is the editor's: editor/map/MapGlobals.h).
 // resetMainWindowGlobals() restores what a fresh process has (resetAppGlobals
 // calls it).
 
@@ -29,19 +30,6 @@ extern int gZoomPosition;
 
 // First palette position shown on the DESIGN page.
 extern int gPaletteFirst;
-
-// Map tool state; every change of page resets it.
-extern int gFocusDevice;  // -1 = all links drawn
-extern int gPickDevice;
-extern int gPickItem;
-extern int gPickX;
-extern int gPickY;
-extern int gDesignTool;  // -1 = no tool
-extern int gToolStep;
-extern int gMapMarkX;  // -1 = no mark
-extern int gMapMarkY;
-extern int gDragX;  // -1 = no drag
-extern int gDragY;
 
 // Map and configuration defaults set at start-up.
 extern int gCfgChannel;

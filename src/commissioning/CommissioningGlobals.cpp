@@ -9,6 +9,8 @@ int gPreCommProblemCount[50] = {};
 int gPreCommIdleTicks = 0;
 int gCommIdleTicks = 0;
 bool gPreCommWarned = false;
+bool gPreCommTickRunning = false;
+bool gCommTickRunning = false;
 
 void ResetCommissioningCapture() {
   resetCommissioningMarks();
@@ -23,4 +25,5 @@ void resetCommissioningGlobals() {
   gPreCommIdleTicks = 0;
   gCommIdleTicks = 0;
   gPreCommWarned = false;
+  gPreCommTickRunning = gCommTickRunning = false;
 }

@@ -38,3 +38,7 @@ extern int gPreCommProblemCount[50];
 extern int gPreCommIdleTicks;
 extern int gCommIdleTicks;
 extern bool gPreCommWarned;
+// A tick of the pre-commissioning or the commissioning monitor runs (its
+// message boxes let events run; a second tick must not start inside it).
+extern bool gPreCommTickRunning;
+extern bool gCommTickRunning;

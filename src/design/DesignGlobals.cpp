@@ -1,5 +1,7 @@
 #include "design/DesignGlobals.h"
 
+#include "design/DeviceTypes.h"
+
 int gDeviceCount = 0;
 int gDevId[kMaxDevices];
 int gDevType[kMaxDevices];
@@ -151,6 +153,7 @@ QString DesignDeviceCountText() {
 }
 
 void resetDesignGlobals() {
+  resetDeviceTypes();
   resetDesignModel();
   resetValidationModel();
   gUndoOffered = false;

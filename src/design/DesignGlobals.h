@@ -147,7 +147,8 @@ void setUndoOffered(bool offered);
 QString DesignDeviceCountText();
 
 // Every count 0 and every entry at its reset value (the model of a fresh
-// process); resetDesignGlobals also resets the validation model, leaves the
-// undo button not offered and forgets the view.
+// process); resetDesignGlobals also resets the device types' tables
+// (design/DeviceTypes.h) and the validation model, leaves the undo button not
+// offered and forgets the view.
 void resetDesignModel();
 void resetDesignGlobals();

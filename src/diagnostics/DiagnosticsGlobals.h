@@ -29,4 +29,11 @@ extern bool gSensingStopRequested;
 extern int gDiagSniffState;
 extern unsigned gDiagSniffTicks;
 
+// Re-entry guards of the diagnostics' views and timer: the list of
+// diagnostics is being filled, one diagnostic is being shown, the listening
+// timer's tick runs.
+extern bool gFillingDiagnostics;
+extern bool gShowingDiagnostic;
+extern bool gListenTickRunning;
+
 void resetDiagnosticsGlobals();

@@ -8,6 +8,7 @@
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
+#include "editor/map/MapGlobals.h"
 #include "meshgen/MeshGenGlobals.h"
 #include "meshgen/MeshSearch.h"
 #include "meshgen/MeshToolInput.h"

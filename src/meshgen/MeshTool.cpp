@@ -6,6 +6,7 @@
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
+#include "editor/map/MapGlobals.h"
 #include "meshgen/MeshOptions.h"
 #include "meshgen/MeshResult.h"
 #include "meshgen/MeshSearch.h"

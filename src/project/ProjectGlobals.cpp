@@ -7,6 +7,7 @@ QString gProjectPath;
 bool gProjectModified = false;
 TSQLiteTable* gQueryTable = nullptr;
 ProjectView* gProjectView = nullptr;
+int gFillingGrids = 0;
 
 void resetProjectGlobals() {
   delete gProjectDb;
@@ -15,4 +16,5 @@ void resetProjectGlobals() {
   gProjectModified = false;
   gQueryTable = nullptr;
   gProjectView = nullptr;
+  gFillingGrids = 0;
 }

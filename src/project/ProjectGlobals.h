@@ -33,4 +33,8 @@ class ProjectView {
 };
 extern ProjectView* gProjectView;
 
+// The grids of areas and configurations are being filled (a count, for fills
+// inside fills): the selection changes they cause show nothing.
+extern int gFillingGrids;
+
 void resetProjectGlobals();

@@ -13,7 +13,7 @@
 #include "commissioning/PrecUncommission.h"
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "dongle/DongleGlobals.h"
-#include "sim/SimLink.h"
+#include "sim/SimNetworkTest.h"
 #include "sim/SimSurvey.h"
 #include "sim/SimUncAll.h"
 
@@ -92,10 +92,10 @@ SimDevice device(int type, int address, int channel, int s1 = 0xAA, int s2 = 0xB
   return sim::makeDevice(type, address, channel, s1, s2, s3);
 }
 
-class PrecUncommission : public SimLinkTest {
+class PrecUncommission : public SimNetworkTest {
  protected:
   void SetUp() override {
-    SimLinkTest::SetUp();
+    SimNetworkTest::SetUp();
     gComPort = kCom;
     gDongleFwVersion = 1006;
     cfgUSBSC = true;
@@ -113,23 +113,7 @@ class PrecUncommission : public SimLinkTest {
   }
   void TearDown() override {
     Clock::setSpeed(kClockSpeed);
-    SimLinkTest::TearDown();
-  }
-  void add(const SimDevice& d) {
-    dongle.withNetwork([&](SimNetwork& n) { n.add(d); });
-  }
-  SimDevice at(int address) {
-    SimDevice copy;
-    dongle.withNetwork([&](SimNetwork& n) {
-      if (SimDevice* d = n.device(address)) copy = *d;
-    });
-    return copy;
-  }
-  QList<QByteArray> sent(const char* word) const {
-    QList<QByteArray> out;
-    for (const QByteArray& t : dongle.commandTexts())
-      if (t.startsWith(word)) out << t;
-    return out;
+    SimNetworkTest::TearDown();
   }
   // The words of the commands sent, in order, for the join and leave rules.
   QList<QByteArray> joinsAndLeaves() const {

@@ -1,6 +1,6 @@
 #include <QPair>
 
-#include "DesignTestSupport.h"
+#include "support/DesignTestSupport.h"
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"

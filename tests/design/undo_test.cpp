@@ -1,4 +1,4 @@
-#include "DesignTestSupport.h"
+#include "support/DesignTestSupport.h"
 #include "app/frmHelperU.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <QRegularExpression>
 
-#include "DesignTestSupport.h"
+#include "support/DesignTestSupport.h"
 #include "app/frmHelperU.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <QTextDocument>
 
 #include "app/Settings.h"
-#include "design/DesignTestSupport.h"
+#include "support/DesignTestSupport.h"
 #include "diagnostics/DiagStatusCells.h"
 #include "diagnostics/RtDiagTables.h"
 #include "dongle/RadioTables.h"
 #include "editor/map/MapGlobals.h"
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 #include "reports/frmReportHelperU.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "app/frmHelperU.h"
-#include "design/DesignTestSupport.h"
+#include "support/DesignTestSupport.h"
 #include "diagnostics/DiagRecords.h"
 #include "diagnostics/NetworkTable.h"
 #include "editor/map/MapGlobals.h"

@@ -6,7 +6,7 @@
 
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
-#include "design/DesignTestSupport.h"
+#include "support/DesignTestSupport.h"
 #include "dongle/RadioTables.h"
 #include "editor/map/MapGlobals.h"
 

@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-#include "FirmwareTestSupport.h"
+#include "support/FirmwareTestSupport.h"
 #include "app/Settings.h"
 #include "dongle/DongleLog.h"
 #include "firmware/Crc16.h"

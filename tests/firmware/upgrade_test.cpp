@@ -2,7 +2,7 @@
 // loader's call log, the "dongle.log" lines and what ends up in the chip.
 #include <gtest/gtest.h>
 
-#include "FirmwareTestSupport.h"
+#include "support/FirmwareTestSupport.h"
 #include "app/Settings.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "FirmwareTestSupport.h"
+#include "support/FirmwareTestSupport.h"
 #include "app/AppGlobals.h"
 #include "firmware/BslDevice.h"
 #include "firmware/Crc16.h"

@@ -13,7 +13,7 @@
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
-#include "design/DesignTestSupport.h"
+#include "support/DesignTestSupport.h"
 #include "dongle/DongleGlobals.h"
 #include "meshgen/MeshGenGlobals.h"
 #include "meshgen/MeshOptions.h"

@@ -1,5 +1,6 @@
 // The mesh tool's checks and the generator input it assembles from the design.
 #include "MeshToolTestSupport.h"
+#include "editor/map/MapGlobals.h"
 
 namespace {
 

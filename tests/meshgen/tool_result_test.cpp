@@ -1,6 +1,7 @@
 // The end of a generation: which solution is written as links, and the
 // message that names the devices left without parents.
 #include "MeshToolTestSupport.h"
+#include "editor/map/MapGlobals.h"
 
 namespace {
 

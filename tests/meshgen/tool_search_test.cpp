@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "MeshToolTestSupport.h"
+#include "editor/map/MapGlobals.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "ProjectTestSupport.h"
+#include "support/ProjectTestSupport.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectValues.h"
 

@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "ProjectTestSupport.h"
+#include "support/ProjectTestSupport.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "project/ProjectDb.h"

@@ -2,7 +2,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
-#include "ProjectTestSupport.h"
+#include "support/ProjectTestSupport.h"
 #include "app/UiServices.h"
 #include "platform/Jpeg.h"
 #include "project/ProjectDb.h"

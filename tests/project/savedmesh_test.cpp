@@ -1,6 +1,6 @@
 // Locking a configuration: its validated mesh saved with it, all or nothing.
 #include "app/frmHelperU.h"
-#include "design/DesignTestSupport.h"
+#include "support/DesignTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "ProjectTestSupport.h"
+#include "support/ProjectTestSupport.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectValues.h"
 

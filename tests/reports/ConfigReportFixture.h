@@ -12,11 +12,11 @@
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
-#include "design/DesignTestSupport.h"
+#include "support/DesignTestSupport.h"
 #include "platform/Jpeg.h"
 #include "project/ProjectGrids.h"
 #include "reports/ConfigReport.h"
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 
 class ConfigReportTest : public DesignTest {
  protected:

@@ -13,13 +13,13 @@
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
-#include "design/DesignTestSupport.h"
+#include "support/DesignTestSupport.h"
 #include "diagnostics/DiagRecords.h"
 #include "editor/map/MapGlobals.h"
 #include "platform/Jpeg.h"
 #include "reports/DiagReport.h"
 #include "reports/ReportLogo.h"
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 #include "support/PackedChannels.h"
 #include "support/TestEnv.h"
 

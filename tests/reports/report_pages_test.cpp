@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/ReportLogo.h"
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 #include "support/TestEnv.h"
 
 using ReportTest::bandTexts;

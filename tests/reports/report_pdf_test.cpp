@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Jpeg.h"
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 #include "support/TestEnv.h"
 
 using namespace ReportTest;

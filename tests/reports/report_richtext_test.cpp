@@ -8,7 +8,7 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 #include "support/TestEnv.h"
 
 using ReportTest::fillGrid;

@@ -3,7 +3,7 @@
 // widths, as the cells come out of a preparation.
 #include <gtest/gtest.h>
 
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 #include "support/TestEnv.h"
 
 using ReportTest::cellOf;

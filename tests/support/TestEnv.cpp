@@ -8,7 +8,6 @@
 #include "app/Settings.h"
 #include "commissioning/CommissioningGlobals.h"
 #include "design/DesignGlobals.h"
-#include "design/DeviceTypes.h"
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "editor/map/MapGlobals.h"
@@ -23,7 +22,6 @@ void ResetAllGlobals() {
   resetSettings();
   resetAppGlobals();
   resetDongleGlobals();
-  resetDeviceTypes();
   resetDesignGlobals();
   resetProjectGlobals();
   resetMapGlobals();

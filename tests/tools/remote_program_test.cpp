@@ -16,7 +16,7 @@
 #include <QThread>
 #include <cstdlib>
 
-#include "firmware/FirmwareTestSupport.h"
+#include "support/FirmwareTestSupport.h"
 
 namespace {
 

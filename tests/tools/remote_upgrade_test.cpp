@@ -8,7 +8,7 @@
 
 #include "app/MainWindowGlobals.h"
 #include "firmware/FirmwareGlobals.h"
-#include "firmware/FirmwareTestSupport.h"
+#include "support/FirmwareTestSupport.h"
 #include "sim/SimLoader.h"
 #include "tools/RemoteChannel.h"
 #include "tools/RemoteCommands.h"

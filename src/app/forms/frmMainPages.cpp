@@ -74,7 +74,7 @@ void TfrmMain::setCfgWidth(int width) {
 
 void TfrmMain::pcMainChange(QObject*) {
   pcMain->ownerTabBar()->update();
-  gFocusDevice = -1;
+  clearMapFocus();
   QWidget* page = pcMain->activePage();
   if (page != tsConfiguration) {
     pb->setPaint(nullptr);
@@ -129,7 +129,7 @@ void TfrmMain::enterConfigurationPage() {
       EnableDiagControls(true);
       btnDesignUndo->setEnabled(false);
     });
-    gMapMarkX = gMapMarkY = gDragX = gDragY = -1;
+    clearMapMarks();
     pb->setVisible(false);
     pnlCfgMap->repaint();
     processPendingEvents();
@@ -217,9 +217,7 @@ void TfrmMain::showLoadedPicture() {
 
 void TfrmMain::pcCfgChange(QObject*) {
   pcCfg->ownerTabBar()->update();
-  gPickDevice = gPickItem = gPickX = gPickY = gDesignTool = -1;
-  gToolStep = 0;
-  gMapMarkX = gMapMarkY = gFocusDevice = -1;
+  resetMapTool();
   pb->update();
   processPendingEvents();
   if (cfgDESGUI) {

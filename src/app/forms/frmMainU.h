@@ -351,6 +351,12 @@ class TfrmMain : public QMainWindow {
   ImageList ilDiagTamper{24, 24};
 
   // --- floor-plan map: tools and clicks (editor/forms/frmMainMapTools.cpp, frmMainMapClick.cpp) ---
+  // The map's tool state as a change of page leaves it: no focused device
+  // (all links drawn); no mark and no drag; no picked item, no tool, no mark
+  // and no focus.
+  void clearMapFocus();
+  void clearMapMarks();
+  void resetMapTool();
   // Selects or deselects the tool of a tool group (refused while gBusy).
   void bgDesignNodesButtonClicked(ToolGroup* group, int index);
   void RefreshDevicePalette();

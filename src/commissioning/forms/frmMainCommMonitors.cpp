@@ -37,9 +37,6 @@ class TickGuard {
   bool m_entered;
 };
 
-bool gPreCommTickRunning = false;
-bool gCommTickRunning = false;
-
 void advanceRead() { gRingRead = (gRingRead + 1) % kCaptureRingSize; }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/Settings.h"
 #include "app/forms/Controls.h"
+#include "app/forms/ModalRunner.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "commissioning/CommissioningGlobals.h"
@@ -12,7 +13,6 @@
 #include "commissioning/forms/dlgManDownloadDeviceU.h"
 #include "design/DesignGlobals.h"
 #include "dongle/DongleGlobals.h"
-#include "editor/forms/EditorDialog.h"
 #include "project/ProjectValues.h"
 
 namespace {

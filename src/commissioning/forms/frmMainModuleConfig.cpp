@@ -7,9 +7,9 @@
 
 #include <exception>
 
+#include "app/forms/ModalRunner.h"
 #include "commissioning/forms/CommissioningRunSupport.h"
 #include "commissioning/forms/dlgEditModuleU.h"
-#include "editor/forms/EditorDialog.h"
 
 namespace {
 

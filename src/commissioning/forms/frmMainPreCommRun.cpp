@@ -8,13 +8,13 @@
 
 #include <exception>
 
+#include "app/forms/ModalRunner.h"
 #include "commissioning/CommissioningGlobals.h"
 #include "commissioning/forms/CommissioningRunSupport.h"
 #include "commissioning/forms/dlgGtwPreCommU.h"
 #include "commissioning/UploadContext.h"
 #include "design/DesignGlobals.h"
 #include "dongle/RadioRequest.h"
-#include "editor/forms/EditorDialog.h"
 
 namespace {
 

@@ -12,13 +12,11 @@
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "diagnostics/DiagRecords.h"
+#include "diagnostics/DiagnosticsGlobals.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
 
 namespace {
-
-bool gFillingDiagnostics = false;
-bool gShowingDiagnostic = false;
 
 // Sets a flag for the length of a scope, however it ends.
 struct FlagScope {

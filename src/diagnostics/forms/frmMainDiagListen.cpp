@@ -20,8 +20,6 @@ namespace {
 constexpr int kTickMs = 100;
 constexpr int kListenLimitMs = 45000;
 
-bool gListenTickRunning = false;
-
 QByteArray hex2(int value) {
   return QByteArray::number(value & 0xFF, 16).toUpper().rightJustified(2, '0');
 }

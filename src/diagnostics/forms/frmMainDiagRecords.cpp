@@ -10,9 +10,9 @@
 #include "app/AppGlobals.h"
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"
+#include "app/forms/ModalRunner.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
-#include "editor/forms/EditorDialog.h"
 #include "editor/forms/dlgEditSiteU.h"
 #include "project/ProjectRecords.h"
 

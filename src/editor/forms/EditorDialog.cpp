@@ -7,19 +7,9 @@
 #include <QTextCursor>
 
 #include "app/Colours.h"
-#include "app/UiServices.h"
 #include "app/forms/Controls.h"
 #include "app/frmHelperU.h"
 #include "app/forms/TranslateComponents.h"
-
-namespace {
-
-ModalRunner& modalRunner() {
-  static ModalRunner runner;
-  return runner;
-}
-
-}  // namespace
 
 EditorDialog::EditorDialog(QWidget* owner, const QString& objectName) : QDialog(owner) {
   setObjectName(objectName);
@@ -73,21 +63,6 @@ void EditorDialog::reject() {
   ResultState = 2;
   done(QDialog::Rejected);
 }
-
-int RunModal(QDialog& dialog) {
-  if (modalRunner()) {
-    dialog.show();
-    modalRunner()(dialog);
-    dialog.hide();
-  } else {
-    dialog.exec();
-  }
-  if (auto* editor = qobject_cast<EditorDialog*>(&dialog))
-    return editor->ResultState == 1 ? mrOk : mrCancel;
-  return dialog.result() == QDialog::Accepted ? mrOk : mrCancel;
-}
-
-void setModalRunner(ModalRunner runner) { modalRunner() = std::move(runner); }
 
 void limitMemoLength(QPlainTextEdit* memo, int maxLength) {
   QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {

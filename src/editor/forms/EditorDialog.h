@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include <functional>
+#include "app/forms/ModalRunner.h"
 
 class QHBoxLayout;
 class QPushButton;
@@ -14,12 +14,13 @@ class QPushButton;
 //
 // The caller creates the dialog, calls its setter, runs it with RunModal,
 // reads the getter only after mrOk and writes the database itself.
-class EditorDialog : public QDialog {
+class EditorDialog : public QDialog, public ModalResultSource {
   Q_OBJECT
  public:
   explicit EditorDialog(QWidget* owner, const QString& objectName);
 
   int ResultState = 2;
+  bool modalAccepted() const override { return ResultState == 1; }
 
   // Translates the caption and the texts of the form's controls.
   void TranslateComponents(QWidget* component = nullptr);
@@ -39,17 +40,6 @@ class EditorDialog : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
 };
-
-// Runs a dialog modally and returns its modal result (mrOk or mrCancel from
-// its result state, for an EditorDialog; QDialog's result otherwise).
-int RunModal(QDialog& dialog);
-
-// Tests replace the modal loop: the runner receives the shown dialog, acts on
-// it as a user would (fills it, clicks its buttons) and returns; RunModal then
-// reads the result as after the modal loop. An empty runner restores the
-// modal loop.
-using ModalRunner = std::function<void(QDialog& dialog)>;
-void setModalRunner(ModalRunner runner);
 
 class QPlainTextEdit;
 // A memo that takes at most `maxLength` characters (typed or pasted).

@@ -20,9 +20,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "app/forms/ModalRunner.h"
 #include "app/frmHelperU.h"
 #include "editor/cad/CadRender.h"
-#include "editor/forms/EditorDialog.h"
 
 namespace {
 

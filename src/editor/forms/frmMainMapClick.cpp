@@ -8,6 +8,7 @@
 
 #include "app/MainWindowGlobals.h"
 #include "app/UiServices.h"
+#include "app/forms/ModalRunner.h"
 #include "app/frmHelperU.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"

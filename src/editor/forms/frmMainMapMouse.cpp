@@ -111,9 +111,6 @@ class EmptyPanelClick final : public QObject {
   TfrmMain* m_window;
 };
 
-// The panning handler does not run again while it scrolls and repaints.
-bool gPanning = false;
-
 }  // namespace
 
 void TfrmMain::pbMouseDown(Qt::MouseButton button, int x, int y, const QPoint& globalPos) {

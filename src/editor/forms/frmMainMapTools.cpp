@@ -66,6 +66,16 @@ void clearPicks() {
 
 }  // namespace
 
+void TfrmMain::clearMapFocus() { gFocusDevice = -1; }
+
+void TfrmMain::clearMapMarks() { gMapMarkX = gMapMarkY = gDragX = gDragY = -1; }
+
+void TfrmMain::resetMapTool() {
+  gPickDevice = gPickItem = gPickX = gPickY = gDesignTool = -1;
+  gToolStep = 0;
+  gMapMarkX = gMapMarkY = gFocusDevice = -1;
+}
+
 void TfrmMain::repaintMap() {
   pb->update();
   pb->repaint();

@@ -7,6 +7,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/forms/Controls.h"
+#include "app/forms/ModalRunner.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "editor/forms/dlgEditCfgImgU.h"

@@ -11,6 +11,7 @@
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"
+#include "app/forms/ModalRunner.h"
 #include "app/forms/dlgShowTextU.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"

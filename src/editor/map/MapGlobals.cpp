@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+int gFocusDevice = -1;
+int gPickDevice = -1;
+int gPickItem = -1;
+int gPickX = -1;
+int gPickY = -1;
+int gDesignTool = -1;
+int gToolStep = 0;
+int gMapMarkX = -1;
+int gMapMarkY = -1;
+int gDragX = -1;
+int gDragY = -1;
+bool gPanning = false;
+
 int gWallStartX = -1;
 int gWallStartY = -1;
 int gRulerNewX1 = -1;
@@ -75,6 +88,10 @@ void resetDiagnosticMarks() {
 }
 
 void resetMapGlobals() {
+  gFocusDevice = gPickDevice = gPickItem = gPickX = gPickY = gDesignTool = -1;
+  gToolStep = 0;
+  gMapMarkX = gMapMarkY = gDragX = gDragY = -1;
+  gPanning = false;
   resetMapToolAnchors();
   gClickX = gClickY = -1;
   resetCommissioningMarks();

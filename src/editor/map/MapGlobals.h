@@ -1,11 +1,27 @@
 #pragma once
 #include "design/DesignGlobals.h"
 
-// Program-wide state the floor-plan map reads besides the design model and
-// the tool state of app/MainWindowGlobals.h: the anchors of the editing tools
-// that only the map uses, the click point, and the marks that commissioning
-// and diagnostics leave for the map to show. Map coordinates; -1 = not set.
+// Program-wide state the floor-plan map reads besides the design model: the
+// tool state, the anchors of the editing tools that only the map uses, the
+// click point, and the marks that commissioning and diagnostics leave for
+// the map to show. Map coordinates; -1 = not set.
 // resetMapGlobals() gives every value its state of a fresh process.
+
+// Map tool state; every change of page resets it.
+extern int gFocusDevice;  // -1 = all links drawn
+extern int gPickDevice;
+extern int gPickItem;
+extern int gPickX;
+extern int gPickY;
+extern int gDesignTool;  // -1 = no tool
+extern int gToolStep;
+extern int gMapMarkX;  // -1 = no mark
+extern int gMapMarkY;
+extern int gDragX;  // -1 = no drag
+extern int gDragY;
+// The panning handler runs: it does not run again while it scrolls and
+// repaints.
+extern bool gPanning;
 
 // First end of the wall being added.
 extern int gWallStartX;

@@ -1,9 +1,9 @@
 // The main window's dongle button: the dongle manager.
 #include <QLabel>
 
+#include "app/forms/ModalRunner.h"
 #include "app/forms/frmMainU.h"
 #include "dongle/DongleGlobals.h"
-#include "editor/forms/EditorDialog.h"
 #include "firmware/forms/dlgDongleInfoU.h"
 
 // Without sender (the firmware-upgrade start) the manager opens in

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/forms/ModalRunner.h"
 #include "app/forms/frmMainU.h"
-#include "editor/forms/EditorDialog.h"
 #include "meshgen/MeshOptions.h"
 #include "meshgen/MeshToolView.h"
 #include "meshgen/forms/dlgChooseU.h"

@@ -10,6 +10,7 @@
 
 #include "app/DateTimeText.h"
 #include "app/UiServices.h"
+#include "app/forms/ModalRunner.h"
 #include "app/frmHelperU.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"

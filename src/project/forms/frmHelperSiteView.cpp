@@ -21,8 +21,6 @@
 
 namespace {
 
-int gFillingGrids = 0;
-
 // Marks a grid fill for ShowArea and ShowConfiguration, however it ends.
 struct Filling {
   Filling() { ++gFillingGrids; }

@@ -17,8 +17,8 @@
 #include <exception>
 
 #include "app/UiServices.h"
+#include "app/forms/ModalRunner.h"
 #include "app/frmHelperU.h"
-#include "editor/forms/EditorDialog.h"
 #include "reports/ReportLayout.h"
 #include "reports/forms/ReportPageView.h"
 #include "reports/frmReportHelperU.h"

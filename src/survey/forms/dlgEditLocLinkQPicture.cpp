@@ -13,6 +13,7 @@
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"
+#include "app/forms/ModalRunner.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"

@@ -11,10 +11,10 @@
 
 #include "app/forms/Controls.h"
 #include "app/forms/FormBuilder.h"
+#include "app/forms/ModalRunner.h"
 #include "app/forms/TranslateComponents.h"
 #include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
-#include "editor/forms/EditorDialog.h"
 #include "survey/LocLinkQwizardSteps.h"
 #include "survey/forms/DialogProgress.h"
 

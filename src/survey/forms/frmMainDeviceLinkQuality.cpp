@@ -9,11 +9,11 @@
 #include "app/MainWindowGlobals.h"
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"
+#include "app/forms/ModalRunner.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "commissioning/DeviceOperationRules.h"
 #include "dongle/DongleGlobals.h"
-#include "editor/forms/EditorDialog.h"
 #include "platform/Clock.h"
 #include "survey/forms/dlgLinkScanU.h"
 

@@ -10,6 +10,7 @@
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"
 #include "app/forms/GuardedHandler.h"
+#include "app/forms/ModalRunner.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "project/ProjectRecords.h"

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/forms/ModalRunner.h"
 #include "tools/UncToolModel.h"
 #include "tools/UncToolRadio.h"
 

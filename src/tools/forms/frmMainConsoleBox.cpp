@@ -9,6 +9,7 @@
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
+#include "app/forms/ModalRunner.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "editor/forms/dlgEdit1U.h"

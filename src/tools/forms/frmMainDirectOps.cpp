@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <exception>
 
+#include "app/forms/ModalRunner.h"
 #include "app/frmHelperU.h"
 #include "app/forms/frmMainU.h"
 #include "commissioning/forms/dlgEditModuleU.h"
 #include "commissioning/forms/dlgEditSounderU.h"
 #include "design/DeviceTypes.h"
 #include "dongle/DongleGlobals.h"
-#include "editor/forms/EditorDialog.h"
 #include "tools/DirectOperation.h"
 
 namespace {

@@ -8,12 +8,12 @@
 
 #include <memory>
 
+#include "app/forms/ModalRunner.h"
 #include "app/frmHelperU.h"
 #include "app/forms/frmMainU.h"
 #include "diagnostics/forms/dlgSensingU.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
-#include "editor/forms/EditorDialog.h"
 #include "survey/forms/dlgLinkScanU.h"
 #include "survey/forms/dlgLocLinkQwizardU.h"
 #include "tools/DirectLaunch.h"

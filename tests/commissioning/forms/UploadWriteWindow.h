@@ -3,7 +3,7 @@
 // channel 5, backup channel 6) whose saved mesh the test lays out, the
 // gateway's 64 KiB memory and the upload's faults behind the simulated
 // dongle, and the expected request lines built from literal values.
-#include "CommissioningWindow.h"
+#include "support/CommissioningWindow.h"
 #include "dongle/RadioFrames.h"
 #include "sim/SimGatewayEeprom.h"
 #include "sim/SimUpload.h"

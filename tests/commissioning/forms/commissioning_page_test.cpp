@@ -1,8 +1,8 @@
 // The COMMISSIONING page: its controls while an operation runs, the capture
 // state a loaded configuration starts from, and the Stop button in a
 // listening phase and inside a dongle exchange.
-#include "CommissioningWindow.h"
 #include "platform/ProgramTimer.h"
+#include "support/CommissioningWindow.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "CommissioningWindow.h"
+#include "support/CommissioningWindow.h"
+#include "app/forms/ModalRunner.h"
 #include "commissioning/forms/RadioGroup.h"
 #include "commissioning/forms/dlgManDownloadDeviceU.h"
-#include "editor/forms/EditorDialog.h"
 #include "editor/map/MapGlobals.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <QTimer>
 
+#include "app/forms/ModalRunner.h"
 #include "commissioning/CommissioningRuns.h"
 #include "commissioning/forms/dlgEditModuleU.h"
-#include "editor/forms/EditorDialog.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "platform/ProgramTimer.h"
-#include "sim/SimLink.h"
+#include "sim/SimNetworkTest.h"
 #include "sim/SimSurvey.h"
 #include "support/DialogLayout.h"
 #include "support/PackedChannels.h"
@@ -73,10 +73,10 @@ PrecConfiguration configuration() {
   return cfg;
 }
 
-class PrecWizard : public SimLinkTest {
+class PrecWizard : public SimNetworkTest {
  protected:
   void SetUp() override {
-    SimLinkTest::SetUp();
+    SimNetworkTest::SetUp();
     gComPort = kCom;
     design();
     dongle.clearLog();
@@ -89,15 +89,6 @@ class PrecWizard : public SimLinkTest {
     w.Init(7, configuration(), 4);
     w.show();
     QApplication::processEvents();
-  }
-  void add(const SimDevice& d) {
-    dongle.withNetwork([&](SimNetwork& n) { n.add(d); });
-  }
-  QList<QByteArray> sent(const char* word) const {
-    QList<QByteArray> out;
-    for (const QByteArray& t : dongle.commandTexts())
-      if (t.startsWith(word)) out << t;
-    return out;
   }
   static void fillOldNetwork(TdlgGtwPrecWizard& w) {
     for (QComboBox* b :

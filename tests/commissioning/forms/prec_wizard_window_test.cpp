@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QPushButton>
 
-#include "CommissioningWindow.h"
+#include "support/CommissioningWindow.h"
+#include "app/forms/ModalRunner.h"
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
 #include "diagnostics/DiagnosticsGlobals.h"
-#include "editor/forms/EditorDialog.h"
 #include "sim/SimSurvey.h"
 
 namespace {

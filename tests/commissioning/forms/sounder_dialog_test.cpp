@@ -10,7 +10,7 @@
 #include "commissioning/forms/dlgEditSounderU.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
-#include "tools/forms/DirectWindow.h"
+#include "support/DirectWindow.h"
 
 namespace {
 

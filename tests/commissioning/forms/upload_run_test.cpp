@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "CommissioningWindow.h"
+#include "support/CommissioningWindow.h"
 
 namespace {
 

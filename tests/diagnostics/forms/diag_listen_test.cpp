@@ -1,7 +1,7 @@
 // The listening check of the diagnostic (USBSC 0): the dongle senses the
 // network, the first valid captured frame tells its state, and the limit
 // passes on the program clock.
-#include "DiagWindow.h"
+#include "support/DiagWindow.h"
 
 #include "dongle/CaptureRing.h"
 #include "platform/ProgramTimer.h"

@@ -7,12 +7,12 @@
 #include <QMenu>
 #include <QSlider>
 
-#include "DiagWindow.h"
+#include "support/DiagWindow.h"
 
 #include "app/AppGlobals.h"
+#include "app/forms/ModalRunner.h"
 #include "project/ProjectDb.h"
 #include "diagnostics/NetworkTable.h"
-#include "editor/forms/EditorDialog.h"
 #include "editor/forms/dlgEditSiteU.h"
 
 namespace {

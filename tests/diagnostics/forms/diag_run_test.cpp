@@ -2,10 +2,10 @@
 // network state from the answer's tag or by listening, the network table
 // checked against the design and the saved mesh, the event log, the gateway
 // mark, the stored record, and the outcome of a run from code.
-#include "DiagWindow.h"
+#include "support/DiagWindow.h"
 
+#include "app/forms/ModalRunner.h"
 #include "editor/forms/dlgEdit1U.h"
-#include "editor/forms/EditorDialog.h"
 
 namespace {
 

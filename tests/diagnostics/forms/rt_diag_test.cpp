@@ -12,7 +12,7 @@
 
 #include <set>
 
-#include "DiagWindow.h"
+#include "support/DiagWindow.h"
 #include "diagnostics/DiagRecords.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
+#include "app/forms/ModalRunner.h"
 #include "editor/forms/dlgEdit1U.h"
 #include "editor/forms/dlgEditSiteU.h"
 #include "support/ScriptedUi.h"

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
-#include "MapWindowSupport.h"
+#include "support/MapWindowSupport.h"
 #include "app/Settings.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"

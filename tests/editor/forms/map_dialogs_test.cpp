@@ -12,6 +12,7 @@
 
 #include "app/Settings.h"
 #include "app/UiServices.h"
+#include "app/forms/ModalRunner.h"
 #include "design/DeviceTypes.h"
 #include "dongle/RadioTables.h"
 #include "editor/forms/dlgEditDeviceU.h"

@@ -12,11 +12,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "MapWindowSupport.h"
+#include "support/MapWindowSupport.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
+#include "app/forms/ModalRunner.h"
 #include "design/DeviceTypes.h"
-#include "editor/forms/EditorDialog.h"
 #include "editor/forms/ToolGroup.h"
 #include "editor/forms/dlgEditDeviceU.h"
 #include "editor/forms/dlgEditFloorU.h"

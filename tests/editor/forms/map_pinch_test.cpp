@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "MapWindowSupport.h"
+#include "support/MapWindowSupport.h"
 #include "app/Settings.h"
 
 namespace {

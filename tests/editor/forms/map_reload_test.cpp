@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "MapWindowSupport.h"
+#include "support/MapWindowSupport.h"
 #include "app/UiServices.h"
 #include "editor/forms/ToolGroup.h"
 #include "platform/SQLiteTable3.h"

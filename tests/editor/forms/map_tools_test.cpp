@@ -9,11 +9,11 @@
 #include <QSlider>
 #include <QToolButton>
 
-#include "MapWindowSupport.h"
+#include "support/MapWindowSupport.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
+#include "app/forms/ModalRunner.h"
 #include "design/DeviceTypes.h"
-#include "editor/forms/EditorDialog.h"
 #include "editor/forms/ToolGroup.h"
 #include "editor/forms/dlgEdit1U.h"
 #include "editor/map/MapEditRules.h"

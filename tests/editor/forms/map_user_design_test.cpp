@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "MapWindowSupport.h"
+#include "support/MapWindowSupport.h"
 #include "app/UiServices.h"
+#include "app/forms/ModalRunner.h"
 #include "design/DeviceTypes.h"
-#include "editor/forms/EditorDialog.h"
 #include "editor/forms/ToolGroup.h"
 #include "editor/forms/dlgEdit1U.h"
 #include "editor/map/MapEditRules.h"

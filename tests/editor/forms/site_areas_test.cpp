@@ -13,7 +13,7 @@
 #include "editor/forms/dlgEditAreaU.h"
 #include "editor/forms/dlgcadU.h"
 #include "project/ProjectPictures.h"
-#include "SiteWindow.h"
+#include "support/SiteWindow.h"
 
 namespace {
 

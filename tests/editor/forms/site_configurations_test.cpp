@@ -12,7 +12,7 @@
 #include "design/DesignGlobals.h"
 #include "editor/forms/dlgEditAreaU.h"
 #include "editor/forms/dlgEditCfgU.h"
-#include "SiteWindow.h"
+#include "support/SiteWindow.h"
 #include "support/PackedChannels.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "editor/forms/dlgEditCfgU.h"
 #include "editor/forms/dlgEditSiteU.h"
 #include "editor/forms/dlgMapEditU.h"
-#include "SiteWindow.h"
+#include "support/SiteWindow.h"
 #include "support/DialogLayout.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "editor/forms/dlgEditCfgImgU.h"
 #include "editor/forms/dlgMapEditU.h"
 #include "project/ProjectRecords.h"
-#include "SiteWindow.h"
+#include "support/SiteWindow.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/forms/Controls.h"
 #include "editor/forms/dlgEditCfgU.h"
 #include "editor/forms/dlgEditSiteU.h"
-#include "SiteWindow.h"
+#include "support/SiteWindow.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "dongle/DongleGlobals.h"
 #include "firmware/BslBackend.h"
 #include "firmware/FirmwareGlobals.h"
-#include "firmware/FirmwareTestSupport.h"
+#include "support/FirmwareTestSupport.h"
 #include "firmware/forms/dlgDongleInfoU.h"
 #include "sim/SimLink.h"
 #include "sim/SimLoader.h"

@@ -7,9 +7,9 @@
 #include <QToolButton>
 
 #include "app/AppGlobals.h"
+#include "app/forms/ModalRunner.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
-#include "editor/forms/EditorDialog.h"
 #include "firmware/forms/dlgDongleInfoU.h"
 #include "sim/SimDongle.h"
 #include "support/MainWindowStart.h"

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "app/AppGlobals.h"
-#include "editor/forms/EditorDialog.h"
+#include "app/forms/ModalRunner.h"
 #include "firmware/forms/DongleManagerTest.h"
 #include "firmware/forms/dlgHardwareU.h"
 #include "support/DialogLayout.h"

@@ -8,8 +8,8 @@
 
 #include "app/UiServices.h"
 #include "design/DeviceTypes.h"
-#include "editor/forms/MapWindowSupport.h"
-#include "editor/forms/SiteWindow.h"
+#include "support/MapWindowSupport.h"
+#include "support/SiteWindow.h"
 #include "meshgen/MeshGenGlobals.h"
 #include "meshgen/forms/dlgChooseU.h"
 

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "MeshWindowSupport.h"
+#include "app/forms/ModalRunner.h"
 #include "editor/forms/dlgEditCfgU.h"
 #include "meshgen/MeshOptions.h"
 #include "support/DialogLayout.h"

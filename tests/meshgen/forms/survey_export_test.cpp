@@ -13,7 +13,7 @@
 #include "meshgen/forms/dlgChoose2U.h"
 #include "support/DialogLayout.h"
 #include "survey/LinkSurveyRecords.h"
-#include "survey/forms/LinkSurveyWindow.h"
+#include "support/LinkSurveyWindow.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <new>
 
 #include "app/MainWindowGlobals.h"
-#include "editor/forms/SiteWindow.h"
-#include "reports/ReportTestSupport.h"
+#include "support/SiteWindow.h"
+#include "support/ReportTestSupport.h"
 #include "reports/forms/PreviewTestSupport.h"
 
 using namespace ReportTest;

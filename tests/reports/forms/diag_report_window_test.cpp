@@ -10,9 +10,9 @@
 #include <new>
 
 #include "app/AppGlobals.h"
-#include "diagnostics/forms/DiagWindow.h"
-#include "editor/forms/SiteWindow.h"
-#include "reports/ReportTestSupport.h"
+#include "support/DiagWindow.h"
+#include "support/SiteWindow.h"
+#include "support/ReportTestSupport.h"
 #include "reports/forms/PreviewTestSupport.h"
 
 using namespace ReportTest;

@@ -18,9 +18,9 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
-#include "editor/forms/EditorDialog.h"
+#include "app/forms/ModalRunner.h"
 #include "project/ProjectGlobals.h"
-#include "reports/ReportTestSupport.h"
+#include "support/ReportTestSupport.h"
 #include "reports/forms/PreviewTestSupport.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"

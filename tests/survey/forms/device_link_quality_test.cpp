@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "commissioning/forms/CommissioningWindow.h"
-#include "editor/forms/EditorDialog.h"
+#include "app/forms/ModalRunner.h"
+#include "support/CommissioningWindow.h"
 #include "sim/SimSurvey.h"
 #include "survey/forms/dlgLinkScanU.h"
 

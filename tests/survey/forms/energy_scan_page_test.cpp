@@ -13,7 +13,7 @@
 #include "app/MainWindowGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
-#include "editor/forms/SiteWindow.h"
+#include "support/SiteWindow.h"
 #include "editor/forms/dlgEditAreaU.h"
 #include "sim/SimDongle.h"
 #include "sim/SimEnergyScan.h"

@@ -16,7 +16,7 @@
 #include "app/UiServices.h"
 #include "design/DesignGlobals.h"
 #include "dongle/DongleGlobals.h"
-#include "sim/SimLink.h"
+#include "sim/SimNetworkTest.h"
 #include "sim/SimSurvey.h"
 #include "survey/forms/dlgLinkScanU.h"
 
@@ -25,28 +25,12 @@ using sim::SimNetwork;
 
 namespace {
 
-class LinkScanDevices : public SimLinkTest {
+class LinkScanDevices : public SimNetworkTest {
  protected:
   void SetUp() override {
-    SimLinkTest::SetUp();
+    SimNetworkTest::SetUp();
     gComPort = kCom;
     dongle.clearLog();
-  }
-  void add(const SimDevice& d) {
-    dongle.withNetwork([&](SimNetwork& n) { n.add(d); });
-  }
-  SimDevice at(int address) {
-    SimDevice copy;
-    dongle.withNetwork([&](SimNetwork& n) {
-      if (SimDevice* d = n.device(address)) copy = *d;
-    });
-    return copy;
-  }
-  QList<QByteArray> sent(const char* word) const {
-    QList<QByteArray> out;
-    for (const QByteArray& t : dongle.commandTexts())
-      if (t.startsWith(word)) out << t;
-    return out;
   }
   // The VdS form over a design of `devices` (address, type) and the
   // configuration on channel 5 with the sync word AA BB CC.

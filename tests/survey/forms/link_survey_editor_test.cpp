@@ -17,7 +17,7 @@
 #include "platform/ProgramTimer.h"
 #include "support/DialogLayout.h"
 #include "survey/LinkSurveyRecords.h"
-#include "survey/forms/LinkSurveyWindow.h"
+#include "support/LinkSurveyWindow.h"
 #include "survey/forms/dlgEditLocLinkQU.h"
 #include "survey/forms/dlgLinkScanU.h"
 

@@ -12,7 +12,7 @@
 #include "app/UiServices.h"
 #include "app/frmHelperU.h"
 #include "survey/LinkSurveyRecords.h"
-#include "survey/forms/LinkSurveyWindow.h"
+#include "support/LinkSurveyWindow.h"
 #include "survey/forms/dlgEditLocLinkQU.h"
 
 namespace {

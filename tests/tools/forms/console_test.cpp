@@ -20,7 +20,7 @@
 #include "editor/forms/dlgEdit1U.h"
 #include "tools/ConsoleWords.h"
 #include "tools/ToolsGlobals.h"
-#include "tools/forms/DirectWindow.h"
+#include "support/DirectWindow.h"
 #include "tools/forms/dlgInfoSegmentU.h"
 
 QT_BEGIN_NAMESPACE

@@ -11,7 +11,7 @@
 #include "commissioning/forms/dlgEditModuleU.h"
 #include "commissioning/forms/dlgEditSounderU.h"
 #include "design/DeviceTypes.h"
-#include "tools/forms/DirectWindow.h"
+#include "support/DirectWindow.h"
 
 // Readable failures of the log and message comparisons.
 QT_BEGIN_NAMESPACE

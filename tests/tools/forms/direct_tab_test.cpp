@@ -10,7 +10,7 @@
 #include "support/PackedChannels.h"
 #include "survey/forms/dlgLinkScanU.h"
 #include "survey/forms/dlgLocLinkQwizardU.h"
-#include "tools/forms/DirectWindow.h"
+#include "support/DirectWindow.h"
 #include "tools/forms/dlgUncToolU.h"
 
 namespace {

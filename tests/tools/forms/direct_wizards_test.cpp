@@ -4,7 +4,7 @@
 #include <QCheckBox>
 
 #include "sim/SimGatewayEeprom.h"
-#include "tools/forms/DirectWindow.h"
+#include "support/DirectWindow.h"
 #include "tools/forms/dlgClonewizardU.h"
 #include "tools/forms/dlgGtwLogWizardU.h"
 #include "tools/forms/dlgGtwPrjWizardU.h"

@@ -3,7 +3,7 @@
 
 #include "project/ProjectGlobals.h"
 #include "tools/ToolsGlobals.h"
-#include "tools/forms/DirectWindow.h"
+#include "support/DirectWindow.h"
 #include "tools/forms/dlgInfoSegmentU.h"
 
 namespace {

@@ -16,8 +16,8 @@
 
 #include "UncDialogSupport.h"
 #include "app/Settings.h"
+#include "app/forms/ModalRunner.h"
 #include "design/DesignGlobals.h"
-#include "editor/forms/EditorDialog.h"
 #include "support/PackedChannels.h"
 #include "tools/forms/UncGridView.h"
 #include "tools/forms/dlgUncToolU.h"

@@ -13,7 +13,7 @@
 #include "design/DesignGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
-#include "editor/forms/SiteWindow.h"
+#include "support/SiteWindow.h"
 #include "sim/SimDongle.h"
 
 class DirectWindow : public SiteWindow {

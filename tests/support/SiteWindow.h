@@ -1,8 +1,8 @@
 #pragma once
-// Shared by the SITE tab tests: a main window after its start-up over
-// temporary folders (shipped resources, the project template), scripted
-// answers to message boxes and file dialogs, and scripted users of the modal
-// dialogs, each acting on the dialog it is shown.
+// A main window after its start-up over temporary folders (shipped
+// resources, the project template), scripted answers to message boxes and
+// file dialogs, and scripted users of the modal dialogs (DialogScript), each
+// acting on the dialog it is shown: the fixture of the main window's tests.
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -18,56 +17,16 @@
 #include "app/Settings.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
-#include "editor/forms/EditorDialog.h"
 #include "platform/Clock.h"
 #include "platform/Jpeg.h"
 #include "platform/SQLiteTable3.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectValues.h"
+#include "support/DialogScript.h"
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
-
-// What the user does in the next modal dialog. A dialog with no scripted
-// user is closed as the title-bar button would (Cancel) and counted.
-class DialogScript {
- public:
-  using Step = std::function<void(QDialog&)>;
-  DialogScript() {
-    setModalRunner([this](QDialog& dialog) {
-      ++m_shown;
-      m_titles.append(dialog.windowTitle());
-      if (m_steps.empty()) {
-        dialog.close();
-        return;
-      }
-      const Step step = m_steps.front();
-      m_steps.pop_front();
-      step(dialog);
-    });
-  }
-  ~DialogScript() { setModalRunner(nullptr); }
-  DialogScript(const DialogScript&) = delete;
-  DialogScript& operator=(const DialogScript&) = delete;
-
-  template <typename Dialog>
-  void then(std::function<void(Dialog&)> act) {
-    m_steps.push_back([act](QDialog& d) {
-      auto* typed = dynamic_cast<Dialog*>(&d);
-      ASSERT_NE(typed, nullptr) << "another dialog was shown: " << d.objectName().toStdString();
-      act(*typed);
-    });
-  }
-  int shown() const { return m_shown; }
-  const QStringList& titles() const { return m_titles; }
-  bool done() const { return m_steps.empty(); }
-
- private:
-  std::deque<Step> m_steps;
-  int m_shown = 0;
-  QStringList m_titles;
-};
 
 class SiteWindow : public ::testing::Test {
  protected:

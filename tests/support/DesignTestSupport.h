@@ -13,7 +13,7 @@
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "project/ProjectDb.h"
-#include "project/ProjectTestSupport.h"
+#include "support/ProjectTestSupport.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
 
