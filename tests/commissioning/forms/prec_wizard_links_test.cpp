@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "commissioning/forms/CommissioningWindow.h"
+#include "support/CommissioningWindow.h"
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
 #include "design/DesignGlobals.h"
 #include "sim/SimSurvey.h"
