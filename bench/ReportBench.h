@@ -30,6 +30,11 @@
 #include "project/ProjectGrids.h"
 #include "project/ProjectValues.h"
 #include "reports/ReportLayout.h"
+#include "diagnostics/frmHelperDiagStatements.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperDiagRecords.h"
+#include "project/frmHelperProjectFile.h"
+#include "project/frmHelperSurveys.h"
 
 namespace ReportBench {
 
@@ -81,7 +86,7 @@ struct Site {
     const QString made = qEnvironmentVariable(kProjectVariable);
     if (!made.isEmpty()) {
       project = made;
-      if (!frmHelper->OpenProject(project)) throw std::runtime_error("the site cannot be opened");
+      if (!OpenProject(project)) throw std::runtime_error("the site cannot be opened");
     } else {
       project = dir.filePath(QStringLiteral("site.qmx"));
       make();
@@ -103,15 +108,15 @@ struct Site {
   }
 
   void make() {
-    if (!frmHelper->NewProject(project))
+    if (!NewProject(project))
       throw std::runtime_error("no project template beside the program");
     gProjectDb->execSql("PRAGMA synchronous = OFF");
     QVector<QByteArray> shots;
     for (int i = 0; i < kDistinctShots; ++i) shots.append(mapShot(kShot, kShot, i));
     gProjectDb->execSql("INSERT INTO areas (name, picture) VALUES (?, ?)",
                         {dbText(QStringLiteral("Hall")), SqlValue::blob(mapShot(kShot, kShot, 99))});
-    frmHelper->AddConfiguration(areaId, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Main"));
-    frmHelper->AddConfiguration(areaId, 7, 8, 32, 0, 0, 0, QString(), QStringLiteral("Pictures"));
+    AddConfiguration(areaId, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Main"));
+    AddConfiguration(areaId, 7, 8, 32, 0, 0, 0, QString(), QStringLiteral("Pictures"));
     const QList<QStringList> cfgs = configurationGridRows(areaId);
     for (const QStringList& row : cfgs)
       (row.value(11) == QLatin1String("Pictures") ? picturesCfg : mainCfg) = row.value(8).toInt();
@@ -122,10 +127,10 @@ struct Site {
       quality[c] = 192 + 30;
     }
     for (int i = 0; i < kSurveys; ++i) {
-      frmHelper->AddEnergyScan(areaId, QStringLiteral("Location %1").arg(i), rssi, quality);
-      frmHelper->EditEnergyScanLocation(i + 1, QStringLiteral("Location %1").arg(i),
+      AddEnergyScan(areaId, QStringLiteral("Location %1").arg(i), rssi, quality);
+      EditEnergyScanLocation(i + 1, QStringLiteral("Location %1").arg(i),
                                         100 + 190 * i, 100 + 190 * i);
-      frmHelper->AddLinkSurvey(areaId, QStringLiteral("From %1").arg(i),
+      AddLinkSurvey(areaId, QStringLiteral("From %1").arg(i),
                                QStringLiteral("To %1").arg(i), 120 + i, i % 4, QString(),
                                100 + 190 * i, 100, 4000 - 190 * i, 4000 - 150 * i, 5, 1000 + 150 * i);
     }
@@ -157,12 +162,12 @@ struct Site {
     addPictures(picturesCfg, kManyPictures);
 
     // One diagnostic of "Main": every slot answered with good links.
-    record = frmHelper->AddDiagnostic(mainCfg, QStringLiteral("Night check"),
+    record = AddDiagnostic(mainCfg, QStringLiteral("Night check"),
                                       QStringLiteral("Diagnostic started...\r\nDiagnostic ended."));
     int block[46];
     std::fill(std::begin(block), std::end(block), -1);
     block[0] = (3 << 6) | 25;
-    frmHelper->AddDiagnosticDeviceReg(record, 0, gatewayBlockAsRegisters(block));
+    AddDiagnosticDeviceReg(record, 0, gatewayBlockAsRegisters(block));
     for (int slot = 1; slot <= kNodes; ++slot) {
       DeviceRegisterSet set;
       set.clear();
@@ -171,9 +176,9 @@ struct Site {
       for (int r = 0; r < 6; ++r) set.registers30to35[r] = slot + r;
       for (int r = 0; r < 4; ++r) set.register36[r] = r;
       for (int r = 0; r < 17; ++r) set.register64[r] = (slot + r) % 50;
-      frmHelper->AddDiagnosticDeviceReg(record, slot, set);
+      AddDiagnosticDeviceReg(record, slot, set);
     }
-    frmHelper->SaveProject();
+    SaveProject();
   }
 };
 

@@ -19,6 +19,7 @@
 #include "design/DeviceTypes.h"
 #include "diagnostics/SniffLine.h"
 #include "editor/map/MapGlobals.h"
+#include "commissioning/frmHelperCommMonitors.h"
 
 namespace {
 
@@ -126,8 +127,8 @@ static void BM_MonitorsOverCapture(benchmark::State& state) {
     for (const QByteArray& line : lines) {
       QString text;
       int code = 0;
-      messages += TfrmHelper::PreCommissioningMonitor(line, text, code);
-      messages += TfrmHelper::CommissioningMonitor(line, text, code);
+      messages += PreCommissioningMonitor(line, text, code);
+      messages += CommissioningMonitor(line, text, code);
       benchmark::DoNotOptimize(text);
     }
   }

@@ -9,6 +9,7 @@
 #include "editor/map/MapGlobals.h"
 #include "reports/DiagReport.h"
 #include "reports/frmReportHelperU.h"
+#include "design/frmHelperDesign.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void loadRecord() {
   if (loaded) return;
   loaded = true;
   site();
-  frmHelper->LoadDesign(site().mainCfg);
+  LoadDesign(site().mainCfg);
   for (int d = 0; d < gDeviceCount; ++d) {
     gDevSlot[d] = d;
     gDiagReed[d] = gDiagBattery[d] = gDiagStatusBit7[d] = gDiagCfgMismatch[d] = 0;

@@ -9,6 +9,7 @@
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
+#include "design/frmHelperMeshValidation.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void BM_ValidateLargestMesh(benchmark::State& state) {
   frmHelper = helper.get();
   for (auto _ : state) {
     ladderDesign();
-    if (!helper->CheckMasters(true)) {
+    if (!CheckMasters(true)) {
       state.SkipWithError("the ladder is no valid mesh");
       break;
     }

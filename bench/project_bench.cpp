@@ -24,6 +24,7 @@
 #include "project/ProjectFiles.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectValues.h"
+#include "project/frmHelperProjectFile.h"
 
 extern char** environ;
 
@@ -46,7 +47,7 @@ struct Fixture {
     helper = new TfrmHelper();
     frmHelper = helper;
     project = dir.path() + QStringLiteral("/plans.qmx");
-    if (!helper->NewProject(project)) throw std::runtime_error("no project template beside the program");
+    if (!NewProject(project)) throw std::runtime_error("no project template beside the program");
     QByteArray picture(kPictureBytes, Qt::Uninitialized);
     for (int i = 0; i < kPictures; ++i) {
       QRandomGenerator(uint(i)).fillRange(reinterpret_cast<quint32*>(picture.data()),
@@ -56,8 +57,8 @@ struct Fixture {
              {dbText(QStringLiteral("Floor %1").arg(i)), SqlValue::blob(picture)});
       w.commit();
     }
-    helper->SaveProject();
-    helper->CloseProject();
+    SaveProject();
+    CloseProject();
   }
 };
 
@@ -126,11 +127,11 @@ void BM_Open(benchmark::State& state) {
   Floor floor(false);
   for (auto _ : state) {
     floor.timed([&] {
-      if (!f.helper->CheckProjectFile(f.project) || !f.helper->OpenProject(f.project))
+      if (!CheckProjectFile(f.project) || !OpenProject(f.project))
         throw std::runtime_error("the project does not open");
     });
     state.PauseTiming();
-    f.helper->CloseProject();
+    CloseProject();
     state.ResumeTiming();
     floor.run(state);
   }
@@ -142,7 +143,7 @@ void BM_CheckProjectFile(benchmark::State& state) {
   Fixture& f = fixture();
   Floor floor(false);
   for (auto _ : state) {
-    floor.timed([&] { benchmark::DoNotOptimize(f.helper->CheckProjectFile(f.project)); });
+    floor.timed([&] { benchmark::DoNotOptimize(CheckProjectFile(f.project)); });
     floor.run(state);
   }
   floor.report(state);
@@ -154,7 +155,7 @@ BENCHMARK(BM_CheckProjectFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Save(benchmark::State& state) {
   Fixture& f = fixture();
   cfgVACUUM = state.range(0) != 0;
-  f.helper->OpenProject(f.project);
+  OpenProject(f.project);
   Floor floor(true);
   int n = 0;
   for (auto _ : state) {
@@ -165,10 +166,10 @@ void BM_Save(benchmark::State& state) {
       w.commit();
     }
     state.ResumeTiming();
-    floor.timed([&] { f.helper->SaveProject(); });
+    floor.timed([&] { SaveProject(); });
     floor.run(state);
   }
-  f.helper->CloseProject();
+  CloseProject();
   floor.report(state);
 }
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

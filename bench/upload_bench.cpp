@@ -34,6 +34,9 @@
 #include "sim/SimDongle.h"
 #include "sim/SimGatewayEeprom.h"
 #include "sim/SimUpload.h"
+#include "design/frmHelperDesign.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperProjectFile.h"
 
 namespace {
 
@@ -48,7 +51,7 @@ class QuietHost final : public UploadHost {
   int vdsTag() const override { return 0; }
   bool vdsButtonShown() const override { return false; }
   void reloadProject() override {}
-  void saveProject() override { frmHelper->SaveProject(); }
+  void saveProject() override { SaveProject(); }
   int askCommissioningDelay(int computedDelay) override { return computedDelay; }
   QString last;  // the last log line: what a failure said
 };
@@ -83,11 +86,11 @@ struct Fixture {
     gUserDir = dir.path() + QStringLiteral("/user/");
     gDataDir = gUserDir;
     frmHelper = new TfrmHelper();
-    if (!frmHelper->NewProject(dir.path() + QStringLiteral("/site.qmx")))
+    if (!NewProject(dir.path() + QStringLiteral("/site.qmx")))
       throw std::runtime_error("no project template beside the program");
     gProjectDb->execSql("PRAGMA synchronous = OFF");
     gProjectDb->execSql("INSERT INTO areas (name) VALUES (?)", {dbText(QStringLiteral("Hall"))});
-    frmHelper->AddConfiguration(1, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Main"));
+    AddConfiguration(1, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Main"));
     cfg.id = int(scalar("SELECT MAX(id) FROM configurations"));
     cfg.areaId = 1;
     cfg.channel = 5;
@@ -95,7 +98,7 @@ struct Fixture {
     cfg.superframeType = 2;
     gProjectDb->execSql("UPDATE configurations SET dfl_power = 160");
     layOut();
-    frmHelper->LoadDesign(cfg.id);
+    LoadDesign(cfg.id);
     network();
     upload.install(dongle);
     dongle.attachAsCom(kCom);

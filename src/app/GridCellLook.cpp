@@ -3,6 +3,7 @@
 #include "app/Colours.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
+#include "app/frmHelperRadioValues.h"
 
 namespace GridColours {
 QColor header() { return ColorFromInt(Look::kHighlight); }
@@ -89,7 +90,7 @@ int iconIndex(const ColumnRule& rule, const QString& value) {
       // A class below 0 (a record saved without one) is not measured.
       return rule.iconBase + qMax(0, value.toInt());
     case Icon::ScanClass:
-      return rule.iconBase + TfrmHelper::QualityClassOrZero(value.toInt());
+      return rule.iconBase + QualityClassOrZero(value.toInt());
     case Icon::None:
       break;
   }
@@ -102,8 +103,8 @@ QString formatted(Format format, const QString& value) {
   const int number = value.toInt(&ok);
   if (!ok) return value;
   if (format == Format::SimAttenuation)
-    return QString::fromUtf8(TfrmHelper::LevelText(number / 100.0));
-  return QString::fromUtf8(TfrmHelper::RssiDbmText(number, -1));
+    return QString::fromUtf8(LevelText(number / 100.0));
+  return QString::fromUtf8(RssiDbmText(number, -1));
 }
 
 }  // namespace

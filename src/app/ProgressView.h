@@ -2,7 +2,7 @@
 #include <QString>
 
 // A status label and a progress bar (0..100) of the form that runs a long
-// operation. The logic drives it through TfrmHelper::ProgressStart/Set/End; a
+// operation. The logic drives it through ProgressStart/Set/End; a
 // form passes an adapter over its own label and bar, or nullptr for none.
 class ProgressView {
  public:

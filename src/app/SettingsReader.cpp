@@ -10,6 +10,7 @@
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
+#include "diagnostics/frmHelperTime.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void chooseLanguage() {
 }
 
 void showError(const QString& text) {
-  if (frmHelper) frmHelper->ShowError(text);
+  if (frmHelper) ShowError(text);
 }
 
 }  // namespace
@@ -167,7 +168,7 @@ QString AccessCodeFor(int year2, int month, int day) {
 }
 
 void SettleUserLevel() {
-  const TimeParts now = TfrmHelper::CurrentTimeParts();
+  const TimeParts now = CurrentTimeParts();
   gAccessCode = AccessCodeFor(now.year2, now.month, now.day);
   if (cfgUSRLVL != 0) {
     const bool matches = QString::number(cfgUSRLVL) == gAccessCode || cfgUSRLVL == cfgACCFIX;

@@ -7,10 +7,11 @@
 #include "app/AppGlobals.h"
 #include "app/MainWindowGlobals.h"
 #include "app/frmHelperU.h"
+#include "app/frmHelperFormat.h"
 
-double TfrmHelper::Square(double x) { return x * x; }
+double Square(double x) { return x * x; }
 
-qint64 TfrmHelper::PowerOfTwo(int n) {
+qint64 PowerOfTwo(int n) {
   qint64 value = 1;
   for (int i = 0; i < n; ++i) value *= 2;
   return value;
@@ -20,27 +21,27 @@ namespace {
 double zoomFactor() { return (gZoomPosition - kZoomNeutral) / double(kZoomNeutral) + 1; }
 }  // namespace
 
-int TfrmHelper::MapToScreen(int a) {
+int MapToScreen(int a) {
   if (gZoomPosition == kZoomNeutral) return a;
   return static_cast<int>(std::trunc(a * zoomFactor()));
 }
 
-int TfrmHelper::ScreenToMap(int a) {
+int ScreenToMap(int a) {
   if (gZoomPosition == kZoomNeutral) return a;
   return static_cast<int>(std::trunc(a / zoomFactor()));
 }
 
-QByteArray TfrmHelper::Pad2(int v) {
+QByteArray Pad2(int v) {
   return (v < 10 ? QByteArrayLiteral("0") : QByteArray()) + QByteArray::number(v);
 }
 
-QByteArray TfrmHelper::Pad3(int v) {
+QByteArray Pad3(int v) {
   const QByteArray lead = v < 10 ? QByteArrayLiteral("00") : v < 100 ? QByteArrayLiteral("0")
                                                                      : QByteArray();
   return lead + QByteArray::number(v);
 }
 
-QByteArray TfrmHelper::Pad4(int v) {
+QByteArray Pad4(int v) {
   const QByteArray lead = v <= 9     ? QByteArrayLiteral("000")
                           : v <= 99  ? QByteArrayLiteral("00")
                           : v <= 999 ? QByteArrayLiteral("0")
@@ -48,18 +49,18 @@ QByteArray TfrmHelper::Pad4(int v) {
   return lead + QByteArray::number(v);
 }
 
-QByteArray TfrmHelper::BitsText(int v, int bits) {
+QByteArray BitsText(int v, int bits) {
   QByteArray out;
   for (int i = bits - 1; i >= 0; --i) out += (v >> i) & 1 ? '1' : '0';
   return out;
 }
 
-QByteArray TfrmHelper::RegisterByteText(int v) {
+QByteArray RegisterByteText(int v) {
   return QByteArray::number(v, 16).toUpper().rightJustified(2, '0') + ' ' + Pad3(v) + ' ' +
          BitsText(v, 8);
 }
 
-QByteArray TfrmHelper::DecTextToHex2(const QByteArray& text, bool* ok) {
+QByteArray DecTextToHex2(const QByteArray& text, bool* ok) {
   bool valid = false;
   const int value = text.trimmed().toInt(&valid, 10);
   if (ok) *ok = valid;
@@ -67,7 +68,7 @@ QByteArray TfrmHelper::DecTextToHex2(const QByteArray& text, bool* ok) {
   return QByteArray::number(value, 16).toUpper().rightJustified(2, '0').left(2);
 }
 
-bool TfrmHelper::TryHexToInt(const QByteArray& text, int* value) {
+bool TryHexToInt(const QByteArray& text, int* value) {
   // The C library's scan of "0x" + text: blanks, a sign and a "0x" of the
   // text's own are accepted, reading stops at the first non-hex character.
   const QByteArray input = QByteArrayLiteral("0x") + text;
@@ -77,15 +78,15 @@ bool TfrmHelper::TryHexToInt(const QByteArray& text, int* value) {
   return true;
 }
 
-int TfrmHelper::HexToInt(const QByteArray& text) {
+int HexToInt(const QByteArray& text) {
   int value = 0;
   TryHexToInt(text, &value);
   return value;
 }
 
-QString TfrmHelper::StripFirstChar(const QString& text) { return text.mid(1); }
+QString StripFirstChar(const QString& text) { return text.mid(1); }
 
-QString TfrmHelper::CharListText(const QString& text, int limit) {
+QString CharListText(const QString& text, int limit) {
   QString out;
   bool gap = false;
   for (int i = 0; i < text.size(); ++i) {
@@ -105,24 +106,24 @@ QString TfrmHelper::CharListText(const QString& text, int limit) {
   return out;
 }
 
-QString TfrmHelper::PadLabelValue(const QString& label, const QString& value) {
+QString PadLabelValue(const QString& label, const QString& value) {
   QString out = label;
   while (out.size() + value.size() < 40) out += u' ';
   return out + value;
 }
 
-QString TfrmHelper::AddressLabel(int n) {
+QString AddressLabel(int n) {
   if (n < 1 || n > 50) return QStringLiteral("??");
   return gAddressLabel[n];
 }
 
-QString TfrmHelper::AddressLabelLong(int n) {
+QString AddressLabelLong(int n) {
   const QString label = AddressLabel(n);
   if (n < 1 || n > 50) return label;
   return label.size() == 1 ? u' ' + label : label;
 }
 
-qint64 TfrmHelper::UnixNow() {
+qint64 UnixNow() {
   const QDateTime now = QDateTime::currentDateTime();
   // Local wall-clock time written as seconds, without a time-zone shift.
   return QDateTime(now.date(), now.time(), QTimeZone::utc()).toSecsSinceEpoch();

@@ -36,7 +36,7 @@ void processPendingEvents() {
 
 }  // namespace
 
-int TfrmHelper::ShowMessageDialog(const QString& text, int kind) {
+int ShowMessageDialog(const QString& text, int kind) {
   if (kind < 0 || kind > 9) {
     ui()->plainMessage(QStringLiteral("???????"));
     return -1;
@@ -45,19 +45,19 @@ int TfrmHelper::ShowMessageDialog(const QString& text, int kind) {
   return ui()->messageBox(kind, caption, Translate(text));
 }
 
-void TfrmHelper::ShowInfo(const QString& text) { ShowMessageDialog(text, 5); }
-void TfrmHelper::ShowWarning(const QString& text) { ShowMessageDialog(text, 1); }
-void TfrmHelper::ShowError(const QString& text) { ShowMessageDialog(text, 2); }
-int TfrmHelper::AskYesNo(const QString& text) { return ShowMessageDialog(text, 3); }
-int TfrmHelper::AskYesNoCancel(const QString& text) { return ShowMessageDialog(text, 4); }
-int TfrmHelper::AskOkCancel(const QString& text) { return ShowMessageDialog(text, 6); }
-int TfrmHelper::AskOkCancelCompact(const QString& text) { return ShowMessageDialog(text, 7); }
+void ShowInfo(const QString& text) { ShowMessageDialog(text, 5); }
+void ShowWarning(const QString& text) { ShowMessageDialog(text, 1); }
+void ShowError(const QString& text) { ShowMessageDialog(text, 2); }
+int AskYesNo(const QString& text) { return ShowMessageDialog(text, 3); }
+int AskYesNoCancel(const QString& text) { return ShowMessageDialog(text, 4); }
+int AskOkCancel(const QString& text) { return ShowMessageDialog(text, 6); }
+int AskOkCancelCompact(const QString& text) { return ShowMessageDialog(text, 7); }
 
-void TfrmHelper::ShowDbError(const QString& detail) {
+void ShowDbError(const QString& detail) {
   ShowError(Translate(QStringLiteral("Database error!")) + QStringLiteral("\n\n") + detail);
 }
 
-void TfrmHelper::WarnNoProject() { ShowWarning(QStringLiteral("No project database open!")); }
+void WarnNoProject() { ShowWarning(QStringLiteral("No project database open!")); }
 
 static QString runFileDialog(bool save, const QString& filter, const QString& title,
                              const QString& defaultExt, const QString& fileName,
@@ -72,19 +72,19 @@ static QString runFileDialog(bool save, const QString& filter, const QString& ti
   return ui()->fileDialog(request);
 }
 
-QString TfrmHelper::RunOpenDialog(const QString& filter, const QString& title,
+QString RunOpenDialog(const QString& filter, const QString& title,
                                   const QString& defaultExt, const QString& fileName,
                                   const QString& initialPath) {
   return runFileDialog(false, filter, title, defaultExt, fileName, initialPath, gProjectDir);
 }
 
-QString TfrmHelper::RunSaveDialog(const QString& filter, const QString& title,
+QString RunSaveDialog(const QString& filter, const QString& title,
                                   const QString& defaultExt, const QString& fileName,
                                   const QString& initialPath) {
   return runFileDialog(true, filter, title, defaultExt, fileName, initialPath, gProjectDir);
 }
 
-void TfrmHelper::ProgressStart(const QString& text, ProgressView* view) {
+void ProgressStart(const QString& text, ProgressView* view) {
   if (!view) return;
   view->setCaption(Translate(text));
   view->setPosition(10);
@@ -92,14 +92,14 @@ void TfrmHelper::ProgressStart(const QString& text, ProgressView* view) {
   processPendingEvents();
 }
 
-void TfrmHelper::ProgressSet(int position, ProgressView* view) {
+void ProgressSet(int position, ProgressView* view) {
   if (!view) return;
   view->setPosition(position);
   view->repaintNow();
   processPendingEvents();
 }
 
-void TfrmHelper::ProgressEnd(ProgressView* view) {
+void ProgressEnd(ProgressView* view) {
   if (!view) return;
   view->setPosition(100);
   view->repaintNow();

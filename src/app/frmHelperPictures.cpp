@@ -3,6 +3,7 @@
 #include "app/Colours.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
+#include "app/frmHelperPictures.h"
 
 namespace {
 
@@ -36,17 +37,17 @@ QRgb replace(QRgb pixel, QRgb from, QRgb to) { return pixel == from ? to : pixel
 
 }  // namespace
 
-void TfrmHelper::RecolourRed(QImage& image) {
+void RecolourRed(QImage& image) {
   const QRgb grey = QColor(ColorFromInt(Look::kToolGrey)).rgb() & 0xFFFFFF;
   recolour(image, [grey](QRgb p) { return replace(p, kRed, grey); });
 }
 
-void TfrmHelper::RecolourGreen(QImage& image) {
+void RecolourGreen(QImage& image) {
   const QRgb grey = QColor(ColorFromInt(Look::kToolGrey)).rgb() & 0xFFFFFF;
   recolour(image, [grey](QRgb p) { return replace(p, kGreen, grey); });
 }
 
-void TfrmHelper::RecolourWhite(QImage& image) {
+void RecolourWhite(QImage& image) {
   const bool themed = cfgWHITED >= 0;
   const QRgb theme = themeColour();
   const int tolerance = cfgITGDIMG;
@@ -60,13 +61,13 @@ void TfrmHelper::RecolourWhite(QImage& image) {
   });
 }
 
-void TfrmHelper::RecolourGreenToTheme(QImage& image) {
+void RecolourGreenToTheme(QImage& image) {
   if (cfgWHITED < 0) return;
   const QRgb theme = themeColour();
   recolour(image, [theme](QRgb p) { return replace(p, kGreen, theme); });
 }
 
-void TfrmHelper::SwapGreenWhite(QImage& image) {
+void SwapGreenWhite(QImage& image) {
   const bool themed = cfgWHITED >= 0;
   const QRgb theme = themeColour();
   recolour(image, [=](QRgb p) {
@@ -79,6 +80,6 @@ void TfrmHelper::SwapGreenWhite(QImage& image) {
   });
 }
 
-void TfrmHelper::RecolourWhiteToYellow(QImage& image) {
+void RecolourWhiteToYellow(QImage& image) {
   recolour(image, [](QRgb p) { return replace(p, kWhite, kYellow); });
 }

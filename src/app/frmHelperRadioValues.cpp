@@ -8,6 +8,7 @@
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
+#include "app/frmHelperRadioValues.h"
 
 namespace {
 
@@ -36,33 +37,33 @@ const char* const kNames[] = {"UNKNOWN", "POOR", "MARGINAL", "GOOD", "CRITICAL"}
 
 }  // namespace
 
-int TfrmHelper::QualityClass(int q) { return (q >> 6) & 3; }
-int TfrmHelper::QualityValue(int q) { return q & 63; }
-int TfrmHelper::MakeQuality(int qualityClass, int value) { return qualityClass * 64 + value; }
-int TfrmHelper::QualityValueX4(int q) { return (q & 63) * 4; }
-int TfrmHelper::QualityClassOrZero(int q) { return q == 255 ? 0 : (q & 192) >> 6; }
+int QualityClass(int q) { return (q >> 6) & 3; }
+int QualityValue(int q) { return q & 63; }
+int MakeQuality(int qualityClass, int value) { return qualityClass * 64 + value; }
+int QualityValueX4(int q) { return (q & 63) * 4; }
+int QualityClassOrZero(int q) { return q == 255 ? 0 : (q & 192) >> 6; }
 
-QByteArray TfrmHelper::RssiText(int r) {
+QByteArray RssiText(int r) {
   if (r < 0 || r >= 252) return QByteArrayLiteral("???");
   r = clampToRange(r);
   QString text = QStringLiteral("-%1%2%3").arg(r / 2).arg(decimalSeparator()).arg(QChar(r % 2 ? u'5' : u'0'));
   return text.toUtf8();
 }
 
-double TfrmHelper::RssiToDbm(int r, double power) {
+double RssiToDbm(int r, double power) {
   if (r < 0) return 0.0;
   const double v = r / 2.0 + powerTerm(power) - cfgRSSI2ATTP;
   return v < 0 ? 0.0 : v;
 }
 
-int TfrmHelper::DbmToRssi(double attenuation, double power) {
+int DbmToRssi(double attenuation, double power) {
   if (attenuation < 0) attenuation = 0;
   const int r = static_cast<int>(std::trunc((attenuation - powerTerm(power) + cfgRSSI2ATTP) * 2));
   if (r < 0) return 0;
   return r >= 252 ? 251 : r;
 }
 
-QByteArray TfrmHelper::RssiDbmText(int r, double power) {
+QByteArray RssiDbmText(int r, double power) {
   if (r < 0 || r >= 252) return QByteArrayLiteral("???");
   const double m = RssiToDbm(clampToRange(r), power);
   // Tenths counted in whole numbers, so 64.5 never prints as 64.4999.
@@ -71,7 +72,7 @@ QByteArray TfrmHelper::RssiDbmText(int r, double power) {
   return text.toUtf8();
 }
 
-QByteArray TfrmHelper::LevelText(double x) {
+QByteArray LevelText(double x) {
   if (x < 0) return QByteArrayLiteral("/");
   const double n = std::trunc(x);
   const QString text = QString::number(static_cast<qint64>(n)) + decimalSeparator() +
@@ -79,7 +80,7 @@ QByteArray TfrmHelper::LevelText(double x) {
   return text.toUtf8();
 }
 
-int TfrmHelper::ClassifyRssi(int r, int cap) {
+int ClassifyRssi(int r, int cap) {
   if (r < 0 || cap < 0) return 0;
   switch (cap) {
     case 3:
@@ -96,10 +97,10 @@ int TfrmHelper::ClassifyRssi(int r, int cap) {
   }
 }
 
-QString TfrmHelper::QualityShortName(int c) { return nameOf(c, 4, kShortNames); }
-QString TfrmHelper::QualityShortName4(int c) { return nameOf(c, 3, kShortNames); }
-QString TfrmHelper::QualityName(int c) { return nameOf(c, 4, kNames); }
-QString TfrmHelper::QualityName4(int c) { return nameOf(c, 3, kNames); }
+QString QualityShortName(int c) { return nameOf(c, 4, kShortNames); }
+QString QualityShortName4(int c) { return nameOf(c, 3, kShortNames); }
+QString QualityName(int c) { return nameOf(c, 4, kNames); }
+QString QualityName4(int c) { return nameOf(c, 3, kNames); }
 
 namespace {
 
@@ -118,7 +119,7 @@ LinkRow linkRowOf(int r) {
 
 }  // namespace
 
-QString TfrmHelper::LinkQualityName(int r) {
+QString LinkQualityName(int r) {
   switch (linkRowOf(r)) {
     case LinkRow::None: return QStringLiteral("???");
     case LinkRow::Unknown: return ::Translate(QStringLiteral("UNKNOWN"));
@@ -130,7 +131,7 @@ QString TfrmHelper::LinkQualityName(int r) {
   return ::Translate(QStringLiteral("TOO NEAR"));
 }
 
-QByteArray TfrmHelper::RssiColourCode(int r) {
+QByteArray RssiColourCode(int r) {
   switch (linkRowOf(r)) {
     case LinkRow::None: return QByteArrayLiteral("???");
     case LinkRow::Unknown:
@@ -142,7 +143,7 @@ QByteArray TfrmHelper::RssiColourCode(int r) {
   return QByteArrayLiteral("$f");
 }
 
-QString TfrmHelper::UnixTimeText(qint64 t) {
+QString UnixTimeText(qint64 t) {
   // Stored seconds are local wall-clock time written as if it were UTC.
   return DateTimeText(QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc()));
 }

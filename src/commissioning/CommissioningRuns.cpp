@@ -6,6 +6,10 @@
 #include "dongle/RadioTables.h"
 #include "editor/map/MapGlobals.h"
 #include "platform/TextFile.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDeviceStatus.h"
 
 namespace {
 
@@ -39,10 +43,10 @@ bool ReadCommissioningInputs(const QString& channel, const QString& sync1, const
 QStringList DeviceListLines() {
   QStringList lines{tr("Devices list:"), tr("#N Address Slot Type")};
   for (int i = 0; i < gDeviceCount && i < kMaxDevices; ++i)
-    lines << TfrmHelper::AddressLabelLong(i + 1) + u' ' +
-                 QString::fromLatin1(TfrmHelper::Pad3(gDevAddress[i])) + QStringLiteral("     ") +
-                 QString::fromLatin1(TfrmHelper::Pad2(gDevSlot[i])) + QStringLiteral("   ") +
-                 TfrmHelper::DeviceTypeShortName(gDevType[i]);
+    lines << AddressLabelLong(i + 1) + u' ' +
+                 QString::fromLatin1(Pad3(gDevAddress[i])) + QStringLiteral("     ") +
+                 QString::fromLatin1(Pad2(gDevSlot[i])) + QStringLiteral("   ") +
+                 DeviceTypeShortName(gDevType[i]);
   lines << QString();
   return lines;
 }
@@ -63,7 +67,7 @@ int CommissionedProgress() {
 QList<int> DevicesOfSlots(int n) {
   QList<int> devices;
   for (int slot = 1; slot <= n && slot <= kMaxSlotCode; ++slot) {
-    const int i = TfrmHelper::DeviceIndexBySlot(slot);
+    const int i = DeviceIndexBySlot(slot);
     if (i >= 0 && i < kMaxDevices) devices << i;
   }
   return devices;
@@ -77,7 +81,7 @@ bool CountProblemReport(int& count) {
 QString DeviceProblemText(int deviceIndex) {
   QString text = tr("Please click OK to continue sensing before acting on the device.") + kCrLf +
                  kCrLf + tr("Gateway has problems configuring a device") + QStringLiteral(" #") +
-                 TfrmHelper::AddressLabel(deviceIndex + 1) + QStringLiteral(" (") +
+                 AddressLabel(deviceIndex + 1) + QStringLiteral(" (") +
                  tr("Address:") + u' ' + QString::number(gDevAddress[deviceIndex]) + u')' +
                  kCrLf + kCrLf +
                  tr("Remove device from its base, remove batteries, check if loop address is "
@@ -101,6 +105,6 @@ QString ModuleProgrammedText(int code) {
 }
 
 QString RssiResultText(int rawLevel) {
-  return tr("RSSI") + QStringLiteral(" = ") + QString::fromLatin1(TfrmHelper::RssiText(rawLevel)) +
-         QStringLiteral(" [ ") + TfrmHelper::LinkQualityName(rawLevel) + QStringLiteral(" ]");
+  return tr("RSSI") + QStringLiteral(" = ") + QString::fromLatin1(RssiText(rawLevel)) +
+         QStringLiteral(" [ ") + LinkQualityName(rawLevel) + QStringLiteral(" ]");
 }

@@ -12,6 +12,8 @@
 #include "design/DesignGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "project/ProjectValues.h"
+#include "dongle/frmHelperQueries.h"
+#include "project/frmHelperConfigurations.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ bool checkVersion(UploadContext& c, UploadHost& host) {
   const int minimum = MinimumGatewayVersion(gDevType, gDeviceCount, cfgMINFWV);
   host.logLine(tr("Check gateway version..."));
   ProgressView* view = viewOf(c, host);
-  if (!frmHelper->ReadGatewayVersion(QStringLiteral("Get version from gateway..."), view,
+  if (!ReadGatewayVersion(QStringLiteral("Get version from gateway..."), view,
                                      c.deviceAddress, c.gatewayVersion, c.errorText))
     return false;
   if (c.gatewayVersion < minimum) {
@@ -40,7 +42,7 @@ bool checkVersion(UploadContext& c, UploadHost& host) {
   host.logLine(tr("Check OK."));
   int brand = -1;
   QString brandError;
-  if (!frmHelper->ReadGatewayBrandCode(QStringLiteral("Get OEM from gateway..."), view,
+  if (!ReadGatewayBrandCode(QStringLiteral("Get OEM from gateway..."), view,
                                        c.deviceAddress, brand, brandError))
     brand = -1;
   if (cfgSKFWCM || brand < 0 || GatewayFirmwareAccepted(brand, c.gatewayVersion)) return true;
@@ -54,7 +56,7 @@ bool checkVersion(UploadContext& c, UploadHost& host) {
 bool readSerial(UploadContext& c, UploadHost& host, int serial[4]) {
   for (int attempt = 0; attempt < kSerialAttempts && !gUserAbort; ++attempt) {
     host.logLine(tr("Get serial number from gateway..."));
-    if (frmHelper->ReadGatewaySerial(QStringLiteral("Get serial from gateway..."),
+    if (ReadGatewaySerial(QStringLiteral("Get serial from gateway..."),
                                      viewOf(c, host), c.deviceAddress, serial, c.errorText))
       return true;
   }
@@ -69,7 +71,7 @@ void assignSyncWord(UploadContext& c, UploadHost& host, const int word[3]) {
                QString::fromLatin1(SyncWordText(word[0], word[1], word[2])));
   host.logLine(tr("Update project..."));
   try {
-    frmHelper->EditConfiguration(c.configurationId, c.cfgChannel, c.cfgBackupChannels,
+    EditConfiguration(c.configurationId, c.cfgChannel, c.cfgBackupChannels,
                                  kKeepNumber, word[0], word[1], word[2], kKeepText(),
                                  kKeepText());
     host.reloadProject();
@@ -82,7 +84,7 @@ void assignSyncWord(UploadContext& c, UploadHost& host, const int word[3]) {
   try {
     host.saveProject();
   } catch (const std::exception&) {
-    frmHelper->ShowError(QStringLiteral("Error saving project file."));
+    ShowError(QStringLiteral("Error saving project file."));
     host.logLine(tr("Error saving project file!"));
   }
   host.logLine(QString());
@@ -108,7 +110,7 @@ void checkSyncWord(UploadContext& c, UploadHost& host, const int derived[3], boo
     host.logLine(mismatch);
     reuse = true;
   } else if (askReuse) {
-    reuse = frmHelper->AskYesNo(mismatch + QStringLiteral("\n\n") +
+    reuse = AskYesNo(mismatch + QStringLiteral("\n\n") +
                                 tr("Do you want to reuse the current configuration sync word?")) ==
             mrYes;
   }
@@ -143,7 +145,7 @@ void RunGatewayChecks(UploadContext& c, UploadHost& host, SyncWordStep step,
   if (!readSerial(c, host, serial)) return;
   host.logLine(tr("Serial number:") + u' ' + QString::fromLatin1(SerialNumberText(serial)));
   int derived[3] = {0, 0, 0};
-  TfrmHelper::MakeSyncWord(serial[0], serial[1], serial[2], serial[3], derived[0], derived[1],
+  MakeSyncWord(serial[0], serial[1], serial[2], serial[3], derived[0], derived[1],
                            derived[2]);
   if (step == SyncWordStep::Assign)
     assignSyncWord(c, host, derived);

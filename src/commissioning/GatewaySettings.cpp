@@ -11,6 +11,9 @@
 #include "design/DesignGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
+#include "dongle/frmHelperFrames.h"
+#include "dongle/frmHelperQueries.h"
+#include "project/frmHelperGatewayCopy.h"
 
 namespace {
 
@@ -43,7 +46,7 @@ void queueStoredCopyReset(const UploadContext& c) {
   // The queue holds the reads before; the writing step takes only this.
   gDongle->ClearCommands();
   const int zeros[2] = {0, 0};
-  gDongle->AddCommand(TfrmHelper::BuildMemoryWriteRequest(kStoredCopySizeAddress, 2,
+  gDongle->AddCommand(BuildMemoryWriteRequest(kStoredCopySizeAddress, 2,
                                                           c.deviceAddress, c.reachChannel,
                                                           c.reachChannel, c.reachSyncText, zeros),
                       true);
@@ -60,7 +63,7 @@ bool backupWanted(UploadHost& host) {
     case BackupChoice::Ask:
       break;
   }
-  return frmHelper->AskYesNo(tr("Do you want to save a backup project into gateway?") +
+  return AskYesNo(tr("Do you want to save a backup project into gateway?") +
                              QStringLiteral("\n\n") +
                              tr("Please note that this operation will take several minutes.")) ==
          mrYes;
@@ -72,7 +75,7 @@ bool PrepareGatewaySettings(UploadContext& c, UploadHost& host) {
   host.logLine(tr("Get device information"));
   ProgressView* view = c.mode == kUploadPreCommissioning ? nullptr : host.progressView();
   int info = 0;
-  if (!frmHelper->ReadDeviceInfo(QStringLiteral("Get device information"), view, c.deviceAddress,
+  if (!ReadDeviceInfo(QStringLiteral("Get device information"), view, c.deviceAddress,
                                  info, c.errorText))
     return false;
   c.gatewayInfo = info;
@@ -86,8 +89,8 @@ bool PrepareGatewaySettings(UploadContext& c, UploadHost& host) {
   if (!backupWanted(host)) return true;
   host.logLine(tr("Save backup project into gateway..."));
   QByteArray copy;
-  if (!frmHelper->BuildGatewayCopy(copy, c.areaId, c.configurationId, true) &&
-      !frmHelper->BuildGatewayCopy(copy, c.areaId, c.configurationId, false)) {
+  if (!BuildGatewayCopy(copy, c.areaId, c.configurationId, true) &&
+      !BuildGatewayCopy(copy, c.areaId, c.configurationId, false)) {
     c.errorText = tr("Error compressing project file into gateway EEPROM!");
     return false;
   }

@@ -16,6 +16,11 @@
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioTables.h"
 #include "platform/TextFile.h"
+#include "design/frmHelperDeviceStatus.h"
+#include "dongle/frmHelperNetwork.h"
+#include "dongle/frmHelperNodeInfo.h"
+#include "dongle/frmHelperNodeOps.h"
+#include "dongle/frmHelperQueries.h"
 
 namespace {
 
@@ -34,21 +39,21 @@ void caption(PrecWizardHost& host, const char* text) {
 }
 
 void progress(PrecWizardHost& host, int position) {
-  frmHelper->ProgressSet(position, host.progressView());
+  ProgressSet(position, host.progressView());
 }
 
 // The un-commissioned identity answers: channel 0, sync word 11 22 33.
 bool answersUncommissioned(PrecWizardHost& host, int type, int address, QString& errorText) {
   QString report;
   int rssi = 0;
-  return frmHelper->ReadNodeInfo(type, kDefaultSync1, kDefaultSync2, kDefaultSync3, 0,
+  return ReadNodeInfo(type, kDefaultSync1, kDefaultSync2, kDefaultSync3, 0,
                                  address + kQuiet, QString(), host.progressView(), errorText,
                                  report, rssi);
 }
 
 bool netRequest(PrecWizardHost& host, const OldNetwork& net, const QList<int>& payload,
                 const QList<int>& expected, int joined, QString& errorText) {
-  const bool ok = frmHelper->ReadNetStatus(
+  const bool ok = ReadNetStatus(
       payload.constData(), static_cast<int>(payload.size()), expected.constData(),
       static_cast<int>(expected.size()), net.sync[0], net.sync[1], net.sync[2], net.channel[0],
       net.gateway, errorText, joined > 0 ? joined : 0, nullptr, false);
@@ -64,7 +69,7 @@ bool uncommissionGateway(PrecWizardHost& host, const OldNetwork& net, bool gatew
     if (joinAllowed) {
       progress(host, 5);
       int channel = -1;
-      if (frmHelper->NetJoin(channel, errorText, true, false, false, net.channel[0], net.channel[1],
+      if (NetJoin(channel, errorText, true, false, false, net.channel[0], net.channel[1],
                              net.channel[2], net.channel[3], net.channel[4], net.sync[0],
                              net.sync[1], net.sync[2]))
         joined = channel;
@@ -78,7 +83,7 @@ bool uncommissionGateway(PrecWizardHost& host, const OldNetwork& net, bool gatew
     const bool reset = netRequest(host, net, GatewayResetRequest(net.gateway),
                                   GatewayResetReply(net.gateway), joined, errorText);
     QString ignored;
-    if ((joinAllowed && joined > 0) || gatewayOnly) frmHelper->NetLeave(ignored);
+    if ((joinAllowed && joined > 0) || gatewayOnly) NetLeave(ignored);
     if (reset) {
       if (!gatewayOnly) progress(host, 20);
       Qmx2COM::Wait(kResetWaitMs);
@@ -88,7 +93,7 @@ bool uncommissionGateway(PrecWizardHost& host, const OldNetwork& net, bool gatew
   }
   if (joinAllowed || gatewayOnly) {
     QString ignored;
-    frmHelper->NetLeave(ignored);
+    NetLeave(ignored);
   }
   return done;
 }
@@ -106,17 +111,17 @@ bool uncommissionBackupNode(PrecWizardHost& host, const OldNetwork& net, QString
     progress(host, 70);
     int channel = -1;
     for (int i = 0; i < channelCount && channel < 0; ++i)
-      if (frmHelper->UncommissionNode(type, net.sync[0], net.sync[1], net.sync[2], net.channel[i],
+      if (UncommissionNode(type, net.sync[0], net.sync[1], net.sync[2], net.channel[i],
                                       net.backup + kQuiet, QString(), nullptr, errorText))
         channel = net.channel[i];
     if (channel >= 0) {
       progress(host, 75);
-      if (frmHelper->RestartNodeConfig(type, net.sync[0], net.sync[1], net.sync[2], channel,
+      if (RestartNodeConfig(type, net.sync[0], net.sync[1], net.sync[2], channel,
                                        net.backup + kQuiet, QString(), nullptr, errorText))
         return true;
     }
-    frmHelper->ShowError(t("Un-commissioning of backup node failed:") + kBlankLine + errorText);
-    if (frmHelper->AskYesNo(t("Do you want to retry the un-commissioning of the backup node?") +
+    ShowError(t("Un-commissioning of backup node failed:") + kBlankLine + errorText);
+    if (AskYesNo(t("Do you want to retry the un-commissioning of the backup node?") +
                             kBlankLine + t("The K-ORB dongle should be close to the device.")) != mrYes)
       return false;
   }
@@ -129,7 +134,7 @@ bool PrecJoinAllowed() { return cfgUSBSC && gDongleFwVersion >= kMinJoinFirmware
 bool AutoUncommission(PrecWizardHost& host, const OldNetwork& net, bool gatewayOnly) {
   bool controlsOff = false;
   auto end = qScopeGuard([&] {
-    frmHelper->ProgressEnd(host.progressView());
+    ProgressEnd(host.progressView());
     // In gateway-only mode the caller owns the controls until its own end.
     if (controlsOff) host.enableControls(true);
   });
@@ -146,7 +151,7 @@ bool AutoUncommission(PrecWizardHost& host, const OldNetwork& net, bool gatewayO
     gatewayDone = answersUncommissioned(host, kTypeGateway, net.gateway, errorText);
   }
   if (!gatewayDone && !uncommissionGateway(host, net, gatewayOnly, joinAllowed, errorText)) {
-    frmHelper->ShowError(t("Un-commissioning of gateway failed:") + kBlankLine + errorText);
+    ShowError(t("Un-commissioning of gateway failed:") + kBlankLine + errorText);
     return false;
   }
   if (gatewayOnly) return true;
@@ -156,14 +161,14 @@ bool AutoUncommission(PrecWizardHost& host, const OldNetwork& net, bool gatewayO
   Qmx2COM::Wait(kBackupWaitMs);
   const bool done = uncommissionBackupNode(host, net, errorText);
   if (!done)
-    frmHelper->ShowError(t("Operation failed.") + kBlankLine +
+    ShowError(t("Operation failed.") + kBlankLine +
                          t("Click on skip button and proceed with manual un-commissioning.") +
                          kBlankLine + errorText);
   end.dismiss();
-  frmHelper->ProgressEnd(host.progressView());
+  ProgressEnd(host.progressView());
   host.enableControls(true);
   if (done)
-    frmHelper->ShowInfo(t("Gateway and backup node un-commissioned!") + kBlankLine +
+    ShowInfo(t("Gateway and backup node un-commissioned!") + kBlankLine +
                         t("Warning! Power OFF and ON gateway!"));
   return done;
 }
@@ -174,14 +179,14 @@ bool SendNetworkRequest(PrecWizardHost& host, const OldNetwork& net, const QList
   int override = 0;
   if (PrecJoinAllowed() && joinPending) {
     int joined = -1;
-    if (!frmHelper->NetJoin(joined, errorText, true, false, false, net.channel[0], net.channel[1],
+    if (!NetJoin(joined, errorText, true, false, false, net.channel[0], net.channel[1],
                             net.channel[2], net.channel[3], net.channel[4], net.sync[0],
                             net.sync[1], net.sync[2]))
       return false;
     joinPending = false;
     override = joined > 0 ? joined : 0;
   }
-  if (!frmHelper->ReadNetStatus2(payload.constData(), static_cast<int>(payload.size()),
+  if (!ReadNetStatus2(payload.constData(), static_cast<int>(payload.size()),
                                  expected.constData(), static_cast<int>(expected.size()),
                                  net.sync[0], net.sync[1], net.sync[2], net.channel[0], net.gateway,
                                  errorText, override))
@@ -236,7 +241,7 @@ bool uncommissionNodes(PrecWizardHost& host, const OldNetwork& net, int deviceCo
 bool UncommissionAllNodes(PrecWizardHost& host, const OldNetwork& net, int deviceCount, int gw) {
   host.beginUncommissionAll();
   auto end = qScopeGuard([&] {
-    frmHelper->ProgressSet(0, host.progressView());
+    ProgressSet(0, host.progressView());
     if (ProgressView* view = host.progressView()) view->setCaption(QString());
     host.stopTicks();
     host.endUncommissionAll();
@@ -252,7 +257,7 @@ bool UncommissionAllNodes(PrecWizardHost& host, const OldNetwork& net, int devic
   if (state >= 0) {
     host.addLog(t("Diagnostic ended."));
     if (state == kDiagRunPartial) {
-      if (frmHelper->AskYesNo(t("Some links or devices information are not available.") + kCrLf +
+      if (AskYesNo(t("Some links or devices information are not available.") + kCrLf +
                               t("The un-commission of all the nodes is not guaranteed.") + kBlankLine +
                               t("Do you want to continue?")) != mrYes)
         return false;
@@ -268,22 +273,22 @@ bool UncommissionAllNodes(PrecWizardHost& host, const OldNetwork& net, int devic
     if (!host.stopEnabled())
       text = t("Diagnostic stopped by user.");
     else if (state == kDiagRunOldGateway)
-      text = TfrmHelper::DeviceTypeName(kTypeGateway) + QStringLiteral(": ") +
+      text = DeviceTypeName(kTypeGateway) + QStringLiteral(": ") +
              t("Version check failed!");
     else
       text =
           t("Un-commission of all nodes cannot be performed (status of network is not "
             "available).");
     end.dismiss();
-    frmHelper->ProgressSet(0, host.progressView());
+    ProgressSet(0, host.progressView());
     if (ProgressView* view = host.progressView()) view->setCaption(QString());
     host.stopTicks();
     host.endUncommissionAll();
-    frmHelper->ShowWarning(text);
+    ShowWarning(text);
     return false;
   }
   if (report && host.diagnosticReport(record) == 1 &&
-      frmHelper->AskYesNo(t("Some links are not reliable or some devices are not reachable or "
+      AskYesNo(t("Some links are not reliable or some devices are not reachable or "
                             "have low battery power.") +
                           kCrLf + t("The un-commission of all the nodes is not guaranteed.") +
                           kBlankLine + t("Do you want to continue?")) != mrYes)
@@ -302,17 +307,17 @@ bool UncommissionAllNodes(PrecWizardHost& host, const OldNetwork& net, int devic
     ok = false;
   }
   QString ignored;
-  frmHelper->NetLeave(ignored);
+  NetLeave(ignored);
 
   if (ok) {
     progress(host, 100);
     host.addLog(QStringLiteral("100%"));
-    frmHelper->ShowWarning(QStringLiteral("Warning! Power OFF and ON gateway!"));
-    frmHelper->ShowInfo(QStringLiteral("Operation done!"));
+    ShowWarning(QStringLiteral("Warning! Power OFF and ON gateway!"));
+    ShowInfo(QStringLiteral("Operation done!"));
   } else {
     QString text = t("Un-commission of all nodes cannot be performed.");
     if (!host.stopEnabled()) text += kBlankLine + t("Process stopped by user!");
-    frmHelper->ShowWarning(text);
+    ShowWarning(text);
   }
   return ok;
 }

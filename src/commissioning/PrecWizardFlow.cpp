@@ -6,6 +6,10 @@
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "platform/TextFile.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperChannelList.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperMeshQueries.h"
 
 namespace {
 
@@ -304,7 +308,7 @@ OldNetworkFields OldNetworkFromConfiguration(const PrecConfiguration& cfg,
   }
   int count = 0;
   int backups[5] = {0, 0, 0, 0, 0};
-  TfrmHelper::UnpackChannelList(cfg.backupChannels, count, backups);
+  UnpackChannelList(cfg.backupChannels, count, backups);
   const int channels[5] = {cfg.channel, backups[0], backups[1], backups[2], backups[3]};
   for (int i = 0; i < 5; ++i) f.channel[i] = qBound(1, channels[i], kChannelItems) - 1;
   if (cfg.gatewayAddress >= 1 && cfg.gatewayAddress <= kAddressItems)
@@ -320,13 +324,13 @@ OldNetworkFields OldNetworkFromConfiguration(const PrecConfiguration& cfg,
 QList<PrecLink> PrecLinkTable() {
   const int count = qBound(0, gLinkCount, kMaxLinks);
   int order[kMaxLinks];
-  TfrmHelper::SortLinks(order, count);
+  SortLinks(order, count);
   QList<PrecLink> links;
   for (int i = 0; i < count; ++i) {
     PrecLink l;
     l.link = order[i];
-    l.fatherIndex = TfrmHelper::DeviceIndexById(gLinkFather[l.link]);
-    l.childIndex = TfrmHelper::DeviceIndexById(gLinkChild[l.link]);
+    l.fatherIndex = DeviceIndexById(gLinkFather[l.link]);
+    l.childIndex = DeviceIndexById(gLinkChild[l.link]);
     if (l.fatherIndex < 0 || l.childIndex < 0) continue;  // a link to no device of the design
     l.fatherAddress = gDevAddress[l.fatherIndex];
     l.childAddress = gDevAddress[l.childIndex];
@@ -344,7 +348,7 @@ QString PrecFamilyLetter(int type) {
 }
 
 QString PrecLinkEndText(int index, int address, int type) {
-  return QLatin1Char('#') + TfrmHelper::AddressLabel(index + 1) + QStringLiteral("  ") +
+  return QLatin1Char('#') + AddressLabel(index + 1) + QStringLiteral("  ") +
          t("Address:") + QLatin1Char(' ') + QString::number(address) + QLatin1Char(' ') +
          PrecFamilyLetter(type);
 }

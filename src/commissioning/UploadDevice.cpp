@@ -10,6 +10,10 @@
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioRequest.h"
 #include "dongle/RadioTables.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperChannelList.h"
+#include "dongle/frmHelperBanks.h"
+#include "dongle/frmHelperFrames.h"
 
 namespace {
 
@@ -22,21 +26,21 @@ constexpr int kFillCount = 22;
 
 enum class Found { Link, Configuration, Nowhere, Stopped };
 
-QString label(const UploadContext& c) { return TfrmHelper::AddressLabel(c.deviceIndex + 1); }
+QString label(const UploadContext& c) { return AddressLabel(c.deviceIndex + 1); }
 
 // The identities to try: the link identity, then each channel of the
 // configuration with its sync word. Runs under a short time-out.
 Found searchDevice(const UploadContext& c, UploadHost& host, QString& errorText) {
   int backups = 0;
   int channels[5] = {};
-  TfrmHelper::UnpackChannelList(c.cfgBackupChannels, backups, channels);
+  UnpackChannelList(c.cfgBackupChannels, backups, channels);
   QList<int> list{c.cfgChannel};
   for (int i = 0; i < backups; ++i) list.append(channels[i]);
-  while (list.size() > TfrmHelper::ChannelListCount(c.cfgBackupChannels)) list.removeLast();
+  while (list.size() > ChannelListCount(c.cfgBackupChannels)) list.removeLast();
   const int k = KindOf(c.deviceType);
   const int radio = RadioAddress(c.deviceType, c.deviceAddress);
   const QString caption =
-      UploadTr("Verifying device") + QStringLiteral(" #") + TfrmHelper::AddressLabelLong(c.deviceIndex + 1);
+      UploadTr("Verifying device") + QStringLiteral(" #") + AddressLabelLong(c.deviceIndex + 1);
   for (int a = 0; a <= list.size(); ++a) {
     const int channel = a == 0 ? c.reachChannel : list.at(a - 1);
     const QByteArray& sync = a == 0 ? c.reachSyncText : c.targetSyncText;
@@ -44,7 +48,7 @@ Found searchDevice(const UploadContext& c, UploadHost& host, QString& errorText)
     const int savedTimeout = gCmdTimeout;
     gCmdTimeout = kSearchTimeoutMs;
     const QByteArray read =
-        TfrmHelper::BuildBankReadRequests('B', radio, k, channel, channel, sync).at(0);
+        BuildBankReadRequests('B', radio, k, channel, channel, sync).at(0);
     QueueBare(".");
     QueueLine(read);
     if (gUserAbort) {
@@ -68,7 +72,7 @@ bool checkModuleKind(const UploadContext& c, UploadHost& host, const int sync[3]
   const bool quiet = c.mode == kUploadPreCommissioning;
   const QString verify = quiet ? QString() : UploadTr("Verifying device") + QStringLiteral(" #") + label(c);
   auto readKind = [&] {
-    return frmHelper->ReadNodeBankC2(c.deviceType, sync[0], sync[1], sync[2], c.reachChannel,
+    return ReadNodeBankC2(c.deviceType, sync[0], sync[1], sync[2], c.reachChannel,
                                      c.deviceAddress, verify, view, errorText);
   };
   int kind = readKind();
@@ -76,7 +80,7 @@ bool checkModuleKind(const UploadContext& c, UploadHost& host, const int sync[3]
   if (kind == wanted) return true;
   const QString configure =
       quiet ? QString() : UploadTr("Configure module") + QStringLiteral(" #") + label(c);
-  if (!frmHelper->WriteNodeRegister(wanted, c.deviceType, sync[0], sync[1], sync[2],
+  if (!WriteNodeRegister(wanted, c.deviceType, sync[0], sync[1], sync[2],
                                     c.reachChannel, c.deviceAddress, configure, view, errorText,
                                     true))
     return false;
@@ -119,13 +123,13 @@ PhaseEnd RunDevicePhase(UploadContext& c, UploadHost& host) {
   gDongle->ClearCommands();
   QueueBare(".");
   QueueBare(".");
-  QueueLine(TfrmHelper::BuildConfigRequest(record, link.radio, link.kind, c.reachChannel,
+  QueueLine(BuildConfigRequest(record, link.radio, link.kind, c.reachChannel,
                                            c.reachChannel, c.reachSyncText, image));
   QueuePause(cfgDELBWRE);
   QueuePause(cfgDELBWRE);
   QueuePause(cfgDBCRM);
   const QList<int> fill = ImageFillBytes(kFillCount, c.fillByte, false);
-  QueueLine(TfrmHelper::BuildBankWriteRequest('B', kFillRegister, link.radio, link.kind,
+  QueueLine(BuildBankWriteRequest('B', kFillRegister, link.radio, link.kind,
                                               c.reachChannel, c.reachChannel, c.reachSyncText,
                                               kFillCount, fill.constData()));
   int readChannel = c.reachChannel;
@@ -139,7 +143,7 @@ PhaseEnd RunDevicePhase(UploadContext& c, UploadHost& host) {
   } else {
     QueuePause(cfgDELBWRF);
   }
-  const QList<QByteArray> reads = TfrmHelper::BuildBankReadRequests(
+  const QList<QByteArray> reads = BuildBankReadRequests(
       'B', link.radio, link.kind, readChannel, readChannel, readSync);
   const int firstRead = QueueLine(reads.at(0));
   QueueLine(reads.at(1));

@@ -11,6 +11,8 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "project/GatewayCopy.h"
+#include "app/frmHelperFormat.h"
+#include "dongle/frmHelperFrames.h"
 
 namespace {
 
@@ -49,14 +51,14 @@ struct GatewayLink {
 };
 
 void bankWrite(const GatewayLink& g, char bank, int reg, const QList<int>& bytes) {
-  QueueLine(TfrmHelper::BuildBankWriteRequest(bank, reg, g.address, kGatewayKind, g.channel,
+  QueueLine(BuildBankWriteRequest(bank, reg, g.address, kGatewayKind, g.channel,
                                               g.channel, g.sync, int(bytes.size()),
                                               bytes.constData()));
 }
 
 int bankRead(const GatewayLink& g, char bank) {
   const QList<QByteArray> reads =
-      TfrmHelper::BuildBankReadRequests(bank, g.address, kGatewayKind, g.channel, g.channel, g.sync);
+      BuildBankReadRequests(bank, g.address, kGatewayKind, g.channel, g.channel, g.sync);
   const int first = QueueLine(reads.at(0));
   QueueLine(reads.at(1));
   QueueLine(reads.at(2));
@@ -64,13 +66,13 @@ int bankRead(const GatewayLink& g, char bank) {
 }
 
 void memoryWrite(const GatewayLink& g, int address, const QList<int>& bytes) {
-  QueueLine(TfrmHelper::BuildMemoryWriteRequest(address, int(bytes.size()), g.address, g.channel,
+  QueueLine(BuildMemoryWriteRequest(address, int(bytes.size()), g.address, g.channel,
                                                 g.channel, g.sync, bytes.constData()));
 }
 
 int memoryRead(const GatewayLink& g, int address, int count) {
   return QueueLine(
-      TfrmHelper::BuildMemoryReadRequest(address, count, g.address, g.channel, g.channel, g.sync));
+      BuildMemoryReadRequest(address, count, g.address, g.channel, g.channel, g.sync));
 }
 
 // Runs the queue with the commissioning log showing its progress.
@@ -106,7 +108,7 @@ bool writeProjectCopy(const UploadContext& c, UploadHost& host, const GatewayLin
 
 void queueTables(const UploadContext& c, UploadHost& host, const GatewayLink& g, TablesPlan& p) {
   const int power = ImagePowerIndex(c.devicePower, cfgGPCFGP);
-  const QList<QByteArray> image = TfrmHelper::BuildConfigRequests(
+  const QList<QByteArray> image = BuildConfigRequests(
       GatewayRecord(c, power), g.address, g.channel, g.channel, g.sync, p.image);
   for (const QByteArray& line : image) QueueLine(line);
   p.fill = ImageFillBytes(kFillCount, c.fillByte, c.manualCommissioning);
@@ -192,7 +194,7 @@ bool allRowsSaved(const UploadContext& c) {
 PhaseEnd writeSlotRecords(const UploadContext& c, UploadHost& host) {
   PhaseEnd end;
   ProgressView* view = UploadProgress(c, host);
-  frmHelper->ProgressStart(QStringLiteral("Writing EEPROM..."), view);
+  ProgressStart(QStringLiteral("Writing EEPROM..."), view);
   end.ok = true;
   for (int i = 1; i < gDeviceCount && end.ok; ++i) {
     bool written = false;
@@ -204,10 +206,10 @@ PhaseEnd writeSlotRecords(const UploadContext& c, UploadHost& host) {
       end.ok = false;
       end.errorText = UploadTr("Data not written correctly.");
     } else {
-      frmHelper->ProgressSet(i * 100 / gDeviceCount, view);
+      ProgressSet(i * 100 / gDeviceCount, view);
     }
   }
-  frmHelper->ProgressEnd(view);
+  ProgressEnd(view);
   return end;
 }
 
@@ -261,7 +263,7 @@ bool UploadSlotRecord(const UploadContext& c, int deviceIndex, UploadHost& host)
   const bool saved =
       LoadSavedMeshRow(deviceIndex, gDevId[deviceIndex], c.configurationId, row);
   host.logLine(UploadTr("Upload device") + QStringLiteral(" #") +
-               TfrmHelper::AddressLabel(deviceIndex + 1) + u' ' + UploadTr("info to gateway..."));
+               AddressLabel(deviceIndex + 1) + u' ' + UploadTr("info to gateway..."));
   if (!saved) {
     host.logLine(UploadTr("Operation failed:") + u' ' + UploadTr("The configuration is not locked."));
     return false;
@@ -272,10 +274,10 @@ bool UploadSlotRecord(const UploadContext& c, int deviceIndex, UploadHost& host)
   // The gateway is reached on its own identity while it is uploaded.
   const QByteArray factory = QByteArrayLiteral("$11:$22:$33");
   const int gateway = gDevAddress[0];
-  QueueLine(TfrmHelper::BuildSlotEntryWrite(row.slot, record.constData(), gateway, 0, 0, factory));
+  QueueLine(BuildSlotEntryWrite(row.slot, record.constData(), gateway, 0, 0, factory));
   QueuePause(cfgDELBWRE);
   QueuePause(cfgDBCRM);
-  const int read = QueueLine(TfrmHelper::BuildSlotEntryRead(row.slot, gateway, 0, 0, factory));
+  const int read = QueueLine(BuildSlotEntryRead(row.slot, gateway, 0, 0, factory));
   gUserAbort = false;
   QString errorText;
   UploadContext quiet = c;

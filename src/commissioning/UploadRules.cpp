@@ -3,6 +3,7 @@
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
 #include "platform/TextFile.h"
+#include "app/frmHelperFormat.h"
 
 #include <initializer_list>
 
@@ -56,7 +57,7 @@ QByteArray SerialNumberText(const int serial[4]) {
   QByteArray text;
   for (int i = 0; i < 4; ++i) {
     if (i > 0) text += '.';
-    text += TfrmHelper::Pad3(serial[i]);
+    text += Pad3(serial[i]);
   }
   return text;
 }

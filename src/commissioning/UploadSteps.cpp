@@ -11,6 +11,9 @@
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioTables.h"
 #include "project/ProjectValues.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperDevices.h"
+#include "project/frmHelperSavedMesh.h"
 
 namespace {
 
@@ -24,17 +27,17 @@ void logHeader(const UploadContext& c, UploadHost& host) {
     host.logLine(Translate(QStringLiteral("Upload configuration to gateway...")));
   else
     host.logLine(Translate(QStringLiteral("Upload configuration to device")) +
-                 QStringLiteral(" #") + TfrmHelper::AddressLabel(c.deviceIndex + 1));
+                 QStringLiteral(" #") + AddressLabel(c.deviceIndex + 1));
   host.logLine(kRule);
 }
 
 void loadSavedMesh(UploadContext& c) {
   SavedMeshRow& m = c.savedMesh;
   if (c.deviceIndex == 0) {
-    frmHelper->LoadGatewaySaved(c.deviceId, c.configurationId, m.nrChild, m.nodesOnNet,
+    LoadGatewaySaved(c.deviceId, c.configurationId, m.nrChild, m.nodesOnNet,
                                 m.slotChildren, m.degrees);
   } else {
-    frmHelper->LoadNodeSaved(c.deviceId, c.configurationId, m.slot, m.nrParent, m.parentSlots,
+    LoadNodeSaved(c.deviceId, c.configurationId, m.slot, m.nrParent, m.parentSlots,
                              m.parentDegrees, m.nrChild, m.childSlots, m.descendants,
                              m.childDegree);
   }
@@ -63,7 +66,7 @@ void fillContext(const UploadRequest& r, const SelectedConfiguration& cfg, Uploa
 
 bool ReportUploadFailure(const UploadContext& context, UploadHost& host, const QString& reason) {
   const QString text = Translate(QStringLiteral("Operation failed:")) + u' ' + reason;
-  if (context.mode == kUploadManual && frmHelper) frmHelper->ShowError(text);
+  if (context.mode == kUploadManual && frmHelper) ShowError(text);
   host.logLine(text);
   return false;
 }
@@ -90,7 +93,7 @@ UploadStage PrepareUpload(const UploadRequest& r, const SelectedConfiguration& c
   logHeader(c, host);
   if (r.clearConfiguredMark) {
     // The mark stays cleared when the upload fails later.
-    frmHelper->EditDevice(c.configurationId, c.deviceId, kKeepText(), kKeepNumber, kKeepNumber,
+    EditDevice(c.configurationId, c.deviceId, kKeepText(), kKeepNumber, kKeepNumber,
                           kKeepNumber, kKeepNumber, kKeepNumber, 0, kKeepText(), kKeepNumber);
   }
   c.errorText.clear();

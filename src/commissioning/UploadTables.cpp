@@ -5,6 +5,9 @@
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
+#include "design/frmHelperChannelList.h"
+#include "design/frmHelperMeshQueries.h"
+#include "project/frmHelperSavedMesh.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ Record radioFields(const UploadContext& c, int powerIndex) {
 }  // namespace
 
 bool SuperframeAccepted(bool vdsVersion, int superframeType, int backupList) {
-  const int channels = TfrmHelper::ChannelListCount(backupList);
+  const int channels = ChannelListCount(backupList);
   if (vdsVersion) return superframeType == kVdsSuperframe && channels > 2;
   return superframeType == kStandardSuperframe && channels <= 2;
 }
@@ -138,12 +141,12 @@ bool LoadSavedMeshRow(int deviceIndex, int deviceId, int cfgId, SavedMeshRow& m)
   constexpr int kNone = -1;
   if (deviceIndex == 0) {
     m.nrChild = kNone;
-    frmHelper->LoadGatewaySaved(deviceId, cfgId, m.nrChild, m.nodesOnNet, m.slotChildren,
+    LoadGatewaySaved(deviceId, cfgId, m.nrChild, m.nodesOnNet, m.slotChildren,
                                 m.degrees);
     return m.nrChild != kNone;
   }
   m.slot = kNone;
-  frmHelper->LoadNodeSaved(deviceId, cfgId, m.slot, m.nrParent, m.parentSlots, m.parentDegrees,
+  LoadNodeSaved(deviceId, cfgId, m.slot, m.nrParent, m.parentSlots, m.parentDegrees,
                            m.nrChild, m.childSlots, m.descendants, m.childDegree);
   return m.slot != kNone;
 }
@@ -157,7 +160,7 @@ bool CollectSlots(QList<IndicatorEntry>& entries) {
     if (found < 0) return false;
     if (gDevType[found] != kTypeIndicator) continue;
     IndicatorEntry e{-1, -1, -1, -1};
-    TfrmHelper::GetParents(found, e.data());
+    GetParents(found, e.data());
     entries.append(e);
   }
   return true;

@@ -8,6 +8,8 @@
 #include "dongle/Qmx2COM.h"
 #include "platform/TextFile.h"
 #include "project/ProjectValues.h"
+#include "design/frmHelperDevices.h"
+#include "dongle/frmHelperFrames.h"
 
 namespace {
 
@@ -34,15 +36,15 @@ QString successText(const UploadContext& c) {
 bool resultStep(const UploadContext& c, UploadHost& host, const PhaseEnd& end) {
   if (!end.ok) {
     const QString text = UploadTr("Operation failed:") + u' ' + end.errorText;
-    if (c.mode == kUploadManual) frmHelper->ShowError(text);
+    if (c.mode == kUploadManual) ShowError(text);
     host.logLine(text);
     return false;
   }
   // The configured mark alone; every other field of the row stays.
-  frmHelper->EditDevice(c.configurationId, c.deviceId, kKeepText(), kKeepNumber, kKeepNumber,
+  EditDevice(c.configurationId, c.deviceId, kKeepText(), kKeepNumber, kKeepNumber,
                         kKeepNumber, kKeepNumber, kKeepNumber, 1, kKeepText(), kKeepNumber);
   const QString text = successText(c);
-  if (c.mode == kUploadManual) frmHelper->ShowInfo(text);
+  if (c.mode == kUploadManual) ShowInfo(text);
   host.logLine(QString());
   host.logLine(text);
   return true;
@@ -69,7 +71,7 @@ bool WriteUpload(UploadContext& c, UploadHost& host) {
 PhaseEnd FailureExit(const UploadContext& c, UploadHost& host, const QString& reason) {
   if (gDongle) gDongle->ClearCommands();
   const QString text = UploadTr("Operation failed:") + u' ' + reason;
-  if (c.mode == kUploadManual) frmHelper->ShowError(text);
+  if (c.mode == kUploadManual) ShowError(text);
   host.logLine(text);
   PhaseEnd end;
   end.exitNow = true;
@@ -103,7 +105,7 @@ bool RunUploadQueue(const UploadContext& c, UploadHost& host, const QString& cap
 bool FrameReply(int index, int length, QList<int>& bytes) {
   int replyLength = 0;
   int rssi = 0;
-  return TfrmHelper::ParseFrameReply(length, gDongle->GetAnswer(index), kReplyHeader, replyLength,
+  return ParseFrameReply(length, gDongle->GetAnswer(index), kReplyHeader, replyLength,
                                      rssi, bytes);
 }
 

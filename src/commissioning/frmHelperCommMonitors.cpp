@@ -7,6 +7,10 @@
 #include "dongle/DongleLog.h"
 #include "dongle/DongleText.h"
 #include "editor/map/MapGlobals.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "commissioning/frmHelperCommMonitors.h"
+#include "design/frmHelperDesign.h"
 
 namespace {
 
@@ -24,27 +28,27 @@ constexpr int kPowerWeight = 10000;
 
 QString tr(const char* text) { return Translate(QString::fromLatin1(text)); }
 
-QString pad2(int v) { return QString::fromLatin1(TfrmHelper::Pad2(v)); }
+QString pad2(int v) { return QString::fromLatin1(Pad2(v)); }
 
 // " (device #L Address: A)" of the design device holding the slot; "" when
 // no device holds it.
 QString devicePart(int slot) {
-  const int i = TfrmHelper::DeviceIndexBySlot(slot);
+  const int i = DeviceIndexBySlot(slot);
   if (i < 0) return QString();
   return QStringLiteral(" (") + tr("device") + QStringLiteral(" #") +
-         TfrmHelper::AddressLabel(i + 1) + u' ' + tr("Address:") + u' ' +
+         AddressLabel(i + 1) + u' ' + tr("Address:") + u' ' +
          QString::number(gDevAddress[i]) + u')';
 }
 
 // The gateway searching a loop address (kind 3, SID 0, RID above 0).
 bool preCommissioningSearch(const SniffFrame& f, QString& text, int& code) {
   if (!f.isResponse()) return false;
-  const int slot = TfrmHelper::DeviceSlotByLoopAddress(f.rid, f.addressFamily);
+  const int slot = DeviceSlotByLoopAddress(f.rid, f.addressFamily);
   if (slot < 1) {
     text = tr("Warning! Gateway is looking for wrong address!") + QStringLiteral(" (") +
            QString::number(f.rid) + u')';
     code = -99;
-  } else if (TfrmHelper::DeviceIndexBySlot(slot) < 0) {
+  } else if (DeviceIndexBySlot(slot) < 0) {
     text = tr("Warning! Gateway is looking for wrong slot!") + QStringLiteral(" (") +
            QString::number(slot) + u')';
     code = -99;
@@ -76,7 +80,7 @@ void commissioningSearch(const SniffFrame& f, QString& text, int& code) {
     return;
   }
   int count = 0;
-  const QByteArray list = TfrmHelper::NodeListText(records, count);
+  const QByteArray list = NodeListText(records, count);
   if (list.isEmpty()) return;
   if (f.rid == kRidGroupSearch) {
     text = tr("Gateway is looking for groups:") + u' ' + QString::fromLatin1(list);
@@ -88,9 +92,9 @@ void commissioningSearch(const SniffFrame& f, QString& text, int& code) {
 
 // One reported parent link: recorded, or the warning that the design lacks it.
 void recordParentLink(int quality, int power, int childSlot, int fatherSlot, QString& text) {
-  const int raw = TfrmHelper::QualityValueX4(quality);
-  const int qualityClass = TfrmHelper::QualityClassOrZero(quality);
-  if (!TfrmHelper::RecordLinkLevel(raw, qualityClass, power, childSlot, fatherSlot))
+  const int raw = QualityValueX4(quality);
+  const int qualityClass = QualityClassOrZero(quality);
+  if (!RecordLinkLevel(raw, qualityClass, power, childSlot, fatherSlot))
     text += QStringLiteral("\r\n") + tr("WARNING: THIS LINK IS NOT PRESENT IN THE CURRENT DESIGN!");
 }
 
@@ -109,7 +113,7 @@ bool dataFrame(const SniffFrame& f, QString& text, int& code) {
          u' ' + (fromGateway ? tr("as echo") : tr("to gateway"));
   LogDongleLine("\r\n" + f.payload);
   int count = 0, firstSlot = 0, secondSlot = 0, firstPower = 0, secondPower = 0;
-  if (!TfrmHelper::ParentsOfSlot(slot, count, firstSlot, secondSlot, firstPower, secondPower))
+  if (!ParentsOfSlot(slot, count, firstSlot, secondSlot, firstPower, secondPower))
     return true;
   recordParentLink(q1, firstPower, slot, firstSlot, text);
   if (count == 2) recordParentLink(q2, secondPower, slot, secondSlot, text);
@@ -118,7 +122,7 @@ bool dataFrame(const SniffFrame& f, QString& text, int& code) {
 
 }  // namespace
 
-bool TfrmHelper::PreCommissioningMonitor(const QByteArray& line, QString& text, int& code) {
+bool PreCommissioningMonitor(const QByteArray& line, QString& text, int& code) {
   text.clear();
   QByteArray payload;
   SniffFrame f;
@@ -136,7 +140,7 @@ bool TfrmHelper::PreCommissioningMonitor(const QByteArray& line, QString& text, 
   return false;
 }
 
-bool TfrmHelper::CommissioningMonitor(const QByteArray& line, QString& text, int& code) {
+bool CommissioningMonitor(const QByteArray& line, QString& text, int& code) {
   text.clear();
   QByteArray payload;
   int ml = 0, kind = 0;
@@ -156,7 +160,7 @@ bool TfrmHelper::CommissioningMonitor(const QByteArray& line, QString& text, int
   return !text.isEmpty();
 }
 
-QByteArray TfrmHelper::NodeListText(const QByteArray& records, int& count) {
+QByteArray NodeListText(const QByteArray& records, int& count) {
   count = 0;
   bool listed[kMaxSlot + 1] = {};
   for (int at = 0; at + 4 <= records.size(); at += 4) {
@@ -175,7 +179,7 @@ QByteArray TfrmHelper::NodeListText(const QByteArray& records, int& count) {
   return text;
 }
 
-bool TfrmHelper::ParentsOfSlot(int slot, int& count, int& firstSlot, int& secondSlot,
+bool ParentsOfSlot(int slot, int& count, int& firstSlot, int& secondSlot,
                                int& firstPower, int& secondPower) {
   count = 0;
   const int i = DeviceIndexBySlot(slot);
@@ -197,7 +201,7 @@ bool TfrmHelper::ParentsOfSlot(int slot, int& count, int& firstSlot, int& second
   return count > 0;
 }
 
-bool TfrmHelper::RecordLinkLevel(int raw, int qualityClass, int power, int childSlot,
+bool RecordLinkLevel(int raw, int qualityClass, int power, int childSlot,
                                  int fatherSlot) {
   int k = 0;
   while (k < gLinkCount && (DeviceSlotById(gLinkChild[k]) != childSlot ||

@@ -4,6 +4,7 @@
 // is a single backup channel itself.
 #include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
+#include "design/frmHelperChannelList.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ int packedField(qint64 negated, int rank) {
 
 }  // namespace
 
-int TfrmHelper::ChannelListCount(int list) {
+int ChannelListCount(int list) {
   if (list >= 0) return 2;
   const qint64 negated = -static_cast<qint64>(list);
   int count = 1;
@@ -24,7 +25,7 @@ int TfrmHelper::ChannelListCount(int list) {
   return count;
 }
 
-int TfrmHelper::PhaseField(int phase, int mainChannel, int list) {
+int PhaseField(int phase, int mainChannel, int list) {
   if (phase < 0 || phase >= kPhaseCount) return mainChannel;
   const int entry = PhaseChannelTable[ChannelListCount(list) - 1][phase];
   if (entry == 0) return 0;
@@ -33,7 +34,7 @@ int TfrmHelper::PhaseField(int phase, int mainChannel, int list) {
   return packedField(-static_cast<qint64>(list), entry - 2);
 }
 
-void TfrmHelper::UnpackChannelList(int list, int& count, int channels[5]) {
+void UnpackChannelList(int list, int& count, int channels[5]) {
   for (int i = 0; i < kMaxPackedChannels; ++i) channels[i] = 0;
   if (list >= 0) {
     count = 1;

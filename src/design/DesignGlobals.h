@@ -10,7 +10,7 @@ class ProgressView;
 // (-1, ""). Devices stand in ascending id order and position 0 is the
 // gateway; a device's number is its position + 1.
 //
-// TfrmHelper::LoadDesign replaces the whole model; the edit operations write
+// LoadDesign replaces the whole model; the edit operations write
 // the project database first and reload it. Only the GUI thread touches it.
 
 constexpr int kMaxDevices = 50;  // the gateway included

@@ -3,6 +3,7 @@
 // the slots.
 #include "app/frmHelperU.h"
 #include "design/MeshValidation.h"
+#include "design/frmHelperMeshQueries.h"
 
 #include <vector>
 
@@ -50,7 +51,7 @@ void markFrom(const ChildLists& children, int node, int counts[], bool& loopFlag
 
 }  // namespace
 
-void TfrmHelper::MarkDescendants(int node, int counts[], bool& loopFlag, int counter) {
+void MarkDescendants(int node, int counts[], bool& loopFlag, int counter) {
   if (loopFlag || node < kValGatewayNode || node >= gValNodeCount) return;
   // A mesh of 49 nodes can hold millions of paths: the links of each father
   // are listed once instead of searched at every step.

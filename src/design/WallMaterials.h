@@ -2,8 +2,8 @@
 #include <QString>
 
 // Built-in wall materials (rows 0..13) and radio environments. The lookups that
-// combine them with the materials list are TfrmHelper::FillWallMaterials and
-// TfrmHelper::FillEnvironments.
+// combine them with the materials list are FillWallMaterials and
+// FillEnvironments.
 struct WallMaterial {
   const char* name;
   int attenuationDb;

@@ -4,6 +4,7 @@
 #include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
+#include "design/frmHelperAddresses.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr int kMasterCount = 2;
 
 }  // namespace
 
-void TfrmHelper::MastersText(int word, QString& masters, QString labels[2], int numbers[2]) {
+void MastersText(int word, QString& masters, QString labels[2], int numbers[2]) {
   masters.clear();
   for (int k = 0; k < kMasterCount; ++k) {
     labels[k].clear();
@@ -31,13 +32,13 @@ void TfrmHelper::MastersText(int word, QString& masters, QString labels[2], int 
   }
 }
 
-int TfrmHelper::DeviceNumberOfLabel(const QString& label) {
+int DeviceNumberOfLabel(const QString& label) {
   for (int n = kFirstMasterNumber; n <= kMaxDevices; ++n)
     if (gAddressLabel[n] == label) return n;
   return -1;
 }
 
-bool TfrmHelper::ParseLabelList(const QString& text, int& word) {
+bool ParseLabelList(const QString& text, int& word) {
   word = 0;
   if (text.isEmpty()) return true;
   if (!text.contains(u';')) {

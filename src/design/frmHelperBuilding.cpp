@@ -8,6 +8,9 @@
 #include "project/ProjectDb.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "design/frmHelperBuilding.h"
+#include "design/frmHelperDesign.h"
+#include "project/frmHelperProject.h"
 
 namespace {
 
@@ -15,10 +18,10 @@ namespace {
 constexpr int kNewFloorHeight = 300;
 constexpr int kNewFloorAttenuation = 9;
 
-bool canWrite(const TfrmHelper& h, int cfgId) { return h.IsProjectOpen() && cfgId != kNoId; }
+bool canWrite(int cfgId) { return IsProjectOpen() && cfgId != kNoId; }
 
-QString limitText(const TfrmHelper& h, const char* text, int limit) {
-  return h.Translate(QString::fromLatin1(text)) + QStringLiteral(" %1!").arg(limit);
+QString limitText(const char* text, int limit) {
+  return Translate(QString::fromLatin1(text)) + QStringLiteral(" %1!").arg(limit);
 }
 
 // Only the two corners given are tested, edges included; a floor stored
@@ -29,48 +32,48 @@ bool cornerInFloor(int f, int x, int y) {
 
 // One write of the configuration's building: its statement, the touch, the
 // commit with the mark-modified step, and the reload of the design.
-void writeAndReload(TfrmHelper& h, int cfgId, const QByteArray& sql, const SqlParams& params) {
+void writeAndReload(int cfgId, const QByteArray& sql, const SqlParams& params) {
   {
     ProjectWrite w;
     w.exec(sql, params);
     w.touchConfiguration(cfgId);
     w.commit();
   }
-  h.LoadDesign(cfgId);
+  LoadDesign(cfgId);
 }
 
 }  // namespace
 
-void TfrmHelper::AddWall(int cfgId, int x1, int y1, int x2, int y2, int type, int attenuation,
+void AddWall(int cfgId, int x1, int y1, int x2, int y2, int type, int attenuation,
                          const QString& description) {
-  if (!canWrite(*this, cfgId)) return;
+  if (!canWrite(cfgId)) return;
   if (gWallCount >= kMaxWalls) {
-    ShowWarning(limitText(*this, "The maximum number of walls is", kMaxWalls));
+    ShowWarning(limitText("The maximum number of walls is", kMaxWalls));
     return;
   }
-  writeAndReload(*this, cfgId,
+  writeAndReload(cfgId,
                  "INSERT INTO walls (x1, y1, x2, y2, id_cfg, attenuation, type, description) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                  {x1, y1, x2, y2, cfgId, attenuation, type, dbText(description)});
 }
 
-void TfrmHelper::EditWall(int cfgId, int wallId, int type, int attenuation,
+void EditWall(int cfgId, int wallId, int type, int attenuation,
                           const QString& description) {
-  if (!canWrite(*this, cfgId)) return;
-  writeAndReload(*this, cfgId,
+  if (!canWrite(cfgId)) return;
+  writeAndReload(cfgId,
                  "UPDATE walls SET attenuation = ?, type = ?, description = ? WHERE id = ?",
                  {attenuation, type, dbText(description), wallId});
 }
 
-void TfrmHelper::DeleteWall(int cfgId, int wallId) {
-  if (!canWrite(*this, cfgId) || gWallCount == 0) return;
-  writeAndReload(*this, cfgId, "DELETE FROM walls WHERE id = ?", {wallId});
+void DeleteWall(int cfgId, int wallId) {
+  if (!canWrite(cfgId) || gWallCount == 0) return;
+  writeAndReload(cfgId, "DELETE FROM walls WHERE id = ?", {wallId});
 }
 
-void TfrmHelper::AddFloor(int cfgId, int x1, int y1, int x2, int y2) {
-  if (!canWrite(*this, cfgId)) return;
+void AddFloor(int cfgId, int x1, int y1, int x2, int y2) {
+  if (!canWrite(cfgId)) return;
   if (gFloorCount >= kMaxFloors) {
-    ShowWarning(limitText(*this, "The maximum number of floors is", kMaxFloors));
+    ShowWarning(limitText("The maximum number of floors is", kMaxFloors));
     return;
   }
   for (int f = 0; f < gFloorCount; ++f) {
@@ -82,37 +85,37 @@ void TfrmHelper::AddFloor(int cfgId, int x1, int y1, int x2, int y2) {
   int number = -1;
   for (int f = 0; f < gFloorCount; ++f) number = qMax(number, gFloorNumber[f]);
   ++number;
-  writeAndReload(*this, cfgId,
+  writeAndReload(cfgId,
                  "INSERT INTO cfg_floors (x1, y1, x2, y2, xref, yref, number, height, id_cfg, "
                  "attenuation, info) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                  {x1, y1, x2, y2, x1, y1, number, kNewFloorHeight, cfgId, kNewFloorAttenuation,
                   dbText(QString())});
 }
 
-void TfrmHelper::EditFloor(int cfgId, int floorId, int number, int attenuation, int height,
+void EditFloor(int cfgId, int floorId, int number, int attenuation, int height,
                            const QString& info) {
-  if (!canWrite(*this, cfgId)) return;
-  writeAndReload(*this, cfgId,
+  if (!canWrite(cfgId)) return;
+  writeAndReload(cfgId,
                  "UPDATE cfg_floors SET attenuation = ?, number = ?, height = ?, info = ? "
                  "WHERE id = ?",
                  {attenuation, number, height, dbText(info), floorId});
 }
 
-void TfrmHelper::MoveFloorReference(int cfgId, int floorId, int xref, int yref) {
-  if (!canWrite(*this, cfgId)) return;
-  writeAndReload(*this, cfgId, "UPDATE cfg_floors SET xref = ?, yref = ? WHERE id = ?",
+void MoveFloorReference(int cfgId, int floorId, int xref, int yref) {
+  if (!canWrite(cfgId)) return;
+  writeAndReload(cfgId, "UPDATE cfg_floors SET xref = ?, yref = ? WHERE id = ?",
                  {xref, yref, floorId});
 }
 
-void TfrmHelper::DeleteFloor(int cfgId, int floorId) {
-  if (!canWrite(*this, cfgId) || gFloorCount == 0) return;
+void DeleteFloor(int cfgId, int floorId) {
+  if (!canWrite(cfgId) || gFloorCount == 0) return;
   if (AskYesNo(QStringLiteral("Are you sure you want to delete the selected floor ?")) != mrYes)
     return;
-  writeAndReload(*this, cfgId, "DELETE FROM cfg_floors WHERE id = ?", {floorId});
+  writeAndReload(cfgId, "DELETE FROM cfg_floors WHERE id = ?", {floorId});
 }
 
-void TfrmHelper::SetMetricRuler(int cfgId, int x1, int y1, int x2, int y2, int length) {
-  if (!canWrite(*this, cfgId)) return;
+void SetMetricRuler(int cfgId, int x1, int y1, int x2, int y2, int length) {
+  if (!canWrite(cfgId)) return;
   {
     ProjectWrite w;
     w.exec("DELETE FROM cfg_metrics WHERE id_cfg = ?", {cfgId});

@@ -6,6 +6,7 @@
 
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
+#include "design/frmHelperDeviceStatus.h"
 
 namespace {
 
@@ -209,15 +210,15 @@ QColor statusColour(int v) {
 
 }  // namespace
 
-QString TfrmHelper::DeviceTypeName(int type) {
+QString DeviceTypeName(int type) {
   return type >= 0 && type < kDeviceTypeCount ? gTypeLongName[type] : QString();
 }
 
-QString TfrmHelper::DeviceTypeShortName(int type) {
+QString DeviceTypeShortName(int type) {
   return type >= 0 && type < kDeviceTypeCount ? gTypeShortName[type] : QString();
 }
 
-QString TfrmHelper::DeviceStatusText(int value, int type, int mode, QColor& colour) {
+QString DeviceStatusText(int value, int type, int mode, QColor& colour) {
   colour = statusColour(value);
   const char* text = mode < 2 ? tableA(type, value) : tableB(type, value);
   if (!text) return ::Translate(QStringLiteral("Unknown"));

@@ -8,12 +8,15 @@
 #include "project/ProjectDb.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDevices.h"
+#include "project/frmHelperProject.h"
 
 namespace {
 
 constexpr int kNewDevicePower = 32;
 
-bool canWrite(const TfrmHelper& h, int cfgId) { return h.IsProjectOpen() && cfgId != kNoId; }
+bool canWrite(int cfgId) { return IsProjectOpen() && cfgId != kNoId; }
 
 // The masters word of an R. Indicator once device number `deleted` is gone:
 // a master naming it is dropped (the second master moving up), the numbers
@@ -38,7 +41,7 @@ int mastersAfterDelete(int word, int deleted) {
 
 }  // namespace
 
-int TfrmHelper::AutoLoopAddress(int type) {
+int AutoLoopAddress(int type) {
   int address = 0;
   if (cfgAUTOLA) {
     if (type == kTypeIndicator) {
@@ -64,8 +67,8 @@ int TfrmHelper::AutoLoopAddress(int type) {
   return address == 0 ? 1 : address;
 }
 
-void TfrmHelper::AddDevice(int cfgId, int type, int x, int y) {
-  if (!canWrite(*this, cfgId)) return;
+void AddDevice(int cfgId, int type, int x, int y) {
+  if (!canWrite(cfgId)) return;
   if (gDeviceCount >= kMaxDevices) {
     ShowWarning(QStringLiteral("The maximum number of nodes is 49!"));
     return;
@@ -92,8 +95,8 @@ void TfrmHelper::AddDevice(int cfgId, int type, int x, int y) {
   LoadDesign(cfgId);
 }
 
-void TfrmHelper::DeleteDevice(int cfgId, int deviceId) {
-  if (!canWrite(*this, cfgId) || gDeviceCount <= 1) return;
+void DeleteDevice(int cfgId, int deviceId) {
+  if (!canWrite(cfgId) || gDeviceCount <= 1) return;
   if (deviceId == gDevId[0]) {
     ShowWarning(QStringLiteral("Gateway cannot be deleted!"));
     return;
@@ -117,8 +120,8 @@ void TfrmHelper::DeleteDevice(int cfgId, int deviceId) {
   LoadDesign(cfgId);
 }
 
-void TfrmHelper::ChangeDeviceType(int cfgId, int deviceId, int /*oldType*/, int newType) {
-  if (!canWrite(*this, cfgId) || gDeviceCount == 0) return;
+void ChangeDeviceType(int cfgId, int deviceId, int /*oldType*/, int newType) {
+  if (!canWrite(cfgId) || gDeviceCount == 0) return;
   ProjectWrite w;
   w.exec("UPDATE devices SET download = 0, type = ? WHERE id = ?", {newType, deviceId});
   w.touchConfiguration(cfgId);
@@ -126,10 +129,10 @@ void TfrmHelper::ChangeDeviceType(int cfgId, int deviceId, int /*oldType*/, int 
   LoadDesign(cfgId);
 }
 
-void TfrmHelper::EditDevice(int cfgId, int deviceId, const QString& info, int x, int y,
+void EditDevice(int cfgId, int deviceId, const QString& info, int x, int y,
                             int loopAddress, int infoPosition, int power, int download,
                             const QString& location, int orientation) {
-  if (!canWrite(*this, cfgId) || gDeviceCount == 0) return;
+  if (!canWrite(cfgId) || gDeviceCount == 0) return;
   ProjectWrite w;
   bool touch = false;
   if (download != kKeepNumber)
@@ -153,7 +156,7 @@ void TfrmHelper::EditDevice(int cfgId, int deviceId, const QString& info, int x,
   LoadDesign(cfgId);
 }
 
-void TfrmHelper::SetDownloadFlags(const int ids[], int count) {
+void SetDownloadFlags(const int ids[], int count) {
   if (!IsProjectOpen()) return;
   ProjectWrite w;
   for (int i = 0; i < count; ++i) w.exec("UPDATE devices SET download = 1 WHERE id = ?", {ids[i]});
@@ -164,8 +167,8 @@ void TfrmHelper::SetDownloadFlags(const int ids[], int count) {
   }
 }
 
-void TfrmHelper::ClearDownloadFlags(int cfgId) {
-  if (!canWrite(*this, cfgId)) return;
+void ClearDownloadFlags(int cfgId) {
+  if (!canWrite(cfgId)) return;
   ProjectWrite w;
   w.exec("UPDATE devices SET download = 0 WHERE id_cfg = ?", {cfgId});
   w.commit();

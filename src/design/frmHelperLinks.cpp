@@ -11,10 +11,13 @@
 #include "design/DeviceTypes.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectRecords.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperLinks.h"
+#include "project/frmHelperProject.h"
 
 namespace {
 
-bool canWrite(const TfrmHelper& h, int cfgId) { return h.IsProjectOpen() && cfgId != kNoId; }
+bool canWrite(int cfgId) { return IsProjectOpen() && cfgId != kNoId; }
 
 // dB to the stored hundredths, truncated toward zero; a value no integer
 // can hold is stored as "no value".
@@ -63,17 +66,17 @@ int childCount(int fatherId) {
 
 // Whether device `id` is reached from the device at `from` along the links.
 bool isDescendant(int from, int id) {
-  const int position = TfrmHelper::DeviceIndexById(id);
+  const int position = DeviceIndexById(id);
   if (position < 0) return false;
   bool flags[kMaxDevices] = {};
-  TfrmHelper::MarkDesignDescendants(from, flags);
+  MarkDesignDescendants(from, flags);
   return flags[position];
 }
 
 }  // namespace
 
-void TfrmHelper::AddLink(int cfgId, int fatherId, int childId, int type, double attenuation) {
-  if (!canWrite(*this, cfgId)) return;
+void AddLink(int cfgId, int fatherId, int childId, int type, double attenuation) {
+  if (!canWrite(cfgId)) return;
   if (gLinkCount >= kMaxLinks || fatherId == childId) return;
   int father = DeviceIndexById(fatherId);
   int child = DeviceIndexById(childId);
@@ -81,7 +84,7 @@ void TfrmHelper::AddLink(int cfgId, int fatherId, int childId, int type, double 
   int fatherType = gDevType[father];
   int childType = gDevType[child];
 
-  auto refuse = [this](const char* text) { ShowWarning(QString::fromLatin1(text)); };
+  auto refuse = [](const char* text) { ShowWarning(QString::fromLatin1(text)); };
   if (fatherType == kTypeGateway && childType == kTypeIndicator)
     return refuse("Gateway cannot be parent of this type of device!");
   if ((fatherType == kTypeIndicator || IsIoModuleType(fatherType) || fatherType == kTypeSounder) &&
@@ -140,8 +143,8 @@ void TfrmHelper::AddLink(int cfgId, int fatherId, int childId, int type, double 
   LoadDesign(cfgId);
 }
 
-void TfrmHelper::InsertLink(int cfgId, int fatherId, int childId, int type, double) {
-  if (!canWrite(*this, cfgId)) return;
+void InsertLink(int cfgId, int fatherId, int childId, int type, double) {
+  if (!canWrite(cfgId)) return;
   if (type == -1) {
     LoadDesign(cfgId);
     return;
@@ -153,8 +156,8 @@ void TfrmHelper::InsertLink(int cfgId, int fatherId, int childId, int type, doub
   w.commit();
 }
 
-void TfrmHelper::SetLinkAttenuation(int cfgId, int fatherId, int childId, double attenuation) {
-  if (!canWrite(*this, cfgId)) return;
+void SetLinkAttenuation(int cfgId, int fatherId, int childId, double attenuation) {
+  if (!canWrite(cfgId)) return;
   ProjectWrite w;
   w.exec("UPDATE links SET attenuation = ? WHERE id_father = ? AND id_child = ? AND id_cfg = ?",
          {hundredths(attenuation), fatherId, childId, cfgId});
@@ -162,9 +165,9 @@ void TfrmHelper::SetLinkAttenuation(int cfgId, int fatherId, int childId, double
   w.commit();
 }
 
-void TfrmHelper::DeleteLinks(int cfgId, int fatherId, int childId, bool reload,
+void DeleteLinks(int cfgId, int fatherId, int childId, bool reload,
                              bool clearIndicatorMasters) {
-  if (!canWrite(*this, cfgId) || gLinkCount == 0) return;
+  if (!canWrite(cfgId) || gLinkCount == 0) return;
   if (fatherId >= 0) {
     ProjectWrite w;
     if (fatherId != 0 || childId != 0) {
@@ -181,8 +184,8 @@ void TfrmHelper::DeleteLinks(int cfgId, int fatherId, int childId, bool reload,
   if (reload) LoadDesign(cfgId);
 }
 
-void TfrmHelper::DeleteLinksExceptType(int cfgId) {
-  if (!canWrite(*this, cfgId) || gLinkCount == 0) return;
+void DeleteLinksExceptType(int cfgId) {
+  if (!canWrite(cfgId) || gLinkCount == 0) return;
   ProjectWrite w;
   w.exec("DELETE FROM links WHERE id_cfg = ?1 AND id_child NOT IN "
          "(SELECT id FROM devices WHERE id_cfg = ?1 AND type = ?2)",
@@ -192,7 +195,7 @@ void TfrmHelper::DeleteLinksExceptType(int cfgId) {
   LoadDesign(cfgId);
 }
 
-void TfrmHelper::MarkDesignDescendants(int position, bool flags[]) {
+void MarkDesignDescendants(int position, bool flags[]) {
   if (position < 0 || position >= gDeviceCount) return;
   const int id = gDevId[position];
   for (int i = 0; i < gLinkCount; ++i) {

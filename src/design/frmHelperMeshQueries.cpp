@@ -8,6 +8,10 @@
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
 #include "design/MeshValidation.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperAddresses.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperMeshQueries.h"
 
 namespace {
 
@@ -76,7 +80,7 @@ int writeChildSlots(const std::vector<int>& children, int* entries, int room) {
 void addKind(int* words, int c, int kind) {
   const int word = (c - 1) / 4 + 1;
   const int r = c - 4 * (word - 1);
-  words[word] += kind * int(TfrmHelper::PowerOfTwo(2 * (4 - r)));
+  words[word] += kind * int(PowerOfTwo(2 * (4 - r)));
 }
 
 // A word of an indicator: the slot of a parent or master, and whether that
@@ -88,13 +92,13 @@ void setIndicatorWord(int& word, bool& notSensor, int node) {
 
 }  // namespace
 
-int TfrmHelper::NodeBySlot(int slot) {
+int NodeBySlot(int slot) {
   for (int n = 0; n < gValNodeCount; ++n)
     if (gValSlot[n] == slot) return n;
   return -1;
 }
 
-void TfrmHelper::BuildGatewayModel() {
+void BuildGatewayModel() {
   const std::vector<int> children = childrenOf(kValGatewayNode);
   gValGwNodesOnNet = gValNodeCount;
   gValGwNrChild = writeChildSlots(children, gValGwSlotChild, kMaxGatewayChildren);
@@ -103,7 +107,7 @@ void TfrmHelper::BuildGatewayModel() {
     addKind(gValGwDegree, c, childKind(kValGatewayNode, NodeBySlot(gValGwSlotChild[c])));
 }
 
-void TfrmHelper::BuildNodeModel(int node) {
+void BuildNodeModel(int node) {
   if (!isNode(node)) return;
   const size_t n = size_t(node);
   // Parents: nodes in node order, the gateway last.
@@ -154,7 +158,7 @@ void TfrmHelper::BuildNodeModel(int node) {
                        int(PowerOfTwo(2 * (4 - c)));
 }
 
-bool TfrmHelper::IndicatorParents(int node, int words[5], bool withKinds) {
+bool IndicatorParents(int node, int words[5], bool withKinds) {
   if (!isNode(node)) return false;
   bool notSensor[5] = {};
   bool given[5] = {};
@@ -189,7 +193,7 @@ bool TfrmHelper::IndicatorParents(int node, int words[5], bool withKinds) {
   return true;
 }
 
-void TfrmHelper::GetParents(int position, int entries[4]) {
+void GetParents(int position, int entries[4]) {
   if (position < 0 || position >= gDeviceCount) return;
   const int slot = gDevSlot[position];
   bool primaryFound = false;
@@ -214,7 +218,7 @@ void TfrmHelper::GetParents(int position, int entries[4]) {
     if (numbers[k] >= 2 && numbers[k] - 1 < gDeviceCount) entries[2 + k] = gDevSlot[numbers[k] - 1];
 }
 
-void TfrmHelper::SortLinks(int order[], int count) {
+void SortLinks(int order[], int count) {
   std::vector<int> key(size_t(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
     const int father = i < kMaxLinks ? DeviceIndexById(gLinkFather[i]) : -1;

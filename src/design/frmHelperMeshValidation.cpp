@@ -11,6 +11,11 @@
 #include "design/DeviceTypes.h"
 #include "design/MeshValidation.h"
 #include "platform/TextFile.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperAddresses.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperMeshQueries.h"
+#include "design/frmHelperMeshValidation.h"
 
 namespace {
 
@@ -20,7 +25,7 @@ constexpr int kEntriesPerLine = 12;
 QString tr(const char* text) { return ::Translate(QString::fromLatin1(text)); }
 
 // A node's label in messages: the label of its device number.
-QString nodeLabel(int node) { return TfrmHelper::AddressLabel(node + 2); }
+QString nodeLabel(int node) { return AddressLabel(node + 2); }
 
 // The entries of the duplicated-address list, in the order they are listed.
 // An I/O module also answers at its address + 1; beyond the address range
@@ -70,7 +75,7 @@ QString joinEntries(const QStringList& entries) {
 }
 
 QString labelOf(int node) {
-  return node == kValGatewayNode ? TfrmHelper::AddressLabel(1) : nodeLabel(node);
+  return node == kValGatewayNode ? AddressLabel(1) : nodeLabel(node);
 }
 
 // The reason that asks the user to switch the primary and secondary link of
@@ -129,10 +134,10 @@ bool numberSlots(const RankWalk& walk, QString& reason) {
 
 }  // namespace
 
-bool TfrmHelper::ValidateMesh(QString& reason, bool generatorMode) {
+bool ValidateMesh(QString& reason, bool generatorMode) {
   // Each step shows on the main window's progress bar and lets waiting
   // window messages run.
-  auto progress = [this](int position) {
+  auto progress = [](int position) {
     ProgressSet(position, gDesignView ? gDesignView->progressView() : nullptr);
   };
   reason.clear();
@@ -212,7 +217,7 @@ bool TfrmHelper::ValidateMesh(QString& reason, bool generatorMode) {
   return true;
 }
 
-bool TfrmHelper::CheckMasters(bool generatorMode) {
+bool CheckMasters(bool generatorMode) {
   // An R. Indicator drawn with a secondary link alone runs on it as primary.
   for (int j = 1; j < gDeviceCount; ++j) {
     if (gDevType[j] != kTypeIndicator) continue;

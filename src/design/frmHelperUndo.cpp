@@ -7,6 +7,9 @@
 #include "project/ProjectDb.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperUndo.h"
+#include "project/frmHelperProject.h"
 
 namespace {
 
@@ -47,7 +50,7 @@ bool hasSnapshotOf(int cfgId) {
 
 }  // namespace
 
-void TfrmHelper::SaveUndo(int cfgId) {
+void SaveUndo(int cfgId) {
   if (!IsProjectOpen() || cfgId == kNoId) return;
   ProjectWrite w;
   for (const char* sql : kEmptyUndoTables) w.exec(sql);
@@ -56,7 +59,7 @@ void TfrmHelper::SaveUndo(int cfgId) {
   setUndoOffered(true);
 }
 
-void TfrmHelper::Undo(int cfgId) {
+void Undo(int cfgId) {
   if (!IsProjectOpen() || cfgId == kNoId || !hasSnapshotOf(cfgId)) return;
   {
     ProjectWrite w;

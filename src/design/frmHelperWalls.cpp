@@ -2,6 +2,7 @@
 #include "app/frmHelperU.h"
 #include "design/WallMaterials.h"
 #include "platform/Numbers.h"
+#include "design/frmHelperWalls.h"
 
 const WallMaterial kWallMaterials[kBuiltInWallMaterials] = {
     {"Glass 0.25'' / 6 mm", 1},
@@ -44,7 +45,7 @@ void BuiltInWallMaterial(int k, int& attenuation, QString& name) {
   }
 }
 
-void TfrmHelper::FillWallMaterials(int type, int& attenuation, QString& name) const {
+void FillWallMaterials(int type, int& attenuation, QString& name) {
   if (lstWalls.isEmpty() || type >= 1000) {
     BuiltInWallMaterial(type >= 1000 ? type - 1000 : type, attenuation, name);
     return;
@@ -59,7 +60,7 @@ void TfrmHelper::FillWallMaterials(int type, int& attenuation, QString& name) co
   name = Translate(lstWalls.at(type).mid(3));
 }
 
-void TfrmHelper::FillEnvironments(int index, int& coefficient, QString& name) const {
+void FillEnvironments(int index, int& coefficient, QString& name) {
   name.clear();
   for (const Environment& env : kEnvironments) {
     if (env.index == index) {

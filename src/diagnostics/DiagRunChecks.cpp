@@ -5,6 +5,10 @@
 #include "design/DesignGlobals.h"
 #include "diagnostics/NetworkTable.h"
 #include "editor/map/MapGlobals.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperDesign.h"
+#include "diagnostics/frmHelperGatewayEvents.h"
+#include "dongle/frmHelperDongle.h"
 
 namespace {
 
@@ -17,8 +21,8 @@ QString t(const char* text) { return Translate(QString::fromLatin1(text)); }
 // "#0012 <event name>" (">" for a count above 254).
 QString countLine(int kind, int count) {
   return (count > 254 ? QStringLiteral(">") : QStringLiteral("#")) +
-         QString::fromLatin1(TfrmHelper::Pad4(count)) + QLatin1Char(' ') +
-         TfrmHelper::DecodeGatewayEvent(kind, 0, 0, true, false, QByteArray());
+         QString::fromLatin1(Pad4(count)) + QLatin1Char(' ') +
+         DecodeGatewayEvent(kind, 0, 0, true, false, QByteArray());
 }
 
 }  // namespace
@@ -96,8 +100,8 @@ QStringList missingLinkLines() {
   for (int k = 0; k < gLinkCount && k < kMaxLinks; ++k) {
     if (gDiagLinkRssi[k] != -2) continue;
     const QString father =
-        TfrmHelper::AddressLabel(TfrmHelper::DeviceIndexById(gLinkFather[k]) + 1);
-    const QString child = TfrmHelper::AddressLabel(TfrmHelper::DeviceIndexById(gLinkChild[k]) + 1);
+        AddressLabel(DeviceIndexById(gLinkFather[k]) + 1);
+    const QString child = AddressLabel(DeviceIndexById(gLinkChild[k]) + 1);
     const QString kind = gLinkType[k] == kPrimaryLink ? t("PRIMARY") : t("SECONDARY");
     lines << Translate(t("...Missing link information:") + QStringLiteral(" #") + father +
                        QStringLiteral(" <-> #") + child + QStringLiteral(" (") + kind +
@@ -107,5 +111,5 @@ QStringList missingLinkLines() {
 }
 
 void closeLostDongle() {
-  if (frmHelper) frmHelper->DongleDisconnected();
+  if (frmHelper) DongleDisconnected();
 }

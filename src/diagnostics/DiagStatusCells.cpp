@@ -7,6 +7,9 @@
 #include "dongle/RadioTables.h"
 #include "platform/TextFile.h"
 #include "reports/ConfigReportCells.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "design/frmHelperDeviceStatus.h"
 
 namespace DiagCells {
 
@@ -46,12 +49,12 @@ Cell LinkTypeCell(int linkType) {
 
 Cell QualityCell(int level) {
   const QString code = level == 3 ? kGreen : level == 2 ? kAmber : kRed;
-  return {code, TfrmHelper::QualityName(level)};
+  return {code, QualityName(level)};
 }
 
 Cell AttenuationCell(int rssi, double powerDbm) {
   if (rssi < 0) return unknown();
-  return {QString(), QString::fromUtf8(TfrmHelper::RssiDbmText(rssi, powerDbm))};
+  return {QString(), QString::fromUtf8(RssiDbmText(rssi, powerDbm))};
 }
 
 Cell DetachedCell() { return {kOrange, t("DETACHED")}; }
@@ -97,7 +100,7 @@ QString StatusColourCode(int red, int green, int blue) {
 Cell StatusRegisterCell(int value, int type, int mode) {
   if (value == -1) return unknown();
   QColor colour;
-  const QString text = TfrmHelper::DeviceStatusText(value, type, mode, colour);
+  const QString text = DeviceStatusText(value, type, mode, colour);
   return {StatusColourCode(colour.red(), colour.green(), colour.blue()),
           QString::number(value) + kCrLf + text};
 }
@@ -125,7 +128,7 @@ BatteryCell BatteryStatusCell(int type, int batteryState, const int* registers, 
   for (int i = 0; i < used.size(); ++i) {
     const int value = registers ? registers[used.at(i) - 1] : -1;
     if (value <= lo) problem = true;
-    percentages += QString::fromLatin1(TfrmHelper::Pad2(BatteryPercent(value, lo, hi))) +
+    percentages += QString::fromLatin1(Pad2(BatteryPercent(value, lo, hi))) +
                    (i + 1 < used.size() ? QStringLiteral("% ") : QStringLiteral("%"));
   }
   result.cell = {problem ? kOrange : kGreen, state + kCrLf + kCrLf + percentages};

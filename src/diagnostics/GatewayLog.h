@@ -2,7 +2,7 @@
 #include <QByteArray>
 
 // Where the gateway keeps its event log in its EEPROM, and the image of that
-// memory that TfrmHelper::ReadGatewayLog fills and TfrmHelper::GatewayLogReport
+// memory that ReadGatewayLog fills and GatewayLogReport
 // reads. Byte i of the image mirrors EEPROM address kLogHeaderAddress + i.
 namespace GatewayLog {
 

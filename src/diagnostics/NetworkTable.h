@@ -4,7 +4,7 @@
 #include "design/DesignGlobals.h"
 
 // What the gateway answers to a diagnostic request, decoded by
-// TfrmHelper::DecodeNetworkTable. Every value is -1 (not received) and every
+// DecodeNetworkTable. Every value is -1 (not received) and every
 // flag false until the answer fills it; the caller clears the table before
 // each request.
 

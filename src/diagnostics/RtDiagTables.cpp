@@ -9,6 +9,10 @@
 #include "editor/map/MapGlobals.h"
 #include "reports/ConfigReport.h"
 #include "reports/frmReportHelperU.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDeviceStatus.h"
+#include "design/frmHelperMeshQueries.h"
 
 namespace {
 
@@ -21,22 +25,22 @@ bool detached(int d) { return validDevice(d) && gDiagTamper[d] == 3; }
 // "> N.": the header's mark, a blank and the translated key without it.
 QString header(const char* key) {
   const QString text = Translate(QLatin1String(key));
-  return QString(QLatin1Char(key[0])) + u' ' + TfrmHelper::StripFirstChar(text);
+  return QString(QLatin1Char(key[0])) + u' ' + StripFirstChar(text);
 }
 
 // " #03" CR LF "Device address: 12" CR LF the short type name.
 QString deviceCell(int d) {
   if (!validDevice(d)) return QStringLiteral(" ???");
-  return QStringLiteral(" #") + TfrmHelper::AddressLabel(d + 1) + kCrLf +
+  return QStringLiteral(" #") + AddressLabel(d + 1) + kCrLf +
          Translate(QStringLiteral("Device address:")) + u' ' + QString::number(gDevAddress[d]) +
-         kCrLf + TfrmHelper::DeviceTypeShortName(gDevType[d]);
+         kCrLf + DeviceTypeShortName(gDevType[d]);
 }
 
 }  // namespace
 
 QStringList RtLinksRow(int position, int link) {
-  const int father = TfrmHelper::DeviceIndexById(gLinkFather[link]);
-  const int child = TfrmHelper::DeviceIndexById(gLinkChild[link]);
+  const int father = DeviceIndexById(gLinkFather[link]);
+  const int child = DeviceIndexById(gLinkChild[link]);
   const DiagCells::LinkQuality q = DiagCells::DecodeLinkQuality(gDiagLinkQuality[link]);
   QString quality = DiagCells::QualityCell(q.level).live();
   QString attenuation = DiagCells::AttenuationCell(gDiagLinkRssi[link], q.powerDbm).live();
@@ -48,8 +52,8 @@ QStringList RtLinksRow(int position, int link) {
 
 QStringList RtDevicesRow(int d, const SlotRegisters& registers) {
   const int type = gDevType[d];
-  const QString label = QStringLiteral(" #") + TfrmHelper::AddressLabel(d + 1);
-  QStringList row{label, label + u' ' + TfrmHelper::DeviceTypeShortName(type),
+  const QString label = QStringLiteral(" #") + AddressLabel(d + 1);
+  QStringList row{label, label + u' ' + DeviceTypeShortName(type),
                   u' ' + DiagCells::AddressText(type, gDevAddress[d])};
   if (detached(d)) {
     for (int c = 3; c <= 6; ++c) row << DiagCells::DetachedCell().live();
@@ -70,7 +74,7 @@ void BuildRtLinksTable(TfrmReportHelper& rep) {
   rep.NewPage(QString(), false);
   const int count = qBound(0, gLinkCount, kMaxLinks);
   std::vector<int> order(size_t(count) + 1);
-  TfrmHelper::SortLinks(order.data(), count);
+  SortLinks(order.data(), count);
   QList<QStringList> rows;
   for (int p = 0; p < count; ++p) rows << RtLinksRow(p, order[size_t(p)]);
   ConfigReport::AddTableRows(rep, kRowHeight,

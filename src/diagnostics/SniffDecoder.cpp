@@ -8,6 +8,8 @@
 #include "app/frmHelperU.h"
 #include "diagnostics/SniffTextWriter.h"
 #include "dongle/DongleText.h"
+#include "app/frmHelperFormat.h"
+#include "diagnostics/frmHelperSniffLine.h"
 
 const char kSniffRawHeader[] = "ms     |step|ch|data        ";
 const char kSniffDecodedHeader[] =
@@ -43,7 +45,7 @@ QByteArray timeText(const QDateTime& now) { return DateTimeText(now).toLatin1();
 }  // namespace
 
 QByteArray SniffStartMarker(int channel, int sync1, int sync2, int sync3) {
-  return "S#" + TfrmHelper::Pad2(channel) + '#' + Hex2(sync1) + Hex2(sync2) + Hex2(sync3) + "||";
+  return "S#" + Pad2(channel) + '#' + Hex2(sync1) + Hex2(sync2) + Hex2(sync3) + "||";
 }
 
 QByteArray SniffMarkerDecoded(const QDateTime& now) {
@@ -94,7 +96,7 @@ bool SniffLineDecoder::Process(QByteArrayView captured, const QDateTime& now, co
   return true;
 }
 
-bool TfrmHelper::CheckCapturedCrc(const QByteArray& captured, int& kind) {
+bool CheckCapturedCrc(const QByteArray& captured, int& kind) {
   SniffLine line;
   if (!ReadSniffLine(captured, kSniffShortestCheckedLine, &line) || line.crcError) return false;
   const QByteArrayView payload = line.payload();

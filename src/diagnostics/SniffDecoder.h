@@ -8,7 +8,7 @@ class QDateTime;
 
 // The texts of the radio sniffer: a captured line (SniffLine.h) becomes a raw
 // text and a decoded text, which the sniffer dialog shows side by side; the
-// diagnostic listening filters lines with TfrmHelper::CheckCapturedCrc.
+// diagnostic listening filters lines with CheckCapturedCrc.
 // Everything here is text in, text out.
 
 // Data bytes that a write of register r (1..67) carries. Entry 0 is 0:

@@ -80,7 +80,7 @@ bool ReadSniffFrame(const QByteArray& payload, SniffFrame& frame);
 // Two hexadecimal digits at `at` of a text; false when they are not.
 bool HexPair(QByteArrayView text, int at, int& value);
 
-// A hex field of a line or frame read as TfrmHelper::TryHexToInt reads it
+// A hex field of a line or frame read as TryHexToInt reads it
 // (the C library's scan of "0x" + field): leading blanks, a sign and a "0x"
 // of the field's own are taken, reading stops at the first character that is
 // no hex digit, the result is that of a 32-bit unsigned number. False when

@@ -41,7 +41,7 @@ class SniffTextWriter {
     std::memset(m_at, c, static_cast<size_t>(count));
     m_at += count;
   }
-  // A number as TfrmHelper::Pad2, Pad3 and Pad4 write it: decimal, with
+  // A number as Pad2, Pad3 and Pad4 write it: decimal, with
   // leading zeros up to `width` digits (a longer number whole).
   void padded(int value, int width) {
     int limit = 10;

@@ -7,6 +7,9 @@
 #include "diagnostics/AnswerLines.h"
 #include "diagnostics/NetworkTable.h"
 #include "dongle/DongleText.h"
+#include "diagnostics/frmHelperDiagDecoders.h"
+#include "diagnostics/frmHelperGatewayEvents.h"
+#include "diagnostics/frmHelperTime.h"
 
 namespace {
 
@@ -57,11 +60,11 @@ void copyBytes(const QList<int>& bytes, int from, int* to, int count) {
 // at LENLEV under the event text.
 QStringList recordLines(const QList<int>& r) {
   const int base[6] = {r.at(1), r.at(2), r.at(3), r.at(4), r.at(5), r.at(6)};
-  const QString time = TfrmHelper::GatewayLogTimeText(base, r.at(7) * 256 + r.at(8), r.at(9),
+  const QString time = GatewayLogTimeText(base, r.at(7) * 256 + r.at(8), r.at(9),
                                                       r.at(10), r.at(11) * 256 + r.at(12));
   QByteArray data;
   for (int i = kRecordHeader; i < r.size(); ++i) data.append(char(r.at(i)));
-  QString text = TfrmHelper::DecodeGatewayEvent(r.at(13), 0, int(data.size()), true, true, data);
+  QString text = DecodeGatewayEvent(r.at(13), 0, int(data.size()), true, true, data);
   // A width below 1 would never end the wrapping: such a text stays whole.
   const int width = cfgLENLEV > 0 ? cfgLENLEV : int(text.size()) + 1;
   QString rest;
@@ -79,7 +82,7 @@ QStringList recordLines(const QList<int>& r) {
 
 }  // namespace
 
-bool TfrmHelper::DecodeNetworkTable(const QByteArray& answer, int gatewayAddress,
+bool DecodeNetworkTable(const QByteArray& answer, int gatewayAddress,
                                     NetworkTable& table) {
   const QByteArray slotMark = "371F" + Hex2(gatewayAddress);
   for (const QByteArray& line : DiagnosticAnswerLines(answer)) {
@@ -108,7 +111,7 @@ bool TfrmHelper::DecodeNetworkTable(const QByteArray& answer, int gatewayAddress
   return true;
 }
 
-bool TfrmHelper::DecodePacketReply(const QByteArray& answer, QStringList& lines,
+bool DecodePacketReply(const QByteArray& answer, QStringList& lines,
                                    bool& incomplete) {
   incomplete = true;
   lines.clear();

@@ -3,6 +3,8 @@
 #include "app/frmHelperU.h"
 #include "diagnostics/AnswerLines.h"
 #include "dongle/DongleText.h"
+#include "diagnostics/frmHelperDiagFrames.h"
+#include "dongle/frmHelperFrames.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ QList<int> header(int channel, int sync1, int sync2, int sync3, int cycles) {
 
 QByteArray frameText(QList<int>& frame) {
   frame[kHeaderBytes - 1] = int(frame.size()) - (kHeaderBytes - 1);
-  return TfrmHelper::SendFrameText(int(frame.size()), frame.constData());
+  return SendFrameText(int(frame.size()), frame.constData());
 }
 
 }  // namespace
@@ -45,7 +47,7 @@ int HexTextByte(const QByteArray& hex, int k) {
   return ParseHexByte(hex.mid(2 * k, 2), &value) ? value : -1;
 }
 
-QByteArray TfrmHelper::PayloadFrameText(const int* payload, int count, int address, int channel,
+QByteArray PayloadFrameText(const int* payload, int count, int address, int channel,
                                         int sync1, int sync2, int sync3, int wait) {
   QList<int> frame = header(channel, sync1, sync2, sync3, wait);
   frame << kPayloadKind << address;
@@ -53,7 +55,7 @@ QByteArray TfrmHelper::PayloadFrameText(const int* payload, int count, int addre
   return frameText(frame);
 }
 
-QByteArray TfrmHelper::DiagnosticRequestText(int gatewayAddress, int channel, int sync1,
+QByteArray DiagnosticRequestText(int gatewayAddress, int channel, int sync1,
                                              int sync2, int sync3, int cycles,
                                              bool withoutLogSummary) {
   QList<int> frame = header(channel, sync1, sync2, sync3, cycles);
@@ -63,14 +65,14 @@ QByteArray TfrmHelper::DiagnosticRequestText(int gatewayAddress, int channel, in
   return frameText(frame);
 }
 
-QByteArray TfrmHelper::GatewayLogRequestText(int gatewayAddress, int channel, int sync1,
+QByteArray GatewayLogRequestText(int gatewayAddress, int channel, int sync1,
                                              int sync2, int sync3, int cycles) {
   QList<int> frame = header(channel, sync1, sync2, sync3, cycles);
   frame << kLogRequestKind << gatewayAddress << gatewayAddress << kRegEventLog;
   return frameText(frame);
 }
 
-bool TfrmHelper::ParseHexReplyBytes(const QByteArray& answer, int values[32]) {
+bool ParseHexReplyBytes(const QByteArray& answer, int values[32]) {
   for (const QByteArray& line : DiagnosticAnswerLines(answer)) {
     if (line.size() <= 9 || !line.contains("0X00")) continue;
     // From the ninth character: the count c of the groups (itself the

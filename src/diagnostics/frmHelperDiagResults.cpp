@@ -10,6 +10,10 @@
 #include "dongle/RadioTables.h"
 #include "editor/map/MapGlobals.h"
 #include "project/ProjectRecords.h"
+#include "app/frmHelperRadioValues.h"
+#include "design/frmHelperDesign.h"
+#include "diagnostics/frmHelperDiagResults.h"
+#include "project/frmHelperSavedMesh.h"
 
 namespace {
 
@@ -66,8 +70,8 @@ bool meshDiffers(const int expected[17], const int reported[17], bool indicator)
 // `power`: the weaker level wins, unusable stays unusable; a primary link
 // keeps the lower quality class, a secondary one the higher.
 void updateLink(int k, int q, int power) {
-  const int raw = TfrmHelper::QualityValueX4(q);
-  const int level = TfrmHelper::ClassifyRssi(raw, TfrmHelper::QualityClassOrZero(q));
+  const int raw = QualityValueX4(q);
+  const int level = ClassifyRssi(raw, QualityClassOrZero(q));
   int& rssi = gDiagLinkRssi[k];
   if (raw >= kUnusable)
     rssi = -1;
@@ -84,20 +88,20 @@ void updateLink(int k, int q, int power) {
 // whole number there: an index past the power table stays past it (read
 // back as the default level) without overflowing the value it is folded into.
 int powerOfSlot(int slot) {
-  const int i = TfrmHelper::DeviceIndexBySlot(slot);
+  const int i = DeviceIndexBySlot(slot);
   return i >= 0 ? std::clamp(gDevPower[i], -1, kPowerLevels) : 0;
 }
 
 void updateLinksBetween(int fatherSlot, int childSlot, int q, int power) {
   for (int k = 0; k < gLinkCount && k < kMaxLinks; ++k)
-    if (TfrmHelper::DeviceSlotById(gLinkFather[k]) == fatherSlot &&
-        TfrmHelper::DeviceSlotById(gLinkChild[k]) == childSlot)
+    if (DeviceSlotById(gLinkFather[k]) == fatherSlot &&
+        DeviceSlotById(gLinkChild[k]) == childSlot)
       updateLink(k, q, power);
 }
 
 }  // namespace
 
-void TfrmHelper::ApplyDeviceDiagnostic(int cfgId, int device, const int registers1to19[19],
+void ApplyDeviceDiagnostic(int cfgId, int device, const int registers1to19[19],
                                        const int gatewayBlock[46], const int register64[17],
                                        const int register36[4], const int registers30to35[6]) {
   Q_UNUSED(register36);

@@ -12,6 +12,11 @@
 #include "diagnostics/DiagRecords.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectValues.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperDesign.h"
+#include "diagnostics/frmHelperDiagResults.h"
+#include "diagnostics/frmHelperDiagStatements.h"
+#include "project/frmHelperProject.h"
 
 namespace {
 
@@ -29,7 +34,7 @@ void appendAll(SqlParams& params, const int* values, int count) {
 
 }  // namespace
 
-void TfrmHelper::AddDiagnosticDeviceReg(int diagId, int slot, const DeviceRegisterSet& set) {
+void AddDiagnosticDeviceReg(int diagId, int slot, const DeviceRegisterSet& set) {
   if (!CheckProjectOpen()) return;
   SqlParams params{diagId, slot};
   appendAll(params, set.registers1to19, 19);
@@ -41,28 +46,28 @@ void TfrmHelper::AddDiagnosticDeviceReg(int diagId, int slot, const DeviceRegist
   w.commit();
 }
 
-void TfrmHelper::UpdateDiagnosticNotes(int diagId, const QString& notes) {
+void UpdateDiagnosticNotes(int diagId, const QString& notes) {
   if (!CheckProjectOpen()) return;
   ProjectWrite w;
   w.exec("UPDATE diagnostic SET notes = ? WHERE id = ?", {dbText(notes), diagId});
   w.commit();
 }
 
-void TfrmHelper::SetDiagnosticType(int diagId, int type) {
+void SetDiagnosticType(int diagId, int type) {
   if (!CheckProjectOpen()) return;
   ProjectWrite w;
   w.exec("UPDATE diagnostic SET type = ? WHERE id = ?", {type, diagId});
   w.commit();
 }
 
-void TfrmHelper::SetDiagnosticLog(int diagId, const QString& log) {
+void SetDiagnosticLog(int diagId, const QString& log) {
   if (!CheckProjectOpen()) return;
   ProjectWrite w;
   w.exec("UPDATE diagnostic SET _log = ? WHERE id = ?", {dbText(log), diagId});
   w.commit();
 }
 
-bool TfrmHelper::DeleteDiagnostic(int diagId) {
+bool DeleteDiagnostic(int diagId) {
   if (!CheckProjectOpen()) return false;
   if (AskYesNo(QStringLiteral("Are you sure you want to delete the selected record ?")) != mrYes)
     return false;
@@ -71,14 +76,14 @@ bool TfrmHelper::DeleteDiagnostic(int diagId) {
 }
 
 void DiscardDiagnosticRecord(int diagId) {
-  if (!frmHelper || !frmHelper->IsProjectOpen()) return;
+  if (!frmHelper || !IsProjectOpen()) return;
   ProjectWrite w;
   w.exec("DELETE FROM diagnostic_device_reg WHERE id_diag = ?", {diagId});
   w.exec("DELETE FROM diagnostic WHERE id = ?", {diagId});
   w.commit();
 }
 
-bool TfrmHelper::DeleteAllDiagnostics(int cfgId) {
+bool DeleteAllDiagnostics(int cfgId) {
   if (!CheckProjectOpen()) return false;
   if (AskYesNo(QStringLiteral("Are you sure you want to delete all the records ?")) != mrYes)
     return false;
@@ -91,7 +96,7 @@ bool TfrmHelper::DeleteAllDiagnostics(int cfgId) {
   return true;
 }
 
-bool TfrmHelper::LoadDiagnosticDeviceReg(int diagId, int slot, int gatewayRun[46],
+bool LoadDiagnosticDeviceReg(int diagId, int slot, int gatewayRun[46],
                                          DeviceRegisterSet& set) {
   set.clear();
   if (slot == 0) std::fill(gatewayRun, gatewayRun + kGatewayBlockSize, -1);
@@ -115,7 +120,7 @@ bool TfrmHelper::LoadDiagnosticDeviceReg(int diagId, int slot, int gatewayRun[46
   return read;
 }
 
-bool TfrmHelper::FindTypeOneDiagnostic(const QString& sync1, const QString& sync2,
+bool FindTypeOneDiagnostic(const QString& sync1, const QString& sync2,
                                        const QString& sync3, bool& found) {
   const int s[3] = {HexToInt(sync1.toLatin1()), HexToInt(sync2.toLatin1()),
                     HexToInt(sync3.toLatin1())};
@@ -133,7 +138,7 @@ bool TfrmHelper::FindTypeOneDiagnostic(const QString& sync1, const QString& sync
   return false;
 }
 
-void TfrmHelper::ReplayStoredDiagnostic(int cfgId, int diagId) {
+void ReplayStoredDiagnostic(int cfgId, int diagId) {
   resetDiagnosticResults();
   if (!IsProjectOpen()) return;
   int gatewayRun[kGatewayBlockSize];

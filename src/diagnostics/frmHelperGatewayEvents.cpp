@@ -5,6 +5,10 @@
 
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDeviceStatus.h"
+#include "diagnostics/frmHelperGatewayEvents.h"
 
 namespace {
 
@@ -19,7 +23,7 @@ constexpr int kReedSwitch = 0x10;
 constexpr int kMeshJoined = 6;
 
 QString T(const char* text) { return Translate(QString::fromLatin1(text)); }
-QString pad2(int v) { return QString::fromLatin1(TfrmHelper::Pad2(v)); }
+QString pad2(int v) { return QString::fromLatin1(Pad2(v)); }
 
 // " (ANTI-TAMPER/BATTERY LOW/...)" of a status byte.
 QString statusFlags(int s) {
@@ -34,7 +38,7 @@ QString statusFlags(int s) {
 
 }  // namespace
 
-QString TfrmHelper::SlotDeviceText(int slot, bool useDesign) {
+QString SlotDeviceText(int slot, bool useDesign) {
   if (!useDesign) return QString();
   const int i = DeviceIndexBySlot(slot);
   if (i < 0) return QStringLiteral("???");
@@ -42,7 +46,7 @@ QString TfrmHelper::SlotDeviceText(int slot, bool useDesign) {
          T("Address:") + u' ' + QString::number(gDevAddress[i]) + u']';
 }
 
-QString TfrmHelper::DecodeGatewayEvent(int kind, int value, int dataLength, bool useDesign,
+QString DecodeGatewayEvent(int kind, int value, int dataLength, bool useDesign,
                                        bool detail, const QByteArray& data) {
   Q_UNUSED(value);  // the gateway's own value; nothing of it is shown
   auto d = [&data](int i) { return i < data.size() ? int(quint8(data.at(i))) : 0; };

@@ -11,6 +11,9 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/RadioRequest.h"
 #include "dongle/RadioTables.h"
+#include "diagnostics/frmHelperGatewayEvents.h"
+#include "diagnostics/frmHelperTime.h"
+#include "dongle/frmHelperFrames.h"
 
 using namespace GatewayLog;
 
@@ -21,7 +24,7 @@ constexpr int kReplyLength = kBlockBytes + 6;  // the frame header, then the byt
 constexpr int kReplyHeader = 6;
 
 QByteArray blockRequest(int address) {
-  return TfrmHelper::BuildMemoryReadRequest(address, kBlockBytes, 0, 0, 0,
+  return BuildMemoryReadRequest(address, kBlockBytes, 0, 0, 0,
                                             SyncWordText(kDefaultSync1, kDefaultSync2,
                                                          kDefaultSync3));
 }
@@ -62,13 +65,13 @@ void endBefore(QByteArray& image, int next, int from, const QSet<int>& read) {
 
 }  // namespace
 
-bool TfrmHelper::ReadGatewayLog(QByteArray& image, QString& errorText, bool& empty,
+bool ReadGatewayLog(QByteArray& image, QString& errorText, bool& empty,
                                 TimeParts& started, ProgressView* view) {
   empty = false;
   image = QByteArray(kImageSize, '\0');
   errorText.clear();
   ProgressStart(QStringLiteral("Reading log info..."), view);
-  const auto endProgress = qScopeGuard([this, view] { ProgressEnd(view); });
+  const auto endProgress = qScopeGuard([view] { ProgressEnd(view); });
   const QString invalid = Translate(QStringLiteral("Invalid data."));
 
   RadioRequest header;

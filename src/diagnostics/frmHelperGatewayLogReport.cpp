@@ -11,6 +11,9 @@
 #include "app/frmHelperU.h"
 #include "diagnostics/GatewayLog.h"
 #include "platform/FileNames.h"
+#include "app/frmHelperFormat.h"
+#include "diagnostics/frmHelperGatewayEvents.h"
+#include "diagnostics/frmHelperTime.h"
 
 using namespace GatewayLog;
 
@@ -29,7 +32,7 @@ QString fileWord() {
 QString columnHeader() {
   QString text = Translate(QStringLiteral("Index|Time|Event|Event ID"));
   for (int d = 1; d <= kMaxDataColumns; ++d)
-    text += QStringLiteral("|D") + QString::fromLatin1(TfrmHelper::Pad3(d));
+    text += QStringLiteral("|D") + QString::fromLatin1(Pad3(d));
   return text;
 }
 
@@ -40,16 +43,16 @@ QString recordLine(const QByteArray& image, int at, bool useDesign) {
   for (int i = 0; i < qMax(length - kRecordData, 4); ++i)
     data.append(char(byteAt(image, at + kRecordData + i)));
   const int kind = byteAt(image, at + kRecordKind);
-  const QString event = TfrmHelper::DecodeGatewayEvent(
+  const QString event = DecodeGatewayEvent(
       kind, wordAt(image, at + kRecordValue), length - kRecordData, useDesign, true, data);
   int base[6];
   for (int i = 0; i < 6; ++i) base[i] = byteAt(image, at + kRecordBase + i);
-  const QString time = TfrmHelper::GatewayLogTimeText(
+  const QString time = GatewayLogTimeText(
       base, wordAt(image, at + kRecordElapsed), byteAt(image, at + kRecordElapsed + 2),
       byteAt(image, at + kRecordElapsed + 3), wordAt(image, at + kRecordElapsed + 4));
-  QString line = time + u'|' + event + u'|' + QString::fromLatin1(TfrmHelper::Pad2(kind));
+  QString line = time + u'|' + event + u'|' + QString::fromLatin1(Pad2(kind));
   for (int b = kRecordData; b < length && b < kMaxRecordBytes; ++b)
-    line += u'|' + QString::fromLatin1(TfrmHelper::Pad3(byteAt(image, at + b)));
+    line += u'|' + QString::fromLatin1(Pad3(byteAt(image, at + b)));
   return line;
 }
 
@@ -69,7 +72,7 @@ bool writeLines(const QString& path, const QStringList& lines) {
 
 }  // namespace
 
-bool TfrmHelper::GatewayLogReport(const QByteArray& image, QString& path, bool useDesign,
+bool GatewayLogReport(const QByteArray& image, QString& path, bool useDesign,
                                   bool empty, const TimeParts& started, const QDateTime& when) {
   path.clear();
   const QString stamp = FileDateStamp(when);

@@ -4,6 +4,7 @@
 
 #include "app/DateTimeText.h"
 #include "app/frmHelperU.h"
+#include "diagnostics/frmHelperTime.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ const QString kNoTime = QStringLiteral("???");
 
 }  // namespace
 
-TimeParts TfrmHelper::TimePartsOf(const QDateTime& when) {
+TimeParts TimePartsOf(const QDateTime& when) {
   TimeParts parts;
   parts.text = DateTimeText(when);
   parts.year2 = when.date().year() % 100;
@@ -23,9 +24,9 @@ TimeParts TfrmHelper::TimePartsOf(const QDateTime& when) {
   return parts;
 }
 
-TimeParts TfrmHelper::CurrentTimeParts() { return TimePartsOf(QDateTime::currentDateTime()); }
+TimeParts CurrentTimeParts() { return TimePartsOf(QDateTime::currentDateTime()); }
 
-QString TfrmHelper::TimePartsText(int year2, int month, int day, int hour, int minute,
+QString TimePartsText(int year2, int month, int day, int hour, int minute,
                                   int second) {
   const QDate date(2000 + year2, month, day);
   const QTime time(hour, minute, second);
@@ -33,7 +34,7 @@ QString TfrmHelper::TimePartsText(int year2, int month, int day, int hour, int m
   return DateTimeText(QDateTime(date, time, Qt::UTC));
 }
 
-QString TfrmHelper::GatewayLogTimeText(const int base[6], int days, int hours, int minutes,
+QString GatewayLogTimeText(const int base[6], int days, int hours, int minutes,
                                        int tenths, TimeParts* parts) {
   QDateTime at(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
   if (base[2] != 0) {

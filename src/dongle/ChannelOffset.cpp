@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/frmHelperU.h"
+#include "dongle/frmHelperDongle.h"
 
 TChannelOffset::TChannelOffset(double offsetKHz) : offsetKHz_(offsetKHz) {
   for (int n = 0; n < kRadioChannels; ++n) nominalWords_[n] = kNominalChannelWords[n];
@@ -61,7 +62,7 @@ bool TChannelOffset::Apply(unsigned char* image) {
   return shifted;
 }
 
-void TfrmHelper::ComputeChannelOffset(const int* in, int* out, bool& alreadyShifted, int shiftHz) {
+void ComputeChannelOffset(const int* in, int* out, bool& alreadyShifted, int shiftHz) {
   unsigned char image[kChannelImageBytes];
   for (int i = 0; i < 128; ++i) out[i] = in[i];
   for (int i = 0; i < kChannelImageBytes; ++i) image[i] = static_cast<unsigned char>(in[i] & 0xFF);

@@ -27,12 +27,12 @@ class RunProgress {
       : m_view(frmHelper ? view : nullptr), m_caption(caption), m_count(count), m_outer(s_shown) {
     s_shown = this;
     if (!m_view) return;
-    frmHelper->ProgressStart(caption, m_view);
-    frmHelper->ProgressSet(1, m_view);
+    ProgressStart(caption, m_view);
+    ProgressSet(1, m_view);
   }
   ~RunProgress() {
     s_shown = m_outer;
-    if (m_view && frmHelper) frmHelper->ProgressEnd(m_view);
+    if (m_view && frmHelper) ProgressEnd(m_view);
   }
   RunProgress(const RunProgress&) = delete;
   RunProgress& operator=(const RunProgress&) = delete;
@@ -41,7 +41,7 @@ class RunProgress {
     if (m_waitShown) m_view->setCaption(Translate(m_caption));
     m_waitShown = false;
     m_second = 0;
-    frmHelper->ProgressSet(position, m_view);
+    ProgressSet(position, m_view);
   }
   // Command `index` has waited `waitedMs` of `timeoutMs` for its answer.
   static void waiting(int index, int waitedMs, int timeoutMs) {
@@ -53,7 +53,7 @@ class RunProgress {
     run->m_second = waitedMs / 1000;
     run->m_waitShown = true;
     run->m_view->setCaption(shown.caption);
-    frmHelper->ProgressSet(shown.position, run->m_view);
+    ProgressSet(shown.position, run->m_view);
   }
 
  private:

@@ -7,6 +7,7 @@
 #include "dongle/Qmx2COM.h"
 #include "platform/FileNames.h"
 #include "platform/TextFile.h"
+#include "app/frmHelperFormat.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ bool excluded(int com) {
   if (cfgEXCOM.isEmpty()) return false;
   const QString list = u'.' + cfgEXCOM + u'.';
   for (const QByteArray& form :
-       {QByteArray::number(com), TfrmHelper::Pad2(com), TfrmHelper::Pad3(com)})
+       {QByteArray::number(com), Pad2(com), Pad3(com)})
     if (list.contains(u'.' + QString::fromLatin1(form) + u'.')) return true;
   return false;
 }
@@ -83,7 +84,7 @@ class ChecksumsOff {
 };
 
 void warnUnsupported() {
-  if (frmHelper) frmHelper->ShowWarning(Translate(QString::fromLatin1(kUnsupported)));
+  if (frmHelper) ShowWarning(Translate(QString::fromLatin1(kUnsupported)));
 }
 
 }  // namespace
@@ -215,7 +216,7 @@ bool Qmx2COM::identify(const QString& unsupported, bool parityWanted, QString& d
   const QByteArray fields = TrimDongleText(info).mid(18, 12);
   int serial[4];
   for (int i = 0; i < 4; ++i)
-    if (!TfrmHelper::TryHexToInt(fields.mid(3 * i, 2), &serial[i])) return false;
+    if (!TryHexToInt(fields.mid(3 * i, 2), &serial[i])) return false;
   for (int i = 0; i < 4; ++i) gDongleSerial[i] = serial[i];
   gDongleSerial[4] = 0;
   return true;

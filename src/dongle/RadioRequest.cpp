@@ -5,6 +5,7 @@
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioFrames.h"
 #include "dongle/RadioTables.h"
+#include "dongle/frmHelperFrames.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ bool RadioRequest::reply(int index, int expectedLength, int skip, QList<int>& da
                          int* rssi) const {
   int length = 0;
   int level = 0;
-  if (!TfrmHelper::ParseFrameReply(expectedLength, answer(index), skip, length, level, data))
+  if (!ParseFrameReply(expectedLength, answer(index), skip, length, level, data))
     return false;
   if (rssi) *rssi = level;
   return true;
@@ -101,7 +102,7 @@ NodeAddress AddressNode(int type, int s1, int s2, int s3, int channel, int addre
 
 void ShowOperationFailed(const QString& errorText) {
   if (frmHelper)
-    frmHelper->ShowError(Translate(QStringLiteral("Operation failed:")) + u' ' + errorText);
+    ShowError(Translate(QStringLiteral("Operation failed:")) + u' ' + errorText);
 }
 
 bool DonglePortLost() {

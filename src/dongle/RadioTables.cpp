@@ -4,6 +4,7 @@
 
 #include "app/frmHelperU.h"
 #include "dongle/DongleText.h"
+#include "app/frmHelperFormat.h"
 
 const double kChannelMHz[kRadioChannels] = {865.125, 865.375, 865.625, 865.875, 866.125, 866.375,
                                             866.625, 866.875, 867.125, 867.375, 867.625, 867.875,
@@ -37,7 +38,7 @@ bool ParseSyncWordText(const QByteArray& text, int* sync1, int* sync2, int* sync
   int bytes[3] = {0, 0, 0};
   const int at[3] = {1, 5, 9};
   for (int i = 0; i < 3; ++i) {
-    if (!TfrmHelper::TryHexToInt(text.mid(at[i], 2), &bytes[i])) {
+    if (!TryHexToInt(text.mid(at[i], 2), &bytes[i])) {
       *sync1 = kDefaultSync1;
       *sync2 = kDefaultSync2;
       *sync3 = kDefaultSync3;

@@ -7,6 +7,9 @@
 #include "app/frmHelperU.h"
 #include "dongle/RadioFrames.h"
 #include "dongle/RadioRequest.h"
+#include "dongle/frmHelperBanks.h"
+#include "dongle/frmHelperFrames.h"
+#include "dongle/frmHelperNodeOps.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ QString wrongData() { return Translate(QStringLiteral("Wrong data received")); }
 // Queues the three read parts of a bank; returns the index of the first.
 int queueBankRead(RadioRequest& request, char bank, const NodeAddress& a) {
   const QList<QByteArray> parts =
-      TfrmHelper::BuildBankReadRequests(bank, a.radio, a.kind, a.channel, a.channel, a.syncText);
+      BuildBankReadRequests(bank, a.radio, a.kind, a.channel, a.channel, a.syncText);
   const int first = request.add(parts.at(0));
   request.add(parts.at(1));
   request.add(parts.at(2));
@@ -51,13 +54,13 @@ bool takeBank(const RadioRequest& request, int first, int* image, const int* exp
 }
 
 QByteArray blockWrite(char bank, int first, int count, const int* data, const NodeAddress& a) {
-  return TfrmHelper::BuildBankWriteRequest(bank, first, a.radio, a.kind, a.channel, a.channel,
+  return BuildBankWriteRequest(bank, first, a.radio, a.kind, a.channel, a.channel,
                                            a.syncText, count, data);
 }
 
 }  // namespace
 
-bool TfrmHelper::ReadNodeBankA(int type, int s1, int s2, int s3, int channel, int address,
+bool ReadNodeBankA(int type, int s1, int s2, int s3, int channel, int address,
                                const QString& caption, ProgressView* view, QString& errorText,
                                int bankA[128], int& rssi, bool verify) {
   rssi = -1;
@@ -76,7 +79,7 @@ bool TfrmHelper::ReadNodeBankA(int type, int s1, int s2, int s3, int channel, in
   return true;
 }
 
-bool TfrmHelper::WriteNodeBankA(int type, int s1, int s2, int s3, int channel, int address,
+bool WriteNodeBankA(int type, int s1, int s2, int s3, int channel, int address,
                                 const QString& caption, ProgressView* view, QString& errorText,
                                 const int bankA[128]) {
   const NodeAddress a = AddressNode(type, s1, s2, s3, channel, address);
@@ -88,7 +91,7 @@ bool TfrmHelper::WriteNodeBankA(int type, int s1, int s2, int s3, int channel, i
   return request.run(caption, view, errorText);
 }
 
-bool TfrmHelper::ReadNodeBanksBC(int type, int s1, int s2, int s3, int channel, int address,
+bool ReadNodeBanksBC(int type, int s1, int s2, int s3, int channel, int address,
                                  const QString& caption, ProgressView* view, QString& errorText,
                                  int bankB[128], int bankC[128], int& rssi, bool verify) {
   rssi = -1;
@@ -113,7 +116,7 @@ bool TfrmHelper::ReadNodeBanksBC(int type, int s1, int s2, int s3, int channel, 
   return true;
 }
 
-bool TfrmHelper::WriteNodeBanksBC(int type, int s1, int s2, int s3, int channel, int address,
+bool WriteNodeBanksBC(int type, int s1, int s2, int s3, int channel, int address,
                                   const QString& caption, ProgressView* view, QString& errorText,
                                   const int bankB[128], const int bankC[128]) {
   const NodeAddress a = AddressNode(type, s1, s2, s3, channel, address);
@@ -131,7 +134,7 @@ bool TfrmHelper::WriteNodeBanksBC(int type, int s1, int s2, int s3, int channel,
   return ok;
 }
 
-int TfrmHelper::ReadNodeBankC2(int type, int s1, int s2, int s3, int channel, int address,
+int ReadNodeBankC2(int type, int s1, int s2, int s3, int channel, int address,
                                const QString& caption, ProgressView* view, QString& errorText) {
   const NodeAddress a = AddressNode(type, s1, s2, s3, channel, address);
   RadioRequest request;
@@ -145,7 +148,7 @@ int TfrmHelper::ReadNodeBankC2(int type, int s1, int s2, int s3, int channel, in
   return data.at(kRegKind);
 }
 
-bool TfrmHelper::ReadNodeBankC(int type, int s1, int s2, int s3, int channel, int address,
+bool ReadNodeBankC(int type, int s1, int s2, int s3, int channel, int address,
                                const QString& caption, ProgressView* view, QString& errorText,
                                int& volume, int& tone) {
   volume = -1;
@@ -164,7 +167,7 @@ bool TfrmHelper::ReadNodeBankC(int type, int s1, int s2, int s3, int channel, in
   return true;
 }
 
-bool TfrmHelper::WriteNodeRegister(int value, int type, int s1, int s2, int s3, int channel,
+bool WriteNodeRegister(int value, int type, int s1, int s2, int s3, int channel,
                                    int address, const QString& caption, ProgressView* view,
                                    QString& errorText, bool quiet) {
   const NodeAddress a = AddressNode(type, s1, s2, s3, channel, address);
@@ -177,7 +180,7 @@ bool TfrmHelper::WriteNodeRegister(int value, int type, int s1, int s2, int s3, 
   return ok;
 }
 
-bool TfrmHelper::WriteNodeConfigRestart(int type, int s1, int s2, int s3, int channel, int address,
+bool WriteNodeConfigRestart(int type, int s1, int s2, int s3, int channel, int address,
                                         const QString& caption, ProgressView* view,
                                         QString& errorText, bool quiet, int volume, int tone) {
   const NodeAddress a = AddressNode(type, s1, s2, s3, channel, address);
@@ -195,7 +198,7 @@ bool TfrmHelper::WriteNodeConfigRestart(int type, int s1, int s2, int s3, int ch
   return ok;
 }
 
-bool TfrmHelper::WriteSounderSettings(int address, bool stop) {
+bool WriteSounderSettings(int address, bool stop) {
   const int payload[9] = {0x09, 0x11,    address, address,           0x96,
                           0x01, address, 0x99,    stop ? 0x00 : 0x30};
   QString errorText;

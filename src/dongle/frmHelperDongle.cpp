@@ -9,6 +9,8 @@
 #include "dongle/Qmx2COM.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "app/frmHelperFormat.h"
+#include "dongle/frmHelperDongle.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ QString brandName(const QString& code) {
 
 }  // namespace
 
-bool TfrmHelper::ConnectDongle() {
+bool ConnectDongle() {
   gDongleBanner.clear();
   gComPort = cfgFIXCOM;
   // A swapped dongle must never show the identity of the one before it.
@@ -53,7 +55,7 @@ bool TfrmHelper::ConnectDongle() {
   return true;
 }
 
-void TfrmHelper::AddOemInfo() {
+void AddOemInfo() {
   const qsizetype ok = gDongleBanner.indexOf(QLatin1String("[OK]"));
   const QString shown = QString::fromLatin1(
       TrimDongleText((ok < 0 ? gDongleBanner : gDongleBanner.left(ok)).toLatin1()));
@@ -79,7 +81,7 @@ void TfrmHelper::AddOemInfo() {
   gDongleBanner = shown + QStringLiteral("\r\n\r\n") + line;
 }
 
-bool TfrmHelper::DongleDisconnected() {
+bool DongleDisconnected() {
   if (!gDongle || !gDongle->Disconnect()) return false;
   showNotConnected();
   return true;

@@ -4,6 +4,9 @@
 #include "dongle/DongleText.h"
 #include "dongle/RadioFrames.h"
 #include "dongle/RadioTables.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperChannelList.h"
+#include "dongle/frmHelperFrames.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ void target(Frame& frame, int kind, int address, int operation) {
 
 QByteArray finish(Frame frame) {
   frame[7] = static_cast<int>(frame.size()) - 7;
-  return TfrmHelper::FrameCommandText(static_cast<int>(frame.size()), frame.constData());
+  return FrameCommandText(static_cast<int>(frame.size()), frame.constData());
 }
 
 // The wait byte of the bank reads: the command time-out in tenths of a
@@ -46,8 +49,8 @@ void radioRegisters(int* reg, const Record& r) {
   reg[1] = 0;
   for (int i = 0; i < 3; ++i) reg[2 + i] = r.sync[i];
   for (int phase = 0; phase < 18; ++phase)
-    reg[5 + phase] = TfrmHelper::PhaseField(phase, r.mainChannel, r.backupList);
-  reg[23] = cfgNPHAS > 0 ? cfgNPHAS : TfrmHelper::ChannelListCount(r.backupList);
+    reg[5 + phase] = PhaseField(phase, r.mainChannel, r.backupList);
+  reg[23] = cfgNPHAS > 0 ? cfgNPHAS : ChannelListCount(r.backupList);
   reg[24] = r.powerIndex;
 }
 
@@ -82,19 +85,19 @@ int RadioAddress(int type, int address) {
   return address + 160 > 249 ? 255 : address + 160;
 }
 
-QByteArray TfrmHelper::SendFrameText(int count, const int* frame) {
+QByteArray SendFrameText(int count, const int* frame) {
   QByteArray text = "SEND";
   text.reserve(4 + 3 * count);
   for (int i = 0; i < count; ++i) text += ' ' + Hex2(frame[i]);
   return text;
 }
 
-QByteArray TfrmHelper::FrameCommandText(int count, const int* frame) {
+QByteArray FrameCommandText(int count, const int* frame) {
   // Under the default time-out the dongle may try a request three times.
   return (gCmdTimeout > 0 ? QByteArray() : QByteArray("$3")) + SendFrameText(count, frame);
 }
 
-QByteArray TfrmHelper::BuildClockReadRequest(int address, int channel1, int channel2,
+QByteArray BuildClockReadRequest(int address, int channel1, int channel2,
                                              const QByteArray& sync) {
   Frame frame = head(0x00, channel1, channel2, sync);
   target(frame, kGatewayKind, address, kOpRead);
@@ -102,7 +105,7 @@ QByteArray TfrmHelper::BuildClockReadRequest(int address, int channel1, int chan
   return finish(frame);
 }
 
-QByteArray TfrmHelper::BuildClockSetRequest(int year, int month, int day, int hour, int minute,
+QByteArray BuildClockSetRequest(int year, int month, int day, int hour, int minute,
                                             int second, const int further[6], int address,
                                             int channel1, int channel2, const QByteArray& sync) {
   Frame frame = head(0x00, channel1, channel2, sync);
@@ -112,7 +115,7 @@ QByteArray TfrmHelper::BuildClockSetRequest(int year, int month, int day, int ho
   return finish(frame);
 }
 
-QByteArray TfrmHelper::BuildVersionRequest(int address, int channel1, int channel2,
+QByteArray BuildVersionRequest(int address, int channel1, int channel2,
                                            const QByteArray& sync) {
   Frame frame = head(0x80, channel1, channel2, sync);
   target(frame, kGatewayKind, address, kOpRead);
@@ -120,7 +123,7 @@ QByteArray TfrmHelper::BuildVersionRequest(int address, int channel1, int channe
   return finish(frame);
 }
 
-QByteArray TfrmHelper::BuildStartRequest(int address, int startParameter, int newChannel,
+QByteArray BuildStartRequest(int address, int startParameter, int newChannel,
                                          const QByteArray& newSync, int channel1, int channel2,
                                          const QByteArray& sync) {
   Frame frame = head(0x80, channel1, channel2, sync);
@@ -131,14 +134,14 @@ QByteArray TfrmHelper::BuildStartRequest(int address, int startParameter, int ne
   return finish(frame);
 }
 
-QByteArray TfrmHelper::BuildAbortRequest(int address) {
+QByteArray BuildAbortRequest(int address) {
   Frame frame = head(0x01, 0, 0, SyncWordText(kDefaultSync1, kDefaultSync2, kDefaultSync3));
   target(frame, kGatewayKind, address, kOpStart);
   frame << 0x00 << 0x00 << kDefaultSync1 << kDefaultSync2 << kDefaultSync3;
   return finish(frame);
 }
 
-QByteArray TfrmHelper::BuildMemoryReadRequest(int memoryAddress, int count, int target_,
+QByteArray BuildMemoryReadRequest(int memoryAddress, int count, int target_,
                                               int channel1, int channel2, const QByteArray& sync) {
   Frame frame = head(0x00, channel1, channel2, sync);
   target(frame, kGatewayKind, target_, kOpMemoryRead);
@@ -146,7 +149,7 @@ QByteArray TfrmHelper::BuildMemoryReadRequest(int memoryAddress, int count, int 
   return finish(frame);
 }
 
-QByteArray TfrmHelper::BuildMemoryWriteRequest(int memoryAddress, int count, int target_,
+QByteArray BuildMemoryWriteRequest(int memoryAddress, int count, int target_,
                                                int channel1, int channel2, const QByteArray& sync,
                                                const int* data) {
   if (count < 0 || count > kMaxMemoryWriteBytes) return QByteArray();  // would not fit a frame
@@ -157,17 +160,17 @@ QByteArray TfrmHelper::BuildMemoryWriteRequest(int memoryAddress, int count, int
   return finish(frame);
 }
 
-QByteArray TfrmHelper::BuildSlotEntryRead(int slot, int target_, int channel1, int channel2,
+QByteArray BuildSlotEntryRead(int slot, int target_, int channel1, int channel2,
                                           const QByteArray& sync) {
   return BuildMemoryReadRequest(0x60 + 32 * slot, 32, target_, channel1, channel2, sync);
 }
 
-QByteArray TfrmHelper::BuildSlotEntryWrite(int slot, const int* data, int target_, int channel1,
+QByteArray BuildSlotEntryWrite(int slot, const int* data, int target_, int channel1,
                                            int channel2, const QByteArray& sync) {
   return BuildMemoryWriteRequest(0x60 + 32 * slot, 32, target_, channel1, channel2, sync, data);
 }
 
-QList<QByteArray> TfrmHelper::BuildBankReadRequests(char bank, int target_, int k, int channel1,
+QList<QByteArray> BuildBankReadRequests(char bank, int target_, int k, int channel1,
                                                     int channel2, const QByteArray& sync) {
   static constexpr int kParts[3][2] = {{0, 48}, {48, 48}, {96, 32}};
   QList<QByteArray> requests;
@@ -180,7 +183,7 @@ QList<QByteArray> TfrmHelper::BuildBankReadRequests(char bank, int target_, int 
   return requests;
 }
 
-QByteArray TfrmHelper::BuildBankWriteRequest(char bank, int firstRegister, int target_, int k,
+QByteArray BuildBankWriteRequest(char bank, int firstRegister, int target_, int k,
                                              int channel1, int channel2, const QByteArray& sync,
                                              int count, const int* data) {
   if (count < 1 || count > kMaxBankWriteBytes) return QByteArray();  // would not fit the field
@@ -188,7 +191,7 @@ QByteArray TfrmHelper::BuildBankWriteRequest(char bank, int firstRegister, int t
                    count, data);
 }
 
-QByteArray TfrmHelper::BuildConfigRequest(const NodeConfigRecord& r, int address, int k,
+QByteArray BuildConfigRequest(const NodeConfigRecord& r, int address, int k,
                                           int channel1, int channel2, const QByteArray& sync,
                                           int registers[kNodeRecordRegisters]) {
   int* reg = registers;
@@ -207,7 +210,7 @@ QByteArray TfrmHelper::BuildConfigRequest(const NodeConfigRecord& r, int address
                    kNodeRecordRegisters, reg);
 }
 
-QList<QByteArray> TfrmHelper::BuildConfigRequests(const GatewayConfigRecord& r, int address,
+QList<QByteArray> BuildConfigRequests(const GatewayConfigRecord& r, int address,
                                                   int channel1, int channel2,
                                                   const QByteArray& sync,
                                                   int registers[kGatewayRecordRegisters]) {
@@ -222,14 +225,14 @@ QList<QByteArray> TfrmHelper::BuildConfigRequests(const GatewayConfigRecord& r, 
       bankWrite(BankBits('B'), 25, kGatewayKind, address, channel1, channel2, sync, 41, reg + 25)};
 }
 
-QByteArray TfrmHelper::ReplyField(const QByteArray& text, const QByteArray& key, int count) {
+QByteArray ReplyField(const QByteArray& text, const QByteArray& key, int count) {
   if (text.isEmpty()) return QByteArray();
   const qsizetype at = text.toUpper().indexOf(key.toUpper());
   if (at < 0) return QByteArray();
   return TrimDongleText(text.mid(at + key.size(), count));
 }
 
-QByteArray TfrmHelper::ReplyLine(const QByteArray& text, int n) {
+QByteArray ReplyLine(const QByteArray& text, int n) {
   QByteArray rest = text;
   for (int i = 1; i < n; ++i) {
     const qsizetype cr = rest.indexOf('\r');
@@ -241,7 +244,7 @@ QByteArray TfrmHelper::ReplyLine(const QByteArray& text, int n) {
   return cr < 0 ? rest : TrimDongleText(rest.left(cr));
 }
 
-bool TfrmHelper::ParseFrameReply(int expectedLength, const QByteArray& answer, int skip,
+bool ParseFrameReply(int expectedLength, const QByteArray& answer, int skip,
                                  int& length, int& rssi, QList<int>& bytes) {
   bytes.clear();
   if (!answer.toUpper().contains("[OK]")) return false;

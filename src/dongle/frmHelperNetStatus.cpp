@@ -6,6 +6,11 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioRequest.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperChannelList.h"
+#include "diagnostics/frmHelperDiagFrames.h"
+#include "dongle/frmHelperNetwork.h"
+#include "dongle/frmHelperQueries.h"
 
 namespace {
 
@@ -18,7 +23,7 @@ constexpr int kSettleMs = 1000;
 int configuredChannels() {
   int list = 0;
   if (gSiteRadioSource) list = gSiteRadioSource().backupChannels.trimmed().toInt();
-  return TfrmHelper::ChannelListCount(list);
+  return ChannelListCount(list);
 }
 
 // How long the gateway may take: the configuration's channels plus one
@@ -38,7 +43,7 @@ Listening listening(int channel, int overrideChannel) {
 int networkState(const QByteArray& answer) {
   const qsizetype tag = answer.indexOf("[NETSTAT: ");
   int state = kStateMissing;
-  if (tag < 0 || !TfrmHelper::TryHexToInt(answer.mid(tag + 10, 2), &state)) return kStateMissing;
+  if (tag < 0 || !TryHexToInt(answer.mid(tag + 10, 2), &state)) return kStateMissing;
   return state;
 }
 
@@ -88,7 +93,7 @@ bool compareValues(const QByteArray& answer, const int* expected, int expectedCo
       "Error decoding information. Retry operation or proceed with manual un-commissioning."));
   int values[kReplyValues];
   for (int& v : values) v = -1;
-  if (!TfrmHelper::ParseHexReplyBytes(answer, values)) {
+  if (!ParseHexReplyBytes(answer, values)) {
     errorText = decodeError;
     return false;
   }
@@ -104,7 +109,7 @@ bool compareValues(const QByteArray& answer, const int* expected, int expectedCo
 
 }  // namespace
 
-bool TfrmHelper::ReadNetStatus(const int* payload, int payloadCount, const int* expected,
+bool ReadNetStatus(const int* payload, int payloadCount, const int* expected,
                                int expectedCount, int sync1, int sync2, int sync3, int channel,
                                int address, QString& errorText, int overrideChannel,
                                unsigned char* out, bool keep) {
@@ -148,7 +153,7 @@ bool TfrmHelper::ReadNetStatus(const int* payload, int payloadCount, const int* 
   return result;
 }
 
-bool TfrmHelper::ReadNetStatus2(const int* payload, int payloadCount, const int* expected,
+bool ReadNetStatus2(const int* payload, int payloadCount, const int* expected,
                                 int expectedCount, int sync1, int sync2, int sync3, int channel,
                                 int address, QString& errorText, int overrideChannel) {
   const Listening plan = listening(channel, overrideChannel);

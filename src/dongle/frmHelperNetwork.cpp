@@ -4,6 +4,9 @@
 #include "dongle/DongleText.h"
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioRequest.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperChannelList.h"
+#include "dongle/frmHelperNetwork.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ bool siteSelection(int places[kJoinChannelPlaces], int sync[3]) {
   if (!ok) return false;
   int count = 0;
   int channels[5];
-  TfrmHelper::UnpackChannelList(list, count, channels);
+  UnpackChannelList(list, count, channels);
   for (int i = 0; i < count && i < 5; ++i) places[i + 1] = channels[i];
   return true;
 }
@@ -57,7 +60,7 @@ class JoinRunState {
 
 }  // namespace
 
-bool TfrmHelper::NetJoin(int& joinedChannel, QString& errorText, bool quiet, bool diagLog,
+bool NetJoin(int& joinedChannel, QString& errorText, bool quiet, bool diagLog,
                          bool commLog, int ch0, int ch1, int ch2, int ch3, int ch4, int sync1,
                          int sync2, int sync3) {
   const int mode = cfgVDSVER ? 1 : 2;
@@ -114,7 +117,7 @@ bool TfrmHelper::NetJoin(int& joinedChannel, QString& errorText, bool quiet, boo
   return true;
 }
 
-bool TfrmHelper::NetLeave(QString& errorText) {
+bool NetLeave(QString& errorText) {
   if (!gDongle) {
     errorText = Translate(QStringLiteral("Dongle is not connected"));
     return false;

@@ -8,6 +8,10 @@
 #include "dongle/RadioFrames.h"
 #include "dongle/RadioRequest.h"
 #include "dongle/RadioTables.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "dongle/frmHelperFrames.h"
+#include "dongle/frmHelperNodeInfo.h"
 
 namespace {
 
@@ -17,7 +21,7 @@ constexpr int kPartLengths[3] = {54, 54, 38};
 class Report {
  public:
   void line(const QString& label, const QString& value) {
-    m_text += TfrmHelper::PadLabelValue(label, value) + QStringLiteral("\r\n");
+    m_text += PadLabelValue(label, value) + QStringLiteral("\r\n");
   }
   void line(const QString& label, const QByteArray& value) {
     line(label, QString::fromLatin1(value));
@@ -29,10 +33,10 @@ class Report {
 };
 
 QString entryLabel(const char* word, int number) {
-  return u' ' + QLatin1String(word) + u'#' + QString::fromLatin1(TfrmHelper::Pad2(number));
+  return u' ' + QLatin1String(word) + u'#' + QString::fromLatin1(Pad2(number));
 }
 
-QByteArray two(int value) { return TfrmHelper::Pad2(value); }
+QByteArray two(int value) { return Pad2(value); }
 
 QString syncText(const int* b) {
   return QStringLiteral("$%1:$%2:$%3")
@@ -44,12 +48,12 @@ QString powerText(int index) { return getPowerLevel(index, nullptr) + QStringLit
 
 // A link quality byte: its level, and its class by name (255 = no value).
 QString linkText(int q) {
-  return QString::fromLatin1(TfrmHelper::RssiText(TfrmHelper::QualityValueX4(q))) +
+  return QString::fromLatin1(RssiText(QualityValueX4(q))) +
          QStringLiteral(" dBm ") + Translate(QStringLiteral("quality")) + QStringLiteral(" = ") +
-         TfrmHelper::QualityName(TfrmHelper::QualityClassOrZero(q));
+         QualityName(QualityClassOrZero(q));
 }
 
-QByteArray registerText(int value) { return TfrmHelper::RegisterByteText(value); }
+QByteArray registerText(int value) { return RegisterByteText(value); }
 
 bool inRange(int value, int low, int high) { return value >= low && value <= high; }
 
@@ -102,7 +106,7 @@ void nodeLines(Report& r, const int* b) {
 
 }  // namespace
 
-QString TfrmHelper::NodeInfoReport(int type, const int bankB[128], int rssi) {
+QString NodeInfoReport(int type, const int bankB[128], int rssi) {
   Report report;
   if (type == 0)
     gatewayLines(report, bankB);
@@ -112,7 +116,7 @@ QString TfrmHelper::NodeInfoReport(int type, const int bankB[128], int rssi) {
          QString::fromLatin1(RssiText(rssi)) + QStringLiteral(" dBm");
 }
 
-bool TfrmHelper::ReadNodeInfo(int type, int s1, int s2, int s3, int channel, int address,
+bool ReadNodeInfo(int type, int s1, int s2, int s3, int channel, int address,
                               const QString& caption, ProgressView* view, QString& errorText,
                               QString& report, int& rssi) {
   report.clear();

@@ -6,6 +6,8 @@
 #include "dongle/DongleText.h"
 #include "dongle/RadioFrames.h"
 #include "dongle/RadioRequest.h"
+#include "dongle/frmHelperFrames.h"
+#include "dongle/frmHelperNodeOps.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ QByteArray nodeFields(const NodeAddress& a, int kind) {
 
 // A raw request: "$3" (three attempts, whatever the time-out) and the frame.
 QByteArray rawRequest(const QList<int>& frame) {
-  return "$3" + TfrmHelper::SendFrameText(static_cast<int>(frame.size()), frame.constData());
+  return "$3" + SendFrameText(static_cast<int>(frame.size()), frame.constData());
 }
 
 QString wrongData() { return Translate(QStringLiteral("Wrong data received")); }
@@ -33,7 +35,7 @@ QByteArray NodeRestartLine(const NodeAddress& a, int waitSeconds) {
   return "NODE-WCFG-RESTART " + nodeFields(a, a.kind) + ' ' + Hex2(waitSeconds);
 }
 
-bool TfrmHelper::UncommissionNode(int type, int s1, int s2, int s3, int channel, int address,
+bool UncommissionNode(int type, int s1, int s2, int s3, int channel, int address,
                                   const QString& caption, ProgressView* view, QString& errorText) {
   const bool quiet = address >= kQuietFlag;
   if (quiet) address -= kQuietFlag;
@@ -53,7 +55,7 @@ bool TfrmHelper::UncommissionNode(int type, int s1, int s2, int s3, int channel,
   return ok;
 }
 
-bool TfrmHelper::RestartNodeConfig(int type, int s1, int s2, int s3, int channel, int address,
+bool RestartNodeConfig(int type, int s1, int s2, int s3, int channel, int address,
                                    const QString& caption, ProgressView* view, QString& errorText) {
   const bool pause = address >= kPauseFlag;
   if (pause) address -= kPauseFlag;
@@ -69,7 +71,7 @@ bool TfrmHelper::RestartNodeConfig(int type, int s1, int s2, int s3, int channel
   return ok;
 }
 
-bool TfrmHelper::SendRawFrame(int type, int s1, int s2, int s3, int channel, int address,
+bool SendRawFrame(int type, int s1, int s2, int s3, int channel, int address,
                               const QString& caption, ProgressView* view, QString& errorText,
                               QString& valueText, int reg) {
   valueText.clear();
@@ -92,7 +94,7 @@ bool TfrmHelper::SendRawFrame(int type, int s1, int s2, int s3, int channel, int
   return value != -1;
 }
 
-bool TfrmHelper::SendRawFrameReply(int, int s1, int s2, int s3, int channel, int,
+bool SendRawFrameReply(int, int s1, int s2, int s3, int channel, int,
                                    const QString& caption, ProgressView* view, QString& errorText,
                                    QString& replyText, const int* payload, int payloadCount) {
   replyText.clear();
@@ -112,7 +114,7 @@ bool TfrmHelper::SendRawFrameReply(int, int s1, int s2, int s3, int channel, int
   return true;
 }
 
-int TfrmHelper::SendRawSequence(int type, int s1, int s2, int s3, int channel, int address,
+int SendRawSequence(int type, int s1, int s2, int s3, int channel, int address,
                                 const QString& caption, ProgressView* view, QString& errorText,
                                 bool quiet, bool& flag) {
   flag = false;

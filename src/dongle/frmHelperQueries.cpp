@@ -7,6 +7,9 @@
 #include "dongle/RadioFrames.h"
 #include "dongle/RadioRequest.h"
 #include "dongle/RadioTables.h"
+#include "diagnostics/frmHelperTime.h"
+#include "dongle/frmHelperFrames.h"
+#include "dongle/frmHelperQueries.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ bool readFirstPart(char bank, int address, const QString& caption, ProgressView*
                    QString& errorText, QList<int>& data) {
   RadioRequest request;
   const int index = request.add(
-      TfrmHelper::BuildBankReadRequests(bank, address, 1, 0, 0, kDefaultSyncText).first());
+      BuildBankReadRequests(bank, address, 1, 0, 0, kDefaultSyncText).first());
   if (!request.run(caption, view, errorText)) return false;
   errorText = wrongData();
   return request.reply(index, 54, 6, data);
@@ -41,7 +44,7 @@ QDateTime clockTime(int year2, int month, int day, int hour, int minute, int sec
 
 }  // namespace
 
-bool TfrmHelper::ReadNodeSyncWord(const QString& caption, ProgressView* view, int& sync1,
+bool ReadNodeSyncWord(const QString& caption, ProgressView* view, int& sync1,
                                   int& sync2, int& sync3) {
   QString errorText;
   QList<int> data;
@@ -58,7 +61,7 @@ bool TfrmHelper::ReadNodeSyncWord(const QString& caption, ProgressView* view, in
   return true;
 }
 
-bool TfrmHelper::ReadGatewaySerial(const QString& caption, ProgressView* view, int address,
+bool ReadGatewaySerial(const QString& caption, ProgressView* view, int address,
                                    int serial[4], QString& errorText) {
   QList<int> data;
   if (!readInformationBank(address, caption, view, errorText, data)) return false;
@@ -66,7 +69,7 @@ bool TfrmHelper::ReadGatewaySerial(const QString& caption, ProgressView* view, i
   return true;
 }
 
-void TfrmHelper::MakeSyncWord(int s0, int s1, int s2, int s3, int& sync1, int& sync2, int& sync3) {
+void MakeSyncWord(int s0, int s1, int s2, int s3, int& sync1, int& sync2, int& sync3) {
   if (s0 == 0 && s1 == 0 && s2 == 0 && s3 == 0) {
     sync1 = kDefaultSync1;
     sync2 = kDefaultSync2;
@@ -89,7 +92,7 @@ void TfrmHelper::MakeSyncWord(int s0, int s1, int s2, int s3, int& sync1, int& s
   sync3 = r + 1;
 }
 
-bool TfrmHelper::ReadDeviceInfo(const QString& caption, ProgressView* view, int address, int& info,
+bool ReadDeviceInfo(const QString& caption, ProgressView* view, int address, int& info,
                                 QString& errorText) {
   QList<int> data;
   if (!readInformationBank(address, caption, view, errorText, data)) return false;
@@ -97,7 +100,7 @@ bool TfrmHelper::ReadDeviceInfo(const QString& caption, ProgressView* view, int 
   return true;
 }
 
-bool TfrmHelper::ReadGatewayBrandCode(const QString& caption, ProgressView* view, int address,
+bool ReadGatewayBrandCode(const QString& caption, ProgressView* view, int address,
                                       int& code, QString& errorText) {
   QList<int> data;
   if (!readInformationBank(address, caption, view, errorText, data)) return false;
@@ -105,7 +108,7 @@ bool TfrmHelper::ReadGatewayBrandCode(const QString& caption, ProgressView* view
   return true;
 }
 
-bool TfrmHelper::ReadGatewayVersion(const QString& caption, ProgressView* view, int address,
+bool ReadGatewayVersion(const QString& caption, ProgressView* view, int address,
                                     int& version, QString& errorText) {
   errorText = Translate(QStringLiteral("Unknown error"));
   RadioRequest request;
@@ -118,7 +121,7 @@ bool TfrmHelper::ReadGatewayVersion(const QString& caption, ProgressView* view, 
   return true;
 }
 
-bool TfrmHelper::SetGatewayTime(const QString& caption, ProgressView* view, int address,
+bool SetGatewayTime(const QString& caption, ProgressView* view, int address,
                                 QString& errorText) {
   errorText = Translate(QStringLiteral("Unknown error"));
   const TimeParts now = CurrentTimeParts();

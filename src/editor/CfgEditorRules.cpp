@@ -1,6 +1,9 @@
 #include "editor/CfgEditorRules.h"
 
 #include "app/frmHelperU.h"
+#include "app/frmHelperRadioValues.h"
+#include "design/frmHelperChannelList.h"
+#include "project/frmHelperChannelLists.h"
 
 namespace {
 
@@ -57,7 +60,7 @@ QString SyncItemText(int value) {
   return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-int SuperframeOf(int powerWord) { return TfrmHelper::QualityClass(powerWord); }
+int SuperframeOf(int powerWord) { return QualityClass(powerWord); }
 int PowerIndexOf(int powerWord) { return powerWord & 0x3F; }
 int MakePowerWord(int superframe, int powerIndex) {
   return superframe * 64 + (powerIndex & 0x3F);
@@ -67,7 +70,7 @@ QString CfgEditorRefusal(const CfgEditorEntry& entry) {
   for (int position : entry.syncPositions)
     if (position < 0) return QStringLiteral("Invalid Sync word!");
   if (entry.name.trimmed().isEmpty()) return QStringLiteral("Invalid name!");
-  if (TfrmHelper::ParseChannelList(entry.backupText) == 0)
+  if (ParseChannelList(entry.backupText) == 0)
     return QStringLiteral("Invalid channels value!");
   return QString();
 }
@@ -87,7 +90,7 @@ QString CfgEditorWarnings(int mainChannel, int backupList, bool vdsLayout,
                           const std::function<bool(int)>& useOk) {
   int backups[kMaxBackups] = {0, 0, 0, 0, 0};
   int count = 0;
-  TfrmHelper::UnpackChannelList(backupList, count, backups);
+  UnpackChannelList(backupList, count, backups);
   const int checked = vdsLayout ? count : qMin(count, 1);
   QString text;
   const QString scans = failingLines(mainChannel, backups, checked, scanOk);

@@ -7,6 +7,7 @@
 
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
+#include "app/frmHelperFormat.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ QSize MapImageSize(const QSize& scrollRange, bool hasPicture, const QList<QPoint
     w = qMax(w, p.x());
     h = qMax(h, p.y());
   }
-  w = qMin(TfrmHelper::MapToScreen(w) + kFitMargin, scrollRange.width());
-  h = qMin(TfrmHelper::MapToScreen(h) + kFitMargin, scrollRange.height());
+  w = qMin(MapToScreen(w) + kFitMargin, scrollRange.width());
+  h = qMin(MapToScreen(h) + kFitMargin, scrollRange.height());
   return QSize(w, h);
 }
 

@@ -4,6 +4,8 @@
 
 #include "app/StartupRules.h"
 #include "app/frmHelperU.h"
+#include "app/frmHelperRadioValues.h"
+#include "project/frmHelperChannelLists.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ QString syncText(const QString sync[3]) {
 
 QString channelText(const SiteViewInput& in) {
   const QString backup =
-      in.backup.isEmpty() ? QStringLiteral("???") : TfrmHelper::ChannelListText(in.backup.toInt());
+      in.backup.isEmpty() ? QStringLiteral("???") : ChannelListText(in.backup.toInt());
   return Translate(QStringLiteral("Channels:")) + u' ' + in.channel + u';' + backup +
          QStringLiteral(" - ") + Translate(QStringLiteral("Sync word:")) + u' ' + syncText(in.sync);
 }
@@ -61,10 +63,10 @@ NewConfiguration NewConfigurationDefaults(bool vds, int userLevel) {
   NewConfiguration c;
   if (vds) {
     c.channel = kVdsChannel;
-    c.backup = TfrmHelper::ParseChannelList(QLatin1String(kVdsBackups));
+    c.backup = ParseChannelList(QLatin1String(kVdsBackups));
   }
   c.powerWord =
-      TfrmHelper::MakeQuality(vds ? kVdsSuperframe : kNormalSuperframe, kDefaultPowerIndex);
+      MakeQuality(vds ? kVdsSuperframe : kNormalSuperframe, kDefaultPowerIndex);
   for (int i = 0; i < 3; ++i) c.sync[i] = userLevel != 0 ? kDefaultSync[i] : 0;
   return c;
 }

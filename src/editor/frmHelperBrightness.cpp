@@ -2,7 +2,8 @@
 
 #include "app/frmHelperU.h"
 #include "editor/MapPicture.h"
+#include "editor/frmHelperBrightness.h"
 
-void TfrmHelper::AdjustBitmapBrightness(QImage& bitmap, bool grey, double factor) {
+void AdjustBitmapBrightness(QImage& bitmap, bool grey, double factor) {
   AdjustPictureBrightness(bitmap, grey, factor);
 }

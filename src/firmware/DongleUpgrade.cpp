@@ -19,6 +19,7 @@
 #include "firmware/HardwareInventory.h"
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
+#include "dongle/frmHelperDongle.h"
 
 namespace {
 
@@ -92,14 +93,14 @@ QString DongleUpgrade::withBackupPath(const QString& text) const {
 
 bool DongleUpgrade::confirmAndChoose(QString* file) {
   if (!m_view.BlankMode()) {
-    if (frmHelper->AskYesNo(
+    if (AskYesNo(
             tr("Are you sure you want to proceed with the firmware upgrade ?")) != mrYes)
       return false;
-  } else if (frmHelper->AskOkCancel(tr("Please attach the dongle to any USB port then press OK to "
+  } else if (AskOkCancel(tr("Please attach the dongle to any USB port then press OK to "
                                        "choose firmware file.")) != mrOk) {
     return false;
   }
-  *file = frmHelper->RunOpenDialog(QStringLiteral("TXT files (*.TXT)|*.TXT"),
+  *file = RunOpenDialog(QStringLiteral("TXT files (*.TXT)|*.TXT"),
                                    tr("Open firmware file"), QStringLiteral("TXT"), QString(),
                                    gUserDir);
   return !file->isEmpty();
@@ -112,14 +113,14 @@ bool DongleUpgrade::firmwareAccepted(const QString& file) {
       return true;
     case FirmwareFileCheck::Missing:
       m_view.AppendMemo(tr("File not found!"));
-      frmHelper->ShowError(failed("File not found!"));
+      ShowError(failed("File not found!"));
       return false;
     case FirmwareFileCheck::Refused:
       break;
   }
   const QString refusal = FirmwareRefusalText(file, reason);
   m_view.AppendMemo(refusal);
-  frmHelper->ShowError(tr("Operation failed:") + kBlankLine + refusal);
+  ShowError(tr("Operation failed:") + kBlankLine + refusal);
   return false;
 }
 
@@ -145,7 +146,7 @@ bool DongleUpgrade::backup(QByteArray (&segments)[4]) {
     if (m_backupPath.isEmpty()) {
       const QString detail = tr("The dongle data could not be saved in the user folder.");
       m_view.AppendMemo(detail);
-      frmHelper->ShowError(tr("Operation failed:") + kBlankLine + detail + QStringLiteral("\r\n") +
+      ShowError(tr("Operation failed:") + kBlankLine + detail + QStringLiteral("\r\n") +
                            gUserDir);
       return false;
     }
@@ -154,7 +155,7 @@ bool DongleUpgrade::backup(QByteArray (&segments)[4]) {
   }
   if (ok) return true;
   m_view.AppendMemo(tr("Error reading dongle data!"));
-  frmHelper->ShowError(withBackupPath(failed("Error reading dongle data!")));
+  ShowError(withBackupPath(failed("Error reading dongle data!")));
   return false;
 }
 
@@ -178,7 +179,7 @@ bool DongleUpgrade::enterUpgradeMode() {
     received = takeReceived();
   }
   if (received.toUpper().contains(expected)) return true;
-  if (frmHelper->AskYesNo(tr("Error configuring dongle in upgrade mode. Do you want to proceed "
+  if (AskYesNo(tr("Error configuring dongle in upgrade mode. Do you want to proceed "
                              "anyway ?")) == mrYes)
     return true;
   if (!m_backupPath.isEmpty())
@@ -191,7 +192,7 @@ void DongleUpgrade::Run() {
   const bool blank = m_view.BlankMode();
   m_backupPath.clear();
   if (!blank && gComPort == -1) {
-    frmHelper->ShowWarning(tr("Dongle not connected."));
+    ShowWarning(tr("Dongle not connected."));
     return;
   }
   QString file;
@@ -205,7 +206,7 @@ void DongleUpgrade::Run() {
   if (!engine.IsReady()) {
     const QString text = EngineFailureText(engine);
     m_view.AppendMemo(text);
-    frmHelper->ShowError(text);
+    ShowError(text);
     return;
   }
   QByteArray segments[4];
@@ -223,7 +224,7 @@ void DongleUpgrade::Run() {
       DisconnectSteps(m_view);
     }
     if (gDongleFwVersion >= kMarkVersion)
-      frmHelper->ShowWarning(tr("Detach and re-attach dongle and click OK"));
+      ShowWarning(tr("Detach and re-attach dongle and click OK"));
     toEngine = true;
   }
   runEngine(engine, file, segments);
@@ -233,32 +234,32 @@ void DongleUpgrade::runEngine(FUDO& engine, const QString& file,
                               const QByteArray (&segments)[4]) {
   const bool blank = m_view.BlankMode();
   AtExit closing([&] {
-    frmHelper->ProgressEnd(m_view.Progress());
+    ProgressEnd(m_view.Progress());
     m_view.SetButtonStates({!blank, true, true});
   });
   m_view.SetButtonStates({false, false, false});
-  frmHelper->ProgressStart(tr("Upgrading..."), m_view.Progress());
+  ProgressStart(tr("Upgrading..."), m_view.Progress());
   Clock::waitMs(kFirstAttemptPauseMs);
   QCoreApplication::processEvents();
   if (!QFile::exists(file)) {
     m_view.AppendMemo(tr("File not found!"));
-    frmHelper->ShowError(withBackupPath(failed("File not found!")));
+    ShowError(withBackupPath(failed("File not found!")));
     return;
   }
   const bool programmed = program(engine, file);
-  frmHelper->ProgressEnd(m_view.Progress());
+  ProgressEnd(m_view.Progress());
   if (!programmed) return;
   QCoreApplication::processEvents();
   if (!blank) {
     if (!reconnect()) {
       m_view.AppendMemo(tr("Unknown error: operation failed!"));
-      frmHelper->ShowError(withBackupPath(tr("Unknown error: operation failed!")));
+      ShowError(withBackupPath(tr("Unknown error: operation failed!")));
       return;
     }
     if (!restore(segments)) return;
   }
   DisconnectSteps(m_view);
-  frmHelper->ShowInfo(tr("Upgrade successful!"));
+  ShowInfo(tr("Upgrade successful!"));
   m_view.AppendMemo(tr("Upgrade successful!"));
 }
 
@@ -279,7 +280,7 @@ bool DongleUpgrade::program(FUDO& engine, const QString& file) {
       text += kBlankLine + tr("Detach and re-attach dongle and click OK");
     else
       text = withBackupPath(text);
-    frmHelper->ShowError(text);
+    ShowError(text);
   }
   return false;
 }
@@ -287,7 +288,7 @@ bool DongleUpgrade::program(FUDO& engine, const QString& file) {
 bool DongleUpgrade::reconnect() {
   for (int attempt = 1; attempt <= kReconnectAttempts; ++attempt) {
     DisconnectSteps(m_view);
-    frmHelper->ShowWarning(tr("Detach and re-attach dongle and click OK"));
+    ShowWarning(tr("Detach and re-attach dongle and click OK"));
     m_view.AppendMemo(tr("Restarting..."));
     QCoreApplication::processEvents();
     Clock::waitMs(kReconnectPauseMs);
@@ -295,7 +296,7 @@ bool DongleUpgrade::reconnect() {
     {
       gDongleUpgrading = true;
       AtExit clearFlag([] { gDongleUpgrading = false; });
-      connected = frmHelper->ConnectDongle();
+      connected = ConnectDongle();
     }
     if (connected) return true;
   }
@@ -311,7 +312,7 @@ bool DongleUpgrade::writeAll(const QByteArray (&segments)[4]) {
 bool DongleUpgrade::restore(const QByteArray (&segments)[4]) {
   if (!writeAll(segments)) {
     m_view.AppendMemo(tr("Error writing dongle data!"));
-    frmHelper->ShowError(withBackupPath(failed("Error writing dongle data!")));
+    ShowError(withBackupPath(failed("Error writing dongle data!")));
     return false;
   }
   if (!m_backupPath.isEmpty()) QFile::remove(m_backupPath);
@@ -334,7 +335,7 @@ bool DongleUpgrade::OfferSavedSegments() {
           : tr("Dongle data of this dongle (serial number %1) saved on %2 by a firmware upgrade "
                "were never written back. Write them to the dongle now?")
                 .arg(QString::fromLatin1(saved.serial), date);
-  if (frmHelper->AskYesNo(question) != mrYes) return false;
+  if (AskYesNo(question) != mrYes) return false;
   const DongleManagerView::Buttons states = m_view.ButtonStates();
   m_view.SetButtonStates({false, false, false});
   bool ok = false;
@@ -344,12 +345,12 @@ bool DongleUpgrade::OfferSavedSegments() {
   }
   if (!ok) {
     m_view.AppendMemo(tr("Error writing dongle data!"));
-    frmHelper->ShowError(failed("Error writing dongle data!") + kBlankLine +
+    ShowError(failed("Error writing dongle data!") + kBlankLine +
                          tr("The dongle data are kept in:") + QStringLiteral("\r\n") + saved.path);
     return false;
   }
   QFile::remove(saved.path);
   m_view.AppendMemo(tr("Dongle data written back."));
-  frmHelper->ShowInfo(tr("Dongle data written back."));
+  ShowInfo(tr("Dongle data written back."));
   return true;
 }

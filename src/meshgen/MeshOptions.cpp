@@ -7,6 +7,7 @@
 #include "app/frmHelperU.h"
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
+#include "design/frmHelperWalls.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ QStringList EnvironmentItems() {
   for (int index = 0; index < 100; ++index) {
     int coefficient = 0;
     QString name;
-    frmHelper->FillEnvironments(index, coefficient, name);
+    FillEnvironments(index, coefficient, name);
     if (name.isEmpty()) continue;
     items << (index == kCustomEnvironment
                   ? name
@@ -100,7 +101,7 @@ int EnvironmentItem(int environment, int itemCount) {
 int EnvironmentCoefficient(int item, int itemCount) {
   int coefficient = cfgENVATT;
   QString name;
-  frmHelper->FillEnvironments(item == itemCount - 1 ? kCustomEnvironment : item, coefficient, name);
+  FillEnvironments(item == itemCount - 1 ? kCustomEnvironment : item, coefficient, name);
   return coefficient;
 }
 

@@ -14,6 +14,8 @@
 #include "meshgen/MeshToolInput.h"
 #include "meshgen/MeshToolView.h"
 #include "platform/TextFile.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperLinks.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ bool MeshResultWriter::choose() {
     s.chainSolution.copyTo(m_lists);
     m_result = kMeshDone;
     if (maintainPrimary &&
-        frmHelper->AskYesNo(tr("The solution will not take into account existing primary links. "
+        AskYesNo(tr("The solution will not take into account existing primary links. "
                                "Continue?")) != mrYes)
       return false;
   } else if (!s.found) {
@@ -87,7 +89,7 @@ void MeshResultWriter::keptLinksOnly() {
 
 QString MeshResultWriter::entry(int node) const {
   const int d = designIndex(node);
-  return QStringLiteral("  #") + TfrmHelper::AddressLabel(d + 1) + QStringLiteral(" [") +
+  return QStringLiteral("  #") + AddressLabel(d + 1) + QStringLiteral(" [") +
          QString::number(gDevAddress[d]) + u']';
 }
 
@@ -96,7 +98,7 @@ QString MeshResultWriter::devicesPart(const QString& list) const {
 }
 
 void MeshResultWriter::writeLinks() {
-  frmHelper->ProgressSet(65, m_view.progressView());
+  ProgressSet(65, m_view.progressView());
   if (m_result == kMeshBadParameters) return;
   const MeshSearch& s = m_search;
   const MeshBuildInput& b = m_input.build;
@@ -115,7 +117,7 @@ void MeshResultWriter::writeLinks() {
   // link cannot be written.
   auto insert = [this](int father, int child, int type) {
     const int f = designIndex(father), c = designIndex(child);
-    if (f >= 0 && c >= 0) frmHelper->InsertLink(m_cfgId, gDevId[f], gDevId[c], type, -1.0);
+    if (f >= 0 && c >= 0) InsertLink(m_cfgId, gDevId[f], gDevId[c], type, -1.0);
   };
   for (int e = 0; e < kMeshListSize; ++e) {
     if (m_lists.primChild[e] != -1 && m_lists.primParent[e] != -1)
@@ -123,7 +125,7 @@ void MeshResultWriter::writeLinks() {
     else if (m_lists.primParent[e] == -1 && e > 0 && e < m)
       m_primaryList += entry(e);
   }
-  frmHelper->ProgressSet(75, m_view.progressView());
+  ProgressSet(75, m_view.progressView());
   for (int e = 0; e < kMeshListSize; ++e) {
     if (m_lists.secChild[e] != -1 && m_lists.secParent[e] != -1) {
       if (m_lists.secParent[e] != kSlotOneMarker)
@@ -134,7 +136,7 @@ void MeshResultWriter::writeLinks() {
       if (++m_secondaryCount == kSecondaryLineEntries) m_secondaryList += kCrLf;
     }
   }
-  frmHelper->InsertLink(m_cfgId, 0, 0, -1, -1.0);
+  InsertLink(m_cfgId, 0, 0, -1, -1.0);
   if (cfgUSRLVL > 0) {
     for (int node = 1; node < b.nodeCount; ++node) {
       const int d = designIndex(node);
@@ -160,11 +162,11 @@ void MeshResultWriter::report() {
         gWallsCorrection = m_search.wallsStep;
         gWallsCorrectionAuto = false;
       }
-      frmHelper->ShowInfo(tr("Mesh generated!"));
+      ShowInfo(tr("Mesh generated!"));
       return;
     case kMeshNoTree: {
       if (!m_primaryList.isEmpty()) {
-        frmHelper->ShowWarning(primaryText + devicesPart(m_primaryList));
+        ShowWarning(primaryText + devicesPart(m_primaryList));
       } else if (!m_secondaryList.isEmpty()) {
         const int first = designIndex(m_search.genFailNodeBest);
         QString text = secondaryText;
@@ -174,18 +176,18 @@ void MeshResultWriter::report() {
         } else {
           text += devicesPart(m_secondaryList);
         }
-        frmHelper->ShowWarning(text);
+        ShowWarning(text);
       } else {
-        frmHelper->ShowWarning(unreachable);
+        ShowWarning(unreachable);
       }
       return;
     }
     case 2:
     case kMeshNoRepeater:
-      frmHelper->ShowWarning(secondaryMessage());
+      ShowWarning(secondaryMessage());
       return;
     case kMeshRepeater: {
-      frmHelper->ShowWarning(secondaryMessage() + kBlankLine +
+      ShowWarning(secondaryMessage() + kBlankLine +
                              tr("Adding a repeater in the suggested position can solve the mesh."));
       const int floor = m_lists.outRepeaterFloor;
       const bool shifted = floor >= 0 && floor < kMaxFloors && gFloorCount > 0;
@@ -195,9 +197,9 @@ void MeshResultWriter::report() {
       return;
     }
     case kMeshChainFailed:
-      frmHelper->ShowWarning(unreachable);
+      ShowWarning(unreachable);
       return;
     default:
-      frmHelper->ShowWarning(tr("Operation failed: not possible to calculate a mesh."));
+      ShowWarning(tr("Operation failed: not possible to calculate a mesh."));
   }
 }

@@ -77,7 +77,7 @@ MeshSearch::End MeshSearch::run() {
   // The pass scale of the slot permutations follows the iterations.
   m_input.build.max2Slp = iterations;
   m_input.build.maxAttes = cfgMAXATTES;
-  frmHelper->ProgressSet(45, m_view.progressView());
+  ProgressSet(45, m_view.progressView());
   gGenFailNode = 0;
   genFailNodeBest = 0;
 
@@ -192,7 +192,7 @@ int MeshSearch::phase(int childLimit, int iteration, bool second) {
 }
 
 bool MeshSearch::confirmWithoutKeptLinks() {
-  const int answer = frmHelper->AskYesNo(
+  const int answer = AskYesNo(
       tr("The solution will not take into account existing primary links. Continue?"));
   m_refused = answer != mrYes;
   return !m_refused;

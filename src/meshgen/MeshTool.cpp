@@ -11,6 +11,9 @@
 #include "meshgen/MeshResult.h"
 #include "meshgen/MeshSearch.h"
 #include "meshgen/MeshToolView.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperLinks.h"
+#include "design/frmHelperUndo.h"
 
 namespace {
 
@@ -56,7 +59,7 @@ int MeshTool::run(MeshToolMode mode) {
 bool MeshTool::enter(MeshToolMode mode) {
   if (mode == MeshToolMode::OneDevice && gDeviceCount > 0 &&
       gDevType[gDeviceCount - 1] == kTypeIndicator) {
-    frmHelper->ShowWarning(tr("This option is not available for this type of device."));
+    ShowWarning(tr("This option is not available for this type of device."));
     return false;
   }
   m_view.resetDesignTool();
@@ -77,7 +80,7 @@ bool MeshTool::enter(MeshToolMode mode) {
     if (gWallsCorrectionAuto && !AutoWallsAllowed(gWallsCorrection)) gWallsCorrectionAuto = false;
     m_filter = ApplyLocationFilter(cfgMESHR);
     if (m_filter.missingNodes) {
-      frmHelper->ShowWarning(tr("Missing nodes!"));
+      ShowWarning(tr("Missing nodes!"));
       return false;
     }
     m_enteredCoefficient = cfgENVATT;
@@ -90,7 +93,7 @@ bool MeshTool::enter(MeshToolMode mode) {
   clearRememberedSlots();
   const QString refusal = AssembleMeshInput(mode, m_maintainPrimary, m_filter, *m_input);
   if (!refusal.isEmpty()) {
-    frmHelper->ShowWarning(refusal);
+    ShowWarning(refusal);
     return false;
   }
   return true;
@@ -100,7 +103,7 @@ void MeshTool::beginComputing() {
   m_view.hideMapPicture();
   m_view.showStopButton(true);
   m_view.showBusyLabel(u' ' + tr("Computing...") + u' ');
-  frmHelper->ProgressStart(QStringLiteral("Computing..."), m_view.progressView());
+  ProgressStart(QStringLiteral("Computing..."), m_view.progressView());
   m_view.enableDesignControls(false);
   m_view.repaintMap();
   m_computing = true;
@@ -110,7 +113,7 @@ void MeshTool::endComputing() {
   if (!m_computing) return;
   m_computing = false;
   m_view.showStopButton(false);
-  frmHelper->ProgressEnd(m_view.progressView());
+  ProgressEnd(m_view.progressView());
   m_view.restoreMapPicture();
   m_view.hideBusyLabel();
   m_view.enableDesignControls(true);
@@ -120,23 +123,23 @@ void MeshTool::endComputing() {
 void MeshTool::removeLinks() {
   if (gLinkCount == 0) return;
   if (!m_filter.active) {
-    frmHelper->DeleteLinks(m_cfgId, 0, 0, true, false);
+    DeleteLinks(m_cfgId, 0, 0, true, false);
     return;
   }
   auto selected = [](int id) {
-    const int d = TfrmHelper::DeviceIndexById(id);
+    const int d = DeviceIndexById(id);
     return d >= 0 && gLocationMark[d] >= kMarkSelected;
   };
   for (int l = 0; l < gLinkCount; ++l)
     if (selected(gLinkFather[l]) || selected(gLinkChild[l]))
-      frmHelper->DeleteLinks(m_cfgId, gLinkFather[l], gLinkChild[l], false, false);
-  frmHelper->LoadDesign(m_cfgId);
+      DeleteLinks(m_cfgId, gLinkFather[l], gLinkChild[l], false, false);
+  LoadDesign(m_cfgId);
 }
 
 void MeshTool::generate() {
   const ComputingGuard guard{[this] { endComputing(); }};
   beginComputing();
-  frmHelper->SaveUndo(m_cfgId);
+  SaveUndo(m_cfgId);
   removeLinks();
   // The snapshot and the removal offer Undo and Save again; neither may run
   // while the search computes.
@@ -148,7 +151,7 @@ void MeshTool::generate() {
   search.coefficientTarget = m_coefficientTarget;
   switch (search.run()) {
     case MeshSearch::End::Stopped:
-      frmHelper->ShowWarning(tr("Calculation stopped by user!"));
+      ShowWarning(tr("Calculation stopped by user!"));
       m_view.undoDesign();
       cfgENVATT = m_enteredCoefficient;
       return;
@@ -157,7 +160,7 @@ void MeshTool::generate() {
       return;
     case MeshSearch::End::Failed:
       // The links removed for the search come back, as after a stop.
-      frmHelper->ShowError(tr("Unknown error: operation failed!"));
+      ShowError(tr("Unknown error: operation failed!"));
       m_view.repaintMap();
       m_view.undoDesign();
       return;
@@ -183,7 +186,7 @@ bool MeshTool::buildGuarded(MeshBuildOutput& out, int& result) {
     result = m_build(m_input->build, out);
     return true;
   } catch (...) {
-    frmHelper->ShowError(tr("Unknown error: operation failed!"));
+    ShowError(tr("Unknown error: operation failed!"));
     m_view.repaintMap();
     return false;
   }

@@ -15,12 +15,14 @@
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "meshgen/MeshGenGlobals.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperDesign.h"
 
 namespace {
 
 QString tr(const char* text) { return Translate(QString::fromLatin1(text)); }
 
-QString deviceLabel(int designIndex) { return TfrmHelper::AddressLabel(designIndex + 1); }
+QString deviceLabel(int designIndex) { return AddressLabel(designIndex + 1); }
 
 bool isLowMounted(int type) {
   return type == kTypeMcp || type == kTypeDkm || IsIoModuleType(type);
@@ -226,8 +228,8 @@ QString AssembleMeshInput(MeshToolMode mode, bool maintainPrimary, const Locatio
   b.nodeCount = k;
 
   for (int l = 0; l < gLinkCount; ++l) {
-    const int father = TfrmHelper::DeviceIndexById(gLinkFather[l]);
-    const int child = TfrmHelper::DeviceIndexById(gLinkChild[l]);
+    const int father = DeviceIndexById(gLinkFather[l]);
+    const int child = DeviceIndexById(gLinkChild[l]);
     if (father < 0 || child < 0) continue;  // not a link between devices of this design
     const bool kept = (gDevType[child] == kTypeIndicator && gOtype7Set) ||
                       (gLinkType[l] == kPrimaryLink && maintainPrimary);

@@ -8,6 +8,9 @@
 #include "design/DeviceTypes.h"
 #include "meshgen/MeshTool.h"
 #include "meshgen/MeshToolView.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperLinks.h"
+#include "design/frmHelperMeshValidation.h"
 
 namespace {
 
@@ -58,8 +61,8 @@ void MeshTool::evaluate() {
   MeshBuildOutput out;
   std::vector<LinkIds> primary, secondary;
   for (int l = 0; l < gLinkCount; ++l) {
-    const int father = TfrmHelper::DeviceIndexById(gLinkFather[l]);
-    const int child = TfrmHelper::DeviceIndexById(gLinkChild[l]);
+    const int father = DeviceIndexById(gLinkFather[l]);
+    const int child = DeviceIndexById(gLinkChild[l]);
     if (father < 0 || child < 0) continue;  // no link between devices of this design
     auto& ids = gLinkType[l] == kPrimaryLink ? primary : secondary;
     const int k = int(ids.size());
@@ -68,7 +71,7 @@ void MeshTool::evaluate() {
     ids.push_back({gLinkFather[l], gLinkChild[l]});
   }
   ProgressView* progress = m_view.progressView();
-  frmHelper->ProgressSet(5, progress);
+  ProgressSet(5, progress);
   gCapToMaxAttenuation = false;
   measuringBuild(m_input->build, true, false);
   int result = kMeshBadParameters;
@@ -76,35 +79,35 @@ void MeshTool::evaluate() {
   // Limits or a scale the generator refuses leave every attenuation unknown:
   // nothing is stored and the export does not go on.
   if (result != kMeshDone) {
-    frmHelper->ShowWarning(tr("Operation failed: not possible to calculate a mesh."));
+    ShowWarning(tr("Operation failed: not possible to calculate a mesh."));
     return;
   }
-  frmHelper->ProgressSet(10, progress);
+  ProgressSet(10, progress);
   const int p = int(primary.size()), s = int(secondary.size());
   for (int k = 0; k < p; ++k) {
-    frmHelper->SetLinkAttenuation(m_cfgId, primary[k].father, primary[k].child, out.primAtt[k]);
-    frmHelper->ProgressSet(50 + 25 * k / p, progress);
+    SetLinkAttenuation(m_cfgId, primary[k].father, primary[k].child, out.primAtt[k]);
+    ProgressSet(50 + 25 * k / p, progress);
   }
   for (int k = 0; k < s; ++k) {
-    frmHelper->SetLinkAttenuation(m_cfgId, secondary[k].father, secondary[k].child, out.secAtt[k]);
-    frmHelper->ProgressSet(75 + 25 * k / s, progress);
+    SetLinkAttenuation(m_cfgId, secondary[k].father, secondary[k].child, out.secAtt[k]);
+    ProgressSet(75 + 25 * k / s, progress);
   }
-  frmHelper->ProgressSet(15, progress);
-  frmHelper->InsertLink(m_cfgId, 0, 0, -1, -1.0);
+  ProgressSet(15, progress);
+  InsertLink(m_cfgId, 0, 0, -1, -1.0);
   m_view.showStopButton(false);
   gMeshToolMarker = 0;
 }
 
 void MeshTool::findParents() {
   const SlotsKept kept;
-  if (!frmHelper->CheckMasters(true)) {
-    frmHelper->ShowWarning(tr("This option cannot be used with this mesh!"));
+  if (!CheckMasters(true)) {
+    ShowWarning(tr("This option cannot be used with this mesh!"));
     return;
   }
   const int n = gDeviceCount;
   int children[kMaxDevices] = {};
   for (int l = 0; l < gLinkCount; ++l) {
-    const int father = TfrmHelper::DeviceIndexById(gLinkFather[l]);
+    const int father = DeviceIndexById(gLinkFather[l]);
     if (father >= 0) ++children[father];
   }
   MeshBuildOutput out;
@@ -117,17 +120,17 @@ void MeshTool::findParents() {
   const int best = result == kMeshDone ? lowestAttenuation(out, -1) : -1;
   const int second = best < 0 ? -1 : lowestAttenuation(out, best);
   if (second < 0) {
-    frmHelper->ShowWarning(tr("Not possible to find parents for this node!"));
+    ShowWarning(tr("Not possible to find parents for this node!"));
     return;
   }
   auto slotOf = [](int i) { return i == 0 ? 0 : gDevSlot[i]; };
   const bool bestIsPrimary = slotOf(best) < slotOf(second);
   const int newest = gDevId[n - 1];
-  frmHelper->InsertLink(m_cfgId, gDevId[best], newest, bestIsPrimary ? kPrimaryLink : kSecondaryLink,
+  InsertLink(m_cfgId, gDevId[best], newest, bestIsPrimary ? kPrimaryLink : kSecondaryLink,
                         -1.0);
-  frmHelper->InsertLink(m_cfgId, gDevId[second], newest,
+  InsertLink(m_cfgId, gDevId[second], newest,
                         bestIsPrimary ? kSecondaryLink : kPrimaryLink, -1.0);
-  frmHelper->InsertLink(m_cfgId, 0, 0, -1, -1.0);
+  InsertLink(m_cfgId, 0, 0, -1, -1.0);
   m_view.repaintMap();
-  frmHelper->ShowInfo(tr("Links added!"));
+  ShowInfo(tr("Links added!"));
 }

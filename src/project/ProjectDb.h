@@ -13,7 +13,7 @@
 // result is current puts that result back afterwards.
 //
 //   ProjectQuery q("SELECT *,rowid _rowid FROM areas ORDER BY id");
-//   for (; !q.eof(); q.next()) use(frmHelper->FieldInt("id"), ...);
+//   for (; !q.eof(); q.next()) use(FieldInt("id"), ...);
 //
 // Writing: a ProjectWrite is one transaction. Its statements run in order;
 // commit() commits and then marks the project modified. Leaving the scope
@@ -25,7 +25,7 @@
 //   w.commit();
 //
 // Both raise ESQLiteException when no project is open; callers that must
-// show "No project database open!" test TfrmHelper::CheckProjectOpen first.
+// show "No project database open!" test CheckProjectOpen first.
 class ProjectQuery {
  public:
   explicit ProjectQuery(const QByteArray& sql, const SqlParams& params = {});

@@ -4,6 +4,8 @@
 #include "platform/SQLiteTable3.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectValues.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
 
 namespace {
 
@@ -100,10 +102,10 @@ ConfigurationFields configurationFields(const QStringList& row) {
   f.backupValue = row.at(1).toInt();
   f.channel = QString::number(f.channelValue);
   f.backup = QString::number(f.backupValue);
-  f.superframe = QString::number(TfrmHelper::QualityClass(row.at(2).toInt()));
+  f.superframe = QString::number(QualityClass(row.at(2).toInt()));
   const bool assigned = row.at(3).toInt() != 0 && row.at(4).toInt() != 0 && row.at(5).toInt() != 0;
   if (assigned)
     for (int i = 0; i < 3; ++i)
-      f.sync[i] = QString::fromLatin1(TfrmHelper::DecTextToHex2(row.at(3 + i).toLatin1()));
+      f.sync[i] = QString::fromLatin1(DecTextToHex2(row.at(3 + i).toLatin1()));
   return f;
 }

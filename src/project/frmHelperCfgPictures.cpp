@@ -9,6 +9,9 @@
 #include "project/ProjectPictures.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "project/frmHelperCfgPictures.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperProject.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ void touchConfigurationOfPicture(ProjectWrite& w, int pictureId) {
 
 }  // namespace
 
-QList<int> TfrmHelper::LoadConfigurationPictures(int cfgId) {
+QList<int> LoadConfigurationPictures(int cfgId) {
   QList<int> ids;
   if (!CheckProjectOpen()) return ids;
   ProjectQuery q("SELECT id FROM configurations_pictures WHERE id_cfg = ? ORDER BY id", {cfgId});
@@ -33,7 +36,7 @@ QList<int> TfrmHelper::LoadConfigurationPictures(int cfgId) {
   return ids;
 }
 
-ConfigurationPicture TfrmHelper::ReadConfigurationPicture(int pictureId, bool withPicture) {
+ConfigurationPicture ReadConfigurationPicture(int pictureId, bool withPicture) {
   ConfigurationPicture result;
   if (!CheckProjectOpen()) return result;
   {
@@ -55,14 +58,14 @@ ConfigurationPicture TfrmHelper::ReadConfigurationPicture(int pictureId, bool wi
   return result;
 }
 
-void TfrmHelper::SetConfigurationPicture(int pictureId, const QString& path) {
+void SetConfigurationPicture(int pictureId, const QString& path) {
   storePictureFile(openProjectDb(),
                    "UPDATE configurations_pictures SET picture = ? WHERE id = " +
                        QByteArray::number(pictureId),
                    path);
 }
 
-void TfrmHelper::AddConfigurationPicture(int cfgId, const QString& notes, const QString& path) {
+void AddConfigurationPicture(int cfgId, const QString& notes, const QString& path) {
   if (!CheckProjectOpen()) return;
   int pictureId = kNoId;
   {
@@ -86,7 +89,7 @@ void TfrmHelper::AddConfigurationPicture(int cfgId, const QString& notes, const 
   w.commit();
 }
 
-void TfrmHelper::EditConfigurationPicture(int pictureId, const QString& notes) {
+void EditConfigurationPicture(int pictureId, const QString& notes) {
   if (!CheckProjectOpen()) return;
   ProjectWrite w;
   w.exec("UPDATE configurations_pictures SET notes = ?, _date = ? WHERE id = ?",
@@ -95,7 +98,7 @@ void TfrmHelper::EditConfigurationPicture(int pictureId, const QString& notes) {
   w.commit();
 }
 
-bool TfrmHelper::DeleteConfigurationPictures(int pictureId, int cfgId) {
+bool DeleteConfigurationPictures(int pictureId, int cfgId) {
   const QString question = pictureId == -1
                                ? QStringLiteral("Are you sure you want to delete all the images ?")
                                : QStringLiteral("Are you sure you want to delete the selected image ?");

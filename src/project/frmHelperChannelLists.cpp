@@ -6,6 +6,8 @@
 
 #include "app/frmHelperU.h"
 #include "platform/Numbers.h"
+#include "design/frmHelperChannelList.h"
+#include "project/frmHelperChannelLists.h"
 
 namespace {
 
@@ -17,14 +19,14 @@ bool isChannel(int value) { return value >= kLowestChannel && value <= kHighestC
 
 }  // namespace
 
-int TfrmHelper::ChannelListItem(int fallback, int list, int k) {
+int ChannelListItem(int fallback, int list, int k) {
   if (k < 2 || k > 6) return fallback;
   if (list >= 0) return list;
   const qint64 negated = -static_cast<qint64>(list);
   return static_cast<int>((negated >> (5 * (k - 2))) & 0x1F);
 }
 
-bool TfrmHelper::ChannelListHas(int channel, int list) {
+bool ChannelListHas(int channel, int list) {
   int count = 0;
   int channels[kMaxBackupChannels];
   UnpackChannelList(list, count, channels);
@@ -33,7 +35,7 @@ bool TfrmHelper::ChannelListHas(int channel, int list) {
   return false;
 }
 
-int TfrmHelper::ParseChannelList(const QString& text) {
+int ParseChannelList(const QString& text) {
   if (text.isEmpty()) return 0;
   if (!text.contains(u';')) {
     int value = 0;
@@ -58,7 +60,7 @@ int TfrmHelper::ParseChannelList(const QString& text) {
   return -static_cast<int>(packed);
 }
 
-QString TfrmHelper::ChannelListText(int list) {
+QString ChannelListText(int list) {
   const int n = ChannelListCount(list) - 1;
   if (n <= 1) return QString::number(list);
   int channels[kMaxBackupChannels];
@@ -66,7 +68,7 @@ QString TfrmHelper::ChannelListText(int list) {
   return JoinNumbers(channels, n);
 }
 
-QString TfrmHelper::JoinNumbers(const int values[], int count) {
+QString JoinNumbers(const int values[], int count) {
   QStringList parts;
   for (int i = 0; i < count; ++i) parts.append(QString::number(values[i]));
   return parts.join(u';');

@@ -9,6 +9,8 @@
 #include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperProject.h"
 
 namespace {
 
@@ -39,13 +41,13 @@ constexpr int kNewDevicePower = 32;
 
 }  // namespace
 
-bool TfrmHelper::TouchSelectedConfiguration(int cfgId) {
+bool TouchSelectedConfiguration(int cfgId) {
   if (cfgId == kNoId) return false;
   openProjectDb().execSql("UPDATE configurations SET _date = ? WHERE id = ?", {dbNow(), cfgId});
   return true;
 }
 
-void TfrmHelper::AddConfiguration(int areaId, int channel, int backup, int power, int sync1,
+void AddConfiguration(int areaId, int channel, int backup, int power, int sync1,
                                   int sync2, int sync3, const QString& notes,
                                   const QString& name) {
   if (!CheckProjectOpen()) return;
@@ -67,7 +69,7 @@ void TfrmHelper::AddConfiguration(int areaId, int channel, int backup, int power
   w.commit();
 }
 
-void TfrmHelper::EditConfiguration(int cfgId, int channel, int backup, int power, int sync1,
+void EditConfiguration(int cfgId, int channel, int backup, int power, int sync1,
                                    int sync2, int sync3, const QString& notes,
                                    const QString& name) {
   if (!CheckProjectOpen() || cfgId == kNoId) return;
@@ -96,7 +98,7 @@ void TfrmHelper::EditConfiguration(int cfgId, int channel, int backup, int power
   w.commit();
 }
 
-bool TfrmHelper::DeleteConfiguration(int cfgId) {
+bool DeleteConfiguration(int cfgId) {
   if (!CheckProjectOpen() || cfgId == kNoId) return false;
   if (AskYesNo(QStringLiteral("Are you sure  you want to delete the selected configuration ?")) != mrYes)
     return false;
@@ -106,7 +108,7 @@ bool TfrmHelper::DeleteConfiguration(int cfgId) {
   return true;
 }
 
-QList<DeviceTypeCount> TfrmHelper::CountDevicesByType(int cfgId) {
+QList<DeviceTypeCount> CountDevicesByType(int cfgId) {
   QList<DeviceTypeCount> counts;
   if (!CheckProjectOpen()) return counts;
   ProjectQuery q("SELECT d.type AS type, count(*) AS cnt FROM devices d WHERE d.id_cfg = ? "

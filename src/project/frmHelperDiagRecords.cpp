@@ -8,8 +8,10 @@
 #include "project/ProjectPictures.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "project/frmHelperDiagRecords.h"
+#include "project/frmHelperProject.h"
 
-int TfrmHelper::AddDiagnostic(int cfgId, const QString& notes, const QString& log) {
+int AddDiagnostic(int cfgId, const QString& notes, const QString& log) {
   if (!CheckProjectOpen()) return -1;
   ProjectWrite w;
   w.exec("INSERT INTO diagnostic (id_cfg, _date, notes, type, _log, picture) "
@@ -25,7 +27,7 @@ int TfrmHelper::AddDiagnostic(int cfgId, const QString& notes, const QString& lo
   return diagId;
 }
 
-void TfrmHelper::SetDiagnosticPicture(int diagId, const QString& picture) {
+void SetDiagnosticPicture(int diagId, const QString& picture) {
   const PictureAction action = pictureActionOf(picture);
   if (action == PictureAction::Keep) return;
   ProjectWrite w;
@@ -38,7 +40,7 @@ void TfrmHelper::SetDiagnosticPicture(int diagId, const QString& picture) {
   w.commit();
 }
 
-PictureLoad TfrmHelper::ReadDiagnosticPicture(int diagId) {
+PictureLoad ReadDiagnosticPicture(int diagId) {
   if (!CheckProjectOpen()) return PictureLoad();
   return readPicture("SELECT picture FROM diagnostic WHERE id = ?", diagId);
 }

@@ -11,6 +11,8 @@
 #include "project/ProjectNames.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperProject.h"
 
 QString copyName(const QString& source, const QStringList& areaNames, const QString& prefix,
                  const QString& infix) {
@@ -60,7 +62,7 @@ const char* const kCopies[] = {
 
 }  // namespace
 
-bool TfrmHelper::DuplicateConfiguration(int areaId, int cfgId) {
+bool DuplicateConfiguration(int areaId, int cfgId) {
   if (!CheckProjectOpen()) return false;
   if (AskYesNo(QStringLiteral("Are you sure you want to duplicate the selected configuration ?")) != mrYes)
     return false;

@@ -16,6 +16,9 @@
 #include "platform/SQLiteTable3.h"
 #include "project/GatewayCopy.h"
 #include "project/ProjectFiles.h"
+#include "dongle/frmHelperFrames.h"
+#include "project/frmHelperGatewayCopy.h"
+#include "project/frmHelperProject.h"
 
 namespace {
 
@@ -88,7 +91,7 @@ QList<int> readMemory(int address, int count, bool withWake, bool stopOnBadReply
     request.wake();
   else
     request.pause(cfgDBCRM);
-  const int index = request.add(TfrmHelper::BuildMemoryReadRequest(
+  const int index = request.add(BuildMemoryReadRequest(
       address, count, 0, 0, 0, SyncWordText(kDefaultSync1, kDefaultSync2, kDefaultSync3)));
   QList<int> data;
   for (int attempt = 0; attempt < 3 && !gUserAbort; ++attempt) {
@@ -105,7 +108,7 @@ QList<int> readMemory(int address, int count, bool withWake, bool stopOnBadReply
 
 }  // namespace
 
-bool TfrmHelper::BuildGatewayCopy(QByteArray& copy, int areaId, int cfgId, bool keepTexts) {
+bool BuildGatewayCopy(QByteArray& copy, int areaId, int cfgId, bool keepTexts) {
   copy.clear();
   if (!IsProjectOpen()) return false;
   WorkingFiles files;
@@ -136,15 +139,14 @@ bool TfrmHelper::BuildGatewayCopy(QByteArray& copy, int areaId, int cfgId, bool 
   }
 }
 
-bool TfrmHelper::ReadGatewayCopy(QByteArray& copy, QString& errorText, ProgressView* view) {
+bool ReadGatewayCopy(QByteArray& copy, QString& errorText, ProgressView* view) {
   copy.clear();
   errorText.clear();
   ProgressStart(QStringLiteral("Reading..."), view);
   struct EndProgress {
-    TfrmHelper* helper;
     ProgressView* view;
-    ~EndProgress() { helper->ProgressEnd(view); }
-  } end{this, view};
+    ~EndProgress() { ProgressEnd(view); }
+  } end{view};
 
   gUserAbort = false;
   const QList<int> lengthBytes =
@@ -174,7 +176,7 @@ bool TfrmHelper::ReadGatewayCopy(QByteArray& copy, QString& errorText, ProgressV
   return true;
 }
 
-bool TfrmHelper::SaveRecoveredProject(const QByteArray& copy, QString& path) {
+bool SaveRecoveredProject(const QByteArray& copy, QString& path) {
   path.clear();
   const QString stamp = GatewayCopy::FileDateStamp();
   struct RemoveCompressed {

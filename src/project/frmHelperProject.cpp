@@ -6,6 +6,7 @@
 #include "project/ProjectDb.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectValues.h"
+#include "project/frmHelperProject.h"
 
 namespace {
 
@@ -16,28 +17,28 @@ const TSQLiteTable& currentTable() {
 
 }  // namespace
 
-bool TfrmHelper::IsProjectOpen() const { return gProjectDb != nullptr; }
+bool IsProjectOpen() { return gProjectDb != nullptr; }
 
-bool TfrmHelper::CheckProjectOpen() {
+bool CheckProjectOpen() {
   if (IsProjectOpen()) return true;
   WarnNoProject();
   return false;
 }
 
-void TfrmHelper::MarkProjectModified() { markProjectModified(); }
+void MarkProjectModified() { markProjectModified(); }
 
-int TfrmHelper::FieldInt(const QString& name) const { return dbFieldInt(currentTable(), name); }
+int FieldInt(const QString& name) { return dbFieldInt(currentTable(), name); }
 
-QString TfrmHelper::FieldBase64Text(const QString& name) const {
+QString FieldBase64Text(const QString& name) {
   return dbFieldText(currentTable(), name);
 }
 
-QString TfrmHelper::FieldDateText(const QString& name) const {
+QString FieldDateText(const QString& name) {
   return dbFieldDateText(currentTable(), name);
 }
 
-bool TfrmHelper::FieldIsNull(const QString& name) const { return currentTable().fieldIsNull(name); }
+bool FieldIsNull(const QString& name) { return currentTable().fieldIsNull(name); }
 
-QString TfrmHelper::FieldFlagText(const QString& name) const {
+QString FieldFlagText(const QString& name) {
   return dbFieldFlagText(currentTable(), name);
 }

@@ -15,6 +15,8 @@
 #include "project/ProjectFiles.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectValues.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperProjectFile.h"
 
 namespace {
 
@@ -26,18 +28,17 @@ void setModified(bool modified) {
 // "Saving..." on the main window's label and bar, ended however saving ends.
 class SaveProgress {
  public:
-  explicit SaveProgress(TfrmHelper& helper)
-      : m_helper(helper), m_view(gProjectView ? gProjectView->progressView() : nullptr) {
-    m_helper.ProgressStart(QStringLiteral("Saving..."), m_view);
-    m_helper.ProgressSet(50, m_view);
+  SaveProgress()
+      : m_view(gProjectView ? gProjectView->progressView() : nullptr) {
+    ProgressStart(QStringLiteral("Saving..."), m_view);
+    ProgressSet(50, m_view);
   }
-  ~SaveProgress() { m_helper.ProgressEnd(m_view); }
+  ~SaveProgress() { ProgressEnd(m_view); }
   SaveProgress(const SaveProgress&) = delete;
   SaveProgress& operator=(const SaveProgress&) = delete;
-  void set(int position) { m_helper.ProgressSet(position, m_view); }
+  void set(int position) { ProgressSet(position, m_view); }
 
  private:
-  TfrmHelper& m_helper;
   ProgressView* m_view;
 };
 
@@ -85,7 +86,7 @@ FileCheck checkProjectDatabase(TSQLiteDatabase& db) {
 
 }  // namespace
 
-bool TfrmHelper::NewProject(const QString& path) {
+bool NewProject(const QString& path) {
   const QString blank = ProjectFiles::templatePath();
   if (blank.isEmpty()) {
     ShowError(QStringLiteral("File BLANK._QMX not found!"));
@@ -121,7 +122,7 @@ bool TfrmHelper::NewProject(const QString& path) {
   return OpenProject(path);
 }
 
-bool TfrmHelper::CheckProjectFile(const QString& path) {
+bool CheckProjectFile(const QString& path) {
   const QString copy = ProjectFiles::checkCopyPath();
   FileCheck result = FileCheck::Passed;
   QString refusal;
@@ -159,7 +160,7 @@ bool TfrmHelper::CheckProjectFile(const QString& path) {
   return true;
 }
 
-bool TfrmHelper::OpenProject(const QString& path) {
+bool OpenProject(const QString& path) {
   refuseWorkingFile(path);
   if (IsProjectOpen() && !CloseProject()) return false;
   // A marker without an open project is the work of an ended session whose
@@ -181,18 +182,18 @@ bool TfrmHelper::OpenProject(const QString& path) {
   return true;
 }
 
-void TfrmHelper::SaveProject() {
+void SaveProject() {
   if (!IsProjectOpen()) return;
-  SaveProgress progress(*this);
+  SaveProgress progress;
   writeProjectFile(gProjectPath);
   progress.set(80);
   setModified(false);
 }
 
-void TfrmHelper::SaveProjectAs(const QString& path) {
+void SaveProjectAs(const QString& path) {
   if (!IsProjectOpen()) return;
   refuseWorkingFile(path);
-  SaveProgress progress(*this);
+  SaveProgress progress;
   writeProjectFile(path);
   progress.set(90);
   // Closing asks about the file being left: Yes saves the changes into it
@@ -200,7 +201,7 @@ void TfrmHelper::SaveProjectAs(const QString& path) {
   OpenProject(path);
 }
 
-bool TfrmHelper::CloseProject() {
+bool CloseProject() {
   if (!IsProjectOpen()) return true;
   if (gProjectModified) {
     const int answer = AskYesNoCancel(QStringLiteral("Save changes to current database project file ?"));
@@ -216,7 +217,7 @@ bool TfrmHelper::CloseProject() {
   return true;
 }
 
-QString TfrmHelper::RecoverLastSession() {
+QString RecoverLastSession() {
   // While a project is open the marker is its own, not a crashed session's.
   const QString marker = ProjectFiles::markerPath();
   if (IsProjectOpen() || !QFileInfo::exists(marker)) return QString();

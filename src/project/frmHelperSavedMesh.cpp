@@ -8,6 +8,8 @@
 #include "project/ProjectDb.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperSavedMesh.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ SqlParams gatewayRow(int cfgId) {
 
 }  // namespace
 
-void TfrmHelper::LockConfiguration(int cfgId) {
+void LockConfiguration(int cfgId) {
   if (!CheckProjectOpen() || cfgId == kNoId) return;
   {
     ProjectQuery q("SELECT signed FROM configurations WHERE id = ?", {cfgId});
@@ -73,7 +75,7 @@ void TfrmHelper::LockConfiguration(int cfgId) {
   w.commit();
 }
 
-void TfrmHelper::LoadGatewaySaved(int deviceId, int cfgId, int& nrChild, int& nodesOnNet,
+void LoadGatewaySaved(int deviceId, int cfgId, int& nrChild, int& nodesOnNet,
                                   int slotChildren[33], int degrees[9]) {
   if (!IsProjectOpen()) return;
   ProjectQuery q("SELECT * FROM cfg_gateway_saved WHERE id_cfg = ? AND id_device = ?",
@@ -87,7 +89,7 @@ void TfrmHelper::LoadGatewaySaved(int deviceId, int cfgId, int& nrChild, int& no
   }
 }
 
-void TfrmHelper::LoadNodeSaved(int deviceId, int cfgId, int& slot, int& nrParent,
+void LoadNodeSaved(int deviceId, int cfgId, int& slot, int& nrParent,
                                int parentSlots[3], int parentDegrees[3], int& nrChild,
                                int childSlots[5], int descendants[9], int& childDegree) {
   if (!IsProjectOpen()) return;

@@ -10,6 +10,9 @@
 #include "project/ProjectPictures.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "project/frmHelperChannelLists.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperSite.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ const char* const kAreaDeletes[] = {
 
 }  // namespace
 
-SiteInfo TfrmHelper::ReadSiteInfo() {
+SiteInfo ReadSiteInfo() {
   SiteInfo info;
   if (!IsProjectOpen()) return info;
   ProjectQuery q("SELECT * FROM site_information");
@@ -50,13 +53,13 @@ SiteInfo TfrmHelper::ReadSiteInfo() {
   return info;
 }
 
-void TfrmHelper::SetSiteDetails(const QString& notes) {
+void SetSiteDetails(const QString& notes) {
   ProjectWrite w;
   w.exec("UPDATE site_information SET details = ?", {dbText(notes)});
   w.commit();
 }
 
-void TfrmHelper::SetAreaPicture(int areaId, const QString& picture, bool temporaryPicture) {
+void SetAreaPicture(int areaId, const QString& picture, bool temporaryPicture) {
   TSQLiteDatabase& db = openProjectDb();
   switch (pictureActionOf(picture)) {
     case PictureAction::Keep:
@@ -76,7 +79,7 @@ void TfrmHelper::SetAreaPicture(int areaId, const QString& picture, bool tempora
   }
 }
 
-void TfrmHelper::EditArea(int areaId, const QString& notes, const QString& surveyors,
+void EditArea(int areaId, const QString& notes, const QString& surveyors,
                           const QString& name, const QString& picture, bool temporaryPicture) {
   if (!CheckProjectOpen() || areaId == kNoId) return;
   ProjectWrite w;
@@ -90,7 +93,7 @@ void TfrmHelper::EditArea(int areaId, const QString& notes, const QString& surve
   w.commit();
 }
 
-void TfrmHelper::AddArea(const QString& notes, const QString& surveyors, const QString& name,
+void AddArea(const QString& notes, const QString& surveyors, const QString& name,
                          const QString& picture, bool temporaryPicture) {
   if (!CheckProjectOpen()) return;
   {
@@ -114,7 +117,7 @@ void TfrmHelper::AddArea(const QString& notes, const QString& surveyors, const Q
   w.commit();
 }
 
-bool TfrmHelper::DeleteArea(int areaId) {
+bool DeleteArea(int areaId) {
   if (!CheckProjectOpen() || areaId == kNoId) return false;
   if (AskYesNo(QStringLiteral("Are you sure you want to delete the selected area ?")) != mrYes)
     return false;
@@ -124,12 +127,12 @@ bool TfrmHelper::DeleteArea(int areaId) {
   return true;
 }
 
-PictureLoad TfrmHelper::ReadAreaPicture(int areaId) {
+PictureLoad ReadAreaPicture(int areaId) {
   if (!CheckProjectOpen()) return PictureLoad();
   return readPicture("SELECT picture FROM areas WHERE id = ?", areaId);
 }
 
-bool TfrmHelper::CountEnergyScanClasses(int areaId, int channel) {
+bool CountEnergyScanClasses(int areaId, int channel) {
   if (areaId == kNoId) {
     ShowDbError(QString());
     return true;
@@ -147,7 +150,7 @@ bool TfrmHelper::CountEnergyScanClasses(int areaId, int channel) {
   return FieldInt(QStringLiteral("n")) == 0;
 }
 
-bool TfrmHelper::CountChannelUse(int areaId, int channel) {
+bool CountChannelUse(int areaId, int channel) {
   if (areaId == kNoId) {
     ShowDbError(QString());
     return true;

@@ -7,14 +7,16 @@
 #include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperSurveys.h"
 
 namespace {
 
 constexpr int kChannels = 18;
 
 // One statement in its own write, when a project is open and a record is named.
-void writeOne(TfrmHelper& helper, int id, const QByteArray& sql, const SqlParams& params) {
-  if (!helper.CheckProjectOpen() || id == kNoId) return;
+void writeOne(int id, const QByteArray& sql, const SqlParams& params) {
+  if (!CheckProjectOpen() || id == kNoId) return;
   ProjectWrite w;
   w.exec(sql, params);
   w.commit();
@@ -22,10 +24,10 @@ void writeOne(TfrmHelper& helper, int id, const QByteArray& sql, const SqlParams
 
 }  // namespace
 
-void TfrmHelper::AddLinkSurvey(int areaId, const QString& from, const QString& to, int rssi,
+void AddLinkSurvey(int areaId, const QString& from, const QString& to, int rssi,
                                int quality, const QString& notes, int xPing, int yPing,
                                int xPong, int yPong, int channel, int attenuation) {
-  writeOne(*this, areaId,
+  writeOne(areaId,
            "INSERT INTO rf_link_q_area (id_area, location_ping, location_pong, rssi, quality, "
            "_date, notes, x_ping, y_ping, x_pong, y_pong, channel, attenuation) "
            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -33,10 +35,10 @@ void TfrmHelper::AddLinkSurvey(int areaId, const QString& from, const QString& t
             xPong, yPong, channel, attenuation});
 }
 
-void TfrmHelper::EditLinkSurvey(int recordId, const QString& from, const QString& to, int rssi,
+void EditLinkSurvey(int recordId, const QString& from, const QString& to, int rssi,
                                 int quality, const QString& notes, int xPing, int yPing,
                                 int xPong, int yPong, int channel) {
-  writeOne(*this, recordId,
+  writeOne(recordId,
            "UPDATE rf_link_q_area SET location_ping = ?, location_pong = ?, rssi = ?, quality = ?, "
            "notes = ?, x_ping = ?, y_ping = ?, x_pong = ?, y_pong = ?, _date = ?, channel = ? "
            "WHERE id = ?",
@@ -44,12 +46,12 @@ void TfrmHelper::EditLinkSurvey(int recordId, const QString& from, const QString
             dbNow(), channel, recordId});
 }
 
-void TfrmHelper::CopyLinkSurvey(int recordId, int gridRow) {
+void CopyLinkSurvey(int recordId, int gridRow) {
   // The prefix's Base64 goes in front of the stored notes: the reader decodes
   // the joined texts as one.
   const QString prefix = QStringLiteral("[") + Translate(QStringLiteral("copy of survey link")) +
                          QStringLiteral(" #") + QString::number(gridRow) + QStringLiteral("]\r\n");
-  writeOne(*this, recordId,
+  writeOne(recordId,
            "INSERT INTO rf_link_q_area (id_area, location_ping, location_pong, rssi, quality, "
            "_date, notes, x_ping, y_ping, x_pong, y_pong, channel, attenuation) "
            "SELECT id_area, location_ping, location_pong, rssi, quality, _date, "
@@ -58,7 +60,7 @@ void TfrmHelper::CopyLinkSurvey(int recordId, int gridRow) {
            {dbText(prefix), recordId});
 }
 
-bool TfrmHelper::DeleteLinkSurvey(int recordId) {
+bool DeleteLinkSurvey(int recordId) {
   if (!CheckProjectOpen() || recordId == kNoId) return false;
   if (AskYesNo(QStringLiteral("Are you sure you want to delete the selected record ?")) != mrYes)
     return false;
@@ -66,19 +68,19 @@ bool TfrmHelper::DeleteLinkSurvey(int recordId) {
   return true;
 }
 
-void TfrmHelper::DeleteLinkSurveyById(int recordId) {
-  writeOne(*this, recordId, "DELETE FROM rf_link_q_area WHERE id = ?", {recordId});
+void DeleteLinkSurveyById(int recordId) {
+  writeOne(recordId, "DELETE FROM rf_link_q_area WHERE id = ?", {recordId});
 }
 
-void TfrmHelper::DeleteAreaLinkSurveys(int areaId) {
-  writeOne(*this, areaId, "DELETE FROM rf_link_q_area WHERE id_area = ?", {areaId});
+void DeleteAreaLinkSurveys(int areaId) {
+  writeOne(areaId, "DELETE FROM rf_link_q_area WHERE id_area = ?", {areaId});
 }
 
-void TfrmHelper::DeleteUnmeasuredLinkSurveys(int areaId) {
-  writeOne(*this, areaId, "DELETE FROM rf_link_q_area WHERE id_area = ? AND quality < 1", {areaId});
+void DeleteUnmeasuredLinkSurveys(int areaId) {
+  writeOne(areaId, "DELETE FROM rf_link_q_area WHERE id_area = ? AND quality < 1", {areaId});
 }
 
-void TfrmHelper::AddEnergyScan(int areaId, const QString& location, const int rssi[18],
+void AddEnergyScan(int areaId, const QString& location, const int rssi[18],
                                const int quality[18]) {
   QByteArray columns = "id_area, location, _date, type";
   QByteArray values = "?, ?, ?, 0";
@@ -89,20 +91,20 @@ void TfrmHelper::AddEnergyScan(int areaId, const QString& location, const int rs
     params.push_back(rssi[c]);
     params.push_back(quality[c]);
   }
-  writeOne(*this, areaId,
+  writeOne(areaId,
            "INSERT INTO rf_energy_scan (" + columns + ", x, y) VALUES (" + values + ", -1, -1)",
            params);
 }
 
-void TfrmHelper::EditEnergyScanLocation(int scanId, const QString& location, int x, int y) {
-  writeOne(*this, scanId, "UPDATE rf_energy_scan SET location = ?, x = ?, y = ? WHERE id = ?",
+void EditEnergyScanLocation(int scanId, const QString& location, int x, int y) {
+  writeOne(scanId, "UPDATE rf_energy_scan SET location = ?, x = ?, y = ? WHERE id = ?",
            {dbText(location), x, y, scanId});
 }
 
-bool TfrmHelper::DeleteEnergyScan(int scanId) {
+bool DeleteEnergyScan(int scanId) {
   if (!CheckProjectOpen() || scanId == kNoId) return false;
   if (AskYesNo(QStringLiteral("Are you sure you want to delete the selected record ?")) != mrYes)
     return false;
-  writeOne(*this, scanId, "DELETE FROM rf_energy_scan WHERE id = ?", {scanId});
+  writeOne(scanId, "DELETE FROM rf_energy_scan WHERE id = ?", {scanId});
   return true;
 }

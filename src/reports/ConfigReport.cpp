@@ -9,6 +9,9 @@
 #include "reports/ConfigReportCells.h"
 #include "reports/ReportModel.h"
 #include "reports/frmReportHelperU.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDeviceStatus.h"
+#include "project/frmHelperConfigurations.h"
 
 int ConfigReportInput::areaId() const { return gridId(area.value(0)); }
 int ConfigReportInput::cfgId() const { return gridId(cfg.value(8)); }
@@ -67,14 +70,14 @@ void AddSiteInformation(TfrmReportHelper& rep, const ConfigReportInput& in) {
   AddLabelValue(rep, "Database file:", in.projectFile);
   AddLabelValue(rep, "Created:", in.created);
   AddLabelValue(rep, "Last modified date:", in.modified);
-  const QList<DeviceTypeCount> types = frmHelper->CountDevicesByType(in.cfgId());
+  const QList<DeviceTypeCount> types = CountDevicesByType(in.cfgId());
   rep.AddText(Translate(QStringLiteral("Devices:")), 3);
   if (types.isEmpty()) {
     rep.AddText(Translate(QStringLiteral("Database error")), 0);
   } else {
     QList<QStringList> rows;
     for (const DeviceTypeCount& t : types)
-      rows.append({TfrmHelper::DeviceTypeName(t.type), QString::number(t.count)});
+      rows.append({DeviceTypeName(t.type), QString::number(t.count)});
     AddTableRows(rep, cfgREPGNH,
                  {{Translate(QStringLiteral("|Type")), 120},
                   {Translate(QStringLiteral(">Quantity")), 60}},
@@ -101,16 +104,16 @@ ConfigReportResult BuildConfigurationReport(TfrmReportHelper& rep, const ConfigR
   rep.NewPage(footer, true);
   AddAreaSections(rep, in, progress, result);
 
-  frmHelper->ProgressSet(40, progress);
-  frmHelper->LoadDesign(in.cfgId());
+  ProgressSet(40, progress);
+  LoadDesign(in.cfgId());
   rep.NewPage(footer, false);
   AddConfigurationInformation(rep, in);
   if (in.cfg.value(10) == QLatin1String("1")) AddConfigurationImages(rep, in, result);
-  frmHelper->ProgressSet(70, progress);
+  ProgressSet(70, progress);
 
   rep.NewPage(footer, false);
   AddDesignTables(rep, in.locked());
-  frmHelper->ProgressSet(80, progress);
+  ProgressSet(80, progress);
 
   if (cfgREPDI && in.locked()) AddDetailedInformation(rep, in, footer);
   return result;

@@ -20,6 +20,7 @@
 #include "reports/ConfigReport.h"
 #include "reports/ConfigReportCells.h"
 #include "reports/frmReportHelperU.h"
+#include "editor/map/frmHelperMapDraw.h"
 
 namespace ConfigReport {
 
@@ -121,7 +122,7 @@ void drawSurveyLinks(QPainter& painter, const QList<QStringList>& links) {
     }
     if (v[0] == -1 || v[1] == -1 || v[2] == -1 || v[3] == -1) continue;
     const int quality = drawnValue(LinkOverlayClass(link, cfgMAXATTES));
-    frmHelper->DrawLink(canvas, v[0], v[1], v[2], v[3], -drawnValue(link.value(12).toInt()),
+    DrawLink(canvas, v[0], v[1], v[2], v[3], -drawnValue(link.value(12).toInt()),
                         drawnValue(link.value(3).toInt()), quality + 100, r + 1);
   }
 }
@@ -160,7 +161,7 @@ void addAreaPictures(TfrmReportHelper& rep, const ConfigReportInput& in,
   addPicturePage(rep, name + QStringLiteral(" - ") + Translate(QStringLiteral("AREA IMAGE")),
                  picture);
   ++result.picturePages;
-  frmHelper->ProgressSet(20, progress);
+  ProgressSet(20, progress);
 
   const bool scanOverlay = !scans.isEmpty() && result.scansPositioned;
   const bool linkOverlay = !links.isEmpty() && result.linksPositioned;
@@ -171,7 +172,7 @@ void addAreaPictures(TfrmReportHelper& rep, const ConfigReportInput& in,
       addOverlayPage(rep,
                      name + QStringLiteral(" - ") + Translate(QStringLiteral("AREA ENERGY SCAN")),
                      picture, [scans](QPainter& p) { drawScanLabels(p, scans); }, result);
-      frmHelper->ProgressSet(30, progress);
+      ProgressSet(30, progress);
     }
     if (linkOverlay)
       addOverlayPage(rep,
@@ -194,7 +195,7 @@ void AddAreaSections(TfrmReportHelper& rep, const ConfigReportInput& in, Progres
   const QList<QStringList> scans = energyScanGridRows(in.areaId());
   const QList<QStringList> links = linkSurveyGridRows(in.areaId());
   if (!scans.isEmpty() || !links.isEmpty()) rep.AddSpacer(1);
-  frmHelper->ProgressSet(10, progress);
+  ProgressSet(10, progress);
 
   for (const QStringList& scan : scans)
     if (ScanPositioned(scan)) result.scansPositioned = true;

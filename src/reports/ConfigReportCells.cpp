@@ -8,6 +8,9 @@
 #include "editor/map/MapTexts.h"
 #include "platform/TextFile.h"
 #include "reports/ReportModel.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "design/frmHelperDeviceStatus.h"
 
 namespace ConfigReport {
 
@@ -51,7 +54,7 @@ QString FooterText(const QDate& today, const QString& reportFooter, const char* 
 }
 
 QString PictureFooter(const QString& areaName, int n, const QString& notes) {
-  QString shortened = TfrmHelper::CharListText(notes, 80);
+  QString shortened = CharListText(notes, 80);
   if (shortened.isEmpty()) shortened = QStringLiteral("/");
   return areaName + QStringLiteral(" - ") + Translate(QStringLiteral("CONFIGURATION IMAGE")) +
          QStringLiteral(" #") + QString::number(n) + QStringLiteral(" : ") + shortened;
@@ -60,7 +63,7 @@ QString PictureFooter(const QString& areaName, int n, const QString& notes) {
 QString ChannelText(int channel) {
   // Only the channels of the frequency table have a frequency.
   if (channel < 0 || channel >= kRadioChannels) return QStringLiteral("???");
-  return QString::fromLatin1(TfrmHelper::Pad2(channel)) + QStringLiteral(" [") +
+  return QString::fromLatin1(Pad2(channel)) + QStringLiteral(" [") +
          ShortestDecimalText(kChannelMHz[channel]) + QStringLiteral(" MHz]");
 }
 
@@ -77,11 +80,11 @@ QString SyncWordLine(const QString& s1, const QString& s2, const QString& s3) {
 }
 
 QString EnergyScanCell(int rssi, int quality) {
-  const int c = TfrmHelper::QualityClassOrZero(quality);
-  return classColour(c) + TfrmHelper::QualityShortName(c).left(4) + kCrLf +
-         Translate(QStringLiteral("Max:")) + u' ' + QString::fromUtf8(TfrmHelper::RssiText(rssi)) +
+  const int c = QualityClassOrZero(quality);
+  return classColour(c) + QualityShortName(c).left(4) + kCrLf +
+         Translate(QStringLiteral("Max:")) + u' ' + QString::fromUtf8(RssiText(rssi)) +
          kCrLf + Translate(QStringLiteral("Mean:")) + u' ' +
-         QString::fromUtf8(TfrmHelper::RssiText(TfrmHelper::QualityValueX4(quality)));
+         QString::fromUtf8(RssiText(QualityValueX4(quality)));
 }
 
 QStringList EnergyScanRow(int n, const QStringList& scan) {
@@ -104,7 +107,7 @@ QString SimulatedAttenuationCell(const QString& attenuation, int maxAttenuationD
   const int a = attenuation.trimmed().toInt(&ok);
   if (!ok || a == -1) return QStringLiteral("/");
   const double v = a / 100.0;
-  const QString level = QString::fromUtf8(TfrmHelper::LevelText(v));
+  const QString level = QString::fromUtf8(LevelText(v));
   if (v >= maxAttenuationDb)
     return QStringLiteral("$y") + level + kCrLf + Translate(QStringLiteral("CRITICAL"));
   return level;
@@ -114,7 +117,7 @@ QString LinkQualityCell(int qualityClass) {
   const QString colour = qualityClass == 2   ? QStringLiteral("$y")
                          : qualityClass == 3 ? QStringLiteral("$g")
                                              : QStringLiteral("$r");
-  return colour + TfrmHelper::QualityName(qualityClass);
+  return colour + QualityName(qualityClass);
 }
 
 QStringList LinkSurveyRow(int n, const QStringList& record, int maxAttenuationDb) {
@@ -126,7 +129,7 @@ QStringList LinkSurveyRow(int n, const QStringList& record, int maxAttenuationDb
           Literal(record.value(5)),
           Literal(record.value(12)),
           SimulatedAttenuationCell(record.value(13), maxAttenuationDb),
-          Literal(QString::fromUtf8(TfrmHelper::RssiDbmText(rssi, -1))),
+          Literal(QString::fromUtf8(RssiDbmText(rssi, -1))),
           LinkQualityCell(quality),
           Literal(record.value(7))};
 }
@@ -191,10 +194,10 @@ QString OrientationText(int type, int value) {
 
 QString DeviceCell(int index) {
   if (!validDevice(index)) return Literal(QStringLiteral("???"));
-  return u'#' + TfrmHelper::AddressLabel(index + 1) + kCrLf +
+  return u'#' + AddressLabel(index + 1) + kCrLf +
          Translate(QStringLiteral("Device address:")) + u' ' +
          QString::number(gDevAddress[index]) + kCrLf +
-         TfrmHelper::DeviceTypeShortName(gDevType[index]);
+         DeviceTypeShortName(gDevType[index]);
 }
 
 QStringList DeviceRow(int d, bool locked) {
@@ -204,8 +207,8 @@ QStringList DeviceRow(int d, bool locked) {
                                      QString::number(gDevSlot[d]) + QStringLiteral("] ") +
                                      gDevInfo[d]
                                : Literal(gDevInfo[d]);
-  return {TfrmHelper::AddressLabel(d + 1),
-          TfrmHelper::DeviceTypeName(type),
+  return {AddressLabel(d + 1),
+          DeviceTypeName(type),
           DeviceAddressText(type, gDevAddress[d]),
           getPowerLevel(gDevPower[d], nullptr),
           Literal(gDevLocation[d]),

@@ -11,6 +11,12 @@
 #include "reports/ConfigReport.h"
 #include "reports/ConfigReportCells.h"
 #include "reports/frmReportHelperU.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperChannelList.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDeviceStatus.h"
+#include "project/frmHelperCfgPictures.h"
+#include "project/frmHelperSavedMesh.h"
 
 namespace ConfigReport {
 
@@ -30,10 +36,10 @@ QString line(const char* label, int value) {
   return QLatin1String(label) + u' ' + QString::number(value);
 }
 QString registerLine(const QString& label, int value) {
-  return label + QStringLiteral(" = ") + QString::fromLatin1(TfrmHelper::RegisterByteText(value));
+  return label + QStringLiteral(" = ") + QString::fromLatin1(RegisterByteText(value));
 }
 QString slotLine(const char* word, int j, int value) {
-  return u' ' + QLatin1String(word) + u'#' + QString::fromLatin1(TfrmHelper::Pad2(j)) +
+  return u' ' + QLatin1String(word) + u'#' + QString::fromLatin1(Pad2(j)) +
          QStringLiteral(" = ") + QString::number(value);
 }
 
@@ -43,7 +49,7 @@ void addGatewayMesh(TfrmReportHelper& rep, int deviceId, int cfgId) {
   int children[33], degrees[9];
   std::fill(children, children + 33, kValNone);
   std::fill(degrees, degrees + 9, kValNone);
-  frmHelper->LoadGatewaySaved(deviceId, cfgId, nrChild, onNet, children, degrees);
+  LoadGatewaySaved(deviceId, cfgId, nrChild, onNet, children, degrees);
   rep.AddText(line("Nodes on net:", onNet), 0);
   rep.AddText(line("Nr. Childs:", nrChild), 0);
   for (int j = 1; j <= nrChild && j <= kMaxGatewayChildren; ++j)
@@ -59,14 +65,14 @@ void addNodeMesh(TfrmReportHelper& rep, int deviceId, int cfgId) {
   std::fill(parentDegrees, parentDegrees + 3, kValNone);
   std::fill(children, children + 5, kValNone);
   std::fill(descendants, descendants + 9, kValNone);
-  frmHelper->LoadNodeSaved(deviceId, cfgId, slot, nrParent, parents, parentDegrees, nrChild,
+  LoadNodeSaved(deviceId, cfgId, slot, nrParent, parents, parentDegrees, nrChild,
                            children, descendants, childDegree);
   rep.AddText(line("Slot:", slot), 0);
   rep.AddText(line("Nr. Parent:", nrParent), 0);
   for (int j = 1; j <= nrParent && j <= 2; ++j)
     rep.AddText(slotLine("slot", j, parents[j]) + kCrLf + u' ' +
                     registerLine(QStringLiteral("degree#") +
-                                     QString::fromLatin1(TfrmHelper::Pad2(j)),
+                                     QString::fromLatin1(Pad2(j)),
                                  parentDegrees[j]),
                 0);
   rep.AddSpacer(1);
@@ -78,17 +84,17 @@ void addNodeMesh(TfrmReportHelper& rep, int deviceId, int cfgId) {
     rep.AddText(registerLine(QStringLiteral("Descendant ") + QString::number(j), descendants[j]),
                 0);
   rep.AddText(QStringLiteral("Child degree: ") +
-                  QString::fromLatin1(TfrmHelper::RegisterByteText(childDegree)),
+                  QString::fromLatin1(RegisterByteText(childDegree)),
               0);
 }
 
 }  // namespace
 
 void AddGatewayBackupLine(TfrmReportHelper& rep) {
-  const int backup = TfrmHelper::DeviceIndexBySlot(1);
+  const int backup = DeviceIndexBySlot(1);
   if (backup < 0) return;
   rep.AddText(Translate(QStringLiteral("Gateway backup node: device")) + QStringLiteral(" #") +
-                  TfrmHelper::AddressLabel(backup + 1) + QStringLiteral(" [") +
+                  AddressLabel(backup + 1) + QStringLiteral(" [") +
                   Translate(QStringLiteral("Address:")) + u' ' +
                   QString::number(gDevAddress[backup]) + u']',
               0);
@@ -108,7 +114,7 @@ void AddChannelLines(TfrmReportHelper& rep, const QString& mainChannel, const QS
   }
   int count = 0;
   int channels[5] = {0, 0, 0, 0, 0};
-  TfrmHelper::UnpackChannelList(list, count, channels);
+  UnpackChannelList(list, count, channels);
   for (int i = 0; i < count && i < 5; ++i)
     rep.AddText((cfgVDSVER ? channel + QStringLiteral(" #") + QString::number(i + 2) +
                                  QStringLiteral(": ")
@@ -134,11 +140,11 @@ void AddConfigurationImages(TfrmReportHelper& rep, const ConfigReportInput& in,
   rep.AddText(Translate(QStringLiteral("CONFIGURATION IMAGES")), 2);
   // Every picture the configuration holds is printed; each is read from
   // the project again when its page is painted, so the report holds none.
-  const QList<int> ids = frmHelper->LoadConfigurationPictures(in.cfgId());
+  const QList<int> ids = LoadConfigurationPictures(in.cfgId());
   QList<ConfigurationPicture> pictures;
   QList<QStringList> rows;
   for (int i = 0; i < ids.size(); ++i) {
-    pictures.append(frmHelper->ReadConfigurationPicture(ids.at(i), false));
+    pictures.append(ReadConfigurationPicture(ids.at(i), false));
     rows.append({QString::number(i + 1), pictures.last().dateText, Literal(pictures.last().notes)});
   }
   AddTableRows(rep, cfgREPGNH,
@@ -169,8 +175,8 @@ void AddDetailedInformation(TfrmReportHelper& rep, const ConfigReportInput& in,
   for (int d = 0; d < gDeviceCount && d < kMaxDevices; ++d) {
     if (d > 0) rep.NewPage(footer, false);
     rep.AddSpacer(1);
-    rep.AddText(QStringLiteral("Device #") + TfrmHelper::AddressLabel(d + 1), 3);
-    rep.AddText(QStringLiteral("Type: ") + TfrmHelper::DeviceTypeName(gDevType[d]), 0);
+    rep.AddText(QStringLiteral("Device #") + AddressLabel(d + 1), 3);
+    rep.AddText(QStringLiteral("Type: ") + DeviceTypeName(gDevType[d]), 0);
     rep.AddText(line("Loop Address:", gDevAddress[d]), 0);
     rep.AddText(QStringLiteral("Power:  ") + getPowerLevel(gDevPower[d], nullptr) +
                     QStringLiteral(" dBm"),

@@ -10,6 +10,11 @@
 #include "reports/ConfigReport.h"
 #include "reports/ConfigReportCells.h"
 #include "reports/frmReportHelperU.h"
+#include "design/frmHelperAddresses.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDeviceStatus.h"
+#include "design/frmHelperMeshQueries.h"
+#include "design/frmHelperWalls.h"
 
 namespace ConfigReport {
 
@@ -49,12 +54,12 @@ void addLinks(TfrmReportHelper& rep) {
   const int count = linkCount();
   if (saysNone(rep, count, "Configuration has no links.")) return;
   QVector<int> order(count);
-  TfrmHelper::SortLinks(order.data(), count);
+  SortLinks(order.data(), count);
   QList<QStringList> rows;
   for (int i = 0; i < count; ++i) {
     const int k = order.at(i);
-    rows.append({QString::number(i + 1), DeviceCell(TfrmHelper::DeviceIndexById(gLinkFather[k])),
-                 DeviceCell(TfrmHelper::DeviceIndexById(gLinkChild[k])),
+    rows.append({QString::number(i + 1), DeviceCell(DeviceIndexById(gLinkFather[k])),
+                 DeviceCell(DeviceIndexById(gLinkChild[k])),
                  gLinkType[k] == kPrimaryLink ? QStringLiteral("$b") + tr("PRIMARY")
                                               : QStringLiteral("$f") + tr("SECONDARY")});
   }
@@ -73,23 +78,23 @@ void addMasters(TfrmReportHelper& rep) {
   if (!gOtype7Set || indicators.isEmpty()) return;
   rep.AddSpacer(3);
   rep.AddText(tr("LINKS INFORMATION") + QStringLiteral(": ") +
-                  TfrmHelper::DeviceTypeName(kTypeIndicator),
+                  DeviceTypeName(kTypeIndicator),
               2);
   QList<QStringList> rows;
   for (int k = 0; k < indicators.size(); ++k) {
     const int d = indicators.at(k);
     QStringList row(5);
     for (int l = 0; l < linkCount(); ++l) {
-      if (TfrmHelper::DeviceIndexById(gLinkChild[l]) != d) continue;
+      if (DeviceIndexById(gLinkChild[l]) != d) continue;
       row[0] = QString::number(k + 1);
       row[1] = DeviceCell(d);
       row[gLinkType[l] == kPrimaryLink ? 2 : 3] =
-          DeviceCell(TfrmHelper::DeviceIndexById(gLinkFather[l]));
+          DeviceCell(DeviceIndexById(gLinkFather[l]));
       if (gDevOrientation[d] > 0) {
         QString masters;
         QString labels[2];
         int numbers[2];
-        TfrmHelper::MastersText(gDevOrientation[d], masters, labels, numbers);
+        MastersText(gDevOrientation[d], masters, labels, numbers);
         row[4] = Literal(masters);
       }
     }
@@ -132,7 +137,7 @@ void addWalls(TfrmReportHelper& rep) {
   for (int i = 0; i < count; ++i) {
     int attenuation = 0;
     QString material;
-    frmHelper->FillWallMaterials(gWallType[i], attenuation, material);
+    FillWallMaterials(gWallType[i], attenuation, material);
     rows.append({QString::number(i + 1),
                  gWallAtten[i] == kInfiniteAttenuation ? tr("infinite")
                                                        : QString::number(gWallAtten[i]),

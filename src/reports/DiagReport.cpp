@@ -12,6 +12,8 @@
 #include "reports/ConfigReport.h"
 #include "reports/ConfigReportCells.h"
 #include "reports/frmReportHelperU.h"
+#include "diagnostics/frmHelperDiagStatements.h"
+#include "project/frmHelperDiagRecords.h"
 
 DiagRegisterStore::DiagRegisterStore() {
   std::fill(std::begin(gateway), std::end(gateway), -1);
@@ -28,7 +30,7 @@ DiagRegisterStore LoadDiagRegisters(int recordId) {
   DiagRegisterStore store;
   const int last = qMin(gDeviceCount, kMaxDevices - 1);
   for (int slot = 0; slot <= last; ++slot)
-    frmHelper->LoadDiagnosticDeviceReg(recordId, slot, store.gateway, store.slots[slot]);
+    LoadDiagnosticDeviceReg(recordId, slot, store.gateway, store.slots[slot]);
   return store;
 }
 
@@ -67,7 +69,7 @@ void addRecordSections(TfrmReportHelper& rep, const DiagReportInput& in) {
 void addPicturePage(TfrmReportHelper& rep, int recordId, DiagReportResult& result) {
   PictureLoad load;
   try {
-    load = frmHelper->ReadDiagnosticPicture(recordId);
+    load = ReadDiagnosticPicture(recordId);
   } catch (const std::exception&) {
     load.state = -1;  // a record that went away reads as no picture
   }
@@ -106,15 +108,15 @@ DiagReportResult BuildDiagnosticReport(TfrmReportHelper& rep, const DiagReportIn
   if (!gDiagReportLogoText.isEmpty()) rep.AddText(gDiagReportLogoText, 0);
   addRecordSections(rep, in);
 
-  frmHelper->ProgressSet(30, progress);
+  ProgressSet(30, progress);
   if (in.forUser && in.recordHasPicture) addPicturePage(rep, in.recordId, result);
 
-  frmHelper->ProgressSet(60, progress);
+  ProgressSet(60, progress);
   rep.NewPage(footer, true);
   AddLinksStatus(rep, result);
   if (in.forUser && gOtype7Set && hasIndicator()) AddLinksInformation(rep);
 
-  frmHelper->ProgressSet(80, progress);
+  ProgressSet(80, progress);
   const DiagRegisterStore store = LoadDiagRegisters(in.recordId);
   AddDevicesStatus(rep, store, result);
   AddGatewayLinksDetail(rep, store, result);

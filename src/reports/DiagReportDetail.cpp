@@ -14,6 +14,10 @@
 #include "reports/ConfigReportCells.h"
 #include "reports/DiagReport.h"
 #include "reports/frmReportHelperU.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDeviceStatus.h"
 
 namespace DiagReport {
 
@@ -43,15 +47,15 @@ double transmitDbm(int d) {
 // address with its family letter, and the link's type.
 QString blockHead(int f, int linkType) {
   if (!validDevice(f)) return QStringLiteral(" ???");
-  return t("DEVICE") + QStringLiteral(" #") + TfrmHelper::AddressLabel(f + 1) + kCrLf +
+  return t("DEVICE") + QStringLiteral(" #") + AddressLabel(f + 1) + kCrLf +
          t("Address:") + u' ' + QString::number(gDevAddress[f]) + u' ' +
          ConfigReport::FamilyLetter(gDevType[f]) + kCrLf + DiagCells::LinkTypeCell(linkType).text;
 }
 
 QString measureLines(int rssi, double dbm) {
-  return kCrLf + t("Attenuation:") + kCrLf + QString::fromUtf8(TfrmHelper::RssiDbmText(rssi, dbm)) +
+  return kCrLf + t("Attenuation:") + kCrLf + QString::fromUtf8(RssiDbmText(rssi, dbm)) +
          QStringLiteral(" dB") + kCrLf + t("RSSI:") + kCrLf +
-         QString::fromUtf8(TfrmHelper::RssiText(rssi)) + QStringLiteral(" dBm") + kCrLf;
+         QString::fromUtf8(RssiText(rssi)) + QStringLiteral(" dBm") + kCrLf;
 }
 
 // The positions of links whose other ends are `ends`, ordered by those
@@ -75,11 +79,11 @@ QString gatewayBlock(int c, int q, DiagReportResult& result) {
     status = t("DETACHED");
   } else {
     const int byte = storedByte(q);
-    const int rssi = TfrmHelper::QualityValueX4(byte);
-    const int measured = TfrmHelper::QualityClassOrZero(byte);
-    QString code = QString::fromLatin1(TfrmHelper::RssiColourCode(rssi));
+    const int rssi = QualityValueX4(byte);
+    const int measured = QualityClassOrZero(byte);
+    QString code = QString::fromLatin1(RssiColourCode(rssi));
     if (!code.startsWith(u'$')) code = QStringLiteral("$o");
-    block = code + block + measureLines(rssi, transmitDbm(c)) + TfrmHelper::LinkQualityName(rssi);
+    block = code + block + measureLines(rssi, transmitDbm(c)) + LinkQualityName(rssi);
     const char* const states[] = {"Not available/Lost", "Search", "Missing", "Available"};
     status = t(states[qBound(0, measured, 3)]);
     if (measured < 3) result.marked = true;
@@ -91,13 +95,13 @@ QString nodeBlock(int i, int f, int linkType, int q, DiagReportResult& result) {
   QString block = blockHead(f, linkType);
   if (detached(i) || detached(f)) return QStringLiteral("$o") + block + kCrLf + t("DETACHED");
   const int byte = storedByte(q);
-  const int rssi = TfrmHelper::QualityValueX4(byte);
-  const int measured = TfrmHelper::QualityClassOrZero(byte);
-  const int c = TfrmHelper::ClassifyRssi(rssi, measured);
+  const int rssi = QualityValueX4(byte);
+  const int measured = QualityClassOrZero(byte);
+  const int c = ClassifyRssi(rssi, measured);
   if (c != 2 && c != 3) result.marked = true;
   return DiagCells::QualityCell(c).code + block + measureLines(rssi, transmitDbm(f)) +
-         t("Error rate:") + kCrLf + TfrmHelper::QualityName4(measured) + kCrLf + t("Quality:") +
-         kCrLf + TfrmHelper::QualityName(c);
+         t("Error rate:") + kCrLf + QualityName4(measured) + kCrLf + t("Quality:") +
+         kCrLf + QualityName(c);
 }
 
 QString registerCell(int value) {
@@ -114,7 +118,7 @@ void AddGatewayLinksDetail(TfrmReportHelper& rep, const DiagRegisterStore& store
   for (int l = 0; l < gLinkCount && l < kMaxLinks; ++l) {
     if (gDeviceCount < 1 || gLinkFather[l] != gDevId[0]) continue;
     links << l;
-    children << TfrmHelper::DeviceIndexById(gLinkChild[l]);
+    children << DeviceIndexById(gLinkChild[l]);
   }
   const QList<int> positions = positionsBySlot(children);
   QList<QStringList> rows;
@@ -136,7 +140,7 @@ void AddNodesLinksDetail(TfrmReportHelper& rep, const DiagRegisterStore& store,
   for (int i = 1; i < gDeviceCount && i < kMaxDevices; ++i) {
     QString address = QString::number(gDevAddress[i]) + u' ' + ConfigReport::FamilyLetter(gDevType[i]);
     if (detached(i)) address = QStringLiteral("$o") + address + kCrLf + t("DETACHED");
-    QStringList row{TfrmHelper::AddressLabel(i + 1), TfrmHelper::DeviceTypeName(gDevType[i]),
+    QStringList row{AddressLabel(i + 1), DeviceTypeName(gDevType[i]),
                     address};
     for (int c = 3; c <= 8; ++c) row << QString();
     const DeviceRegisterSet* set = store.ofDevice(i);
@@ -147,7 +151,7 @@ void AddNodesLinksDetail(TfrmReportHelper& rep, const DiagRegisterStore& store,
       for (int l = 0; l < gLinkCount && l < kMaxLinks; ++l) {
         if ((parents ? gLinkChild[l] : gLinkFather[l]) != gDevId[i]) continue;
         links << l;
-        ends << TfrmHelper::DeviceIndexById(parents ? gLinkFather[l] : gLinkChild[l]);
+        ends << DeviceIndexById(parents ? gLinkFather[l] : gLinkChild[l]);
       }
       const QList<int> positions = positionsBySlot(ends);
       const int columns = parents ? kParentColumns : kChildColumns;
@@ -206,7 +210,7 @@ void AddRegisterTables(TfrmReportHelper& rep, const DiagRegisterStore& store) {
     QList<QStringList> rows;
     for (int d = 1; d < gDeviceCount && d < kMaxDevices; ++d) {
       const DeviceRegisterSet* set = store.ofDevice(d);
-      QStringList row{TfrmHelper::AddressLabel(d + 1), QString::number(gDevSlot[d])};
+      QStringList row{AddressLabel(d + 1), QString::number(gDevSlot[d])};
       for (int c = 0; c < g.headers.size(); ++c) row << registerCell(g.value(set ? *set : none, c));
       rows << row;
     }

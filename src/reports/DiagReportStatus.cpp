@@ -12,6 +12,11 @@
 #include "reports/ConfigReportCells.h"
 #include "reports/DiagReport.h"
 #include "reports/frmReportHelperU.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperAddresses.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDeviceStatus.h"
+#include "design/frmHelperMeshQueries.h"
 
 namespace DiagReport {
 
@@ -31,12 +36,12 @@ void AddLinksStatus(TfrmReportHelper& rep, DiagReportResult& result) {
   rep.AddText(t("LINKS STATUS"), 2);
   const int count = qBound(0, gLinkCount, kMaxLinks);
   std::vector<int> order(size_t(count) + 1);
-  TfrmHelper::SortLinks(order.data(), count);
+  SortLinks(order.data(), count);
   QList<QStringList> rows;
   for (int p = 0; p < count; ++p) {
     const int l = order[size_t(p)];
-    const int father = TfrmHelper::DeviceIndexById(gLinkFather[l]);
-    const int child = TfrmHelper::DeviceIndexById(gLinkChild[l]);
+    const int father = DeviceIndexById(gLinkFather[l]);
+    const int child = DeviceIndexById(gLinkChild[l]);
     const DiagCells::LinkQuality q = DiagCells::DecodeLinkQuality(gDiagLinkQuality[l]);
     const int rssi = gDiagLinkRssi[l];
     QString attenuation = DiagCells::AttenuationCell(rssi, q.powerDbm).report();
@@ -63,7 +68,7 @@ void AddLinksStatus(TfrmReportHelper& rep, DiagReportResult& result) {
 void AddLinksInformation(TfrmReportHelper& rep) {
   rep.AddSpacer(1);
   rep.AddText(t("LINKS INFORMATION") + QStringLiteral(": ") +
-                  TfrmHelper::DeviceTypeName(kTypeIndicator),
+                  DeviceTypeName(kTypeIndicator),
               2);
   QList<QStringList> rows;
   for (int d = 0; d < gDeviceCount && d < kMaxDevices; ++d) {
@@ -75,13 +80,13 @@ void AddLinksInformation(TfrmReportHelper& rep) {
       row[0] = number;
       row[1] = ConfigReport::DeviceCell(d);
       row[gLinkType[l] == kPrimaryLink ? 2 : 3] =
-          ConfigReport::DeviceCell(TfrmHelper::DeviceIndexById(gLinkFather[l]));
+          ConfigReport::DeviceCell(DeviceIndexById(gLinkFather[l]));
     }
     if (gDevOrientation[d] >= 1) {
       QString masters;
       QString labels[2];
       int numbers[2];
-      TfrmHelper::MastersText(gDevOrientation[d], masters, labels, numbers);
+      MastersText(gDevOrientation[d], masters, labels, numbers);
       row[4] = ConfigReport::Literal(masters);
     }
     rows << row;
@@ -102,7 +107,7 @@ void AddDevicesStatus(TfrmReportHelper& rep, const DiagRegisterStore& store,
   QList<QStringList> rows;
   for (int d = 1; d < gDeviceCount && d < kMaxDevices; ++d) {
     const int type = gDevType[d];
-    QStringList row{TfrmHelper::AddressLabel(d + 1), TfrmHelper::DeviceTypeName(type),
+    QStringList row{AddressLabel(d + 1), DeviceTypeName(type),
                     DiagCells::AddressText(type, gDevAddress[d])};
     if (detached(d)) {
       result.marked = true;

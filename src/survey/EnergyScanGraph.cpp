@@ -7,6 +7,8 @@
 #include "app/frmHelperU.h"
 #include "editor/map/MapCanvas.h"
 #include "survey/EnergyScan.h"
+#include "app/frmHelperRadioValues.h"
+#include "survey/frmHelperCharts.h"
 
 namespace {
 
@@ -28,17 +30,17 @@ class GraphPainter {
   void segment(int x1, int y1, int x2, int y2, int width, const QColor& colour,
                const QString& text = QString(), int position = 1,
                const QColor& textColour = Qt::black) {
-    frmHelper->DrawChartLabel(m_canvas, m_box, QPoint(x1, y1), QPoint(x2, y2), kScanChartWidth,
+    DrawChartLabel(m_canvas, m_box, QPoint(x1, y1), QPoint(x2, y2), kScanChartWidth,
                               kDownward, false, width, colour, text, kScanLabelFontSize,
                               textColour, position, false);
   }
   void band(int left, int low, int high) {
-    frmHelper->DrawChartBar(m_canvas, m_box, QPoint(left, low),
+    DrawChartBar(m_canvas, m_box, QPoint(left, low),
                             QPoint(left + kScanColumnWidth, high), kScanChartWidth, kDownward,
                             kSilver);
   }
   QPoint at(int x, int y) const {
-    return TfrmHelper::ChartPosition(m_box, x, y, kScanChartWidth, kDownward);
+    return ChartPosition(m_box, x, y, kScanChartWidth, kDownward);
   }
   MapCanvas& canvas() { return m_canvas; }
 
@@ -82,7 +84,7 @@ void PaintEnergyScanGraph(MapCanvas& canvas, const QSize& box, const EnergyScanR
     g.segment(kScanColumnWidth * c, low, kScanColumnWidth * c, high, 1, Qt::black);
   for (int level : {low, high})
     g.segment(0, level, kScanChartWidth, level, 1, Qt::black,
-              QString::fromLatin1(TfrmHelper::RssiText(level)), 3);
+              QString::fromLatin1(RssiText(level)), 3);
   g.segment(0, low, 0, low, 1, Qt::black, gRssiCaption, 1);
   for (int c = 0; c < kScanChannels; ++c) {
     const int middle = kScanColumnWidth * c + kScanColumnWidth / 2;
@@ -96,6 +98,6 @@ void PaintEnergyScanGraph(MapCanvas& canvas, const QSize& box, const EnergyScanR
   }
   for (int threshold : {view.marginalThreshold, view.poorThreshold})
     g.segment(0, threshold, kScanChartWidth, threshold, 1, kRed,
-              QString::fromLatin1(TfrmHelper::RssiText(threshold)), 3, kRed);
+              QString::fromLatin1(RssiText(threshold)), 3, kRed);
   canvas.setPenStyle(Qt::SolidLine);
 }

@@ -8,6 +8,8 @@
 #include "app/frmHelperU.h"
 #include "editor/map/MapCanvas.h"
 #include "survey/LinkSurvey.h"
+#include "app/frmHelperRadioValues.h"
+#include "survey/frmHelperCharts.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ class SurveyPainter {
   SurveyPainter(MapCanvas& canvas, const QSize& box) : m_canvas(canvas), m_box(box) {}
   void label(int x1, int y1, int x2, int y2, int xMax, bool downward, const QColor& pen,
              const QColor& font, const QString& text, int position, bool shift = false) {
-    frmHelper->DrawChartLabel(m_canvas, m_box, QPoint(x1, y1), QPoint(x2, y2), xMax, downward,
+    DrawChartLabel(m_canvas, m_box, QPoint(x1, y1), QPoint(x2, y2), xMax, downward,
                               true, 1, pen, text, kFontSize, font, position, shift);
   }
 
@@ -32,10 +34,10 @@ class SurveyPainter {
   QSize m_box;
 };
 
-int attenuation(int raw, double power) { return static_cast<int>(TfrmHelper::RssiToDbm(raw, power)); }
+int attenuation(int raw, double power) { return static_cast<int>(RssiToDbm(raw, power)); }
 
 QString levelText(int raw, double power) {
-  return QString::fromLatin1(TfrmHelper::RssiDbmText(raw, power));
+  return QString::fromLatin1(RssiDbmText(raw, power));
 }
 
 void paintSeries(SurveyPainter& p, const int* levels, int count, double power,

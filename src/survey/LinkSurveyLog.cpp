@@ -7,6 +7,7 @@
 #include "app/frmHelperU.h"
 #include "platform/FileNames.h"
 #include "survey/LinkSurvey.h"
+#include "app/frmHelperRadioValues.h"
 
 QString SurveyLogPath(const QString& userDir) {
   const QString fallback = QStringLiteral("survey.log");
@@ -22,8 +23,8 @@ QByteArray SurveyLogHeader() {
 QByteArray SurveyLogLine(const QString& time, const QString& rssiText, const QString& attText,
                          int errorRateClass, int quality) {
   const QString line = time + u'|' + rssiText + u'|' + attText + u'|' +
-                       TfrmHelper::QualityShortName4(errorRateClass) + u'|' +
-                       TfrmHelper::QualityShortName(quality);
+                       QualityShortName4(errorRateClass) + u'|' +
+                       QualityShortName(quality);
   return line.toLatin1();
 }
 

@@ -8,6 +8,7 @@
 #include "design/DeviceTypes.h"
 #include "editor/map/MapCanvas.h"
 #include "survey/LinkSurveyRecords.h"
+#include "app/frmHelperFormat.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void PaintLinkSurveyDevices(MapCanvas& canvas, double scale, const ImageList* de
     }
     canvas.setBrushClear();
     canvas.textOut(corner.x() + kIconHalf, corner.y() + kLabelBelow,
-                   u'#' + TfrmHelper::AddressLabel(i + 1));
+                   u'#' + AddressLabel(i + 1));
   }
 }
 

@@ -8,6 +8,9 @@
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "editor/ValueInput.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "project/frmHelperChannelLists.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ QString DeviceLinkText(int deviceIndex) {
   if (deviceIndex < 0 || deviceIndex >= gDeviceCount) return QString();
   const QString text = gDevLocation[deviceIndex] + QStringLiteral(" (") +
                        Translate(QStringLiteral("device")) + QStringLiteral(" #") +
-                       TfrmHelper::AddressLabel(deviceIndex + 1) + u' ' +
+                       AddressLabel(deviceIndex + 1) + u' ' +
                        Translate(QStringLiteral("add:")) + QString::number(gDevAddress[deviceIndex]) +
                        u')';
   return text.trimmed();
@@ -47,7 +50,7 @@ int MatchingLinkSurveyRow(const QList<QStringList>& rows, const QPoint& a, const
     if (!(ok[0] && ok[1] && ok[2] && ok[3] && ok[4])) continue;
     const bool samePoints = (from == a && to == b) || (from == b && to == a);
     if (!samePoints) continue;
-    if (recordChannel == channel || TfrmHelper::ChannelListHas(recordChannel, backupList)) return i;
+    if (recordChannel == channel || ChannelListHas(recordChannel, backupList)) return i;
   }
   return -1;
 }
@@ -57,11 +60,11 @@ bool LinkSurveyMeasured(const QStringList& row) { return row.value(4).toInt() >=
 bool LinkSurveyAttenuationRssi(const QString& text, int* rssi) {
   double attenuation = 0;
   if (!ReadRealInput(text, &attenuation)) return false;
-  const double low = TfrmHelper::RssiToDbm(gRssiRangeLow, -1);
-  const double high = TfrmHelper::RssiToDbm(gRssiRangeHigh, -1);
+  const double low = RssiToDbm(gRssiRangeLow, -1);
+  const double high = RssiToDbm(gRssiRangeHigh, -1);
   // Written so that a text read as "not a number" fails too.
   if (!(attenuation >= low && attenuation <= high)) return false;
-  *rssi = TfrmHelper::DbmToRssi(attenuation, -1);
+  *rssi = DbmToRssi(attenuation, -1);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/MainWindowGlobals.h"
 #include "app/frmHelperU.h"
+#include "app/frmHelperRadioValues.h"
 
 void LinkSurveyRun::start() {
   m_resultRssi = -1;
@@ -70,10 +71,10 @@ void LinkSurveyRun::consume(const SurveyReading& reading, const Options& options
   const WeakerDirection weaker = SurveyWeakerDirection(m_windows.averageA(), m_windows.averageB(),
                                                        options.inverted);
   const double power = weaker.direction == 0 ? options.power1 : options.power2;
-  m_attText = QString::fromLatin1(TfrmHelper::RssiDbmText(weaker.average, power));
-  m_rssiText = QString::fromLatin1(TfrmHelper::RssiText(weaker.average));
+  m_attText = QString::fromLatin1(RssiDbmText(weaker.average, power));
+  m_rssiText = QString::fromLatin1(RssiText(weaker.average));
   m_resultRssi = weaker.average;
   // ClassifyRssi never rates above the class it is given.
-  m_resultQuality = TfrmHelper::ClassifyRssi(weaker.average, c);
+  m_resultQuality = ClassifyRssi(weaker.average, c);
   m_graph.add(levelA, levelB);
 }

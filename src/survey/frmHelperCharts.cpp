@@ -7,6 +7,9 @@
 #include "app/MainWindowGlobals.h"
 #include "app/frmHelperU.h"
 #include "editor/map/MapCanvas.h"
+#include "app/frmHelperRadioValues.h"
+#include "editor/map/frmHelperMapDraw.h"
+#include "survey/frmHelperCharts.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ constexpr int kBottomPercent = 86;
 
 }  // namespace
 
-QPoint TfrmHelper::ChartPoint(int width, int height, int x, int y, int xMax, int low, int high,
+QPoint ChartPoint(int width, int height, int x, int y, int xMax, int low, int high,
                               bool downward) {
   const int x0 = width * kLeftPercent / 100;
   const int x1 = width * kRightPercent / 100;
@@ -35,14 +38,14 @@ QPoint TfrmHelper::ChartPoint(int width, int height, int x, int y, int xMax, int
   return {px, py};
 }
 
-QPoint TfrmHelper::ChartPosition(const QSize& box, int x, int y, int xMax, bool downward) {
+QPoint ChartPosition(const QSize& box, int x, int y, int xMax, bool downward) {
   return ChartPoint(box.width(), box.height(), x, y, xMax, gRssiRangeLow, gRssiRangeHigh,
                     downward);
 }
 
-void TfrmHelper::DrawChartBar(MapCanvas& canvas, const QSize& box, const QPoint& from,
+void DrawChartBar(MapCanvas& canvas, const QSize& box, const QPoint& from,
                               const QPoint& to, int xMax, bool downward,
-                              const QColor& colour) const {
+                              const QColor& colour) {
   const QPoint a = ChartPosition(box, from.x(), from.y(), xMax, downward);
   const QPoint b = ChartPosition(box, to.x(), to.y(), xMax, downward);
   const QColor brush = canvas.brushColour();
@@ -56,11 +59,11 @@ void TfrmHelper::DrawChartBar(MapCanvas& canvas, const QSize& box, const QPoint&
   if (!solid) canvas.setBrushClear();
 }
 
-void TfrmHelper::DrawChartLabel(MapCanvas& canvas, const QSize& box, const QPoint& from,
+void DrawChartLabel(MapCanvas& canvas, const QSize& box, const QPoint& from,
                                 const QPoint& to, int xMax, bool downward, bool dbScale,
                                 int penWidth, const QColor& penColour, const QString& text,
                                 int fontSize, const QColor& fontColour, int position,
-                                bool shift) const {
+                                bool shift) {
   int low = gRssiRangeLow;
   int high = gRssiRangeHigh;
   if (dbScale) {

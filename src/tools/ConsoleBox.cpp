@@ -3,6 +3,7 @@
 #include "app/DateTimeText.h"
 #include "app/frmHelperU.h"
 #include "dongle/DongleText.h"
+#include "app/frmHelperFormat.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ ConsoleBoxCommand ParseConsoleBoxText(const QByteArray& typed, const QString& ac
     command.kind = ConsoleBoxKind::InfoSegment;
   } else if (text.size() == kInfoLength && text.startsWith("IN_")) {
     int code = -1;
-    if (!TfrmHelper::TryHexToInt(text.mid(3), &code)) code = -1;
+    if (!TryHexToInt(text.mid(3), &code)) code = -1;
     if (code < 1) return command;
     command.kind = ConsoleBoxKind::DeviceRequest;
     command.operationText = kChamber + QString::fromLatin1(Hex2(code)) +

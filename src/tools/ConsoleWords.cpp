@@ -4,6 +4,8 @@
 #include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/DongleText.h"
+#include "dongle/frmHelperDongle.h"
+#include "dongle/frmHelperFrames.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ void confirmPrefix(const char* text, QStringList* memo) {
   if (cfgUSRLVL != 0)
     memo->append(Translate(QLatin1String(text)));
   else
-    frmHelper->ShowInfo(QLatin1String(text));
+    ShowInfo(QLatin1String(text));
 }
 
 ConsoleStep shift(QByteArray& text, QStringList* memo) {
@@ -80,7 +82,7 @@ ConsoleStep shift(QByteArray& text, QStringList* memo) {
     if (!hexField(text, kShiftValuesAt + 3 * k, 2, &in[k], true)) return refuse(text, memo);
   int out[kConsoleShiftValues];
   bool alreadyShifted = false;
-  TfrmHelper::ComputeChannelOffset(in, out, alreadyShifted, shiftHz);
+  ComputeChannelOffset(in, out, alreadyShifted, shiftHz);
   memo->append(Translate(QStringLiteral("Shifted:")));
   memo->append(Translate(spacedHex(out, kConsoleShiftValues)));
   memo->append(QString());
@@ -98,7 +100,7 @@ ConsoleStep ExpandConsoleShorthandText(QByteArray& text, const DirectTarget& tar
   if (!hexField(text, kAddressAt, 4, &address)) return refuse(text, memo);
   const QByteArray sync = syncText(target);
   if (read) {
-    text = TfrmHelper::BuildMemoryReadRequest(address, kReadBytes, target.address, target.channel,
+    text = BuildMemoryReadRequest(address, kReadBytes, target.address, target.channel,
                                               target.channel, sync);
     return ConsoleStep::Replaced;
   }
@@ -108,7 +110,7 @@ ConsoleStep ExpandConsoleShorthandText(QByteArray& text, const DirectTarget& tar
   for (int& value : data) value = -1;
   for (int j = 0; j < count; ++j)
     if (!hexField(text, kDataAt + 3 * j, 2, &data[j], true)) return refuse(text, memo);
-  text = TfrmHelper::BuildMemoryWriteRequest(address, count, target.address, target.channel,
+  text = BuildMemoryWriteRequest(address, count, target.address, target.channel,
                                              target.channel, sync, data);
   return ConsoleStep::Replaced;
 }
@@ -123,20 +125,20 @@ ConsoleStep RunConsoleWordText(QByteArray& text, QStringList* memo) {
   } else if (text.contains("CMDTO")) {
     int seconds = 0;
     if (!hexField(text, kTimeoutAt, 2, &seconds, true)) return refuse(text, memo);
-    frmHelper->ShowInfo(QStringLiteral("Command timeout changed!"));
+    ShowInfo(QStringLiteral("Command timeout changed!"));
     gCmdTimeout = seconds * kMsPerSecond;
   } else if (text == "GTW_BK_OFF") {
     cfgABKGTW = false;
-    frmHelper->ShowInfo(QStringLiteral("Gateway backup: OFF"));
+    ShowInfo(QStringLiteral("Gateway backup: OFF"));
   } else if (text == "GTW_BK_ON") {
     cfgABKGTW = true;
-    frmHelper->ShowInfo(QStringLiteral("Gateway backup: ON"));
+    ShowInfo(QStringLiteral("Gateway backup: ON"));
   } else if (text == "LOG_ON") {
-    frmHelper->ShowInfo(QStringLiteral("Log enabled!"));
+    ShowInfo(QStringLiteral("Log enabled!"));
     cfgDFLOG = true;
   } else if (text == "LOG_OFF") {
     cfgDFLOG = false;
-    frmHelper->ShowInfo(QStringLiteral("Log disabled!"));
+    ShowInfo(QStringLiteral("Log disabled!"));
   } else if (text.startsWith("???")) {
     for (const QString& line : ConsoleHelpLines()) memo->append(Translate(line));
   } else if (text.startsWith("SHF")) {

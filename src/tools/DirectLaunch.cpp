@@ -2,6 +2,7 @@
 
 #include "app/frmHelperU.h"
 #include "platform/Numbers.h"
+#include "design/frmHelperChannelList.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ SensingSetup CfgSensingSetup(const SiteRadioSelection& selected) {
   setup.channels[0] = identity.channel < 0 ? 0 : identity.channel;
   int count = 0;
   int backups[5];
-  TfrmHelper::UnpackChannelList(decimalOr(selected.backupChannels, 0), count, backups);
+  UnpackChannelList(decimalOr(selected.backupChannels, 0), count, backups);
   for (int i = 0; i < count && i < 5; ++i) setup.channels[i + 1] = backups[i];
   setup.count = 1 + count;
   setup.s1 = identity.s1;

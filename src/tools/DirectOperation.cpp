@@ -1,6 +1,7 @@
 #include "tools/DirectOperation.h"
 
 #include "app/frmHelperU.h"
+#include "app/frmHelperFormat.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr int kPayloadAt = 19;  // characters 20 onwards
 // when no number can be read from them.
 int hexPair(const QString& pair) {
   int value = -1;
-  if (pair.isEmpty() || !TfrmHelper::TryHexToInt(pair.toLatin1(), &value)) return -1;
+  if (pair.isEmpty() || !TryHexToInt(pair.toLatin1(), &value)) return -1;
   return value >= 0 && value <= 255 ? value : -1;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/DirectTarget.h"
 
 #include "app/frmHelperU.h"
+#include "app/frmHelperFormat.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ int ReadDirectSyncText(const QString& text) {
   const QString t = text.trimmed();
   if (t.size() > 2 || !allDigits(t, 16)) return -1;
   int value = -1;
-  if (!TfrmHelper::TryHexToInt(t.toLatin1(), &value)) return -1;
+  if (!TryHexToInt(t.toLatin1(), &value)) return -1;
   return value >= 1 && value <= 255 ? value : -1;
 }
 

@@ -5,6 +5,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioRequest.h"
+#include "dongle/frmHelperFrames.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool ReadInfoSegment(const DirectTarget& target, int segment, ProgressView* view
                      int values[InfoSegment::kSegmentBytes], QString& errorText) {
   const NodeAddress a = addressOf(target);
   RadioRequest request;
-  const QList<QByteArray> parts = TfrmHelper::BuildBankReadRequests(
+  const QList<QByteArray> parts = BuildBankReadRequests(
       letterOf(segment), a.radio, a.kind, a.channel, a.channel, a.syncText);
   const int first = request.add(parts.at(0));
   request.add(parts.at(1));
@@ -69,7 +70,7 @@ bool WriteInfoSegment(const DirectTarget& target, int segment,
   const NodeAddress a = addressOf(target);
   RadioRequest request;
   for (int part = 0; part < 3; ++part)
-    request.add(TfrmHelper::BuildBankWriteRequest(letterOf(segment), kPartOffsets[part], a.radio,
+    request.add(BuildBankWriteRequest(letterOf(segment), kPartOffsets[part], a.radio,
                                                   a.kind, a.channel, a.channel, a.syncText,
                                                   kPartCounts[part], values + kPartOffsets[part]));
   return request.run(Translate(QStringLiteral("Writing...")), view, errorText);

@@ -17,6 +17,7 @@
 #include "platform/TextFile.h"
 #include "tools/RemoteChannel.h"
 #include "tools/RemoteOwner.h"
+#include "dongle/frmHelperDongle.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ QByteArray failedWithCode(int code) {
 // Ends the progress display however the upgrade ends.
 struct ProgressGuard {
   ProgressView* view;
-  ~ProgressGuard() { frmHelper->ProgressEnd(view); }
+  ~ProgressGuard() { ProgressEnd(view); }
 };
 
 }  // namespace
@@ -97,14 +98,14 @@ std::optional<QByteArray> RemoteCommands::Dispatch(const QByteArray& command) {
 
 QByteArray RemoteCommands::connect() {
   if (gComPort != -1) return "$Dongle already connected";
-  frmHelper->ConnectDongle();
+  ConnectDongle();
   if (m_window.showDongleStatus) m_window.showDongleStatus();
   return gComPort != -1 ? kOk : QByteArray("$Connection failed");
 }
 
 QByteArray RemoteCommands::disconnect() {
   if (gComPort == -1) return "$Dongle already disconnected";
-  frmHelper->DongleDisconnected();
+  DongleDisconnected();
   if (m_window.showDongleStatus) m_window.showDongleStatus();
   return gComPort == -1 ? kOk : QByteArray("$Disconnection failed");
 }
@@ -112,7 +113,7 @@ QByteArray RemoteCommands::disconnect() {
 QByteArray RemoteCommands::firmwareUpgrade(const QString& fileName, const char* caption) {
   FUDO engine;
   Clock::sleepMs(500);
-  frmHelper->ProgressStart(Translate(QLatin1String(caption)), m_window.progress);
+  ProgressStart(Translate(QLatin1String(caption)), m_window.progress);
   ProgressGuard progressEnd{m_window.progress};
   const QString path = QDir(m_firmwareFolder).filePath(fileName);
   if (!QFileInfo::exists(path)) return failedWithCode(engine.GetError());

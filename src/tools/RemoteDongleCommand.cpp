@@ -10,6 +10,7 @@
 #include "dongle/DongleText.h"
 #include "dongle/Qmx2COM.h"
 #include "tools/RemoteCommands.h"
+#include "dongle/frmHelperFrames.h"
 
 namespace {
 
@@ -103,14 +104,14 @@ bool decode(Kind kind, const QByteArray& reply, QByteArray* answer) {
       int length = 0, rssi = 0;
       QList<int> bytes;
       answer->clear();
-      if (!TfrmHelper::ParseFrameReply(-1, reply, 0, length, rssi, bytes)) return true;
+      if (!ParseFrameReply(-1, reply, 0, length, rssi, bytes)) return true;
       *answer = Hex2(length) + ' ' + Hex2(rssi);
       for (const int byte : bytes) *answer += ' ' + Hex2(byte);
       return true;
     }
     case Kind::Rinf:
     case Kind::Binc: {
-      const QByteArray text = ' ' + TfrmHelper::ReplyLine(reply, 2);
+      const QByteArray text = ' ' + ReplyLine(reply, 2);
       answer->clear();
       for (qsizetype at = 0; at + 1 < text.size(); at += 3) {
         int value = 0;

@@ -10,6 +10,10 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "platform/Numbers.h"
+#include "dongle/frmHelperBanks.h"
+#include "dongle/frmHelperDongle.h"
+#include "dongle/frmHelperNodeInfo.h"
+#include "dongle/frmHelperNodeOps.h"
 
 namespace {
 
@@ -36,7 +40,7 @@ bool UncToolRadio::CheckShiftValue() {
   const UncOptions o = m_host.options();
   int shift = 0;
   if (!o.shiftMode || StrToIntChecked(o.shiftText, &shift)) return true;
-  frmHelper->ShowWarning(QStringLiteral("The channel shift must be a whole number of Hz."));
+  ShowWarning(QStringLiteral("The channel shift must be a whole number of Hz."));
   return false;
 }
 
@@ -76,7 +80,7 @@ int UncToolRadio::ProbeAddress(int familyCode, int address, int& rememberedChann
   QString error;
   bool flag = false;
   int result = 0;
-  kindCode = frmHelper->SendRawSequence(familyCode, kDefaultSync[0], kDefaultSync[1],
+  kindCode = SendRawSequence(familyCode, kDefaultSync[0], kDefaultSync[1],
                                         kDefaultSync[2], 0, radio, caption, m_host.progress(),
                                         error, true, flag);
   if (kindCode >= 0) result = 1;
@@ -84,7 +88,7 @@ int UncToolRadio::ProbeAddress(int familyCode, int address, int& rememberedChann
   for (int i = 0; result == 0 && i < countedChannels(o); ++i) {
     if (slots[i] == 0) continue;
     rememberedChannel = slots[i];
-    kindCode = frmHelper->SendRawSequence(familyCode, o.sync[0], o.sync[1], o.sync[2], slots[i],
+    kindCode = SendRawSequence(familyCode, o.sync[0], o.sync[1], o.sync[2], slots[i],
                                           radio, caption, m_host.progress(), error, true, flag);
     if (kindCode >= 0) result = 2;
   }
@@ -106,7 +110,7 @@ int UncToolRadio::processDevice(int familyCode, int address, int channel) {
   const UncOptions o = m_host.options();
   int working = channel != -1 ? channel : o.channels[0];
   if (!o.shiftMode && IsDefaultSync(o.sync) && working == 0) {
-    frmHelper->ShowWarning(QStringLiteral("Invalid sync word and channel!"));
+    ShowWarning(QStringLiteral("Invalid sync word and channel!"));
     return -1;
   }
   if (o.shiftMode) return shiftChannels(familyCode, address, o, working);
@@ -117,39 +121,39 @@ int UncToolRadio::processDevice(int familyCode, int address, int channel) {
   gCmdTimeout = kUncommissionTimeoutMs;
   bool done = false;
   if (working != 0)
-    done = frmHelper->UncommissionNode(familyCode, o.sync[0], o.sync[1], o.sync[2], working,
+    done = UncommissionNode(familyCode, o.sync[0], o.sync[1], o.sync[2], working,
                                        address + kQuiet, caption, view, error);
   if (channel == -1) {
     for (int b = 1; b < countedChannels(o) && b < 5 && !done; ++b) {
       if (o.channels[b] == 0) continue;
       working = o.channels[b];
-      done = frmHelper->UncommissionNode(familyCode, o.sync[0], o.sync[1], o.sync[2], working,
+      done = UncommissionNode(familyCode, o.sync[0], o.sync[1], o.sync[2], working,
                                          address + kQuiet, caption, view, error);
     }
   }
   if (!done || gUserAbort) return 0;
   gCmdTimeout = 0;
-  if (!frmHelper->RestartNodeConfig(familyCode, o.sync[0], o.sync[1], o.sync[2], working,
+  if (!RestartNodeConfig(familyCode, o.sync[0], o.sync[1], o.sync[2], working,
                                     address + kQuiet, caption, view, error) ||
       gUserAbort)
     return 0;
   // Quick scan: no wait and no check; the next pass finds the device.
   if (m_host.options().quickScan) return 0;
 
-  frmHelper->ProgressStart(QStringLiteral("Waiting..."), view);
+  ProgressStart(QStringLiteral("Waiting..."), view);
   for (int step = 0; step <= kVerifyWaitSteps; ++step) {
     if (gUserAbort) {
-      frmHelper->ProgressEnd(view);
+      ProgressEnd(view);
       return 0;
     }
-    frmHelper->ProgressSet(step * 100 / kVerifyWaitSteps, view);
+    ProgressSet(step * 100 / kVerifyWaitSteps, view);
     Qmx2COM::Wait(1000);
   }
-  frmHelper->ProgressEnd(view);
+  ProgressEnd(view);
   gCmdTimeout = kProbeTimeoutMs;
   QString report;
   int rssi = 0;
-  return frmHelper->ReadNodeInfo(familyCode, kDefaultSync[0], kDefaultSync[1], kDefaultSync[2], 0,
+  return ReadNodeInfo(familyCode, kDefaultSync[0], kDefaultSync[1], kDefaultSync[2], 0,
                                  address + kQuiet, caption, view, error, report, rssi)
              ? 1
              : 0;
@@ -165,22 +169,22 @@ int UncToolRadio::shiftChannels(int familyCode, int address, const UncOptions& o
   QString error;
   int image[128];
   int rssi = 0;
-  if (!frmHelper->ReadNodeBankA(familyCode, o.sync[0], o.sync[1], o.sync[2], channel, address,
+  if (!ReadNodeBankA(familyCode, o.sync[0], o.sync[1], o.sync[2], channel, address,
                                 caption, view, error, image, rssi, false))
     return 0;
   int shifted[128];
   bool already = false;
-  TfrmHelper::ComputeChannelOffset(image, shifted, already, shift);
+  ComputeChannelOffset(image, shifted, already, shift);
   if (already && o.warnShifted &&
-      frmHelper->AskYesNo(
+      AskYesNo(
           QStringLiteral("The device channels freq are already shifted. Apply shift ?")) != mrYes)
     return kAddrChannelsShifted;
-  if (!frmHelper->WriteNodeBankA(familyCode, o.sync[0], o.sync[1], o.sync[2], channel, address,
+  if (!WriteNodeBankA(familyCode, o.sync[0], o.sync[1], o.sync[2], channel, address,
                                  caption, view, error, shifted))
     return 0;
   Qmx2COM::Wait(cfgDELBWRE);
   for (int i = 0; i < 128; ++i) image[i] = shifted[i];
-  return frmHelper->ReadNodeBankA(familyCode, o.sync[0], o.sync[1], o.sync[2], channel, address,
+  return ReadNodeBankA(familyCode, o.sync[0], o.sync[1], o.sync[2], channel, address,
                                   caption, view, error, image, rssi, true)
              ? kAddrChannelsShifted
              : 0;

@@ -11,6 +11,7 @@
 #include "dongle/Qmx2COM.h"
 #include "tools/ToolsGlobals.h"
 #include "tools/UncToolRadio.h"
+#include "dongle/frmHelperBanks.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void UncToolRadio::DoubleClick() {
   try {
     doubleClick();
   } catch (const std::exception& e) {
-    frmHelper->ShowError(QString::fromLocal8Bit(e.what()));
+    ShowError(QString::fromLocal8Bit(e.what()));
   }
   m_busy = false;
 }
@@ -71,7 +72,7 @@ void UncToolRadio::doubleClick() {
   const Probe p = probe(familyCode, address, remembered);
   int r = p.result;
   if (r != kAddrUncommissioned && r != kAddrConfigured) {
-    frmHelper->ShowWarning(QStringLiteral("Not possible to retrieve device state!"));
+    ShowWarning(QStringLiteral("Not possible to retrieve device state!"));
     return;
   }
   m_model.addrState[grid][address] = r;
@@ -81,7 +82,7 @@ void UncToolRadio::doubleClick() {
   if (o.shiftMode && r != kAddrUncommissioned) return;
   if (r == kAddrConfigured || (r == kAddrUncommissioned && o.shiftMode)) {
     if (r == kAddrConfigured &&
-        frmHelper->AskYesNo(Translate(QStringLiteral("The device at address:")) + u' ' +
+        AskYesNo(Translate(QStringLiteral("The device at address:")) + u' ' +
                             QString::number(address) + u' ' +
                             Translate(QStringLiteral(
                                 "is configured. Do you want to un-commission it?"))) != mrYes)
@@ -91,11 +92,11 @@ void UncToolRadio::doubleClick() {
       m_model.addrState[grid][address] = d;
     m_host.repaintGrid(grid);
     if (!o.shiftMode && d != kAddrUncommissioned) {
-      frmHelper->ShowWarning(QStringLiteral("Not possible to make device un-commissioned!"));
+      ShowWarning(QStringLiteral("Not possible to make device un-commissioned!"));
       return;
     }
     if (o.shiftMode && d != kAddrChannelsShifted) {
-      frmHelper->ShowWarning(QStringLiteral("Not possible to shift device channels!"));
+      ShowWarning(QStringLiteral("Not possible to shift device channels!"));
       return;
     }
     r = d;
@@ -109,7 +110,7 @@ void UncToolRadio::doubleClick() {
 }
 
 void UncToolRadio::setModuleVariant(int address, int configuredType) {
-  if (frmHelper->AskYesNo(Translate(QStringLiteral("The module at address:")) + u' ' +
+  if (AskYesNo(Translate(QStringLiteral("The module at address:")) + u' ' +
                           QString::number(address) + u' ' +
                           Translate(QStringLiteral("is not set as required by configuration. Do "
                                                    "you want to set it?"))) != mrYes)
@@ -117,19 +118,19 @@ void UncToolRadio::setModuleVariant(int address, int configuredType) {
   const int code = kTypeKindCode[configuredType];
   const QString caption = AddressCaption(address);
   QString error;
-  if (!frmHelper->WriteNodeRegister(code, configuredType, 0x11, 0x22, 0x33, 0, address, caption,
+  if (!WriteNodeRegister(code, configuredType, 0x11, 0x22, 0x33, 0, address, caption,
                                     m_host.progress(), error, true)) {
-    frmHelper->ShowWarning(QStringLiteral("Not possible to set module!"));
+    ShowWarning(QStringLiteral("Not possible to set module!"));
     return;
   }
-  const int read = frmHelper->ReadNodeBankC2(configuredType, 0x11, 0x22, 0x33, 0, address, caption,
+  const int read = ReadNodeBankC2(configuredType, 0x11, 0x22, 0x33, 0, address, caption,
                                              m_host.progress(), error);
   if (read == -1) {
-    frmHelper->ShowWarning(QStringLiteral("Not possible to retrieve device state!"));
+    ShowWarning(QStringLiteral("Not possible to retrieve device state!"));
     return;
   }
   if (read != code) {
-    frmHelper->ShowWarning(QStringLiteral("Not possible to set module!"));
+    ShowWarning(QStringLiteral("Not possible to set module!"));
     return;
   }
   m_model.addrState[1][address] = kAddrUncommissioned;
@@ -146,7 +147,7 @@ void UncToolRadio::Uncommission() {
     for (int i = 0; i < (o.vds ? 5 : 2); ++i) allowed = allowed && o.channels[i] != 0;
   }
   if (!allowed) {
-    frmHelper->ShowWarning(
+    ShowWarning(
         QStringLiteral("Sync word and channel must be different from the default ones!"));
     return;
   }
@@ -199,7 +200,7 @@ bool UncToolRadio::run(bool scan) {
         }
       }
       if (gUserAbort) {
-        frmHelper->ShowError(QStringLiteral("Scan stopped by user!"));
+        ShowError(QStringLiteral("Scan stopped by user!"));
         return nothingDone;
       }
     }

@@ -5,6 +5,7 @@
 #include "app/SettingsReader.h"
 #include "app/frmHelperU.h"
 #include "support/TestEnv.h"
+#include "diagnostics/frmHelperTime.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void start(TestEnv& env, const QStringList& args, const QByteArray& ini = "") {
 }
 
 QString todaysAccessCode() {
-  const TimeParts now = TfrmHelper::CurrentTimeParts();
+  const TimeParts now = CurrentTimeParts();
   return AccessCodeFor(now.year2, now.month, now.day);
 }
 

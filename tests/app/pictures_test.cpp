@@ -11,6 +11,7 @@
 #include "app/StyleRules.h"
 #include "app/frmHelperU.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperPictures.h"
 
 namespace {
 
@@ -31,16 +32,16 @@ TEST(Recolour, PixelRules) {
     void (*op)(QImage&);
     QRgb in, out;
   } cases[] = {
-      {TfrmHelper::RecolourRed, 0xFF0000, grey},
-      {TfrmHelper::RecolourRed, 0xFE0000, 0xFE0000},
-      {TfrmHelper::RecolourGreen, 0x00FF00, grey},
-      {TfrmHelper::RecolourWhite, 0xFFFFFF, theme},  // not greenish: blue is high too
-      {TfrmHelper::RecolourWhite, qRgb(100, 130, 100) & 0xFFFFFF, 0x00FF00},
-      {TfrmHelper::RecolourWhite, qRgb(100, 120, 100) & 0xFFFFFF, qRgb(100, 120, 100) & 0xFFFFFF},
-      {TfrmHelper::RecolourGreenToTheme, 0x00FF00, theme},
-      {TfrmHelper::SwapGreenWhite, 0x00FF00, theme},
-      {TfrmHelper::SwapGreenWhite, 0xFFFFFF, 0x00FF00},
-      {TfrmHelper::RecolourWhiteToYellow, 0xFFFFFF, 0xFFFF00},
+      {RecolourRed, 0xFF0000, grey},
+      {RecolourRed, 0xFE0000, 0xFE0000},
+      {RecolourGreen, 0x00FF00, grey},
+      {RecolourWhite, 0xFFFFFF, theme},  // not greenish: blue is high too
+      {RecolourWhite, qRgb(100, 130, 100) & 0xFFFFFF, 0x00FF00},
+      {RecolourWhite, qRgb(100, 120, 100) & 0xFFFFFF, qRgb(100, 120, 100) & 0xFFFFFF},
+      {RecolourGreenToTheme, 0x00FF00, theme},
+      {SwapGreenWhite, 0x00FF00, theme},
+      {SwapGreenWhite, 0xFFFFFF, 0x00FF00},
+      {RecolourWhiteToYellow, 0xFFFFFF, 0xFFFF00},
   };
   for (const Case& c : cases) EXPECT_EQ(recoloured(c.op, c.in), c.out) << std::hex << c.in;
 }
@@ -48,10 +49,10 @@ TEST(Recolour, PixelRules) {
 TEST(Recolour, NegativeThemeColourLeavesWhiteAndNoToleranceTurnsNothingGreen) {
   TestEnv env;
   cfgWHITED = -1;
-  EXPECT_EQ(recoloured(TfrmHelper::RecolourWhite, 0xFFFFFF), 0xFFFFFFu);
-  EXPECT_EQ(recoloured(TfrmHelper::SwapGreenWhite, 0x00FF00), 0xFFFFFFu);
+  EXPECT_EQ(recoloured(RecolourWhite, 0xFFFFFF), 0xFFFFFFu);
+  EXPECT_EQ(recoloured(SwapGreenWhite, 0x00FF00), 0xFFFFFFu);
   cfgITGDIMG = 0;
-  EXPECT_EQ(recoloured(TfrmHelper::RecolourWhite, qRgb(0, 200, 0) & 0xFFFFFF),
+  EXPECT_EQ(recoloured(RecolourWhite, qRgb(0, 200, 0) & 0xFFFFFF),
             qRgb(0, 200, 0) & 0xFFFFFFu);
 }
 

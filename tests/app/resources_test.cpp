@@ -7,6 +7,7 @@
 #include "app/frmHelperU.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "design/frmHelperWalls.h"
 
 namespace {
 
@@ -71,15 +72,15 @@ TEST(ResourceFiles, WallFileAddsItsLinesAfterTheBuiltInRows) {
 
   int att = -1;
   QString name;
-  frmHelper->FillWallMaterials(15, att, name);
+  FillWallMaterials(15, att, name);
   EXPECT_EQ(att, 7);
   EXPECT_EQ(name, "Plaster");
-  frmHelper->FillWallMaterials(16, att, name);  // one-digit attenuation
+  FillWallMaterials(16, att, name);  // one-digit attenuation
   EXPECT_EQ(att, 0);
   EXPECT_EQ(name, "Unknown");
-  frmHelper->FillWallMaterials(18, att, name);  // beyond the list
+  FillWallMaterials(18, att, name);  // beyond the list
   EXPECT_EQ(name, "Unknown");
-  frmHelper->FillWallMaterials(1013, att, name);
+  FillWallMaterials(1013, att, name);
   EXPECT_EQ(att, 35);
 }
 
@@ -88,18 +89,18 @@ TEST(ResourceFiles, WallLookupWithoutFile) {
   env.helper();
   int att = -1;
   QString name;
-  frmHelper->FillWallMaterials(14, att, name);
+  FillWallMaterials(14, att, name);
   EXPECT_EQ(att, 0);
   EXPECT_EQ(name, "Custom");
-  frmHelper->FillWallMaterials(1013, att, name);
+  FillWallMaterials(1013, att, name);
   EXPECT_EQ(att, 35);
   EXPECT_EQ(name, "Concrete 12'' / 305 mm");
   int coefficient = 5;
-  frmHelper->FillEnvironments(99, coefficient, name);
+  FillEnvironments(99, coefficient, name);
   EXPECT_EQ(coefficient, 20);
   EXPECT_EQ(name, "Custom");
   coefficient = 5;
-  frmHelper->FillEnvironments(10, coefficient, name);
+  FillEnvironments(10, coefficient, name);
   EXPECT_EQ(coefficient, 5);
   EXPECT_EQ(name, "");
 }

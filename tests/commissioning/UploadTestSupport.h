@@ -17,6 +17,11 @@
 #include "project/ProjectGlobals.h"
 #include "project/ProjectValues.h"
 #include "sim/SimLink.h"
+#include "design/frmHelperDesign.h"
+#include "dongle/frmHelperFrames.h"
+#include "dongle/frmHelperQueries.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperProjectFile.h"
 
 class RecordingUploadHost final : public UploadHost {
  public:
@@ -32,7 +37,7 @@ class RecordingUploadHost final : public UploadHost {
     ++saves;
     savedAfterCommands = commandsSoFar ? commandsSoFar() : -1;
     if (saveFails) throw std::runtime_error("save");
-    frmHelper->SaveProject();
+    SaveProject();
   }
   int askCommissioningDelay(int computedDelay) override {
     delayOffered = computedDelay;
@@ -61,16 +66,16 @@ class UploadSimTest : public SimLinkTest {
     Clock::setSpeed(20);
     ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"),
                             env.resDir() + QStringLiteral("blank._qmx")));
-    ASSERT_TRUE(frmHelper->NewProject(env.userDir() + QStringLiteral("site.qmx")));
+    ASSERT_TRUE(NewProject(env.userDir() + QStringLiteral("site.qmx")));
     gProjectDb->execSql("PRAGMA synchronous = OFF");
     gProjectDb->execSql("INSERT INTO areas (name) VALUES (?)", {dbText(QStringLiteral("Hall"))});
-    frmHelper->AddConfiguration(1, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Main"));
+    AddConfiguration(1, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Main"));
     cfg.id = int(scalar("SELECT MAX(id) FROM configurations"));
     cfg.areaId = 1;
     cfg.channel = 5;
     cfg.backupChannels = 6;
     gatewayId = int(scalar("SELECT MIN(id) FROM devices"));
-    frmHelper->LoadDesign(cfg.id);
+    LoadDesign(cfg.id);
     dongle.withNetwork([](sim::SimNetwork& net) {
       sim::SimDevice gateway;
       gateway.type = 0;
@@ -92,13 +97,13 @@ class UploadSimTest : public SimLinkTest {
         "INSERT INTO devices (id_cfg, type, x, y, info, loop_add, download, orientation, "
         "position, power, location) VALUES (?, ?, 10, 10, '', ?, 1, 0, 0, 32, ?)",
         {cfg.id, type, address, dbText(location)});
-    frmHelper->LoadDesign(cfg.id);
+    LoadDesign(cfg.id);
     return int(gProjectDb->lastInsertRowId());
   }
   void setGatewayLocation(const QString& location) {
     gProjectDb->execSql("UPDATE devices SET location = ? WHERE id = ?",
                         {dbText(location), gatewayId});
-    frmHelper->LoadDesign(cfg.id);
+    LoadDesign(cfg.id);
   }
   void gateway(const std::function<void(sim::SimDevice&)>& change) {
     dongle.withNetwork([&](sim::SimNetwork& net) { change(*net.device(1)); });
@@ -113,7 +118,7 @@ class UploadSimTest : public SimLinkTest {
   // The sync word the simulated gateway's serial number gives.
   static QList<int> derivedSync() {
     int s[3] = {0, 0, 0};
-    TfrmHelper::MakeSyncWord(12, 3, 200, 7, s[0], s[1], s[2]);
+    MakeSyncWord(12, 3, 200, 7, s[0], s[1], s[2]);
     return {s[0], s[1], s[2]};
   }
 
@@ -147,7 +152,7 @@ class UploadSimTest : public SimLinkTest {
   // read sent up to three times) with an error, every other request as the
   // gateway does.
   void failBankCReads(int from, int to) {
-    const QByteArray bankC = TfrmHelper::BuildBankReadRequests('C', 1, 1, 0, 0, "$11:$22:$33").first();
+    const QByteArray bankC = BuildBankReadRequests('C', 1, 1, 0, 0, "$11:$22:$33").first();
     dongle.setHandler("SEND", [this, bankC, from, to](const sim::WireLine& line, sim::SimDongle& d) {
       const bool isBankC = bankC.endsWith(line.text.mid(line.text.indexOf(' ')));
       const int n = isBankC ? ++bankCReads : 0;

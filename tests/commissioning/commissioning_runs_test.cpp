@@ -8,6 +8,9 @@
 #include "design/DeviceTypes.h"
 #include "editor/map/MapGlobals.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "design/frmHelperDeviceStatus.h"
 
 namespace {
 
@@ -72,9 +75,9 @@ TEST_F(CommissioningRules, DeviceListHasOneLinePerDesignDevice) {
   ASSERT_EQ(lines.size(), 2 + 5 + 1);
   EXPECT_EQ(lines[0], "Devices list:");
   EXPECT_EQ(lines[1], "#N Address Slot Type");
-  EXPECT_EQ(lines[2], " 1 001     00   " + TfrmHelper::DeviceTypeShortName(kTypeGateway));
-  EXPECT_EQ(lines[4], " 3 102     02   " + TfrmHelper::DeviceTypeShortName(kTypeIoUnsupervised));
-  EXPECT_TRUE(lines[6].startsWith(" 5 005     " + QString::fromLatin1(TfrmHelper::Pad2(-1)) + "   "));
+  EXPECT_EQ(lines[2], " 1 001     00   " + DeviceTypeShortName(kTypeGateway));
+  EXPECT_EQ(lines[4], " 3 102     02   " + DeviceTypeShortName(kTypeIoUnsupervised));
+  EXPECT_TRUE(lines[6].startsWith(" 5 005     " + QString::fromLatin1(Pad2(-1)) + "   "));
   EXPECT_EQ(lines[7], "");
   gDeviceCount = 1;
   EXPECT_EQ(DeviceListLines().size(), 4);  // the gateway alone
@@ -135,6 +138,6 @@ TEST_F(CommissioningRules, ModuleCodesAndResultTexts) {
             "Module is now programmed as unsupervised. Power it OFF and then ON.");
   EXPECT_EQ(ModuleProgrammedText(228),
             "Module is now programmed as supervised. Power it OFF and then ON.");
-  EXPECT_EQ(RssiResultText(0x50), "RSSI = " + QString::fromLatin1(TfrmHelper::RssiText(0x50)) +
-                                      " [ " + TfrmHelper::LinkQualityName(0x50) + " ]");
+  EXPECT_EQ(RssiResultText(0x50), "RSSI = " + QString::fromLatin1(RssiText(0x50)) +
+                                      " [ " + LinkQualityName(0x50) + " ]");
 }

@@ -6,6 +6,7 @@
 #include "UploadTestSupport.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
+#include "design/frmHelperDesign.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(GatewayChecks, MinimumVersionFollowsTheDesignAndTheIni) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.minfwv << " " << c.version);
     gProjectDb->execSql("DELETE FROM devices WHERE id <> ?", {gatewayId});
     if (c.type >= 0) addDevice(c.type, ++address);
-    frmHelper->LoadDesign(cfg.id);
+    LoadDesign(cfg.id);
     cfgMINFWV = c.minfwv;
     firmware(c.version, 10);
     cfgCHKGTWS = false;  // a configuration without sync word still needs its serial read

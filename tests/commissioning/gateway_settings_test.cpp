@@ -13,6 +13,7 @@
 #include "app/UiServices.h"
 #include "commissioning/CommissioningGlobals.h"
 #include "project/GatewayCopy.h"
+#include "dongle/frmHelperFrames.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST_F(GatewaySettings, ResetOfTheStoredCopyIsQueuedNotSent) {
   const int zeros[2] = {0, 0};
   ASSERT_EQ(gDongle->commands.count, 2);
   EXPECT_EQ(gDongle->commands.command[0],
-            TfrmHelper::BuildMemoryWriteRequest(0xFFFE, 2, 1, 0, 0, "$11:$22:$33", zeros));
+            BuildMemoryWriteRequest(0xFFFE, 2, 1, 0, 0, "$11:$22:$33", zeros));
   EXPECT_EQ(gDongle->commands.crFlag[0], 1);
   EXPECT_EQ(gDongle->commands.command[1], "*77");
   EXPECT_EQ(gDongle->commands.crFlag[1], 0);
@@ -162,7 +163,7 @@ TEST_F(GatewaySettings, ResetOfTheStoredCopyIsQueuedNotSent) {
   // Reached on its network, the frame addresses the gateway there.
   upload(kUploadManual, true, 9);
   EXPECT_EQ(gDongle->commands.command[0],
-            TfrmHelper::BuildMemoryWriteRequest(0xFFFE, 2, 1, 9, 9,
+            BuildMemoryWriteRequest(0xFFFE, 2, 1, 9, 9,
                                                 SyncWordText(cfg.sync[0], cfg.sync[1], cfg.sync[2]),
                                                 zeros));
 }

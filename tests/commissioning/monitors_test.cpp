@@ -15,6 +15,7 @@
 #include "dongle/DongleGlobals.h"
 #include "editor/map/MapGlobals.h"
 #include "support/TestEnv.h"
+#include "commissioning/frmHelperCommMonitors.h"
 
 namespace {
 
@@ -65,13 +66,13 @@ struct Message {
 
 Message pre(const QByteArray& line) {
   Message m{false, QStringLiteral("untouched"), 12345};
-  m.ok = TfrmHelper::PreCommissioningMonitor(line, m.text, m.code);
+  m.ok = PreCommissioningMonitor(line, m.text, m.code);
   return m;
 }
 
 Message comm(const QByteArray& line) {
   Message m{false, QStringLiteral("untouched"), 12345};
-  m.ok = TfrmHelper::CommissioningMonitor(line, m.text, m.code);
+  m.ok = CommissioningMonitor(line, m.text, m.code);
   return m;
 }
 
@@ -253,7 +254,7 @@ TEST_F(Monitors, NodeLists) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.records.constData());
     int count = -1;
-    EXPECT_EQ(TfrmHelper::NodeListText(c.records, count), c.text);
+    EXPECT_EQ(NodeListText(c.records, count), c.text);
     EXPECT_EQ(count, c.count);
   }
 }
@@ -295,20 +296,20 @@ TEST_F(Monitors, DataFramesRecordTheWorstLevelPerDesignLink) {
 
 TEST_F(Monitors, ParentsAndLinksOfTheDesign) {
   int count = -1, first = -1, second = -1, firstPower = -9, secondPower = -9;
-  EXPECT_TRUE(TfrmHelper::ParentsOfSlot(2, count, first, second, firstPower, secondPower));
+  EXPECT_TRUE(ParentsOfSlot(2, count, first, second, firstPower, secondPower));
   EXPECT_EQ(QList<int>({count, first, second, firstPower, secondPower}),
             QList<int>({2, 0, 1, 32, 10}));
-  EXPECT_FALSE(TfrmHelper::ParentsOfSlot(0, count, first, second, firstPower, secondPower));
+  EXPECT_FALSE(ParentsOfSlot(0, count, first, second, firstPower, secondPower));
   EXPECT_EQ(count, 0);
-  EXPECT_FALSE(TfrmHelper::ParentsOfSlot(9, count, first, second, firstPower, secondPower));
+  EXPECT_FALSE(ParentsOfSlot(9, count, first, second, firstPower, secondPower));
 
-  EXPECT_FALSE(TfrmHelper::RecordLinkLevel(50, 3, 10, 4, 0));  // no link from the gateway to slot 4
+  EXPECT_FALSE(RecordLinkLevel(50, 3, 10, 4, 0));  // no link from the gateway to slot 4
   EXPECT_EQ(std::count(gSlotState, gSlotState + kMaxLinks, -2), kMaxLinks);
   EXPECT_EQ(repaints, 0);
   // Levels of 252 and more are out of range; the class still counts.
-  EXPECT_TRUE(TfrmHelper::RecordLinkLevel(252, 2, -1, 1, 0));
+  EXPECT_TRUE(RecordLinkLevel(252, 2, -1, 1, 0));
   EXPECT_EQ(gSlotState[0], -1);
-  EXPECT_TRUE(TfrmHelper::RecordLinkLevel(100, 1, -1, 1, 0));
+  EXPECT_TRUE(RecordLinkLevel(100, 1, -1, 1, 0));
   EXPECT_EQ(gSlotState[0], -1);
   EXPECT_EQ(gSlotValue[0], 1);
 }

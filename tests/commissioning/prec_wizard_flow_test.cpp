@@ -10,6 +10,7 @@
 #include "design/DeviceTypes.h"
 #include "support/PackedChannels.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperFormat.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ TEST(PrecWizardLinks, RowsInDisplayOrderWithFamilyLetters) {
   EXPECT_EQ(rows.at(0).row, 1);
   EXPECT_EQ(rows.at(3).row, 4);
   EXPECT_EQ(rows.at(2).childAddress, 3);
-  EXPECT_EQ(PrecLinkEndText(1, 5, kTypePtir), "#" + TfrmHelper::AddressLabel(2) + "  Address: 5 S");
+  EXPECT_EQ(PrecLinkEndText(1, 5, kTypePtir), "#" + AddressLabel(2) + "  Address: 5 S");
   EXPECT_EQ(PrecFamilyLetter(kTypeIndicator), "R");
   EXPECT_EQ(PrecFamilyLetter(kTypePhoto), "S");
   EXPECT_EQ(PrecFamilyLetter(kTypeGateway), "M");

@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
 #include "support/TestEnv.h"
+#include "design/frmHelperAddresses.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class LabelLists : public ::testing::TestWithParam<ParseCase> {
 TEST_P(LabelLists, ParseIntoAMastersWord) {
   const ParseCase& c = GetParam();
   int word = -1;
-  EXPECT_EQ(TfrmHelper::ParseLabelList(QString::fromUtf8(c.text), word), c.ok);
+  EXPECT_EQ(ParseLabelList(QString::fromUtf8(c.text), word), c.ok);
   EXPECT_EQ(word, c.word);
 }
 
@@ -57,7 +58,7 @@ TEST_P(MastersTexts, NameTheMastersByTheirLabels) {
   QString text = QStringLiteral("old");
   QString labels[2] = {QStringLiteral("x"), QStringLiteral("y")};
   int numbers[2] = {5, 5};
-  TfrmHelper::MastersText(c.word, text, labels, numbers);
+  MastersText(c.word, text, labels, numbers);
   EXPECT_EQ(text, QLatin1String(c.text));
   EXPECT_EQ(labels[0], QLatin1String(c.label1));
   EXPECT_EQ(labels[1], QLatin1String(c.label2));
@@ -79,16 +80,16 @@ TEST(AddressLabels, BrandLabelsAreSearchedExactlyFromTheLowestNumber) {
   gAddressLabel[4] = QStringLiteral("A3");
   gAddressLabel[9] = QStringLiteral("A3");
   gAddressLabel[12] = QStringLiteral("B 1");
-  EXPECT_EQ(TfrmHelper::DeviceNumberOfLabel(QStringLiteral("A3")), 4);
-  EXPECT_EQ(TfrmHelper::DeviceNumberOfLabel(QStringLiteral("a3")), -1);
-  EXPECT_EQ(TfrmHelper::DeviceNumberOfLabel(QStringLiteral("GW")), -1);  // the gateway is never a master
+  EXPECT_EQ(DeviceNumberOfLabel(QStringLiteral("A3")), 4);
+  EXPECT_EQ(DeviceNumberOfLabel(QStringLiteral("a3")), -1);
+  EXPECT_EQ(DeviceNumberOfLabel(QStringLiteral("GW")), -1);  // the gateway is never a master
   int word = 0;
-  EXPECT_TRUE(TfrmHelper::ParseLabelList(QStringLiteral("B 1;A3"), word));
+  EXPECT_TRUE(ParseLabelList(QStringLiteral("B 1;A3"), word));
   EXPECT_EQ(word, 12 + 4 * 256);
   QString text;
   QString labels[2];
   int numbers[2];
-  TfrmHelper::MastersText(word, text, labels, numbers);
+  MastersText(word, text, labels, numbers);
   EXPECT_EQ(text, "B 1;A3");
 }
 
@@ -98,11 +99,11 @@ TEST(AddressLabels, AnEmptyItemIsInvalidEvenWhenALabelIsEmpty) {
   gAddressLabel[5] = QString();
   for (const char* text : {";7", ";", ";7;12"}) {
     int word = -1;
-    EXPECT_FALSE(TfrmHelper::ParseLabelList(QString::fromUtf8(text), word)) << text;
+    EXPECT_FALSE(ParseLabelList(QString::fromUtf8(text), word)) << text;
     EXPECT_EQ(word, 0) << text;
   }
   int word = -1;
-  EXPECT_TRUE(TfrmHelper::ParseLabelList(QStringLiteral("7;"), word));  // the closing ";" stays fine
+  EXPECT_TRUE(ParseLabelList(QStringLiteral("7;"), word));  // the closing ";" stays fine
   EXPECT_EQ(word, 7);
 }
 

@@ -1,6 +1,7 @@
 #include "support/DesignTestSupport.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
+#include "design/frmHelperBuilding.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ class Building : public DesignTest {
 
 TEST_F(Building, WallsAreAddedEditedAndDeletedWithTheirTexts) {
   clearConfigurationDate();
-  helper().AddWall(cfg(), 1, 2, 3, 4, 1006, 12, QStringLiteral("Beton ü"));
+  AddWall(cfg(), 1, 2, 3, 4, 1006, 12, QStringLiteral("Beton ü"));
   ASSERT_EQ(gWallCount, 1);
   EXPECT_EQ(gWallX2[0], 3);
   EXPECT_EQ(gWallType[0], 1006);
@@ -23,13 +24,13 @@ TEST_F(Building, WallsAreAddedEditedAndDeletedWithTheirTexts) {
   EXPECT_EQ(gWallText[0], "Beton ü");
   EXPECT_TRUE(configurationTouched());
 
-  helper().EditWall(cfg(), gWallId[0], 3, -2, QStringLiteral("Fire door"));
+  EditWall(cfg(), gWallId[0], 3, -2, QStringLiteral("Fire door"));
   EXPECT_EQ(gWallType[0], 3);
   EXPECT_EQ(gWallAtten[0], -2);
   EXPECT_EQ(gWallText[0], "Fire door");
   EXPECT_EQ(gWallY1[0], 2);
 
-  helper().DeleteWall(cfg(), gWallId[0]);
+  DeleteWall(cfg(), gWallId[0]);
   EXPECT_EQ(gWallCount, 0);
   EXPECT_TRUE(ui().messages().isEmpty());
   EXPECT_EQ(view().loads, 3);
@@ -41,8 +42,8 @@ TEST_F(Building, TheWallAndFloorLimitsRefuseWithTheirWarnings) {
   for (int i = 0; i < kMaxFloors; ++i) floorRow(100 * i, 0, 100 * i + 50, 50, i);
   reload();
   clearModified();
-  helper().AddWall(cfg(), 0, 0, 1, 1, 0, 1, QString());
-  helper().AddFloor(cfg(), 5000, 5000, 5100, 5100);
+  AddWall(cfg(), 0, 0, 1, 1, 0, 1, QString());
+  AddFloor(cfg(), 5000, 5000, 5100, 5100);
   EXPECT_EQ(ui().texts(), (QStringList{"The maximum number of walls is 256!",
                                        "The maximum number of floors is 10!"}));
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM walls"), kMaxWalls);
@@ -58,12 +59,12 @@ TEST_F(Building, TheLimitWarningIsBuiltFromItsTranslatedPiece) {
   for (int i = 0; i < kMaxWalls; ++i)
     gProjectDb->execSql("INSERT INTO walls (x1, id_cfg) VALUES (?, ?)", {i, cfg()});
   reload();
-  helper().AddWall(cfg(), 0, 0, 1, 1, 0, 1, QString());
+  AddWall(cfg(), 0, 0, 1, 1, 0, 1, QString());
   EXPECT_EQ(ui().texts(), QStringList{"Maximale Wandzahl: 256!"});
 }
 
 TEST_F(Building, ANewFloorTakesTheNextNumberAndItsDefaults) {
-  helper().AddFloor(cfg(), 10, 20, 110, 220);
+  AddFloor(cfg(), 10, 20, 110, 220);
   ASSERT_EQ(gFloorCount, 1);
   EXPECT_EQ(gFloorNumber[0], 0);
   EXPECT_EQ(gFloorXRef[0], 10);
@@ -75,7 +76,7 @@ TEST_F(Building, ANewFloorTakesTheNextNumberAndItsDefaults) {
   gProjectDb->execSql("UPDATE cfg_floors SET number = 9");
   floorRow(500, 500, 600, 600, 2);
   reload();
-  helper().AddFloor(cfg(), 1000, 1000, 1100, 1100);
+  AddFloor(cfg(), 1000, 1000, 1100, 1100);
   EXPECT_EQ(gFloorNumber[2], 10);
 }
 
@@ -96,7 +97,7 @@ TEST_P(FloorOverlap, TestsOnlyTheTwoCornersGiven) {
   floorRow(100, 100, 200, 200, 0);
   floorRow(500, 500, 400, 400, 1);
   reload();
-  helper().AddFloor(cfg(), c.x1, c.y1, c.x2, c.y2);
+  AddFloor(cfg(), c.x1, c.y1, c.x2, c.y2);
   EXPECT_EQ(ui().texts(), c.refused ? QStringList{"Floors cannot have common areas in the map!"}
                                     : QStringList());
   EXPECT_EQ(gFloorCount, c.refused ? 2 : 3);
@@ -113,41 +114,41 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"InsideABackwardsFloor", 450, 450, 460, 460, false}));
 
 TEST_F(Building, FloorEditsMovesAndDeletes) {
-  helper().AddFloor(cfg(), 10, 20, 110, 220);
+  AddFloor(cfg(), 10, 20, 110, 220);
   const int f = gFloorId[0];
   clearConfigurationDate();
-  helper().EditFloor(cfg(), f, 4, 15, 280, QStringLiteral("Level 4"));
+  EditFloor(cfg(), f, 4, 15, 280, QStringLiteral("Level 4"));
   EXPECT_EQ(gFloorNumber[0], 4);
   EXPECT_EQ(gFloorAtten[0], 15);
   EXPECT_EQ(gFloorHeight[0], 280);
   EXPECT_EQ(gFloorInfo[0], "Level 4");
   EXPECT_TRUE(configurationTouched());
 
-  helper().MoveFloorReference(cfg(), f, 900, 901);  // need not lie inside
+  MoveFloorReference(cfg(), f, 900, 901);  // need not lie inside
   EXPECT_EQ(gFloorXRef[0], 900);
   EXPECT_EQ(gFloorYRef[0], 901);
 
   ui().answer(mrNo);
-  helper().DeleteFloor(cfg(), f);
+  DeleteFloor(cfg(), f);
   EXPECT_EQ(ui().texts(), QStringList{"Are you sure you want to delete the selected floor ?"});
   EXPECT_EQ(gFloorCount, 1);
   ui().answer(mrYes);
-  helper().DeleteFloor(cfg(), f);
+  DeleteFloor(cfg(), f);
   EXPECT_EQ(gFloorCount, 0);
   ui().clear();
-  helper().DeleteFloor(cfg(), f);  // no floor: not even the question
+  DeleteFloor(cfg(), f);  // no floor: not even the question
   EXPECT_TRUE(ui().messages().isEmpty());
 }
 
 TEST_F(Building, TheMetricReferenceIsReplacedOrRemoved) {
-  helper().SetMetricRuler(cfg(), 1, 2, 3, 4, 500);
-  helper().SetMetricRuler(cfg(), 10, 20, 30, 40, 1250);
+  SetMetricRuler(cfg(), 1, 2, 3, 4, 500);
+  SetMetricRuler(cfg(), 10, 20, 30, 40, 1250);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM cfg_metrics WHERE id_cfg = ?", {cfg()}), 1);
   EXPECT_EQ(gRulerX1, 10);
   EXPECT_EQ(gRulerY2, 40);
   EXPECT_EQ(gRulerLength, 1250);
 
-  helper().SetMetricRuler(cfg(), 0, 0, 0, 0, 0);
+  SetMetricRuler(cfg(), 0, 0, 0, 0, 0);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM cfg_metrics WHERE id_cfg = ?", {cfg()}), 0);
   for (int v : {gRulerX1, gRulerY1, gRulerX2, gRulerY2, gRulerLength}) EXPECT_EQ(v, -1);
 }

@@ -4,6 +4,9 @@
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
+#include "design/frmHelperAddresses.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDevices.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ TEST_P(AutomaticAddress, FollowsTheFamilyOfTheNewType) {
   const AddressCase& c = GetParam();
   for (const auto& d : c.devices) device(d.first, d.second);
   reload();
-  helper().AddDevice(cfg(), c.newType, 300, 200);
+  AddDevice(cfg(), c.newType, 300, 200);
   ASSERT_TRUE(ui().messages().isEmpty());
   const int last = gDeviceCount - 1;
   EXPECT_EQ(gDevType[last], c.newType);
@@ -58,7 +61,7 @@ TEST_F(DesignTest, WithoutAutomaticAddressesEveryDeviceStartsAtOne) {
   cfgAUTOLA = false;
   device(kTypePhoto, 30);
   reload();
-  helper().AddDevice(cfg(), kTypePhoto, 0, 0);
+  AddDevice(cfg(), kTypePhoto, 0, 0);
   EXPECT_EQ(gDevAddress[gDeviceCount - 1], 1);
 }
 
@@ -71,20 +74,20 @@ TEST_F(DesignTest, DeviceLimitsRefuseWithTheirMessages) {
   reload();
   ASSERT_EQ(gDeviceCount, 49);
   clearModified();
-  helper().AddDevice(cfg(), kTypeMcp, 5, 5);
+  AddDevice(cfg(), kTypeMcp, 5, 5);
   EXPECT_EQ(ui().texts(), QStringList{"The maximum number of fire alarm system nodes is 32!"});
   EXPECT_EQ(gDeviceCount, 49);
   EXPECT_FALSE(gProjectModified);
 
   ui().clear();
-  helper().AddDevice(cfg(), kTypeIndicator, 5, 5);
+  AddDevice(cfg(), kTypeIndicator, 5, 5);
   EXPECT_TRUE(ui().messages().isEmpty());
   EXPECT_EQ(gDeviceCount, 50);
   EXPECT_EQ(gDevAddress[49], 17);
 
   for (int type : {kTypeIndicator, kTypePhoto}) {
     ui().clear();
-    helper().AddDevice(cfg(), type, 5, 5);
+    AddDevice(cfg(), type, 5, 5);
     EXPECT_EQ(ui().texts(), QStringList{"The maximum number of nodes is 49!"});
   }
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM devices WHERE id_cfg = ?", {cfg()}), 50);
@@ -93,21 +96,21 @@ TEST_F(DesignTest, DeviceLimitsRefuseWithTheirMessages) {
 TEST_F(DesignTest, AddDeviceTouchesTheConfigurationAndMarksTheProject) {
   clearConfigurationDate();
   clearModified();
-  helper().AddDevice(cfg(), kTypeSounder, 1, 2);
+  AddDevice(cfg(), kTypeSounder, 1, 2);
   EXPECT_TRUE(configurationTouched());
   EXPECT_TRUE(gProjectModified);
   EXPECT_EQ(gDevInfo[1], "Volume (1,2,3): ?\r\nTone (1-38): ?");
-  helper().AddDevice(cfg(), kTypeSounderStrobe, 1, 2);
+  AddDevice(cfg(), kTypeSounderStrobe, 1, 2);
   EXPECT_EQ(gDevInfo[2], "");
   EXPECT_EQ(view().loads, 2);
 }
 
 TEST_F(DesignTest, EditsWithoutProjectOrConfigurationDoNothing) {
-  helper().AddDevice(kNoId, kTypePhoto, 1, 2);
+  AddDevice(kNoId, kTypePhoto, 1, 2);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM devices"), 1);
   resetProjectGlobals();
-  helper().AddDevice(cfg(), kTypePhoto, 1, 2);
-  helper().DeleteDevice(cfg(), 1);
+  AddDevice(cfg(), kTypePhoto, 1, 2);
+  DeleteDevice(cfg(), 1);
   EXPECT_TRUE(ui().messages().isEmpty());
   EXPECT_EQ(gDeviceCount, 1);
 }
@@ -124,13 +127,13 @@ TEST_F(DesignTest, DeleteRemovesTheDeviceWithItsLinksButNeverTheGateway) {
   link(gateway(), c, kPrimaryLink);
   reload();
 
-  helper().DeleteDevice(cfg(), gateway());
+  DeleteDevice(cfg(), gateway());
   EXPECT_EQ(ui().texts(), QStringList{"Gateway cannot be deleted!"});
   EXPECT_EQ(gDeviceCount, 4);
 
   ui().clear();
   clearConfigurationDate();
-  helper().DeleteDevice(cfg(), a);
+  DeleteDevice(cfg(), a);
   EXPECT_TRUE(ui().messages().isEmpty());
   EXPECT_EQ(gDeviceCount, 3);
   EXPECT_EQ(storedLinks(), (QStringList{QStringLiteral("%1>%2:1").arg(gateway()).arg(b),
@@ -139,7 +142,7 @@ TEST_F(DesignTest, DeleteRemovesTheDeviceWithItsLinksButNeverTheGateway) {
 }
 
 TEST_F(DesignTest, DeleteWithASingleDeviceDoesNothing) {
-  helper().DeleteDevice(cfg(), gateway());
+  DeleteDevice(cfg(), gateway());
   EXPECT_TRUE(ui().messages().isEmpty());
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM devices"), 1);
 }
@@ -155,7 +158,7 @@ TEST_F(DesignTest, DeleteRenumbersTheMastersOfIndicators) {
   const int r2 = device(kTypeIndicator, 2, 2 + 3 * 256);  // masters 2;3
   const int r3 = device(kTypeIndicator, 3, 4);            // master 4
   reload();
-  helper().DeleteDevice(cfg(), b);
+  DeleteDevice(cfg(), b);
   auto word = [](int id) { return scalar("SELECT orientation FROM devices WHERE id = ?", {id}); };
   EXPECT_EQ(word(r1), 3);  // 3 gone, 4 became 3 and moved up
   EXPECT_EQ(word(r2), 2);  // 2 kept, 3 gone
@@ -164,7 +167,7 @@ TEST_F(DesignTest, DeleteRenumbersTheMastersOfIndicators) {
   QString text;
   QString labels[2];
   int numbers[2];
-  TfrmHelper::MastersText(gDevOrientation[TfrmHelper::DeviceIndexById(r1)], text, labels, numbers);
+  MastersText(gDevOrientation[DeviceIndexById(r1)], text, labels, numbers);
   EXPECT_EQ(text, "3");
   EXPECT_EQ(gDevId[numbers[0] - 1], c);
   Q_UNUSED(a);
@@ -176,7 +179,7 @@ TEST_F(DesignTest, TypeChangeClearsTheDownloadFlagAndKeepsTheAddress) {
   const int a = device(kTypePhoto, 7);
   gProjectDb->execSql("UPDATE devices SET download = 1 WHERE id = ?", {a});
   reload();
-  helper().ChangeDeviceType(cfg(), a, kTypePhoto, kTypeMcp);
+  ChangeDeviceType(cfg(), a, kTypePhoto, kTypeMcp);
   EXPECT_EQ(gDevType[1], kTypeMcp);
   EXPECT_EQ(gDevDownload[1], 0);
   EXPECT_EQ(gDevAddress[1], 7);
@@ -200,7 +203,7 @@ TEST_P(DeviceEdits, WriteOnlyTheFieldsGiven) {
   const int a = device(kTypePhoto, 7, 2, 10, 20);
   reload();
   clearConfigurationDate();
-  helper().EditDevice(cfg(), a, c.info, c.x, c.y, c.address, c.position, c.power, c.download,
+  EditDevice(cfg(), a, c.info, c.x, c.y, c.address, c.position, c.power, c.download,
                       c.location, 5);
   const QString got = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
                           .arg(gDevInfo[1])
@@ -236,7 +239,7 @@ TEST_F(DesignTest, DownloadFlagsReachDatabaseAndModel) {
   view().loads = 0;
   clearConfigurationDate();
   const int ids[] = {a, 4242, b};
-  helper().SetDownloadFlags(ids, 3);
+  SetDownloadFlags(ids, 3);
   EXPECT_EQ(gDevDownload[1], 1);
   EXPECT_EQ(gDevDownload[2], 1);
   EXPECT_EQ(gDevDownload[0], 0);
@@ -245,7 +248,7 @@ TEST_F(DesignTest, DownloadFlagsReachDatabaseAndModel) {
   EXPECT_FALSE(configurationTouched());
   EXPECT_TRUE(gProjectModified);
 
-  helper().ClearDownloadFlags(cfg());
+  ClearDownloadFlags(cfg());
   EXPECT_EQ(gDevDownload[1], 0);
   EXPECT_EQ(scalar("SELECT SUM(download) FROM devices"), 0);
   EXPECT_FALSE(configurationTouched());

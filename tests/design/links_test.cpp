@@ -1,6 +1,8 @@
 #include "support/DesignTestSupport.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperLinks.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ TEST_P(DrawnLinks, FollowTheHierarchyRules) {
   cfgAUTOCWL = c.autoSwitch;
   reload();
   clearModified();
-  helper().AddLink(cfg(), id(QLatin1String(c.father)), id(QLatin1String(c.child)), c.type, 3.5);
+  AddLink(cfg(), id(QLatin1String(c.father)), id(QLatin1String(c.child)), c.type, 3.5);
   const QString message = QLatin1String(c.message);
   EXPECT_EQ(ui().texts(), message.isEmpty() ? QStringList() : QStringList{message});
   EXPECT_EQ(linksByName(), QLatin1String(c.after));
@@ -95,26 +97,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LinkRules, TheGatewayTakesThirtyTwoChildren) {
   for (int i = 0; i < 32; ++i) link(gateway(), 5000 + i, kPrimaryLink);
   reload();
-  helper().AddLink(cfg(), gateway(), id("B"), kPrimaryLink, 0);
+  AddLink(cfg(), gateway(), id("B"), kPrimaryLink, 0);
   EXPECT_EQ(ui().texts(), QStringList{"Not possible to have another child for the node!"});
 }
 
 TEST_F(LinkRules, AFullLinkTableRefusesSilently) {
   for (int i = 0; i < kMaxLinks; ++i) link(7000 + i, 8000 + i, kPrimaryLink);
   reload();
-  helper().AddLink(cfg(), id("B"), id("C"), kPrimaryLink, 0);
+  AddLink(cfg(), id("B"), id("C"), kPrimaryLink, 0);
   EXPECT_TRUE(ui().messages().isEmpty());
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM links"), kMaxLinks);
 }
 
 TEST_F(LinkRules, AttenuationsAreStoredInHundredthsOfADecibel) {
   reload();
-  helper().AddLink(cfg(), gateway(), id("B"), kPrimaryLink, -1.0);
+  AddLink(cfg(), gateway(), id("B"), kPrimaryLink, -1.0);
   EXPECT_EQ(gLinkAtten[0], -100);
-  helper().AddLink(cfg(), gateway(), id("C"), kPrimaryLink, 1e300);  // no integer holds it
+  AddLink(cfg(), gateway(), id("C"), kPrimaryLink, 1e300);  // no integer holds it
   EXPECT_EQ(gLinkAtten[1], -1);
   clearConfigurationDate();
-  helper().SetLinkAttenuation(cfg(), gateway(), id("B"), 12.345);
+  SetLinkAttenuation(cfg(), gateway(), id("B"), 12.345);
   EXPECT_EQ(gLinkAtten[0], -100);  // not reloaded
   EXPECT_EQ(scalar("SELECT attenuation FROM links WHERE id_child = ?", {id("B")}), 1234);
   EXPECT_TRUE(configurationTouched());
@@ -123,12 +125,12 @@ TEST_F(LinkRules, AttenuationsAreStoredInHundredthsOfADecibel) {
 TEST_F(LinkRules, InsertedLinksFollowNoRuleAndWaitForTheReload) {
   reload();
   view().loads = 0;
-  helper().InsertLink(cfg(), id("B"), gateway(), kSecondaryLink, 7.0);  // no rule applies
-  helper().InsertLink(cfg(), id("C"), id("B"), kPrimaryLink, 7.0);
+  InsertLink(cfg(), id("B"), gateway(), kSecondaryLink, 7.0);  // no rule applies
+  InsertLink(cfg(), id("C"), id("B"), kPrimaryLink, 7.0);
   EXPECT_EQ(gLinkCount, 0);
   EXPECT_EQ(view().loads, 0);
   EXPECT_TRUE(gProjectModified);
-  helper().InsertLink(cfg(), 0, 0, -1, 0);
+  InsertLink(cfg(), 0, 0, -1, 0);
   EXPECT_EQ(view().loads, 1);
   EXPECT_EQ(linksByName(), "B>G:1,C>B:0");
   EXPECT_EQ(gLinkAtten[0], -1);
@@ -138,24 +140,24 @@ TEST_F(LinkRules, InsertedLinksFollowNoRuleAndWaitForTheReload) {
 // --- deleting links --------------------------------------------------------------------
 
 TEST_F(LinkRules, DeleteOneLinkOrAllOfThem) {
-  helper().DeleteLinks(cfg(), -1, 0, true, false);  // no links: not even a reload
+  DeleteLinks(cfg(), -1, 0, true, false);  // no links: not even a reload
   EXPECT_EQ(view().loads, 0);
 
   addLinks(QStringLiteral("G>A:0,A>B:0,B>R:0,C>R:1"));
   gProjectDb->execSql("UPDATE devices SET orientation = 4 WHERE id = ?1 OR id = ?2",
                       {id("R"), id("C")});
   reload();
-  helper().DeleteLinks(cfg(), id("A"), id("B"), true, false);
+  DeleteLinks(cfg(), id("A"), id("B"), true, false);
   EXPECT_EQ(linksByName(), "G>A:0,B>R:0,C>R:1");
   EXPECT_EQ(gLinkCount, 3);
 
-  helper().DeleteLinks(cfg(), -1, 0, true, false);  // reload only
+  DeleteLinks(cfg(), -1, 0, true, false);  // reload only
   EXPECT_EQ(gLinkCount, 3);
 
-  helper().DeleteLinksExceptType(cfg());
+  DeleteLinksExceptType(cfg());
   EXPECT_EQ(linksByName(), "B>R:0,C>R:1");
 
-  helper().DeleteLinks(cfg(), 0, 0, true, true);
+  DeleteLinks(cfg(), 0, 0, true, true);
   EXPECT_EQ(linksByName(), "");
   EXPECT_EQ(gLinkCount, 0);
   EXPECT_EQ(scalar("SELECT orientation FROM devices WHERE id = ?", {id("R")}), 0);
@@ -168,16 +170,16 @@ TEST_F(LinkRules, DescendantWalkEndsOnCycles) {
   addLinks(QStringLiteral("G>A:0,A>B:0,B>A:0,B>C:1,D>E:0"));
   reload();
   bool flags[kMaxDevices] = {};
-  const int a = TfrmHelper::DeviceIndexById(id("A"));
-  TfrmHelper::MarkDesignDescendants(a, flags);
+  const int a = DeviceIndexById(id("A"));
+  MarkDesignDescendants(a, flags);
   QStringList reached;
   for (int i = 0; i < gDeviceCount; ++i)
     if (flags[i]) reached << name(gDevId[i]);
   EXPECT_EQ(reached, (QStringList{"A", "B", "C"}));  // A itself through the cycle
 
   bool none[kMaxDevices] = {};
-  TfrmHelper::MarkDesignDescendants(-1, none);
-  TfrmHelper::MarkDesignDescendants(gDeviceCount, none);
+  MarkDesignDescendants(-1, none);
+  MarkDesignDescendants(gDeviceCount, none);
   for (bool f : none) EXPECT_FALSE(f);
 }
 

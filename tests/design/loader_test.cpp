@@ -1,5 +1,6 @@
 #include "support/DesignTestSupport.h"
 #include "app/frmHelperU.h"
+#include "design/frmHelperDesign.h"
 
 namespace {
 
@@ -77,14 +78,14 @@ TEST_F(DesignLoader, SlotsComeFromTheSavedMesh) {
   EXPECT_EQ(gDevSlot[0], 0);  // the gateway is slot 0 whatever is saved
   EXPECT_EQ(gDevSlot[1], -1);
   EXPECT_EQ(gDevSlot[2], 7);
-  EXPECT_EQ(TfrmHelper::DeviceSlotById(b), 7);
-  EXPECT_EQ(TfrmHelper::DeviceSlotById(a), -1);
-  EXPECT_EQ(TfrmHelper::DeviceSlotById(9999), kNoSlotForId);
-  EXPECT_EQ(TfrmHelper::DeviceIndexBySlot(7), 2);
-  EXPECT_EQ(TfrmHelper::DeviceIndexBySlot(-1), 1);  // the first device without a slot
-  EXPECT_EQ(TfrmHelper::DeviceIndexBySlot(3), -1);
-  EXPECT_EQ(TfrmHelper::DeviceIndexById(a), 1);
-  EXPECT_EQ(TfrmHelper::DeviceIndexById(-5), -1);
+  EXPECT_EQ(DeviceSlotById(b), 7);
+  EXPECT_EQ(DeviceSlotById(a), -1);
+  EXPECT_EQ(DeviceSlotById(9999), kNoSlotForId);
+  EXPECT_EQ(DeviceIndexBySlot(7), 2);
+  EXPECT_EQ(DeviceIndexBySlot(-1), 1);  // the first device without a slot
+  EXPECT_EQ(DeviceIndexBySlot(3), -1);
+  EXPECT_EQ(DeviceIndexById(a), 1);
+  EXPECT_EQ(DeviceIndexById(-5), -1);
 }
 
 TEST_F(DesignLoader, LoopAddressLookupKnowsIndicatorsAndKinds) {
@@ -96,13 +97,13 @@ TEST_F(DesignLoader, LoopAddressLookupKnowsIndicatorsAndKinds) {
     gProjectDb->execSql("INSERT INTO cfg_nodes_saved (id_cfg, id_device, slot) VALUES (?, ?, ?)",
                         {cfg(), id, slot++});
   reload();
-  EXPECT_EQ(TfrmHelper::DeviceSlotByLoopAddress(165, 0), 11);
-  EXPECT_EQ(TfrmHelper::DeviceSlotByLoopAddress(165, 1), 11);
-  EXPECT_EQ(TfrmHelper::DeviceSlotByLoopAddress(5, 1), 11);  // the indicator stands first
-  EXPECT_EQ(TfrmHelper::DeviceSlotByLoopAddress(5, 0), 13);
-  EXPECT_EQ(TfrmHelper::DeviceSlotByLoopAddress(1, 1), 0);  // the gateway
-  EXPECT_EQ(TfrmHelper::DeviceSlotByLoopAddress(1, 0), -1);
-  EXPECT_EQ(TfrmHelper::DeviceSlotByLoopAddress(166, 1), -1);
+  EXPECT_EQ(DeviceSlotByLoopAddress(165, 0), 11);
+  EXPECT_EQ(DeviceSlotByLoopAddress(165, 1), 11);
+  EXPECT_EQ(DeviceSlotByLoopAddress(5, 1), 11);  // the indicator stands first
+  EXPECT_EQ(DeviceSlotByLoopAddress(5, 0), 13);
+  EXPECT_EQ(DeviceSlotByLoopAddress(1, 1), 0);  // the gateway
+  EXPECT_EQ(DeviceSlotByLoopAddress(1, 0), -1);
+  EXPECT_EQ(DeviceSlotByLoopAddress(166, 1), -1);
 }
 
 TEST_F(DesignLoader, StopsAtTheCapacitiesAndClearsWhatLiesBeyondTheNewCounts) {
@@ -155,7 +156,7 @@ TEST_F(DesignLoader, WithoutAProjectTheModelStaysAsItWas) {
   device(kTypePhoto, 3);
   reload();
   resetProjectGlobals();  // closes the database
-  helper().LoadDesign(cfg());
+  LoadDesign(cfg());
   EXPECT_EQ(gDeviceCount, 2);
   EXPECT_EQ(view().loads, 1);
 }

@@ -9,6 +9,7 @@
 #include "design/DeviceTypes.h"
 #include "design/MeshValidation.h"
 #include "support/TestEnv.h"
+#include "design/frmHelperMeshQueries.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(MeshModel, GatewayChildrenAndTheirLinkKinds) {
   // A (slot 1) only under the gateway; B (slot 2) primary under the gateway
   // with A as backup.
   model({{kTypeRepeater, 1}, {kTypePhoto, 2}}, {{-1, 0, true}, {-1, 1, true}, {0, 1, false}});
-  TfrmHelper::BuildGatewayModel();
+  BuildGatewayModel();
   EXPECT_EQ(gValGwNrChild, 2);
   EXPECT_EQ(gValGwNodesOnNet, 2);
   EXPECT_EQ(gValGwSlotChild[1], 1);
@@ -59,7 +60,7 @@ TEST_F(MeshModel, GatewayChildrenAndTheirLinkKinds) {
   EXPECT_EQ(gValGwDegree[1], 3 * 64 + 0 * 16);
   for (int w = 2; w <= 8; ++w) EXPECT_EQ(gValGwDegree[w], 0);
 
-  TfrmHelper::BuildNodeModel(0);
+  BuildNodeModel(0);
   EXPECT_EQ(gValNrParent[0], 1);
   EXPECT_EQ(gValSlotParent[0][1], 0);
   EXPECT_EQ(gValSlotParent[0][2], 255);
@@ -71,7 +72,7 @@ TEST_F(MeshModel, GatewayChildrenAndTheirLinkKinds) {
   EXPECT_EQ(gValChildDeg[0], 1 * 64);  // B is A's secondary child only
   EXPECT_EQ(gValDescendant[0][1], 64);  // slot 2 is bit 6 of word 1
 
-  TfrmHelper::BuildNodeModel(1);
+  BuildNodeModel(1);
   EXPECT_EQ(gValNrParent[1], 2);
   EXPECT_EQ(gValSlotParent[1][1], 0);
   EXPECT_EQ(gValSlotParent[1][2], 1);
@@ -89,7 +90,7 @@ TEST_F(MeshModel, TheFifthGatewayChildOpensTheSecondDegreeWord) {
     links.push_back({-1, n, true});
   }
   model(nodes, links);
-  TfrmHelper::BuildGatewayModel();
+  BuildGatewayModel();
   EXPECT_EQ(gValGwNrChild, 5);
   for (int c = 1; c <= 5; ++c) EXPECT_EQ(gValGwSlotChild[c], c);
   EXPECT_EQ(gValGwDegree[1], 255);  // four only children
@@ -101,12 +102,12 @@ TEST_F(MeshModel, DescendantBitmapAndPositionsAmongChildren) {
   std::vector<Node> nodes(10, Node{kTypePhoto, 0});
   for (int n = 0; n < 10; ++n) nodes[size_t(n)].slot = n + 1;
   model(nodes, {{2, 0, true}, {2, 8, true}, {2, 0, false}, {-1, 2, true}});
-  TfrmHelper::BuildNodeModel(2);
+  BuildNodeModel(2);
   const std::vector<int> words(gValDescendant[2] + 1, gValDescendant[2] + 9);
   EXPECT_EQ(words, (std::vector<int>{128, 128, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(gValNrChild[2], 2);
   EXPECT_EQ(gValChildDeg[2], 3 * 64 + 3 * 16);  // both links from P; slot 9 its only parent
-  TfrmHelper::BuildNodeModel(8);
+  BuildNodeModel(8);
   EXPECT_EQ(gValParentDeg[8][1], 2);  // P's children by slot: 1, 1, 9
 }
 
@@ -114,39 +115,39 @@ TEST_F(MeshModel, IndicatorWordsNameParentsAndMasters) {
   // R (node 2) under a repeater in slot 3 and a photo detector in slot 5.
   model({{kTypeRepeater, 3}, {kTypePhoto, 5}, {kTypeIndicator, 7}, {kTypeMcp, 9}},
         {{0, 2, true}, {1, 2, false}});
-  TfrmHelper::BuildNodeModel(2);
+  BuildNodeModel(2);
   EXPECT_EQ(std::vector<int>(gValDescendant[2] + 1, gValDescendant[2] + 9),
             (std::vector<int>{131, 5, 255, 255, 255, 255, 255, 255}));
 
   // Masters: device numbers 5 (the MCP, node 3) and 3 (the photo, node 1).
   gDevOrientation[3] = 5 + 3 * 256;
   int words[5] = {0, 255, 255, 255, 255};
-  ASSERT_TRUE(TfrmHelper::IndicatorParents(2, words, true));
+  ASSERT_TRUE(IndicatorParents(2, words, true));
   EXPECT_EQ(std::vector<int>(words + 1, words + 5), (std::vector<int>{131, 5, 137, 5}));
   int plain[5] = {0, 255, 255, 255, 255};
-  ASSERT_TRUE(TfrmHelper::IndicatorParents(2, plain, false));
+  ASSERT_TRUE(IndicatorParents(2, plain, false));
   EXPECT_EQ(std::vector<int>(plain + 1, plain + 5), (std::vector<int>{3, 5, 9, 5}));
 
   // With masters both links must be there, and a master must name a node.
   gValLinkCount = 1;
   int missing[5] = {0, 255, 255, 255, 255};
-  EXPECT_FALSE(TfrmHelper::IndicatorParents(2, missing, true));
-  EXPECT_THROW(TfrmHelper::BuildNodeModel(2), EInvalidMesh);
+  EXPECT_FALSE(IndicatorParents(2, missing, true));
+  EXPECT_THROW(BuildNodeModel(2), EInvalidMesh);
   gValLinkCount = 2;
   gDevOrientation[3] = 60;
   int noMaster[5] = {0, 255, 255, 255, 255};
-  EXPECT_FALSE(TfrmHelper::IndicatorParents(2, noMaster, true));
-  EXPECT_FALSE(TfrmHelper::IndicatorParents(-1, noMaster, true));
+  EXPECT_FALSE(IndicatorParents(2, noMaster, true));
+  EXPECT_FALSE(IndicatorParents(-1, noMaster, true));
 }
 
 TEST_F(MeshModel, ALoopIsAnInvalidMeshNotAHang) {
   model({{kTypePhoto, 1}, {kTypePhoto, 2}}, {{-1, 0, true}, {0, 1, true}, {1, 0, true}});
   int counts[kMaxNodes] = {};
   bool loop = false;
-  TfrmHelper::MarkDescendants(-1, counts, loop, 0);
+  MarkDescendants(-1, counts, loop, 0);
   EXPECT_TRUE(loop);
   try {
-    TfrmHelper::BuildNodeModel(0);
+    BuildNodeModel(0);
     FAIL() << "no error";
   } catch (const EInvalidMesh& e) {
     EXPECT_EQ(e.message(), "Invalid mesh!");
@@ -159,11 +160,11 @@ TEST_F(MeshModel, DescendantCountsArePaths) {
         {{-1, 0, true}, {-1, 1, true}, {0, 2, true}, {1, 2, false}, {0, 5, true}});
   int counts[kMaxNodes] = {};
   bool loop = false;
-  TfrmHelper::MarkDescendants(-1, counts, loop, 0);
+  MarkDescendants(-1, counts, loop, 0);
   EXPECT_FALSE(loop);
   EXPECT_EQ(std::vector<int>(counts, counts + 3), (std::vector<int>{1, 1, 2}));
-  EXPECT_EQ(TfrmHelper::NodeBySlot(3), 2);
-  EXPECT_EQ(TfrmHelper::NodeBySlot(4), -1);
+  EXPECT_EQ(NodeBySlot(3), 2);
+  EXPECT_EQ(NodeBySlot(4), -1);
 }
 
 // --- queries of the design ------------------------------------------------------------
@@ -198,7 +199,7 @@ TEST(SortLinks, ByFatherThenPrimaryFirstThenByChild) {
   for (const auto& c : cases) {
     design(c.links);
     std::vector<int> order(c.links.size(), -1);
-    TfrmHelper::SortLinks(order.data(), int(order.size()));
+    SortLinks(order.data(), int(order.size()));
     EXPECT_EQ(order, c.order);
   }
 }
@@ -209,13 +210,13 @@ TEST(GetParents, SlotsOfAnIndicatorsParentsAndMasters) {
   design({{1, 4, true}, {3, 4, false}, {2, 4, false}, {0, 1, true}});
   gDevOrientation[4] = 4 + 2 * 256;
   int entries[4] = {-7, -7, -7, -7};
-  TfrmHelper::GetParents(4, entries);
+  GetParents(4, entries);
   EXPECT_EQ(std::vector<int>(entries, entries + 4), (std::vector<int>{11, 13, 13, 11}));
 
   gDevOrientation[4] = 0;
   design({});
   int none[4] = {-7, -7, -7, -7};
-  TfrmHelper::GetParents(4, none);
+  GetParents(4, none);
   EXPECT_EQ(std::vector<int>(none, none + 4), (std::vector<int>{-7, -7, -7, -7}));
 }
 

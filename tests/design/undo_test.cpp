@@ -1,5 +1,9 @@
 #include "support/DesignTestSupport.h"
 #include "app/frmHelperU.h"
+#include "design/frmHelperBuilding.h"
+#include "design/frmHelperDevices.h"
+#include "design/frmHelperUndo.h"
+#include "project/frmHelperConfigurations.h"
 
 namespace {
 
@@ -13,16 +17,16 @@ class DesignUndo : public DesignTest {
 };
 
 TEST_F(DesignUndo, UndoesTheLastEditOnlyAndDisablesTheButton) {
-  helper().SaveUndo(cfg());
-  helper().AddDevice(cfg(), kTypePhoto, 5, 5);
+  SaveUndo(cfg());
+  AddDevice(cfg(), kTypePhoto, 5, 5);
   EXPECT_TRUE(gUndoOffered);
   EXPECT_TRUE(view().undoEnabled);
-  helper().SaveUndo(cfg());
-  helper().AddWall(cfg(), 0, 0, 9, 9, 1001, 2, QStringLiteral("glass"));
+  SaveUndo(cfg());
+  AddWall(cfg(), 0, 0, 9, 9, 1001, 2, QStringLiteral("glass"));
   ASSERT_EQ(gDeviceCount, 2);
   ASSERT_EQ(gWallCount, 1);
 
-  helper().Undo(cfg());
+  Undo(cfg());
   EXPECT_EQ(gWallCount, 0);
   EXPECT_EQ(gDeviceCount, 2);  // the first edit stays
   EXPECT_FALSE(gUndoOffered);
@@ -30,7 +34,7 @@ TEST_F(DesignUndo, UndoesTheLastEditOnlyAndDisablesTheButton) {
   EXPECT_EQ(undoRows(), 0);
 
   // An undo cannot be undone: the snapshot is gone.
-  helper().Undo(cfg());
+  Undo(cfg());
   EXPECT_EQ(gDeviceCount, 2);
 }
 
@@ -51,13 +55,13 @@ TEST_F(DesignUndo, ADeletedDeviceComesBackWithItsLinksAndIds) {
   reload();
   const QStringList linksBefore = storedLinks();
 
-  helper().SaveUndo(cfg());
-  helper().DeleteDevice(cfg(), a);
-  helper().SetMetricRuler(cfg(), 0, 0, 0, 0, 0);  // a second edit without a snapshot
+  SaveUndo(cfg());
+  DeleteDevice(cfg(), a);
+  SetMetricRuler(cfg(), 0, 0, 0, 0, 0);  // a second edit without a snapshot
   ASSERT_EQ(gDeviceCount, 2);
   ASSERT_EQ(gLinkCount, 0);
 
-  helper().Undo(cfg());
+  Undo(cfg());
   ASSERT_EQ(gDeviceCount, 3);
   EXPECT_EQ(gDevId[1], a);
   EXPECT_EQ(gDevId[2], b);
@@ -73,46 +77,46 @@ TEST_F(DesignUndo, AnEmptySnapshotChangesNothing) {
   device(kTypePhoto, 3);
   reload();
   clearModified();
-  helper().Undo(cfg());
+  Undo(cfg());
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM devices WHERE id_cfg = ?", {cfg()}), 2);
   EXPECT_EQ(gDeviceCount, 2);
   EXPECT_FALSE(gProjectModified);
 
   // A snapshot of another configuration is not this one's to restore.
-  helper().SaveUndo(cfg());
-  helper().Undo(cfg() + 1);
+  SaveUndo(cfg());
+  Undo(cfg() + 1);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM devices WHERE id_cfg = ?", {cfg()}), 2);
   EXPECT_GT(undoRows(), 0);
 }
 
 TEST_F(DesignUndo, TheSnapshotHoldsOnlyTheSelectedConfiguration) {
-  helper().AddConfiguration(1, 7, 8, 32, 0, 0, 0, QString(), QStringLiteral("Other"));
+  AddConfiguration(1, 7, 8, 32, 0, 0, 0, QString(), QStringLiteral("Other"));
   device(kTypePhoto, 3);
   clearModified();
-  helper().SaveUndo(cfg());
+  SaveUndo(cfg());
   EXPECT_TRUE(gProjectModified);  // the snapshot is written into the project file
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM devices_undo"), 2);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM devices_undo WHERE id_cfg <> ?", {cfg()}), 0);
 
   // A second snapshot replaces the first.
-  helper().AddDevice(cfg(), kTypePhoto, 1, 1);
-  helper().SaveUndo(cfg());
+  AddDevice(cfg(), kTypePhoto, 1, 1);
+  SaveUndo(cfg());
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM devices_undo"), 3);
 }
 
 TEST_F(DesignUndo, WithoutASelectedConfigurationNothingIsWritten) {
   clearModified();
-  helper().SaveUndo(kNoId);
+  SaveUndo(kNoId);
   EXPECT_EQ(undoRows(), 0);
   EXPECT_FALSE(gProjectModified);
   EXPECT_FALSE(view().undoEnabled);
 }
 
 TEST_F(DesignUndo, AFailedSnapshotLeavesThePreviousOneAndTheButton) {
-  helper().SaveUndo(cfg());
-  helper().AddDevice(cfg(), kTypePhoto, 1, 1);
+  SaveUndo(cfg());
+  AddDevice(cfg(), kTypePhoto, 1, 1);
   gProjectDb->execSql("DROP TABLE cfg_floors_undo");
-  EXPECT_THROW(helper().SaveUndo(cfg()), ESQLiteException);
+  EXPECT_THROW(SaveUndo(cfg()), ESQLiteException);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM devices_undo"), 1);
   EXPECT_TRUE(view().undoEnabled);
 }

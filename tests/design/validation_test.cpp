@@ -2,6 +2,7 @@
 
 #include "support/DesignTestSupport.h"
 #include "app/frmHelperU.h"
+#include "design/frmHelperMeshValidation.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class MeshRules : public MeshTest, public ::testing::WithParamInterface<MeshCase
 TEST_P(MeshRules, GiveTheirReasonInLockMode) {
   const MeshCase& c = GetParam();
   build(QLatin1String(c.devices), QLatin1String(c.links));
-  const bool valid = helper().CheckMasters(false);
+  const bool valid = CheckMasters(false);
   const QString reason = QString::fromUtf8(c.reason);
   EXPECT_EQ(valid, reason.isEmpty());
   EXPECT_EQ(ui().texts(), reason.isEmpty() ? QStringList()
@@ -96,7 +97,7 @@ TEST_F(MeshTest, ThirteenDuplicatesBreakTheLineAfterTheTwelfth) {
   QString devices;
   for (int a = 2; a <= 14; ++a) devices += QStringLiteral("S%1:7:%1 T%1:7:%1 ").arg(a);
   build(devices, QString());
-  helper().CheckMasters(false);
+  CheckMasters(false);
   ASSERT_EQ(ui().texts().size(), 1);
   EXPECT_EQ(ui().texts().first(),
             "Invalid configuration layout:\n\nDuplicated device address: "
@@ -105,7 +106,7 @@ TEST_F(MeshTest, ThirteenDuplicatesBreakTheLineAfterTheTwelfth) {
 
 TEST_F(MeshTest, ValidMeshNumbersTheSlotsByDepth) {
   build("A:4:2 B:7:3 C:7:4 D:7:5", "G>A:0,G>B:0,A>B:1,A>C:0,B>C:1,B>D:0,C>D:1");
-  ASSERT_TRUE(helper().CheckMasters(false));
+  ASSERT_TRUE(CheckMasters(false));
   EXPECT_EQ(slots(), "A=1 B=2 C=3 D=4");
   EXPECT_EQ(gValGwAddress, 1);
   EXPECT_EQ(gValNodeCount, 4);
@@ -124,10 +125,10 @@ class InvalidMasters : public MeshTest, public ::testing::WithParamInterface<Mas
 TEST_P(InvalidMasters, AreNamedBeforeAnythingElse) {
   build("A:4:2 B:7:3 C:7:4 Q:8:2 R:8:1:" + QString::number(GetParam().masters),
         "B>R:0,A>R:1");
-  EXPECT_FALSE(helper().CheckMasters(false));
+  EXPECT_FALSE(CheckMasters(false));
   EXPECT_EQ(ui().texts(), QStringList{"Invalid master for device: #6"});
   ui().clear();
-  EXPECT_FALSE(helper().CheckMasters(true));  // silent
+  EXPECT_FALSE(CheckMasters(true));  // silent
   EXPECT_TRUE(ui().messages().isEmpty());
 }
 
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Table, InvalidMasters,
 TEST_F(MeshTest, GeneratorModeLeavesTheLastDeviceOutAndWritesTheSlots) {
   build(CORE " C:7:3 N:7:9", CORE_LINKS ",G>C:0,A>C:1");  // C repeats B's address
   clearModified();
-  ASSERT_TRUE(helper().CheckMasters(true));
+  ASSERT_TRUE(CheckMasters(true));
   EXPECT_TRUE(ui().messages().isEmpty());
   EXPECT_EQ(gValNodeCount, 3);
   EXPECT_EQ(gDevSlot[0], 0);
@@ -153,20 +154,20 @@ TEST_F(MeshTest, GeneratorModeLeavesTheLastDeviceOutAndWritesTheSlots) {
 
 TEST_F(MeshTest, GeneratorModeRefusesSilently) {
   build("A:4:2", "G>A:0");  // fewer than three devices
-  EXPECT_FALSE(helper().CheckMasters(true));
+  EXPECT_FALSE(CheckMasters(true));
   gProjectDb->execSql("DELETE FROM devices WHERE id <> ?", {gateway()});
   build(CORE " N:7:9", CORE_LINKS ",A>N:0");  // the new device is linked already
-  EXPECT_FALSE(helper().CheckMasters(true));
+  EXPECT_FALSE(CheckMasters(true));
   gProjectDb->execSql("DELETE FROM links");
   reload();
-  EXPECT_FALSE(helper().CheckMasters(true));  // nothing reaches the nodes
+  EXPECT_FALSE(CheckMasters(true));  // nothing reaches the nodes
   EXPECT_TRUE(ui().messages().isEmpty());
   EXPECT_EQ(gDevSlot[1], -1);
 }
 
 TEST_F(MeshTest, TheIndicatorRepairStaysInMemory) {
   build(CORE " R:8:1", CORE_LINKS ",B>R:1");
-  ASSERT_TRUE(helper().CheckMasters(false));
+  ASSERT_TRUE(CheckMasters(false));
   EXPECT_EQ(gLinkType[3], kPrimaryLink);
   EXPECT_EQ(linksByName(), CORE_LINKS ",B>R:1");
 }

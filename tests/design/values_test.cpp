@@ -7,6 +7,8 @@
 #include "design/DeviceTypes.h"
 #include "design/WallMaterials.h"
 #include "support/TestEnv.h"
+#include "design/frmHelperDeviceStatus.h"
+#include "design/frmHelperWalls.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ class StatusTexts : public ::testing::TestWithParam<StatusCase> {
 TEST_P(StatusTexts, DependOnTypeModeAndValue) {
   const StatusCase& c = GetParam();
   QColor colour;
-  EXPECT_EQ(TfrmHelper::DeviceStatusText(c.value, c.type, c.mode, colour), QString::fromUtf8(c.text));
+  EXPECT_EQ(DeviceStatusText(c.value, c.type, c.mode, colour), QString::fromUtf8(c.text));
   EXPECT_EQ(colour.rgb(), c.colour);
 }
 
@@ -111,42 +113,42 @@ TEST(StatusText, IsTranslatedButNotItsPercentage) {
   helper.setTranslationTable(table);
   cfgLANG = 2;
   QColor colour;
-  EXPECT_EQ(TfrmHelper::DeviceStatusText(41, 1, 0, colour), "90% Abdrift");
-  EXPECT_EQ(TfrmHelper::DeviceStatusText(50, 1, 0, colour), "Normal DE");
+  EXPECT_EQ(DeviceStatusText(41, 1, 0, colour), "90% Abdrift");
+  EXPECT_EQ(DeviceStatusText(50, 1, 0, colour), "Normal DE");
 }
 
 // --- type names ------------------------------------------------------------------------
 
 TEST(DeviceTypeNames, ComeFromTheStartUpTables) {
   TestEnv env;
-  EXPECT_EQ(TfrmHelper::DeviceTypeName(9), "I/O Module Unsupervised");
-  EXPECT_EQ(TfrmHelper::DeviceTypeShortName(9), "I/O Mod. Uns.");
-  EXPECT_EQ(TfrmHelper::DeviceTypeShortName(12), "Sounder-str");
-  EXPECT_EQ(TfrmHelper::DeviceTypeName(8), "R. Indicator");
+  EXPECT_EQ(DeviceTypeName(9), "I/O Module Unsupervised");
+  EXPECT_EQ(DeviceTypeShortName(9), "I/O Mod. Uns.");
+  EXPECT_EQ(DeviceTypeShortName(12), "Sounder-str");
+  EXPECT_EQ(DeviceTypeName(8), "R. Indicator");
   gTypeLongName[7] = QStringLiteral("Optical");
-  EXPECT_EQ(TfrmHelper::DeviceTypeName(7), "Optical");
-  EXPECT_EQ(TfrmHelper::DeviceTypeName(13), "");
-  EXPECT_EQ(TfrmHelper::DeviceTypeShortName(-1), "");
+  EXPECT_EQ(DeviceTypeName(7), "Optical");
+  EXPECT_EQ(DeviceTypeName(13), "");
+  EXPECT_EQ(DeviceTypeShortName(-1), "");
 }
 
 // --- wall materials and environments ----------------------------------------------------
 
 TEST(WallMaterials, BuiltInRowsByTypeNumber) {
   TestEnv env;
-  TfrmHelper& helper = env.helper();
+  env.helper();
   const int expected[kBuiltInWallMaterials] = {1, 2, 3, 4, 5, 7, 12, 12, 14, 17, 23, 27, 28, 35};
   for (int k = 0; k < kBuiltInWallMaterials; ++k) {
     for (int type : {k, 1000 + k}) {  // no walls file: both name the built-in row
       int att = -1;
       QString name;
-      helper.FillWallMaterials(type, att, name);
+      FillWallMaterials(type, att, name);
       EXPECT_EQ(att, expected[k]) << type;
       EXPECT_EQ(name, QString::fromUtf8(kWallMaterials[k].name)) << type;
     }
   }
   int att = -1;
   QString name;
-  helper.FillWallMaterials(-3, att, name);
+  FillWallMaterials(-3, att, name);
   EXPECT_EQ(name, "Custom");
   EXPECT_EQ(att, 0);
 }
@@ -169,7 +171,7 @@ TEST(WallMaterials, LinesOfTheMaterialsList) {
   for (const Case& c : cases) {
     int att = -1;
     QString name;
-    helper.FillWallMaterials(c.type, att, name);
+    FillWallMaterials(c.type, att, name);
     EXPECT_EQ(att, c.att) << c.type;
     EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.type;
   }
@@ -177,7 +179,7 @@ TEST(WallMaterials, LinesOfTheMaterialsList) {
 
 TEST(Environments, TableAndUnknownIndexes) {
   TestEnv env;
-  TfrmHelper& helper = env.helper();
+  env.helper();
   const struct {
     int index;
     int coefficient;
@@ -193,7 +195,7 @@ TEST(Environments, TableAndUnknownIndexes) {
   for (const auto& c : cases) {
     int coefficient = -7;
     QString name = QStringLiteral("old");
-    helper.FillEnvironments(c.index, coefficient, name);
+    FillEnvironments(c.index, coefficient, name);
     EXPECT_EQ(coefficient, c.coefficient) << c.index;
     EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.index;
   }

@@ -17,6 +17,7 @@
 #include "sim/SimGatewayEeprom.h"
 #include "sim/SimGatewayLog.h"
 #include "sim/SimLink.h"
+#include "diagnostics/frmHelperGatewayEvents.h"
 
 class RecordingProgress final : public ProgressView {
  public:
@@ -63,10 +64,10 @@ class GatewayLogTest : public SimLinkTest {
   }
 
   bool read() {
-    return frmHelper->ReadGatewayLog(image, errorText, empty, started, &progress);
+    return ReadGatewayLog(image, errorText, empty, started, &progress);
   }
   bool report(bool useDesign = false) {
-    return frmHelper->GatewayLogReport(image, path, useDesign, empty, started, kWhen);
+    return ::GatewayLogReport(image, path, useDesign, empty, started, kWhen);
   }
   // The report's lines, as 8-bit text cut at CR LF (the last one ends too).
   QStringList reportLines() const {

@@ -11,6 +11,9 @@
 #include "editor/map/MapGlobals.h"
 #include "support/ReportTestSupport.h"
 #include "reports/frmReportHelperU.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "design/frmHelperDeviceStatus.h"
 
 namespace {
 
@@ -60,7 +63,7 @@ TEST(DiagCells, BatteryCells) {
 }
 
 TEST(DiagCells, DeviceStateCells) {
-  const QByteArray poorName = TfrmHelper::QualityName(1).toLatin1();
+  const QByteArray poorName = QualityName(1).toLatin1();
   const struct {
     Cell cell;
     const char* code;
@@ -97,7 +100,7 @@ TEST(DiagCells, DeviceStateCells) {
   EXPECT_EQ(DiagCells::QualityCell(3).live(), "$g GOOD");
   EXPECT_EQ(DiagCells::QualityCell(3).report(), "$gGOOD");
   EXPECT_EQ(DiagCells::AttenuationCell(100, -1.0).live(),
-            u' ' + QString::fromUtf8(TfrmHelper::RssiDbmText(100, -1.0)));
+            u' ' + QString::fromUtf8(RssiDbmText(100, -1.0)));
 }
 
 TEST(DiagCells, StatusColoursAndValues) {
@@ -109,7 +112,7 @@ TEST(DiagCells, StatusColoursAndValues) {
   for (const auto& c : colours)
     EXPECT_EQ(DiagCells::StatusColourCode(c.r, c.g, c.b), c.code) << c.r << c.g << c.b;
   QColor colour;
-  const QString text = TfrmHelper::DeviceStatusText(60, kTypePhoto, 0, colour);
+  const QString text = DeviceStatusText(60, kTypePhoto, 0, colour);
   const Cell cell = DiagCells::StatusRegisterCell(60, kTypePhoto, 0);
   EXPECT_EQ(cell.text, QStringLiteral("60\r\n") + text);
   EXPECT_EQ(cell.code, DiagCells::StatusColourCode(colour.red(), colour.green(), colour.blue()));
@@ -159,7 +162,7 @@ class RtRows : public DesignTest {
 
 TEST_F(RtRows, DevicesRowsCarryTheirCells) {
   const QStringList m = RtDevicesRow(index("M"), regs);
-  EXPECT_EQ(m.value(0), QStringLiteral(" #") + TfrmHelper::AddressLabel(index("M") + 1));
+  EXPECT_EQ(m.value(0), QStringLiteral(" #") + AddressLabel(index("M") + 1));
   EXPECT_EQ(m.value(2), " I/O 12/13 M");
   EXPECT_EQ(m.value(3), "$g /");
   EXPECT_EQ(m.value(4), "$g OK\r\n\r\n100% 100% 100% 100%");
@@ -189,17 +192,17 @@ TEST_F(RtRows, LinksRowsByDisplayOrderWithQualityAndAttenuation) {
   getPowerLevel(12, &dbm12);
   QStringList row = RtLinksRow(4, l);
   EXPECT_EQ(row.value(0), " 5");
-  EXPECT_TRUE(row.value(1).startsWith(QStringLiteral(" #") + TfrmHelper::AddressLabel(index("A") + 1)));
+  EXPECT_TRUE(row.value(1).startsWith(QStringLiteral(" #") + AddressLabel(index("A") + 1)));
   EXPECT_TRUE(row.value(2).contains("Device address: 20"));
   EXPECT_EQ(row.value(3), "$b PRIMARY");
   EXPECT_EQ(row.value(4), "$g GOOD");
-  EXPECT_EQ(row.value(5), u' ' + QString::fromUtf8(TfrmHelper::RssiDbmText(120, dbm12)));
+  EXPECT_EQ(row.value(5), u' ' + QString::fromUtf8(RssiDbmText(120, dbm12)));
   gDiagLinkQuality[l] = 3;
-  EXPECT_EQ(RtLinksRow(4, l).value(5), u' ' + QString::fromUtf8(TfrmHelper::RssiDbmText(120, -1.0)));
+  EXPECT_EQ(RtLinksRow(4, l).value(5), u' ' + QString::fromUtf8(RssiDbmText(120, -1.0)));
   gDiagLinkRssi[l] = -2;
   gDiagLinkQuality[l] = 1;
   row = RtLinksRow(4, l);
-  EXPECT_EQ(row.value(4), QStringLiteral("$r ") + TfrmHelper::QualityName(1));
+  EXPECT_EQ(row.value(4), QStringLiteral("$r ") + QualityName(1));
   EXPECT_EQ(row.value(5), "$o UNKNOWN");
 }
 

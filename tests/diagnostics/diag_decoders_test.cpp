@@ -8,10 +8,10 @@
 #include "app/frmHelperU.h"
 #include "diagnostics/NetworkTable.h"
 #include "support/TestEnv.h"
+#include "diagnostics/frmHelperDiagDecoders.h"
 
 namespace {
 
-using H = TfrmHelper;
 
 constexpr int kGateway = 0x05;
 
@@ -62,7 +62,7 @@ TEST_F(NetworkTableDecoding, GatewayLineWithAndWithoutTheLogSummary) {
   QList<int> quality;
   for (int c = 0; c < 32; ++c) quality << 0x40 + c;
   // 32 quality bytes only: the summary values stay unset.
-  ASSERT_TRUE(H::DecodeNetworkTable(answer({frameLine(gatewayBytes(quality))}), kGateway, table));
+  ASSERT_TRUE(DecodeNetworkTable(answer({frameLine(gatewayBytes(quality))}), kGateway, table));
   EXPECT_TRUE(table.received[0]);
   EXPECT_EQ(values(table.gatewayBlock, 32), quality);
   EXPECT_EQ(values(table.gatewayBlock + 32, 14), QList<int>(14, -1));
@@ -70,11 +70,11 @@ TEST_F(NetworkTableDecoding, GatewayLineWithAndWithoutTheLogSummary) {
   QList<int> full = quality;
   full << 0 << 0xC5 << 4 << 1 << 2 << 3 << 0xFF << 0x30 << 0x22 << 6 << 7 << 8 << 9 << 10;
   table.clear();
-  ASSERT_TRUE(H::DecodeNetworkTable(answer({frameLine(gatewayBytes(full))}), kGateway, table));
+  ASSERT_TRUE(DecodeNetworkTable(answer({frameLine(gatewayBytes(full))}), kGateway, table));
   EXPECT_EQ(values(table.gatewayBlock, kGatewayBlockSize), full);
   // Bytes past the 46 values are not read.
   table.clear();
-  ASSERT_TRUE(H::DecodeNetworkTable(answer({frameLine(gatewayBytes(full + QList<int>{1, 2}))}),
+  ASSERT_TRUE(DecodeNetworkTable(answer({frameLine(gatewayBytes(full + QList<int>{1, 2}))}),
                                     kGateway, table));
   EXPECT_EQ(values(table.gatewayBlock, kGatewayBlockSize), full);
 }
@@ -90,7 +90,7 @@ TEST_F(NetworkTableDecoding, GatewayLinesThatDoNotFitAreSkipped) {
   for (const QByteArray& line : {frameLine(wrongCount), frameLine(notRegister20),
                                  frameLine(tooShort), noOk}) {
     table.clear();
-    EXPECT_TRUE(H::DecodeNetworkTable(answer({line}), kGateway, table)) << line.constData();
+    EXPECT_TRUE(DecodeNetworkTable(answer({line}), kGateway, table)) << line.constData();
     EXPECT_FALSE(table.received[0]) << line.constData();
     EXPECT_EQ(table.gatewayBlock[0], -1);
   }
@@ -99,7 +99,7 @@ TEST_F(NetworkTableDecoding, GatewayLinesThatDoNotFitAreSkipped) {
 TEST_F(NetworkTableDecoding, SlotLines) {
   const QByteArray three = frameLine(slotBytes(3));
   ASSERT_EQ(three.size(), 125);
-  ASSERT_TRUE(H::DecodeNetworkTable(answer({three, frameLine(slotBytes(49))}), kGateway, table));
+  ASSERT_TRUE(DecodeNetworkTable(answer({three, frameLine(slotBytes(49))}), kGateway, table));
   EXPECT_TRUE(table.received[3]);
   EXPECT_TRUE(table.received[49]);
   EXPECT_FALSE(table.received[0]);
@@ -117,7 +117,7 @@ TEST_F(NetworkTableDecoding, SlotLines) {
                                   frameLine(slotBytes(50)), frameLine(slotBytes(0xFF))};
   for (const QByteArray& line : ignored) {
     table.clear();
-    EXPECT_TRUE(H::DecodeNetworkTable(answer({line}), kGateway, table)) << line.constData();
+    EXPECT_TRUE(DecodeNetworkTable(answer({line}), kGateway, table)) << line.constData();
     for (bool r : table.received) EXPECT_FALSE(r) << line.constData();
   }
 }
@@ -125,12 +125,12 @@ TEST_F(NetworkTableDecoding, SlotLines) {
 TEST_F(NetworkTableDecoding, ALineOfTheTablesFormWithoutHexFails) {
   QByteArray bad = frameLine(slotBytes(3));
   bad[60] = 'G';
-  EXPECT_FALSE(H::DecodeNetworkTable(answer({frameLine(slotBytes(2)), bad}), kGateway, table));
+  EXPECT_FALSE(DecodeNetworkTable(answer({frameLine(slotBytes(2)), bad}), kGateway, table));
   EXPECT_TRUE(table.received[2]);  // what came before stays
   QByteArray badGateway = frameLine(gatewayBytes(QList<int>(32, 0x41)));
   badGateway[40] = 'Z';
   table.clear();
-  EXPECT_FALSE(H::DecodeNetworkTable(answer({badGateway}), kGateway, table));
+  EXPECT_FALSE(DecodeNetworkTable(answer({badGateway}), kGateway, table));
 }
 
 // --- event-log packets ---
@@ -161,7 +161,7 @@ QByteArray packetAnswer(const QList<QByteArray>& lines) {
 
 class PacketDecoding : public ::testing::Test {
  protected:
-  bool decode(const QByteArray& text) { return H::DecodePacketReply(text, lines, incomplete); }
+  bool decode(const QByteArray& text) { return DecodePacketReply(text, lines, incomplete); }
   TestEnv env;
   QStringList lines{QStringLiteral("left from before")};
   bool incomplete = false;
@@ -239,7 +239,7 @@ TEST_F(PacketDecoding, AReplyNeverGivesMoreThan255Lines) {
   for (int i = 0; i < 90; ++i) many << logLine({record(9, {}), record(9, {}), record(9, {})});
   many << endLine(90);
   ASSERT_TRUE(decode(packetAnswer(many)));
-  EXPECT_EQ(lines.size(), H::kMaxPacketLines);
+  EXPECT_EQ(lines.size(), kMaxPacketLines);
   EXPECT_TRUE(incomplete);
 }
 

@@ -12,6 +12,12 @@
 #include "diagnostics/NetworkTable.h"
 #include "editor/map/MapGlobals.h"
 #include "project/ProjectValues.h"
+#include "design/frmHelperDesign.h"
+#include "diagnostics/frmHelperDiagStatements.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperDiagRecords.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperProjectFile.h"
 
 namespace {
 
@@ -20,12 +26,12 @@ class DiagRecords : public DesignTest {
   void SetUp() override {
     DesignTest::SetUp();
     gProjectDb->execSql("UPDATE configurations SET sync1 = 12, sync2 = 3, sync3 = 200");
-    helper().AddConfiguration(1, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Other"));
+    AddConfiguration(1, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Other"));
     m_other = int(scalar("SELECT MAX(id) FROM configurations"));
     ui().clear();
   }
   int record(int cfgId) {
-    const int id = helper().AddDiagnostic(cfgId, QString(), QString());
+    const int id = AddDiagnostic(cfgId, QString(), QString());
     EXPECT_GT(id, 0);
     return id;
   }
@@ -54,7 +60,7 @@ class DiagRecords : public DesignTest {
 
 TEST_F(DiagRecords, RegisterRowsKeepTheColumnOrderAndTheGatewaySplit) {
   const int id = record(cfg());
-  helper().AddDiagnosticDeviceReg(id, 3, counting(100));
+  AddDiagnosticDeviceReg(id, 3, counting(100));
   QList<qint64> expected{id, 3};
   for (int v = 100; v < 146; ++v) expected << v;
   EXPECT_EQ(storedRow(id, 3), expected);
@@ -67,23 +73,23 @@ TEST_F(DiagRecords, RegisterRowsKeepTheColumnOrderAndTheGatewaySplit) {
   // The gateway block: 0-18, 19-24, 25-28, 29-45 in table order, and back.
   int block[kGatewayBlockSize];
   for (int i = 0; i < kGatewayBlockSize; ++i) block[i] = 200 + i;
-  helper().AddDiagnosticDeviceReg(id, 0, gatewayBlockAsRegisters(block));
+  AddDiagnosticDeviceReg(id, 0, gatewayBlockAsRegisters(block));
   QList<qint64> gateway{id, 0};
   for (int i = 0; i < kGatewayBlockSize; ++i) gateway << 200 + i;
   EXPECT_EQ(storedRow(id, 0), gateway);
 
   int run[kGatewayBlockSize];
   DeviceRegisterSet set = counting(1);
-  ASSERT_TRUE(helper().LoadDiagnosticDeviceReg(id, 0, run, set));
+  ASSERT_TRUE(LoadDiagnosticDeviceReg(id, 0, run, set));
   EXPECT_EQ(QList<int>(run, run + kGatewayBlockSize), QList<int>(block, block + kGatewayBlockSize));
   EXPECT_EQ(set.registers1to19[0], -1);  // the four groups stay empty for the gateway
   EXPECT_EQ(set.register64[16], -1);
-  ASSERT_TRUE(helper().LoadDiagnosticDeviceReg(id, 3, run, set));
+  ASSERT_TRUE(LoadDiagnosticDeviceReg(id, 3, run, set));
   EXPECT_EQ(set.registers1to19[18], 118);
   EXPECT_EQ(set.registers30to35[0], 119);
   EXPECT_EQ(set.register36[3], 128);
   EXPECT_EQ(set.register64[16], 145);
-  EXPECT_FALSE(helper().LoadDiagnosticDeviceReg(id, 4, run, set));
+  EXPECT_FALSE(LoadDiagnosticDeviceReg(id, 4, run, set));
   EXPECT_EQ(set.registers1to19[0], -1);
 }
 
@@ -91,10 +97,10 @@ TEST_F(DiagRecords, NotesTypeAndLogUpdatesMarkTheProject) {
   const int id = record(cfg());
   const int untouched = record(cfg());
   gProjectModified = false;
-  helper().UpdateDiagnosticNotes(id, QStringLiteral("Fire door ' ; DROP \"x\""));
+  UpdateDiagnosticNotes(id, QStringLiteral("Fire door ' ; DROP \"x\""));
   EXPECT_TRUE(gProjectModified);
-  helper().SetDiagnosticType(id, 1);
-  helper().SetDiagnosticLog(id, QStringLiteral("line 1\nline 2"));
+  SetDiagnosticType(id, 1);
+  SetDiagnosticLog(id, QStringLiteral("line 1\nline 2"));
   const QList<QStringList> rows = diagnosticGridRows(cfg());
   ASSERT_EQ(rows.size(), 2);
   const QStringList& row = rows.at(1);  // the older record comes second
@@ -133,18 +139,18 @@ TEST_F(DiagRecords, DeleteAsksAndTouchesNothingElse) {
   const int keep = record(cfg());
   const int gone = record(cfg());
   const int elsewhere = record(other());
-  for (int id : {keep, gone, elsewhere}) helper().AddDiagnosticDeviceReg(id, 1, counting(id));
+  for (int id : {keep, gone, elsewhere}) AddDiagnosticDeviceReg(id, 1, counting(id));
 
   gProjectModified = false;
   ui().answer(mrNo);
-  EXPECT_FALSE(helper().DeleteDiagnostic(gone));
+  EXPECT_FALSE(DeleteDiagnostic(gone));
   EXPECT_FALSE(gProjectModified);
   EXPECT_EQ(count("SELECT COUNT(*) FROM diagnostic"), 3);
   ASSERT_EQ(ui().texts().size(), 1);
   EXPECT_EQ(ui().texts().at(0).toStdString(), "Are you sure you want to delete the selected record ?");
 
   ui().answer(mrYes);
-  EXPECT_TRUE(helper().DeleteDiagnostic(gone));
+  EXPECT_TRUE(DeleteDiagnostic(gone));
   EXPECT_TRUE(gProjectModified);
   EXPECT_EQ(count("SELECT COUNT(*) FROM diagnostic WHERE id = ?", {gone}), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM diagnostic_device_reg WHERE id_diag = ?", {gone}), 0);
@@ -152,10 +158,10 @@ TEST_F(DiagRecords, DeleteAsksAndTouchesNothingElse) {
 
   gProjectModified = false;
   ui().answer(mrNo);
-  EXPECT_FALSE(helper().DeleteAllDiagnostics(cfg()));
+  EXPECT_FALSE(DeleteAllDiagnostics(cfg()));
   EXPECT_FALSE(gProjectModified);
   ui().answer(mrYes);
-  EXPECT_TRUE(helper().DeleteAllDiagnostics(cfg()));
+  EXPECT_TRUE(DeleteAllDiagnostics(cfg()));
   EXPECT_EQ(ui().texts().last().toStdString(), "Are you sure you want to delete all the records ?");
   EXPECT_EQ(count("SELECT COUNT(*) FROM diagnostic WHERE id_cfg = ?", {cfg()}), 0);
   // The other configuration keeps its record and its registers.
@@ -166,12 +172,12 @@ TEST_F(DiagRecords, DeleteAsksAndTouchesNothingElse) {
 
 TEST_F(DiagRecords, WritesWithoutAProjectWarnAndChangeNothing) {
   ui().answer(mrNo);  // not saved
-  helper().CloseProject();
-  ASSERT_FALSE(helper().IsProjectOpen());
+  CloseProject();
+  ASSERT_FALSE(IsProjectOpen());
   ui().clear();
-  helper().SetDiagnosticType(1, 1);
-  helper().AddDiagnosticDeviceReg(1, 0, counting(0));
-  EXPECT_FALSE(helper().DeleteDiagnostic(1));
+  SetDiagnosticType(1, 1);
+  AddDiagnosticDeviceReg(1, 0, counting(0));
+  EXPECT_FALSE(DeleteDiagnostic(1));
   EXPECT_EQ(ui().texts(), QStringList(3, QStringLiteral("No project database open!")));
 }
 
@@ -195,7 +201,7 @@ TEST_F(DiagRecords, TheGatewayMarkIsAllowedOncePerListedSyncWord) {
   for (const auto& c : cases) {
     memgw = QString::fromLatin1(c.list);
     found = false;
-    EXPECT_EQ(helper().FindTypeOneDiagnostic(QLatin1String(c.s1), QLatin1String(c.s2),
+    EXPECT_EQ(FindTypeOneDiagnostic(QLatin1String(c.s1), QLatin1String(c.s2),
                                              QLatin1String(c.s3), found),
               c.allowed)
         << c.s1 << " " << c.s2 << " " << c.s3 << " [" << c.list << "]";
@@ -206,12 +212,12 @@ TEST_F(DiagRecords, TheGatewayMarkIsAllowedOncePerListedSyncWord) {
   gProjectDb->execSql("UPDATE configurations SET sync1 = 12, sync2 = 3, sync3 = 200 WHERE id = ?",
                       {other()});
   const int marked = record(other());
-  helper().SetDiagnosticType(marked, 1);
-  EXPECT_FALSE(helper().FindTypeOneDiagnostic(QStringLiteral("0C"), QStringLiteral("03"),
+  SetDiagnosticType(marked, 1);
+  EXPECT_FALSE(FindTypeOneDiagnostic(QStringLiteral("0C"), QStringLiteral("03"),
                                               QStringLiteral("C8"), found));
   EXPECT_TRUE(found);
   // Another network's mark does not count; the flag is never cleared here.
-  EXPECT_TRUE(helper().FindTypeOneDiagnostic(QStringLiteral("0C"), QStringLiteral("03"),
+  EXPECT_TRUE(FindTypeOneDiagnostic(QStringLiteral("0C"), QStringLiteral("03"),
                                              QStringLiteral("C9"), found));
   EXPECT_TRUE(found);
 }
@@ -232,14 +238,14 @@ TEST_F(DiagRecords, AStoredDiagnosticIsReplayedIntoTheResultArrays) {
   node.registers1to19[0] = 0x40 | 0x20;  // battery low, attached
   node.registers1to19[1] = 77;
   node.registers1to19[13] = (2 << 6) | 30;  // the link to saved parent 1
-  helper().AddDiagnosticDeviceReg(id, 2, node);
+  AddDiagnosticDeviceReg(id, 2, node);
 
   std::fill(std::begin(gDiagBattery), std::end(gDiagBattery), 9);
-  helper().ReplayStoredDiagnostic(cfg(), id);
-  const int bi = helper().DeviceIndexById(b);
+  ReplayStoredDiagnostic(cfg(), id);
+  const int bi = DeviceIndexById(b);
   EXPECT_EQ(gDiagBattery[bi], 4);
   EXPECT_EQ(gDiagStatusWord[bi], 77);
-  EXPECT_EQ(gDiagBattery[helper().DeviceIndexById(a)], -1);  // reset, no stored row
+  EXPECT_EQ(gDiagBattery[DeviceIndexById(a)], -1);  // reset, no stored row
   // B reports both parents: A with a level, G with an unset (unusable)
   // byte; nobody reports G's link to A.
   ASSERT_EQ(gLinkCount, 3);

@@ -9,6 +9,7 @@
 #include "support/DesignTestSupport.h"
 #include "dongle/RadioTables.h"
 #include "editor/map/MapGlobals.h"
+#include "diagnostics/frmHelperDiagResults.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ class DiagResults : public DesignTest {
     return r;
   }
   void apply(const QString& name, const Report& r, int cfgId = -2) {
-    helper().ApplyDeviceDiagnostic(cfgId == -2 ? cfg() : cfgId, index(name), r.regs,
+    ApplyDeviceDiagnostic(cfgId == -2 ? cfg() : cfgId, index(name), r.regs,
                                    r.gatewayBlock, r.reg64, r.reg36, r.regs30);
   }
   static QList<int> deviceValues(int i) {

@@ -6,6 +6,7 @@
 #include "diagnostics/DiagRunChecks.h"
 #include "diagnostics/NetworkTable.h"
 #include "support/TestEnv.h"
+#include "diagnostics/frmHelperGatewayEvents.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(DiagRunChecks, EventSummaryLines) {
   EXPECT_TRUE(lines.at(4).startsWith(QStringLiteral(">0255 "))) << lines.at(4).toStdString();
   EXPECT_TRUE(lines.at(5).startsWith(QStringLiteral("#0036 ")));
   EXPECT_EQ(lines.at(4).mid(6),
-            TfrmHelper::DecodeGatewayEvent(0, 0, 0, true, false, QByteArray()));
+            DecodeGatewayEvent(0, 0, 0, true, false, QByteArray()));
 
   block[34] = 4;
   block[43] = -1;

@@ -8,10 +8,11 @@
 #include "design/DeviceTypes.h"
 #include "diagnostics/GatewayLogTestSupport.h"
 #include "support/TestEnv.h"
+#include "diagnostics/frmHelperGatewayEvents.h"
+#include "diagnostics/frmHelperTime.h"
 
 namespace {
 
-using H = TfrmHelper;
 
 class GatewayEvents : public ::testing::Test {
  protected:
@@ -51,7 +52,7 @@ TEST_F(GatewayEvents, RecordTimeIsTheBaseDatePlusTheElapsedParts) {
   for (const auto& c : cases) {
     TimeParts parts;
     parts.day = -1;
-    EXPECT_EQ(H::GatewayLogTimeText(c.base, c.days, c.hours, c.minutes, c.tenths, &parts), c.text)
+    EXPECT_EQ(GatewayLogTimeText(c.base, c.days, c.hours, c.minutes, c.tenths, &parts), c.text)
         << c.text;
     if (QByteArray(c.text) == "???") {
       EXPECT_EQ(parts.day, -1) << "parts are left alone";
@@ -59,18 +60,18 @@ TEST_F(GatewayEvents, RecordTimeIsTheBaseDatePlusTheElapsedParts) {
   }
   TimeParts parts;
   const int base[6] = {24, 3, 15, 10, 30, 5};
-  H::GatewayLogTimeText(base, 20, 0, 0, 0, &parts);
+  GatewayLogTimeText(base, 20, 0, 0, 0, &parts);
   EXPECT_EQ(QList<int>({parts.year2, parts.month, parts.day, parts.hour, parts.minute, parts.second}),
             QList<int>({24, 4, 4, 10, 30, 5}));
 }
 
 TEST_F(GatewayEvents, TimePartsText) {
-  EXPECT_EQ(H::TimePartsText(24, 1, 31, 14, 5, 9), "2024/01/31 14:05:09");
-  EXPECT_EQ(H::TimePartsText(0, 1, 1, 0, 0, 0), "2000/01/01 00:00:00");
-  EXPECT_EQ(H::TimePartsText(23, 2, 29, 0, 0, 0), "???");
-  EXPECT_EQ(H::TimePartsText(24, 1, 31, 14, 60, 9), "???");
-  EXPECT_EQ(H::TimePartsText(24, 0, 0, 0, 0, 0), "???");
-  const TimeParts now = H::TimePartsOf(QDateTime(QDate(2031, 7, 4), QTime(9, 8, 7)));
+  EXPECT_EQ(TimePartsText(24, 1, 31, 14, 5, 9), "2024/01/31 14:05:09");
+  EXPECT_EQ(TimePartsText(0, 1, 1, 0, 0, 0), "2000/01/01 00:00:00");
+  EXPECT_EQ(TimePartsText(23, 2, 29, 0, 0, 0), "???");
+  EXPECT_EQ(TimePartsText(24, 1, 31, 14, 60, 9), "???");
+  EXPECT_EQ(TimePartsText(24, 0, 0, 0, 0, 0), "???");
+  const TimeParts now = TimePartsOf(QDateTime(QDate(2031, 7, 4), QTime(9, 8, 7)));
   EXPECT_EQ(now.text, "2031/07/04 09:08:07");
   EXPECT_EQ(QList<int>({now.year2, now.month, now.day, now.hour, now.minute, now.second}),
             QList<int>({31, 7, 4, 9, 8, 7}));
@@ -107,7 +108,7 @@ TEST_F(GatewayEvents, EventTextsWithoutADesign) {
       {200, true, 0, {}, "[200] ???"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(H::DecodeGatewayEvent(c.kind, 0x1234, c.length, false, c.detail, c.data), c.text)
+    EXPECT_EQ(DecodeGatewayEvent(c.kind, 0x1234, c.length, false, c.detail, c.data), c.text)
         << c.text;
 }
 
@@ -142,26 +143,26 @@ TEST_F(GatewayEvents, EventTextsWithTheLoadedDesign) {
        "Node net changed; Slot: 00[Device: #1 Address: 1]; Mesh status byte: 09 (OK)"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(H::DecodeGatewayEvent(c.kind, 0, c.length, true, true, c.data), c.text) << c.text;
+    EXPECT_EQ(DecodeGatewayEvent(c.kind, 0, c.length, true, true, c.data), c.text) << c.text;
   // Without use-design the same register part is left out.
-  EXPECT_EQ(H::DecodeGatewayEvent(2, 0, 3, false, true, bytes({3, 0x20, 150})),
+  EXPECT_EQ(DecodeGatewayEvent(2, 0, 3, false, true, bytes({3, 0x20, 150})),
             "Status changed; Slot: 03; Status byte: 32 (NORMAL)");
 }
 
 TEST_F(GatewayEvents, SlotTexts) {
-  EXPECT_EQ(H::SlotDeviceText(3, false), "");
-  EXPECT_EQ(H::SlotDeviceText(3, true), "???");  // nothing loaded
+  EXPECT_EQ(SlotDeviceText(3, false), "");
+  EXPECT_EQ(SlotDeviceText(3, true), "???");  // nothing loaded
   loadSmallDesign();
-  EXPECT_EQ(H::SlotDeviceText(3, false), "");
-  EXPECT_EQ(H::SlotDeviceText(3, true), "[Device: #2 Address: 12]");
-  EXPECT_EQ(H::SlotDeviceText(4, true), "???");
+  EXPECT_EQ(SlotDeviceText(3, false), "");
+  EXPECT_EQ(SlotDeviceText(3, true), "[Device: #2 Address: 12]");
+  EXPECT_EQ(SlotDeviceText(4, true), "???");
   // A device beyond the loaded count is not looked at.
   gDeviceCount = 2;
-  EXPECT_EQ(H::SlotDeviceText(7, true), "???");
+  EXPECT_EQ(SlotDeviceText(7, true), "???");
   // Labels come from the device-index resource.
   gDeviceCount = 3;
   gAddressLabel[3] = QStringLiteral("1A");
-  EXPECT_EQ(H::SlotDeviceText(7, true), "[Device: #1A Address: 40]");
+  EXPECT_EQ(SlotDeviceText(7, true), "[Device: #1A Address: 40]");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "diagnostics/GatewayLogTestSupport.h"
 #include "platform/ProgramTimer.h"
+#include "diagnostics/frmHelperTime.h"
 
 namespace {
 
@@ -45,12 +46,12 @@ TEST_F(GatewayLogTest, AnEmptyLog) {
   EXPECT_EQ(eeprom.readAddresses(), QList<int>{0x0B00});
   EXPECT_EQ(image.size(), GatewayLog::kImageSize);
   EXPECT_EQ(imageBytes(0x0B00, 32), eepromBytes(0x0B00, 32));
-  const TimeParts now = TfrmHelper::CurrentTimeParts();
+  const TimeParts now = CurrentTimeParts();
   EXPECT_EQ(started.year2, now.year2);
 
   ASSERT_TRUE(report());
   EXPECT_EQ(reportLines(), (QStringList{"Current local time: " +
-                                            TfrmHelper::TimePartsText(started.year2, started.month,
+                                            TimePartsText(started.year2, started.month,
                                                                       started.day, started.hour,
                                                                       started.minute, started.second),
                                         "Log is empty"}));

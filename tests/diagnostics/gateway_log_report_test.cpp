@@ -2,6 +2,7 @@
 // folder, its 8-bit CR LF lines, and the images it refuses or cuts short.
 #include "app/AppGlobals.h"
 #include "diagnostics/GatewayLogTestSupport.h"
+#include "diagnostics/frmHelperGatewayEvents.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class GatewayLogReport : public ::testing::Test {
     image.replace(address - gl::kHeaderAddress, int(bytes.size()), bytes);
   }
   bool report(bool isEmpty = false) {
-    return frmHelper->GatewayLogReport(image, path, false, isEmpty, started,
+    return ::GatewayLogReport(image, path, false, isEmpty, started,
                                        QDateTime(QDate(2024, 1, 31), QTime(14, 5, 9)));
   }
   QByteArray fileBytes() const {

@@ -9,6 +9,8 @@
 #include "diagnostics/SniffDecoder.h"
 #include "diagnostics/SniffLine.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperFormat.h"
+#include "diagnostics/frmHelperSniffLine.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ TEST(SniffLineReader, EachUserTakesLinesFromItsShortestOn) {
     EXPECT_EQ(decoder.Process(lineOf(length), QDateTime::currentDateTime(), ext, &text),
               length >= 54);
     int kind = -1;
-    EXPECT_EQ(TfrmHelper::CheckCapturedCrc(lineOf(length), kind), length >= 65);
+    EXPECT_EQ(CheckCapturedCrc(lineOf(length), kind), length >= 65);
     EXPECT_EQ(kind, length >= 65 ? 5 : -1);
   }
 }
@@ -98,10 +100,10 @@ TEST(SniffLineReader, TrimsViewsAndMarksCrc) {
   EXPECT_EQ(read.text.size(), line.size());
 }
 
-// The C library's scan as TfrmHelper::TryHexToInt runs it is the reference.
+// The C library's scan as TryHexToInt runs it is the reference.
 void expectReadAsTheScan(const QByteArray& field) {
   int scanned = 0x5A5A;
-  const bool scannedOk = TfrmHelper::TryHexToInt(field, &scanned);
+  const bool scannedOk = TryHexToInt(field, &scanned);
   int read = 0x5A5A;
   ASSERT_EQ(SniffHexNumber(field, &read), scannedOk) << field.toHex().constData();
   if (scannedOk) {

@@ -8,6 +8,7 @@
 #include "diagnostics/SniffDecoder.h"
 #include "sim/SimSniffer.h"
 #include "support/TestEnv.h"
+#include "diagnostics/frmHelperSniffLine.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST(CheckCapturedCrc, AcceptsOnlyErrorFreeResp3FramesOfTheRightLength) {
   };
   for (const auto& c : cases) {
     int kind = -1;
-    EXPECT_EQ(TfrmHelper::CheckCapturedCrc(c.line, kind), c.accepted) << c.what;
+    EXPECT_EQ(CheckCapturedCrc(c.line, kind), c.accepted) << c.what;
     EXPECT_EQ(kind, c.kind) << c.what;
   }
   ASSERT_EQ(sim::sniffLine(1, 2, "055C0001341").size(), 64);

@@ -4,6 +4,7 @@
 
 #include "app/frmHelperU.h"
 #include "sim/SimLink.h"
+#include "dongle/frmHelperBanks.h"
 
 using sim::SimDevice;
 using sim::SimDongle;
@@ -46,7 +47,7 @@ TEST_F(Banks, ReadBankAInThreeParts) {
   int rssi = 0;
   QString error;
   ASSERT_TRUE(
-      frmHelper->ReadNodeBankA(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, a, rssi, false));
+      ReadNodeBankA(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, a, rssi, false));
   EXPECT_EQ(QList<int>(a, a + 128), image(0));
   EXPECT_EQ(rssi, 100);
   EXPECT_EQ(sent(), (QList<QByteArray>{"SEND 00 04 04 01 62 08 20 08 11 1E 1E 00 02 30 00",
@@ -60,11 +61,11 @@ TEST_F(Banks, VerifyComparesWithTheCallersImage) {
   int rssi = 0;
   QString error;
   ASSERT_TRUE(
-      frmHelper->ReadNodeBankA(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, a, rssi, true));
+      ReadNodeBankA(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, a, rssi, true));
   for (int i = 0; i < 128; ++i) a[i] = i;
   a[50] = 7;
   EXPECT_FALSE(
-      frmHelper->ReadNodeBankA(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, a, rssi, true));
+      ReadNodeBankA(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, a, rssi, true));
   EXPECT_EQ(error, "Wrong data received");
   EXPECT_EQ(a[49], 49);
   EXPECT_EQ(a[50], 50);  // the value read
@@ -78,7 +79,7 @@ TEST_F(Banks, WritesGoInBlocksWithPauses) {
   QString error;
   cfgDELBWRE = 300;
   const qint64 start = Clock::nowMs();
-  ASSERT_TRUE(frmHelper->WriteNodeBankA(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, a));
+  ASSERT_TRUE(WriteNodeBankA(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, a));
   EXPECT_GE(Clock::nowMs() - start, 4 * 300);
   ASSERT_EQ(sent().size(), 4);
   EXPECT_TRUE(sent().at(2).startsWith("SEND 00 04 04 01 62 08 20 28 11 1E 1E 00 03 20 40 BF "));
@@ -91,13 +92,13 @@ TEST_F(Banks, WritesGoInBlocksWithPauses) {
     c[i] = 127 - i;
   }
   dongle.clearLog();
-  ASSERT_TRUE(frmHelper->WriteNodeBanksBC(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, b, c));
+  ASSERT_TRUE(WriteNodeBanksBC(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, b, c));
   ASSERT_EQ(sent().size(), 10);                      // two wake-ups, four blocks of each bank
   EXPECT_TRUE(sent().at(2).contains(" 03 60 00 "));  // bank B, 32 registers from 0
   EXPECT_TRUE(sent().at(3).contains(" 03 A0 00 "));  // bank C
   EXPECT_EQ(bankByte(2, 0), 127);
   int rssi = 0;
-  ASSERT_TRUE(frmHelper->ReadNodeBanksBC(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, b, c,
+  ASSERT_TRUE(ReadNodeBanksBC(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, b, c,
                                          rssi, true))
       << qPrintable(error);
 }
@@ -108,7 +109,7 @@ TEST_F(Banks, BankCIsReadOnlyAfterBankBPassed) {
   int b[128], c[128];
   int rssi = 0;
   QString error;
-  EXPECT_FALSE(frmHelper->ReadNodeBanksBC(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, b, c,
+  EXPECT_FALSE(ReadNodeBanksBC(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, b, c,
                                           rssi, false));
   EXPECT_EQ(error, "Wrong data received");
   EXPECT_EQ(QList<int>(c, c + 128), QList<int>(128, -1));
@@ -116,13 +117,13 @@ TEST_F(Banks, BankCIsReadOnlyAfterBankBPassed) {
 
 TEST_F(Banks, SingleRegistersOfBankC) {
   QString error;
-  EXPECT_EQ(frmHelper->ReadNodeBankC2(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error), 82);
+  EXPECT_EQ(ReadNodeBankC2(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error), 82);
   ASSERT_TRUE(
-      frmHelper->WriteNodeRegister(215, 12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, false));
+      WriteNodeRegister(215, 12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, false));
   EXPECT_EQ(sent().last(), "SEND 00 04 04 01 62 08 20 09 11 1E 1E 00 03 81 02 D7");
   EXPECT_EQ(bankByte(2, 2), 215);
 
-  ASSERT_TRUE(frmHelper->WriteNodeConfigRestart(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error,
+  ASSERT_TRUE(WriteNodeConfigRestart(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error,
                                                 false, 3, 5));
   EXPECT_EQ(sent().mid(sent().size() - 4),
             (QList<QByteArray>{"SEND 00 04 04 01 62 08 20 09 11 1E 1E 00 03 81 5B 05",
@@ -130,7 +131,7 @@ TEST_F(Banks, SingleRegistersOfBankC) {
                                "NODE-WCFG-RESTART 01 62 08 04 01 1E 08"}));
   int volume = -1, tone = -1;
   ASSERT_TRUE(
-      frmHelper->ReadNodeBankC(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, volume, tone));
+      ReadNodeBankC(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, volume, tone));
   EXPECT_EQ(volume, 3);
   EXPECT_EQ(tone, 5);
 }
@@ -139,11 +140,11 @@ TEST_F(Banks, QuietWriteReportsItsRealResult) {
   dongle.closePort();  // the dongle unplugged
   QString error;
   EXPECT_FALSE(
-      frmHelper->WriteNodeRegister(227, 12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, true));
+      WriteNodeRegister(227, 12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, true));
   EXPECT_TRUE(ui.messages().isEmpty());
   int volume = 0, tone = 0;
   EXPECT_FALSE(
-      frmHelper->ReadNodeBankC(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, volume, tone));
+      ReadNodeBankC(12, 1, 0x62, 8, 4, 30, QString(), nullptr, error, volume, tone));
   EXPECT_EQ(volume, -1);
   EXPECT_EQ(tone, -1);
 }
@@ -154,16 +155,16 @@ TEST_F(Banks, DevicesOnChannel0AreReachedWithTheDefaultSyncWord) {
   fresh.address = 40;
   dongle.withNetwork([&](sim::SimNetwork& net) { net.add(fresh); });
   QString error;
-  EXPECT_EQ(frmHelper->ReadNodeBankC2(11, 17, 34, 51, 0, 40, QString(), nullptr, error), 0);
+  EXPECT_EQ(ReadNodeBankC2(11, 17, 34, 51, 0, 40, QString(), nullptr, error), 0);
   EXPECT_TRUE(sent().last().startsWith("SEND 00 00 00 11 22 33 20 08 11 28 28 "));
 
-  ASSERT_TRUE(frmHelper->WriteSounderSettings(40, false));
+  ASSERT_TRUE(WriteSounderSettings(40, false));
   EXPECT_EQ(sent().last(), "SEND 00 00 00 11 22 33 20 09 11 28 28 96 01 28 99 30");
   int tone = -2;
   dongle.withNetwork([&](sim::SimNetwork& net) { tone = net.device(40)->toneOn; });
   EXPECT_EQ(tone, 1);
-  ASSERT_TRUE(frmHelper->WriteSounderSettings(40, true));
+  ASSERT_TRUE(WriteSounderSettings(40, true));
   EXPECT_TRUE(sent().last().endsWith(" 99 00"));
-  EXPECT_FALSE(frmHelper->WriteSounderSettings(41, false));
+  EXPECT_FALSE(WriteSounderSettings(41, false));
   EXPECT_EQ(ui.texts(), QStringList{"Operation failed: NO ANSWER"});
 }

@@ -5,6 +5,7 @@
 #include "app/ResourceFiles.h"
 #include "app/frmHelperU.h"
 #include "support/TestEnv.h"
+#include "design/frmHelperChannelList.h"
 
 namespace {
 
@@ -32,10 +33,10 @@ TEST(ChannelList, CountAndUnpack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list);
-    EXPECT_EQ(TfrmHelper::ChannelListCount(c.list), c.count);
+    EXPECT_EQ(ChannelListCount(c.list), c.count);
     int count = -1;
     int channels[5] = {9, 9, 9, 9, 9};
-    TfrmHelper::UnpackChannelList(c.list, count, channels);
+    UnpackChannelList(c.list, count, channels);
     EXPECT_EQ(count, c.unpacked);
     EXPECT_EQ(QList<int>(channels, channels + 5), c.channels);
   }
@@ -49,7 +50,7 @@ TEST(ChannelList, PhaseFieldFollowsThePhaseTables) {
     for (int k = 0; k < kPhaseCount; ++k) PhaseChannelTable[r][k] = k % 8;
   const int list = pack({9, 12});                     // 3 channels: row 2
   const int expected[8] = {0, 5, 9, 12, 0, 0, 0, 5};  // fields 3 and 4 are empty
-  for (int k = 0; k < 8; ++k) EXPECT_EQ(TfrmHelper::PhaseField(k, 5, list), expected[k]) << k;
-  EXPECT_EQ(TfrmHelper::PhaseField(2, 5, 7), 7);  // a single backup channel is the list itself
-  EXPECT_EQ(TfrmHelper::PhaseField(3, 5, 7), 7);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(PhaseField(k, 5, list), expected[k]) << k;
+  EXPECT_EQ(PhaseField(2, 5, 7), 7);  // a single backup channel is the list itself
+  EXPECT_EQ(PhaseField(3, 5, 7), 7);
 }

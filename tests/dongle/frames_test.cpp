@@ -8,10 +8,12 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/RadioFrames.h"
 #include "support/TestEnv.h"
+#include "diagnostics/frmHelperDiagFrames.h"
+#include "dongle/frmHelperFrames.h"
+#include "dongle/frmHelperQueries.h"
 
 namespace {
 
-using H = TfrmHelper;
 
 const QByteArray kDefault = "$11:$22:$33";
 
@@ -49,35 +51,35 @@ TEST_F(Frames, FixedRequestsByteForByte) {
     QByteArray text;
     const char* expected;
   } cases[] = {
-      {"clock_read", H::BuildClockReadRequest(5, 0, 0, kDefault),
+      {"clock_read", BuildClockReadRequest(5, 0, 0, kDefault),
        "$3SEND 00 00 00 11 22 33 20 07 11 05 05 00 00 02"},
-      {"clock_set", H::BuildClockSetRequest(26, 12, 16, 8, 30, 59, zeros, 5, 1, 2, "$01:$62:$08"),
+      {"clock_set", BuildClockSetRequest(26, 12, 16, 8, 30, 59, zeros, 5, 1, 2, "$01:$62:$08"),
        "$3SEND 00 01 02 01 62 08 20 13 11 05 05 00 01 02 1A 0C 10 08 1E 3B 00 00 00 00 00 00"},
-      {"version", H::BuildVersionRequest(7, 0, 0, kDefault),
+      {"version", BuildVersionRequest(7, 0, 0, kDefault),
        "$3SEND 80 00 00 11 22 33 20 07 11 07 07 00 00 03"},
-      {"start", H::BuildStartRequest(0, 2, 5, "$01:$62:$08", 0, 5, "$01:$62:$08"),
+      {"start", BuildStartRequest(0, 2, 5, "$01:$62:$08", 0, 5, "$01:$62:$08"),
        "$3SEND 80 00 05 01 62 08 20 0B 11 00 00 00 0F 02 05 01 62 08"},
-      {"abort", H::BuildAbortRequest(0),
+      {"abort", BuildAbortRequest(0),
        "$3SEND 01 00 00 11 22 33 20 0B 11 00 00 00 0F 00 00 11 22 33"},
-      {"memory_read", H::BuildMemoryReadRequest(0x1234, 32, 0, 3, 3, kDefault),
+      {"memory_read", BuildMemoryReadRequest(0x1234, 32, 0, 3, 3, kDefault),
        "$3SEND 00 03 03 11 22 33 20 09 11 00 00 00 09 20 34 12"},
-      {"memory_write", H::BuildMemoryWriteRequest(0x60, 3, 0, 3, 3, kDefault, data),
+      {"memory_write", BuildMemoryWriteRequest(0x60, 3, 0, 3, 3, kDefault, data),
        "$3SEND 00 03 03 11 22 33 20 0C 11 00 00 00 0A 03 60 00 AA BB CC"},
-      {"slot_entry", H::BuildSlotEntryRead(2, 0, 3, 3, kDefault),
+      {"slot_entry", BuildSlotEntryRead(2, 0, 3, 3, kDefault),
        "$3SEND 00 03 03 11 22 33 20 09 11 00 00 00 09 20 A0 00"},
-      {"bank_write", H::BuildBankWriteRequest('C', 91, 42, 1, 0, 0, kDefault, 3, data),
+      {"bank_write", BuildBankWriteRequest('C', 91, 42, 1, 0, 0, kDefault, 3, data),
        "$3SEND 00 00 00 11 22 33 20 0B 11 2A 2A 00 03 83 5B AA BB CC"},
-      {"bad_sync_text", H::BuildVersionRequest(1, 0, 0, "$01:$XZ:$08"),
+      {"bad_sync_text", BuildVersionRequest(1, 0, 0, "$01:$XZ:$08"),
        "$3SEND 80 00 00 11 22 33 20 07 11 01 01 00 00 03"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text, c.expected) << c.name;
   gCmdTimeout = 5000;
-  EXPECT_EQ(H::BuildClockReadRequest(5, 0, 0, kDefault),
+  EXPECT_EQ(BuildClockReadRequest(5, 0, 0, kDefault),
             "SEND 00 00 00 11 22 33 20 07 11 05 05 00 00 02");
 }
 
 TEST_F(Frames, BankReadsInThreePartsWithTheWaitByte) {
-  const QList<QByteArray> parts = H::BuildBankReadRequests('C', 9, 0, 4, 4, "$01:$62:$08");
+  const QList<QByteArray> parts = BuildBankReadRequests('C', 9, 0, 4, 4, "$01:$62:$08");
   EXPECT_EQ(parts, (QList<QByteArray>{"$3SEND 00 04 04 01 62 08 20 08 10 09 09 00 02 B0 00",
                                       "$3SEND 00 04 04 01 62 08 20 08 10 09 09 00 02 B0 30",
                                       "$3SEND 00 04 04 01 62 08 20 08 10 09 09 00 02 A0 60"}));
@@ -87,21 +89,21 @@ TEST_F(Frames, BankReadsInThreePartsWithTheWaitByte) {
   } waits[] = {{0, " 20 08 "}, {20500, " CC 08 "}, {35000, " FF 08 "}, {150, " 00 08 "}};
   for (const auto& w : waits) {
     gCmdTimeout = w.timeout;
-    EXPECT_TRUE(H::BuildBankReadRequests('A', 1, 1, 0, 0, kDefault).at(0).contains(w.wait))
+    EXPECT_TRUE(BuildBankReadRequests('A', 1, 1, 0, 0, kDefault).at(0).contains(w.wait))
         << w.timeout;
   }
   gCmdTimeout = 0;
-  EXPECT_TRUE(H::BuildBankReadRequests('Q', 1, 1, 0, 0, kDefault).at(0).endsWith(" 70 00"));
+  EXPECT_TRUE(BuildBankReadRequests('Q', 1, 1, 0, 0, kDefault).at(0).endsWith(" 70 00"));
 }
 
 TEST_F(Frames, WritesBeyondAFrameAreRefused) {
   QList<int> data = range(240);
-  EXPECT_TRUE(H::BuildMemoryWriteRequest(0, 240, 0, 0, 0, kDefault, data.constData()).isEmpty());
+  EXPECT_TRUE(BuildMemoryWriteRequest(0, 240, 0, 0, 0, kDefault, data.constData()).isEmpty());
   const QByteArray longest =
-      H::BuildMemoryWriteRequest(0, 239, 0, 0, 0, kDefault, data.constData());
+      BuildMemoryWriteRequest(0, 239, 0, 0, 0, kDefault, data.constData());
   EXPECT_EQ(longest.count(' '), 255);  // 255 bytes after "SEND"
   EXPECT_TRUE(
-      H::BuildBankWriteRequest('B', 0, 1, 1, 0, 0, kDefault, 54, data.constData()).isEmpty());
+      BuildBankWriteRequest('B', 0, 1, 1, 0, 0, kDefault, 54, data.constData()).isEmpty());
 }
 
 TEST_F(Frames, NodeConfigurationRecord) {
@@ -125,7 +127,7 @@ TEST_F(Frames, NodeConfigurationRecord) {
   for (int d = 0; d < 8; ++d) record.descendants[d] = 20 + d;
   cfgSYNCF = true;
   int registers[kNodeRecordRegisters];
-  const QByteArray text = H::BuildConfigRequest(record, 42, 0, 0, 0, kDefault, registers);
+  const QByteArray text = BuildConfigRequest(record, 42, 0, 0, 0, kDefault, registers);
   const QList<int> expected{2,    0,  1,    0x62, 8,    0, 5,  9,  0,  5,  9,    0,  5,  9, 0,
                             5,    9,  0,    5,    9,    0, 5,  9,  2,  30, 0x87, 7,  0,  4, 0xFF,
                             0xFF, 12, 0xFF, 0xFF, 0xFF, 3, 20, 21, 22, 23, 24,   25, 26, 27};
@@ -144,7 +146,7 @@ TEST_F(Frames, GatewayTablesInTwoFrames) {
   record.degrees[0] = 1;
   cfgNPHAS = 4;
   int registers[kGatewayRecordRegisters];
-  const QList<QByteArray> texts = H::BuildConfigRequests(record, 0, 1, 1, kDefault, registers);
+  const QList<QByteArray> texts = BuildConfigRequests(record, 0, 1, 1, kDefault, registers);
   ASSERT_EQ(texts.size(), 2);
   EXPECT_EQ(registers[23], 4);
   EXPECT_EQ(registers[25], 9);
@@ -179,7 +181,7 @@ TEST_F(Frames, ReplyParser) {
   for (const Case& c : cases) {
     int length = 0, rssi = 0;
     QList<int> bytes;
-    EXPECT_EQ(H::ParseFrameReply(c.expected, c.answer, 6, length, rssi, bytes), c.ok) << c.name;
+    EXPECT_EQ(ParseFrameReply(c.expected, c.answer, 6, length, rssi, bytes), c.ok) << c.name;
     if (c.ok) {
       EXPECT_EQ(length, 54) << c.name;
       EXPECT_EQ(rssi, 0x50) << c.name;
@@ -189,15 +191,15 @@ TEST_F(Frames, ReplyParser) {
 }
 
 TEST_F(Frames, ReplyFieldsAndLines) {
-  EXPECT_EQ(H::ReplyField("x rssi  : 5A\r\n", "RSSI  : ", 2), "5A");
-  EXPECT_EQ(H::ReplyField("Frame : 6\r\n", "Frame : ", 2), "6");
-  EXPECT_TRUE(H::ReplyField("", "A", 2).isEmpty());
-  EXPECT_TRUE(H::ReplyField("abc", "X", 2).isEmpty());
-  EXPECT_EQ(H::ReplyLine("A\r\nB\r\n", 2), "B");
-  EXPECT_EQ(H::ReplyLine("A\r\nB\r\n", 3), "");
-  EXPECT_EQ(H::ReplyLine("A\r\nB\r\n", 5), "");
-  EXPECT_EQ(H::ReplyLine("A\r\nB", 5), "B");
-  EXPECT_EQ(H::ReplyLine(" A \r\nB", 1), "A");
+  EXPECT_EQ(ReplyField("x rssi  : 5A\r\n", "RSSI  : ", 2), "5A");
+  EXPECT_EQ(ReplyField("Frame : 6\r\n", "Frame : ", 2), "6");
+  EXPECT_TRUE(ReplyField("", "A", 2).isEmpty());
+  EXPECT_TRUE(ReplyField("abc", "X", 2).isEmpty());
+  EXPECT_EQ(ReplyLine("A\r\nB\r\n", 2), "B");
+  EXPECT_EQ(ReplyLine("A\r\nB\r\n", 3), "");
+  EXPECT_EQ(ReplyLine("A\r\nB\r\n", 5), "");
+  EXPECT_EQ(ReplyLine("A\r\nB", 5), "B");
+  EXPECT_EQ(ReplyLine(" A \r\nB", 1), "A");
 }
 
 TEST_F(Frames, SyncWordFromTheGatewaySerial) {
@@ -215,7 +217,7 @@ TEST_F(Frames, SyncWordFromTheGatewaySerial) {
   };
   for (const auto& c : cases) {
     int s1 = -1, s2 = -1, s3 = -1;
-    H::MakeSyncWord(c.serial[0], c.serial[1], c.serial[2], c.serial[3], s1, s2, s3);
+    MakeSyncWord(c.serial[0], c.serial[1], c.serial[2], c.serial[3], s1, s2, s3);
     EXPECT_EQ(QList<int>({s1, s2, s3}), QList<int>({c.sync[0], c.sync[1], c.sync[2]}))
         << c.serial[0] << ' ' << c.serial[1] << ' ' << c.serial[2] << ' ' << c.serial[3];
   }
@@ -223,21 +225,21 @@ TEST_F(Frames, SyncWordFromTheGatewaySerial) {
 
 TEST_F(Frames, DiagnosticPayloadFrames) {
   const int payload[2] = {0x40, 0x41};
-  EXPECT_EQ(H::PayloadFrameText(payload, 2, 0, 5, 1, 0x62, 8, 3),
+  EXPECT_EQ(PayloadFrameText(payload, 2, 0, 5, 1, 0x62, 8, 3),
             "SEND 01 05 05 01 62 08 03 05 11 00 40 41");
-  EXPECT_EQ(H::PayloadFrameText(payload, 2, 0, 5, 1, 0x62, 8, -4),
+  EXPECT_EQ(PayloadFrameText(payload, 2, 0, 5, 1, 0x62, 8, -4),
             "SEND 01 05 05 01 62 08 00 05 11 00 40 41");
-  EXPECT_EQ(H::PayloadFrameText(payload, 2, 0, 5, 1, 0x62, 8, 900),
+  EXPECT_EQ(PayloadFrameText(payload, 2, 0, 5, 1, 0x62, 8, 900),
             "SEND 01 05 05 01 62 08 FF 05 11 00 40 41");
 
   int values[32];
   for (int& v : values) v = -7;
-  ASSERT_TRUE(H::ParseHexReplyBytes("[OK]\r\nRSSI  : 50\r\nFrame : 5\r\n0x00  : 05 01 02 03 0a\r\n",
+  ASSERT_TRUE(ParseHexReplyBytes("[OK]\r\nRSSI  : 50\r\nFrame : 5\r\n0x00  : 05 01 02 03 0a\r\n",
                                     values));
   EXPECT_EQ(QList<int>(values, values + 6), (QList<int>{5, 1, 2, 3, 10, -7}));
-  EXPECT_FALSE(H::ParseHexReplyBytes("0x00  : 05 01 02 03\r\n", values));  // one group short
-  EXPECT_FALSE(H::ParseHexReplyBytes("0x00  : 02 ZZ\r\n", values));
-  EXPECT_TRUE(H::ParseHexReplyBytes("nothing here\r\n", values));
+  EXPECT_FALSE(ParseHexReplyBytes("0x00  : 05 01 02 03\r\n", values));  // one group short
+  EXPECT_FALSE(ParseHexReplyBytes("0x00  : 02 ZZ\r\n", values));
+  EXPECT_TRUE(ParseHexReplyBytes("nothing here\r\n", values));
 }
 
 TEST_F(Frames, KindAndRadioAddress) {
@@ -254,6 +256,6 @@ TEST_F(Frames, KindAndRadioAddress) {
     EXPECT_EQ(RadioAddress(c.type, c.address), c.radio) << c.type << ' ' << c.address;
   }
   QList<int> entry = range(32, 0x40);
-  EXPECT_TRUE(H::BuildSlotEntryWrite(1, entry.constData(), 0, 2, 2, kDefault)
+  EXPECT_TRUE(BuildSlotEntryWrite(1, entry.constData(), 0, 2, 2, kDefault)
                   .startsWith("$3SEND 00 02 02 11 22 33 20 29 11 00 00 00 0A 20 80 00 40 41 "));
 }

@@ -4,6 +4,7 @@
 #include "app/frmHelperU.h"
 #include "dongle/CommandQueue.h"
 #include "sim/SimLink.h"
+#include "dongle/frmHelperNetwork.h"
 
 using sim::SimDongle;
 
@@ -25,7 +26,7 @@ TEST_F(Network, JoinWithExplicitChannels) {
   int joined = -1;
   QString error;
   ASSERT_TRUE(
-      frmHelper->NetJoin(joined, error, true, false, false, 5, 9, 12, 13, 14, 0x11, 0x22, 0x33));
+      NetJoin(joined, error, true, false, false, 5, 9, 12, 13, 14, 0x11, 0x22, 0x33));
   EXPECT_EQ(lastCommand(), "NET-JOIN 02 11 22 33 05 09 FF FF FF FF 3E 02");
   EXPECT_EQ(joined, 5);
   EXPECT_EQ(dongle.commandTexts().size(), 1);  // no wake-up
@@ -56,7 +57,7 @@ TEST_F(Network, JoinFromTheSelectedConfiguration) {
     int joined = -1;
     QString error;
     EXPECT_TRUE(
-        frmHelper->NetJoin(joined, error, true, false, false, -1, -1, -1, -1, -1, -1, -1, -1));
+        NetJoin(joined, error, true, false, false, -1, -1, -1, -1, -1, -1, -1, -1));
     EXPECT_EQ(joined, c.joined);
     EXPECT_EQ(lastCommand(), c.command);
   }
@@ -64,7 +65,7 @@ TEST_F(Network, JoinFromTheSelectedConfiguration) {
   int joined = -1;
   QString error;
   EXPECT_FALSE(
-      frmHelper->NetJoin(joined, error, true, false, false, -1, -1, -1, -1, -1, -1, -1, -1));
+      NetJoin(joined, error, true, false, false, -1, -1, -1, -1, -1, -1, -1, -1));
   EXPECT_EQ(error, "No configuration selected!");
 }
 
@@ -75,7 +76,7 @@ TEST_F(Network, VdsJoinUsesItsModeAndParameters) {
   gDiagLogMemo = &memo;
   int joined = -1;
   QString error;
-  ASSERT_TRUE(frmHelper->NetJoin(joined, error, true, true, false, 5, 9, 12, 13, 14, 1, 2, 3));
+  ASSERT_TRUE(NetJoin(joined, error, true, true, false, 5, 9, 12, 13, 14, 1, 2, 3));
   EXPECT_EQ(lastCommand(), "NET-JOIN 01 01 02 03 05 09 0C 0D 0E FF 7A 05");
   EXPECT_EQ(joined, 12);
   EXPECT_EQ(memo.tag, 1240);
@@ -90,12 +91,12 @@ TEST_F(Network, JoinFailures) {
   gCmdTimeout = 777;
   int joined = -1;
   QString error;
-  EXPECT_FALSE(frmHelper->NetJoin(joined, error, true, false, false, 5, 9, -1, -1, -1, 1, 2, 3));
+  EXPECT_FALSE(NetJoin(joined, error, true, false, false, 5, 9, -1, -1, -1, 1, 2, 3));
   EXPECT_EQ(error, "Timeout COM");
   EXPECT_EQ(gCmdTimeout, 777);
 
   dongle.scriptReply("NET-JOIN", SimDongle::ok("joined somewhere\r\n"));
-  EXPECT_FALSE(frmHelper->NetJoin(joined, error, true, false, false, 5, 9, -1, -1, -1, 1, 2, 3));
+  EXPECT_FALSE(NetJoin(joined, error, true, false, false, 5, 9, -1, -1, -1, 1, 2, 3));
   EXPECT_EQ(error, "Network information not available.");
   EXPECT_EQ(joined, -1);
 }
@@ -103,11 +104,11 @@ TEST_F(Network, JoinFailures) {
 TEST_F(Network, LeaveTriesUpToThreeTimes) {
   dongle.scriptReply("NET-LEAVE", SimDongle::error("BUSY"));
   QString error;
-  ASSERT_TRUE(frmHelper->NetLeave(error));
+  ASSERT_TRUE(NetLeave(error));
   EXPECT_EQ(dongle.commandTexts(), (QList<QByteArray>{".", "NET-LEAVE", ".", "NET-LEAVE"}));
   EXPECT_FALSE(link.IsReceivePumpOn());
 
   dongle.scriptReply("NET-LEAVE", SimDongle::error("BUSY"), 3);
-  EXPECT_FALSE(frmHelper->NetLeave(error));
+  EXPECT_FALSE(NetLeave(error));
   EXPECT_EQ(error, "BUSY");
 }

@@ -5,6 +5,7 @@
 #include "app/MainWindowGlobals.h"
 #include "app/frmHelperU.h"
 #include "sim/SimLink.h"
+#include "dongle/frmHelperNodeInfo.h"
 
 using sim::SimDevice;
 
@@ -71,7 +72,7 @@ TEST_F(NodeInfo, GatewayReport) {
   add(gatewayDevice());
   QString error, report;
   int rssi = 0;
-  ASSERT_TRUE(frmHelper->ReadNodeInfo(0, 1, 0x62, 8, 5, 0, "Info", nullptr, error, report, rssi));
+  ASSERT_TRUE(ReadNodeInfo(0, 1, 0x62, 8, 5, 0, "Info", nullptr, error, report, rssi));
   EXPECT_EQ(report.toStdString(), kGatewayReport);
   EXPECT_EQ(rssi, 100);
   EXPECT_TRUE(error.isEmpty());
@@ -102,7 +103,7 @@ TEST(NodeInfoReport, NodeLayout) {
   b[60] = 0x80 | 30;
   b[64] = 255;  // no value
   for (int d = 1; d <= 8; ++d) b[35 + d] = d;
-  const QString report = TfrmHelper::NodeInfoReport(7, b, 101);
+  const QString report = NodeInfoReport(7, b, 101);
   const char expected[] =
       "Sync word                    $11:$22:$33\r\n"
       "Slot                                  12\r\n"
@@ -138,13 +139,13 @@ TEST_F(NodeInfo, PresenceCheckAsksPartOneOnly) {
   QString error, report;
   int rssi = 0;
   EXPECT_TRUE(
-      frmHelper->ReadNodeInfo(8, 0, 0, 0, 0, 1005, QString(), nullptr, error, report, rssi));
+      ReadNodeInfo(8, 0, 0, 0, 0, 1005, QString(), nullptr, error, report, rssi));
   EXPECT_EQ(error, "Wrong data received");  // set although the check succeeded
   EXPECT_TRUE(report.isEmpty());
   EXPECT_EQ(rssi, -1);
   EXPECT_EQ(dongle.commandTexts().last(), "SEND 00 00 00 11 22 33 20 08 11 A5 A5 00 02 70 00");
   EXPECT_FALSE(
-      frmHelper->ReadNodeInfo(1, 0, 0, 0, 0, 1000, QString(), nullptr, error, report, rssi));
+      ReadNodeInfo(1, 0, 0, 0, 0, 1000, QString(), nullptr, error, report, rssi));
   EXPECT_TRUE(ui.messages().isEmpty());
 }
 
@@ -152,6 +153,6 @@ TEST_F(NodeInfo, FailedRunShowsTheError) {
   gCmdTimeout = 200;
   QString error, report;
   int rssi = 0;
-  EXPECT_FALSE(frmHelper->ReadNodeInfo(1, 0, 0, 0, 0, 9, QString(), nullptr, error, report, rssi));
+  EXPECT_FALSE(ReadNodeInfo(1, 0, 0, 0, 0, 9, QString(), nullptr, error, report, rssi));
   EXPECT_EQ(ui.texts(), QStringList{"Operation failed: NO ANSWER"});
 }

@@ -5,6 +5,7 @@
 #include "app/frmHelperU.h"
 #include "platform/ProgramTimer.h"
 #include "sim/SimLink.h"
+#include "dongle/frmHelperQueries.h"
 
 using sim::SimDevice;
 using sim::SimDongle;
@@ -37,19 +38,19 @@ class Queries : public SimLinkTest {
 
 TEST_F(Queries, SyncWordSerialInformationAndVersion) {
   int s1 = 0, s2 = 0, s3 = 0;
-  ASSERT_TRUE(frmHelper->ReadNodeSyncWord("Reading", nullptr, s1, s2, s3));
+  ASSERT_TRUE(ReadNodeSyncWord("Reading", nullptr, s1, s2, s3));
   EXPECT_EQ(QList<int>({s1, s2, s3}), QList<int>({0x01, 0x62, 0x08}));
   EXPECT_EQ(dongle.commandTexts().last(), "SEND 00 00 00 11 22 33 20 08 11 00 00 00 02 70 00");
 
   int serial[4] = {};
   QString error;
-  ASSERT_TRUE(frmHelper->ReadGatewaySerial(QString(), nullptr, 0, serial, error));
+  ASSERT_TRUE(ReadGatewaySerial(QString(), nullptr, 0, serial, error));
   EXPECT_EQ(QList<int>(serial, serial + 4), (QList<int>{0x10, 0x11, 0x12, 0x13}));
   int info = 0;
-  ASSERT_TRUE(frmHelper->ReadDeviceInfo(QString(), nullptr, 0, info, error));
+  ASSERT_TRUE(ReadDeviceInfo(QString(), nullptr, 0, info, error));
   EXPECT_EQ(info, 0x5C);
   int version = 0;
-  ASSERT_TRUE(frmHelper->ReadGatewayVersion(QString(), nullptr, 0, version, error));
+  ASSERT_TRUE(ReadGatewayVersion(QString(), nullptr, 0, version, error));
   EXPECT_EQ(version, 0x27);
   EXPECT_TRUE(ui.messages().isEmpty());
   EXPECT_FALSE(link.IsReceivePumpOn());
@@ -58,7 +59,7 @@ TEST_F(Queries, SyncWordSerialInformationAndVersion) {
 TEST_F(Queries, StoredSyncWordWithAZeroByteIsRefused) {
   gateway([](SimDevice& g) { g.banks[1][3] = 0; });
   int s1 = -1, s2 = -1, s3 = -1;
-  EXPECT_FALSE(frmHelper->ReadNodeSyncWord(QString(), nullptr, s1, s2, s3));
+  EXPECT_FALSE(ReadNodeSyncWord(QString(), nullptr, s1, s2, s3));
   EXPECT_EQ(ui.texts(), QStringList{"Operation failed: Wrong data received"});
   EXPECT_EQ(s1, -1);
 }
@@ -69,7 +70,7 @@ TEST_F(Queries, NoAnswerKeepsTheQueueText) {
   dongle.setSilent(true);
   int version = 0;
   QString error;
-  EXPECT_FALSE(frmHelper->ReadGatewayVersion(QString(), nullptr, 0, version, error));
+  EXPECT_FALSE(ReadGatewayVersion(QString(), nullptr, 0, version, error));
   EXPECT_EQ(error, "Timeout COM");
 }
 
@@ -79,7 +80,7 @@ TEST_F(Queries, GatewayClockIsSetAndReadBack) {
     gateway([late](SimDevice& g) { g.clockLateSeconds = late; });
     dongle.clearLog();
     QString error;
-    const bool ok = frmHelper->SetGatewayTime(QString(), nullptr, 0, error);
+    const bool ok = SetGatewayTime(QString(), nullptr, 0, error);
     EXPECT_EQ(ok, late <= 2);
     if (ok) {
       EXPECT_EQ(error.size(), 19);  // the time that was set
@@ -116,7 +117,7 @@ TEST_F(Queries, NetworkStateDecidesTheAnswer) {
     SCOPED_TRACE(c.state);
     dongle.withNetwork([&c](sim::SimNetwork& net) { net.netState = c.state; });
     QString error;
-    EXPECT_EQ(frmHelper->ReadNetStatus(payload, 2, anyValue, 5, 0x11, 0x22, 0x33, 0, 0, error, 0,
+    EXPECT_EQ(ReadNetStatus(payload, 2, anyValue, 5, 0x11, 0x22, 0x33, 0, 0, error, 0,
                                        nullptr, false),
               c.ok);
     if (!c.ok) {
@@ -133,11 +134,11 @@ TEST_F(Queries, NetworkValuesAreComparedAndReturned) {
   QString error;
   const int expected[5] = {0x05, 0x01, -1, 0x03, -1};
   unsigned char out[5] = {};
-  ASSERT_TRUE(frmHelper->ReadNetStatus(payload, 1, expected, 5, 0x11, 0x22, 0x33, 0, 0, error, 0,
+  ASSERT_TRUE(ReadNetStatus(payload, 1, expected, 5, 0x11, 0x22, 0x33, 0, 0, error, 0,
                                        out, false));
   EXPECT_EQ(QList<int>(out, out + 5), (QList<int>{0x05, 0x01, 0x02, 0x03, 0xF4}));
   const int other[3] = {0x05, 0x02, -1};
-  EXPECT_FALSE(frmHelper->ReadNetStatus2(payload, 1, other, 3, 0x11, 0x22, 0x33, 0, 0, error, 0));
+  EXPECT_FALSE(ReadNetStatus2(payload, 1, other, 3, 0x11, 0x22, 0x33, 0, 0, error, 0));
   EXPECT_EQ(error,
             "Error decoding information. Retry operation or proceed with manual un-commissioning.");
   EXPECT_TRUE(dongle.commandTexts().last().startsWith("SEND 01 "));
@@ -149,7 +150,7 @@ TEST_F(Queries, OverrideChannelLeavesTheOldNetworkAfterATimeout) {
   const int payload[1] = {0x40};
   QString error;
   dongle.scriptReply("SEND 01 09", "");  // the first request goes unanswered
-  ASSERT_TRUE(frmHelper->ReadNetStatus(payload, 1, nullptr, 0, 0x11, 0x22, 0x33, 3, 0, error, 9,
+  ASSERT_TRUE(ReadNetStatus(payload, 1, nullptr, 0, 0x11, 0x22, 0x33, 3, 0, error, 9,
                                        nullptr, false))
       << qPrintable(error);
   EXPECT_EQ(dongle.commandTexts(),
@@ -159,7 +160,7 @@ TEST_F(Queries, OverrideChannelLeavesTheOldNetworkAfterATimeout) {
 
   dongle.clearLog();
   dongle.scriptReply("SEND 01 09", "");
-  EXPECT_FALSE(frmHelper->ReadNetStatus(payload, 1, nullptr, 0, 0x11, 0x22, 0x33, 3, 0, error, 9,
+  EXPECT_FALSE(ReadNetStatus(payload, 1, nullptr, 0, 0x11, 0x22, 0x33, 3, 0, error, 9,
                                         nullptr, true));  // keep: no leave
   EXPECT_EQ(error, "Timeout COM");
   EXPECT_EQ(dongle.commandTexts().size(), 1);
@@ -169,13 +170,13 @@ TEST_F(Queries, NetworkStateMissingAndStop) {
   const int payload[1] = {0x40};
   QString error;
   dongle.scriptReply("SEND", SimDongle::ok("RSSI  : 50\r\nFrame : 1\r\n0x00  : 01\r\n"));
-  EXPECT_FALSE(frmHelper->ReadNetStatus(payload, 1, nullptr, 0, 0x11, 0x22, 0x33, 0, 0, error, 0,
+  EXPECT_FALSE(ReadNetStatus(payload, 1, nullptr, 0, 0x11, 0x22, 0x33, 0, 0, error, 0,
                                         nullptr, false));
   EXPECT_EQ(error, "Network information not available.");
 
   dongle.scriptReply("SEND", "");  // no answer: the user stops the wait
   ProgramTimer::singleShot(80, [] { gUserAbort = true; });
-  EXPECT_FALSE(frmHelper->ReadNetStatus2(payload, 1, nullptr, 0, 0x11, 0x22, 0x33, 0, 0, error, 0));
+  EXPECT_FALSE(ReadNetStatus2(payload, 1, nullptr, 0, 0x11, 0x22, 0x33, 0, 0, error, 0));
   EXPECT_EQ(error, "Process stopped by user!");
   EXPECT_TRUE(gUserAbort);
   EXPECT_EQ(dongle.commandTexts().mid(dongle.commandTexts().size() - 2),

@@ -4,6 +4,7 @@
 #include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
 #include "sim/SimLink.h"
+#include "dongle/frmHelperDongle.h"
 
 using sim::SimDongle;
 
@@ -26,7 +27,7 @@ class Status : public SimLinkTest {
 TEST_F(Status, ConnectedDongleShowsPortAndSerialNumber) {
   cfgFIXCOM = 5;
   dongle.attachAsCom(5);
-  ASSERT_TRUE(frmHelper->ConnectDongle());
+  ASSERT_TRUE(ConnectDongle());
   EXPECT_EQ(gComPort, 5);
   EXPECT_EQ(gDongleStatus, "Dongle connected at COM5\r\n\r\nSN:0A1B2C3D-00");
   EXPECT_EQ(states, QList<bool>{true});
@@ -36,8 +37,8 @@ TEST_F(Status, ConnectedDongleShowsPortAndSerialNumber) {
 TEST_F(Status, SwappedOlderDongleShowsNoStaleIdentity) {
   cfgFIXCOM = kCom;
   cfgUSRLVL = 1;  // even where the user level would keep them
-  ASSERT_TRUE(frmHelper->ConnectDongle());
-  frmHelper->AddOemInfo();
+  ASSERT_TRUE(ConnectDongle());
+  AddOemInfo();
   EXPECT_EQ(gDongleOemCode, 0x0A);
   link.Disconnect();
 
@@ -45,10 +46,10 @@ TEST_F(Status, SwappedOlderDongleShowsNoStaleIdentity) {
   older.version = "1.0.0.4";
   older.oemCode = -1;
   dongle.setIdentity(older);
-  ASSERT_TRUE(frmHelper->ConnectDongle());
+  ASSERT_TRUE(ConnectDongle());
   EXPECT_EQ(gDongleStatus, "Dongle connected at COM7");
   EXPECT_EQ(gDongleFwVersion, 1004);
-  frmHelper->AddOemInfo();
+  AddOemInfo();
   EXPECT_TRUE(gDongleBanner.endsWith("\r\n\r\nWARNING: missing OEM dongle code!"));
 }
 
@@ -56,7 +57,7 @@ TEST_F(Status, NoDongleFound) {
   cfgFIXCOM = 200;
   gComPort = 3;
   gDongleBanner = "old";
-  EXPECT_FALSE(frmHelper->ConnectDongle());
+  EXPECT_FALSE(ConnectDongle());
   EXPECT_EQ(gComPort, -1);
   EXPECT_EQ(gDongleStatus, "Dongle is not connected");
   EXPECT_TRUE(gDongleBanner.isEmpty());
@@ -65,12 +66,12 @@ TEST_F(Status, NoDongleFound) {
 
 TEST_F(Status, DisconnectShowsTheStateOnlyWhenConnected) {
   gDongleStatus = "kept";
-  EXPECT_FALSE(frmHelper->DongleDisconnected());
+  EXPECT_FALSE(DongleDisconnected());
   EXPECT_EQ(gDongleStatus, "kept");
   EXPECT_TRUE(states.isEmpty());
   cfgFIXCOM = kCom;
-  ASSERT_TRUE(frmHelper->ConnectDongle());
-  EXPECT_TRUE(frmHelper->DongleDisconnected());
+  ASSERT_TRUE(ConnectDongle());
+  EXPECT_TRUE(DongleDisconnected());
   EXPECT_EQ(gDongleStatus, "Dongle is not connected");
   EXPECT_EQ(gComPort, -1);
   EXPECT_EQ(states, (QList<bool>{true, false}));
@@ -108,7 +109,7 @@ TEST(OemInfo, BrandLineFromTheCodeAndTheBrandTable) {
     gDongleBanner = c.banner;
     gComPort = c.comPort;
     gDongleOemCode = c.codeBefore;
-    frmHelper->AddOemInfo();
+    AddOemInfo();
     EXPECT_EQ(gDongleBanner, c.expected);
     EXPECT_EQ(gDongleOemCode, c.codeAfter);
   }

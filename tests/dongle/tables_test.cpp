@@ -8,6 +8,7 @@
 #include "dongle/ChannelOffset.h"
 #include "dongle/RadioTables.h"
 #include "support/TestEnv.h"
+#include "dongle/frmHelperDongle.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST(ChannelOffset, BankKeepsEverythingBeyondTheWords) {
   int out[128];
   for (int i = 0; i < 128; ++i) in[i] = i < kChannelImageBytes ? image[i] : (i * 7) % 256;
   bool shifted = true;
-  TfrmHelper::ComputeChannelOffset(in, out, shifted, -2000);
+  ComputeChannelOffset(in, out, shifted, -2000);
   EXPECT_FALSE(shifted);
   for (int i = kChannelImageBytes; i < 128; ++i) EXPECT_EQ(out[i], in[i]) << i;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], in[i]);

@@ -5,6 +5,8 @@
 #include "editor/map/MapGeometry.h"
 #include "editor/map/MapScene.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperFormat.h"
+#include "editor/map/frmHelperMapHits.h"
 
 using namespace maptest;
 
@@ -164,7 +166,7 @@ TEST_F(MapHits, DeviceRadiusIsInScreenPixels) {
   for (const auto& c : cases) {
     Zoom zoom(c.zoom);
     int index = -7;
-    EXPECT_EQ(TfrmHelper::HitDevice(c.x, c.y, c.small, c.showInfo, index), c.index >= 0)
+    EXPECT_EQ(HitDevice(c.x, c.y, c.small, c.showInfo, index), c.index >= 0)
         << c.zoom << " " << c.x << "," << c.y;
     EXPECT_EQ(index, c.index >= 0 ? c.index : -7);
   }
@@ -173,7 +175,7 @@ TEST_F(MapHits, DeviceRadiusIsInScreenPixels) {
 // The first screen pixel that maps back to a map value at the current zoom.
 int screenFor(int map) {
   for (int s = 0; s < 20000; ++s)
-    if (TfrmHelper::ScreenToMap(s) == map) return s;
+    if (ScreenToMap(s) == map) return s;
   return -1;
 }
 
@@ -200,10 +202,10 @@ TEST_F(MapHits, LineItemsUseTenScreenPixels) {
       int index = -1;
       bool found = false;
       switch (base) {
-        case 100: found = TfrmHelper::HitLink(x, y, index); break;
-        case 196: found = TfrmHelper::HitWall(x, y, index); break;
-        case 300: found = TfrmHelper::HitMetricReference(x, y); break;
-        default: found = TfrmHelper::HitSurveyLine(x, y, survey, index); break;
+        case 100: found = HitLink(x, y, index); break;
+        case 196: found = HitWall(x, y, index); break;
+        case 300: found = HitMetricReference(x, y); break;
+        default: found = HitSurveyLine(x, y, survey, index); break;
       }
       EXPECT_EQ(found, c.hit) << "zoom " << c.zoom << " item at " << base;
       if (found && base == 404) {
@@ -216,9 +218,9 @@ TEST_F(MapHits, LineItemsUseTenScreenPixels) {
 }
 
 TEST_F(MapHits, NoMetricReferenceIsNeverHit) {
-  EXPECT_FALSE(TfrmHelper::HitMetricReference(0, 0));
+  EXPECT_FALSE(HitMetricReference(0, 0));
   int index = -1;
-  EXPECT_FALSE(TfrmHelper::HitSurveyLine(0, 0, SurveyLinesFromGrid({{"", "", ""}}), index));
+  EXPECT_FALSE(HitSurveyLine(0, 0, SurveyLinesFromGrid({{"", "", ""}}), index));
 }
 
 TEST_F(MapHits, FloorReferenceAndLowestIndexWins) {
@@ -227,11 +229,11 @@ TEST_F(MapHits, FloorReferenceAndLowestIndexWins) {
   gFloorXRef[1] = 110;
   gFloorYRef[1] = 110;
   int index = -1;
-  EXPECT_TRUE(TfrmHelper::HitFloorReference(116, 84, index));
+  EXPECT_TRUE(HitFloorReference(116, 84, index));
   EXPECT_EQ(index, 0);
-  EXPECT_TRUE(TfrmHelper::HitFloorReference(126, 126, index));
+  EXPECT_TRUE(HitFloorReference(126, 126, index));
   EXPECT_EQ(index, 1);
-  EXPECT_FALSE(TfrmHelper::HitFloorReference(127, 127, index));
+  EXPECT_FALSE(HitFloorReference(127, 127, index));
 }
 
 TEST_F(MapHits, SnapToleranceFollowsTheZoom) {
@@ -248,7 +250,7 @@ TEST_F(MapHits, SnapToleranceFollowsTheZoom) {
   for (const auto& c : cases) {
     Zoom zoom(c.zoom);
     int x = c.x, y = c.y;
-    EXPECT_EQ(TfrmHelper::SnapToWall(x, y), c.moved) << c.zoom << " " << c.x << "," << c.y;
+    EXPECT_EQ(SnapToWall(x, y), c.moved) << c.zoom << " " << c.x << "," << c.y;
     EXPECT_EQ(QPoint(x, y), QPoint(c.ex, c.ey));
   }
 }
@@ -257,7 +259,7 @@ TEST_F(MapHits, AnEarlierWallsLineWinsOverALaterWallsEnd) {
   addWall(0, 0, 200, 0);
   addWall(50, 5, 50, 300);
   int x = 52, y = 4;
-  EXPECT_TRUE(TfrmHelper::SnapToWall(x, y));
+  EXPECT_TRUE(SnapToWall(x, y));
   EXPECT_EQ(QPoint(x, y), QPoint(52, 0));
 }
 
@@ -267,12 +269,12 @@ TEST_F(MapHits, LinkEndPointsOfAMissingDevice) {
   addLink(0, 1, 1);
   gLinkChild[gLinkCount++] = 999;
   int fx, fy, cx, cy, type, father, child;
-  TfrmHelper::LinkEndPoints(0, fx, fy, cx, cy, type, father, child);
+  LinkEndPoints(0, fx, fy, cx, cy, type, father, child);
   EXPECT_EQ(QList<int>({fx, fy, cx, cy, type, father, child}), QList<int>({10, 20, 30, 40, 1, 0, 1}));
-  TfrmHelper::LinkEndPoints(1, fx, fy, cx, cy, type, father, child);
+  LinkEndPoints(1, fx, fy, cx, cy, type, father, child);
   EXPECT_EQ(QList<int>({cx, cy, child}), QList<int>({-1, -1, -1}));
   int index = -1;
-  EXPECT_FALSE(TfrmHelper::HitLink(5, 5, index));  // a link without its device is not hit
+  EXPECT_FALSE(HitLink(5, 5, index));  // a link without its device is not hit
 }
 
 }  // namespace

@@ -18,6 +18,10 @@
 #include "editor/map/MapGlobals.h"
 #include "editor/map/MapScene.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "design/frmHelperWalls.h"
+#include "editor/map/frmHelperMapDraw.h"
 
 using namespace maptest;
 
@@ -247,7 +251,7 @@ TEST_F(MapRender, LinkLabelsFollowCommissioningAndDiagnostics) {
   gSlotState[0] = 100;
   gSlotValue[0] = -1;
   render(600, 300, scene);
-  EXPECT_TRUE(text(QString::fromUtf8(TfrmHelper::RssiDbmText(100, -1)) + QStringLiteral(" dB")));
+  EXPECT_TRUE(text(QString::fromUtf8(RssiDbmText(100, -1)) + QStringLiteral(" dB")));
   gCommSensing = false;
   scene.page = MapPage::Diagnostic;
   gDiagLinkRssi[0] = 100;
@@ -329,14 +333,14 @@ TEST_F(MapRender, GeneratorMarkIsLabelled) {
 TEST_F(MapRender, TextLabelWithoutTextDrawsTheLineAndLeavesCourierNew) {
   MapCanvas* c = draw([](MapCanvas& canvas) {
     canvas.setFontName(QStringLiteral("Arial"));
-    frmHelper->DrawTextLabel(canvas, 10, 20, 110, 20, Qt::red, 2, {}, 1, Qt::black, 8, false);
+    DrawTextLabel(canvas, 10, 20, 110, 20, Qt::red, 2, {}, 1, Qt::black, 8, false);
   });
   ASSERT_EQ(log.size(), 1);
   EXPECT_EQ(log.at(0).line, QLine(10, 20, 110, 20));
   EXPECT_EQ(log.at(0).penWidth, 2);
   EXPECT_EQ(c->fontName(), QStringLiteral("Courier New"));
   draw([](MapCanvas& canvas) {
-    frmHelper->DrawTextLabel(canvas, 200, 50, 100, 30, Qt::black, 1, QStringLiteral("left"), 3,
+    DrawTextLabel(canvas, 200, 50, 100, 30, Qt::black, 1, QStringLiteral("left"), 3,
                              Qt::blue, 8, false);
   });
   const CanvasOp* t = text(QStringLiteral("left"));
@@ -348,7 +352,7 @@ TEST_F(MapRender, TextLabelWithoutTextDrawsTheLineAndLeavesCourierNew) {
   // The information boxes write their lines as labels of a line of no
   // length, which leaves the box's border as it is.
   draw([](MapCanvas& canvas) {
-    frmHelper->DrawTextLabel(canvas, 10, 20, 10, 20, Qt::red, 1, QStringLiteral("x"), 4,
+    DrawTextLabel(canvas, 10, 20, 10, 20, Qt::red, 1, QStringLiteral("x"), 4,
                              Qt::black, 8, false);
   });
   EXPECT_EQ(m_image.pixelColor(10, 20), QColor(Qt::white));
@@ -356,7 +360,7 @@ TEST_F(MapRender, TextLabelWithoutTextDrawsTheLineAndLeavesCourierNew) {
 
 TEST_F(MapRender, LinkLinesHaloAndHead) {
   const QColor blue(0, 0, 255), grey(128, 128, 128);
-  draw([](MapCanvas& canvas) { frmHelper->DrawLink(canvas, 100, 50, 200, 50, 0, -3, -3, -1); });
+  draw([](MapCanvas& canvas) { DrawLink(canvas, 100, 50, 200, 50, 0, -3, -3, -1); });
   ASSERT_EQ(log.size(), 4);  // halo, line, two head lines; no label
   EXPECT_EQ(log.at(0).penColour, QColor(145, 255, 255));
   EXPECT_EQ(log.at(0).penWidth, 3);
@@ -364,16 +368,16 @@ TEST_F(MapRender, LinkLinesHaloAndHead) {
   EXPECT_TRUE(hasLine(QLine(150, 50, 138, 38), blue));
   EXPECT_TRUE(hasLine(QLine(150, 50, 138, 62), blue));
 
-  draw([](MapCanvas& canvas) { frmHelper->DrawLink(canvas, 100, 50, 200, 50, 108, -3, -3, -1); });
+  draw([](MapCanvas& canvas) { DrawLink(canvas, 100, 50, 200, 50, 108, -3, -3, -1); });
   ASSERT_EQ(log.size(), 1);  // dashed black, no head, no halo without a value
   EXPECT_EQ(log.at(0).penColour, QColor(Qt::black));
   EXPECT_EQ(log.at(0).penStyle, Qt::DashLine);
-  draw([](MapCanvas& canvas) { frmHelper->DrawLink(canvas, 100, 50, 200, 50, -108, -3, -3, -1); });
+  draw([](MapCanvas& canvas) { DrawLink(canvas, 100, 50, 200, 50, -108, -3, -3, -1); });
   ASSERT_EQ(log.size(), 1);
   EXPECT_EQ(log.at(0).penColour, grey);
   EXPECT_EQ(log.at(0).penStyle, Qt::DotLine);
   MapCanvas* c = draw([](MapCanvas& canvas) {
-    frmHelper->DrawLink(canvas, 100, 50, 200, 50, 101, 100, 5 * 10000 + 103, -1);
+    DrawLink(canvas, 100, 50, 200, 50, 101, 100, 5 * 10000 + 103, -1);
   });
   EXPECT_EQ(log.at(0).penColour, QColor(Qt::white));  // a value gives the plain line its halo
   EXPECT_EQ(log.at(0).penWidth, 3);
@@ -385,9 +389,9 @@ TEST_F(MapRender, LinkValueBoxAndSurveyNumber) {
   double dbm32 = 0;
   getPowerLevel(32, &dbm32);
   draw([](MapCanvas& canvas) {
-    frmHelper->DrawLink(canvas, 100, 100, 300, 100, 0, 100, 32 * 10000 + 104, -1);
+    DrawLink(canvas, 100, 100, 300, 100, 0, 100, 32 * 10000 + 104, -1);
   });
-  const QString critical = QString::fromUtf8(TfrmHelper::RssiDbmText(100, dbm32)) +
+  const QString critical = QString::fromUtf8(RssiDbmText(100, dbm32)) +
                            QStringLiteral(" dB [CRITICAL]");
   const CanvasOp* t = text(critical);
   ASSERT_TRUE(t);
@@ -406,7 +410,7 @@ TEST_F(MapRender, LinkValueBoxAndSurveyNumber) {
   EXPECT_EQ(drawnIcons.at(0).index, 10);
   EXPECT_EQ(drawnIcons.at(0).rect.topLeft(), QPoint(left + 2, top + h / 2 - 12));
 
-  draw([](MapCanvas& canvas) { frmHelper->DrawLink(canvas, 100, 100, 300, 200, -5, 120, 2, 7); });
+  draw([](MapCanvas& canvas) { DrawLink(canvas, 100, 100, 300, 200, -5, 120, 2, 7); });
   ASSERT_TRUE(text(QStringLiteral("#7")));
   EXPECT_EQ(text(QStringLiteral("#7"))->fontSize, 10);
   const QList<CanvasOp> marks = ops(CanvasOp::Rectangle);
@@ -420,9 +424,9 @@ TEST_F(MapRender, LinkValueBoxAndSurveyNumber) {
 TEST_F(MapRender, WallColourFollowsItsMaterialsAttenuation) {
   int standard = 0;
   QString name;
-  frmHelper->FillWallMaterials(4, standard, name);
+  FillWallMaterials(4, standard, name);
   draw([standard](MapCanvas& canvas) {
-    frmHelper->DrawWall(canvas, 100, 100, 300, 200, 3, 4, standard, false);
+    DrawWall(canvas, 100, 100, 300, 200, 3, 4, standard, false);
   });
   ASSERT_EQ(log.size(), 2);
   EXPECT_EQ(log.at(0).penColour, QColor(128, 0, 0));
@@ -430,7 +434,7 @@ TEST_F(MapRender, WallColourFollowsItsMaterialsAttenuation) {
   EXPECT_EQ(log.at(1).penColour, QColor(255, 0, 0));
   EXPECT_EQ(log.at(1).penStyle, Qt::DashLine);
   EXPECT_EQ(log.at(1).brushColour, QColor(255, 255, 0));  // yellow between the dashes
-  draw([](MapCanvas& canvas) { frmHelper->DrawWall(canvas, 100, 100, 300, 200, 3, 4, -2, true); });
+  draw([](MapCanvas& canvas) { DrawWall(canvas, 100, 100, 300, 200, 3, 4, -2, true); });
   EXPECT_EQ(log.at(1).penColour, QColor(0, 0, 255));
   const CanvasOp* t = text(QStringLiteral("#3 (inf. dB)"));
   ASSERT_TRUE(t);
@@ -442,7 +446,7 @@ TEST_F(MapRender, WallColourFollowsItsMaterialsAttenuation) {
 TEST_F(MapRender, FloorOutlineReferenceAndCaption) {
   const QColor floorBlue(166, 202, 240);
   draw([](MapCanvas& canvas) {
-    frmHelper->DrawFloor(canvas, 300, 250, 100, 50, 150, 90, 2, 250, 10, QStringLiteral("notes"));
+    DrawFloor(canvas, 300, 250, 100, 50, 150, 90, 2, 250, 10, QStringLiteral("notes"));
   });
   EXPECT_TRUE(hasLine(QLine(100, 50, 300, 50), floorBlue));
   EXPECT_EQ(log.at(0).penStyle, Qt::DotLine);
@@ -459,7 +463,7 @@ TEST_F(MapRender, FloorOutlineReferenceAndCaption) {
 
 TEST_F(MapRender, MeasureLineTakesMapCoordinates) {
   Zoom zoom(12);
-  draw([](MapCanvas& canvas) { frmHelper->DrawMeasureLine(canvas, 100, 40, 200, 40, {}); });
+  draw([](MapCanvas& canvas) { DrawMeasureLine(canvas, 100, 40, 200, 40, {}); });
   EXPECT_EQ(ops(CanvasOp::Line).size(), 6);  // two crosses and the line twice
   EXPECT_TRUE(ops(CanvasOp::Text).isEmpty());
   EXPECT_TRUE(ops(CanvasOp::Rectangle).isEmpty());
@@ -467,7 +471,7 @@ TEST_F(MapRender, MeasureLineTakesMapCoordinates) {
   EXPECT_TRUE(hasLine(QLine(150, 60, 300, 60), QColor(128, 0, 128)));
   EXPECT_TRUE(hasLine(QLine(150, 60, 300, 60), QColor(255, 255, 0)));
   draw([](MapCanvas& canvas) {
-    frmHelper->DrawMeasureLine(canvas, 100, 40, 200, 40, QStringLiteral("10 m"));
+    DrawMeasureLine(canvas, 100, 40, 200, 40, QStringLiteral("10 m"));
   });
   const CanvasOp* t = text(QStringLiteral("10 m"));
   ASSERT_TRUE(t);
@@ -628,14 +632,14 @@ class MapFixture : public MapRender {
     Zoom z(zoom);
     painter.fillRect(QRect(QPoint(), size), QColor(246, 244, 236));
     painter.setPen(QPen(QColor(200, 196, 186), 3));
-    for (int x = 0; x < size.width(); x += TfrmHelper::MapToScreen(250))
+    for (int x = 0; x < size.width(); x += MapToScreen(250))
       painter.drawLine(x, 0, x, size.height());
   }
 
   // The map drawn with only `part` exposed (the rest stays black).
   QImage renderOverPlanClipped(int zoom, const QRect& part) {
     Zoom z(zoom);
-    QImage image(TfrmHelper::MapToScreen(1000), TfrmHelper::MapToScreen(700), QImage::Format_RGB32);
+    QImage image(MapToScreen(1000), MapToScreen(700), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setClipRect(part);
@@ -647,12 +651,12 @@ class MapFixture : public MapRender {
 
   QImage renderOverPlan(int zoom) {
     Zoom z(zoom);
-    const int w = TfrmHelper::MapToScreen(1000), h = TfrmHelper::MapToScreen(700);
+    const int w = MapToScreen(1000), h = MapToScreen(700);
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(QColor(246, 244, 236));
     QPainter painter(&image);
     painter.setPen(QPen(QColor(200, 196, 186), 3));
-    for (int x = 0; x < w; x += TfrmHelper::MapToScreen(250)) painter.drawLine(x, 0, x, h);
+    for (int x = 0; x < w; x += MapToScreen(250)) painter.drawLine(x, 0, x, h);
     MapCanvas canvas(painter, icons);
     log.clear();
     canvas.setLog(&log);
@@ -688,7 +692,7 @@ TEST_F(MapFixture, FrameAndDeviceCellsAtTheZoomPositions) {
     Zoom z(c.zoom);
     for (int i = 0; i < gDeviceCount; ++i)
       EXPECT_EQ(cells.at(i).center() + QPoint(1, 1),
-                QPoint(TfrmHelper::MapToScreen(gDevX[i]), TfrmHelper::MapToScreen(gDevY[i])));
+                QPoint(MapToScreen(gDevX[i]), MapToScreen(gDevY[i])));
   }
   EXPECT_TRUE(text(QStringLiteral("#2 PTIR")));
   EXPECT_TRUE(text(QStringLiteral("Ad.I/O=40/41M")));
@@ -724,7 +728,7 @@ TEST_F(MapFixture, APartialRepaintDrawsTheSamePixelsAsTheWholeMap) {
 TEST_F(MapFixture, DirectLinesGiveThePaintersPicture) {
   const auto draw = [this](int zoom, bool direct, const QRegion& clip) {
     Zoom z(zoom);
-    QImage image(TfrmHelper::MapToScreen(1000), TfrmHelper::MapToScreen(700),
+    QImage image(MapToScreen(1000), MapToScreen(700),
                  QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);

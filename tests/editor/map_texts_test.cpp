@@ -7,6 +7,7 @@
 #include "dongle/RadioTables.h"
 #include "editor/map/MapTexts.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperRadioValues.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class MapLabels : public ::testing::Test {
  protected:
   void SetUp() override { env.helper(); }
   static QString dbText(int level, double power = -1) {
-    return QString::fromUtf8(TfrmHelper::RssiDbmText(level, power)) + QStringLiteral(" dB");
+    return QString::fromUtf8(RssiDbmText(level, power)) + QStringLiteral(" dB");
   }
   TestEnv env;
 };

@@ -6,12 +6,13 @@
 #include "app/frmHelperU.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "project/frmHelperProjectFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzApplication();
   static TestEnv& env = *new TestEnv(true);  // for the whole run, like the application
   static ScriptedUi& ui = *new ScriptedUi;
-  static TfrmHelper& helper = env.helper();
+  [[maybe_unused]] static TfrmHelper& helper = env.helper();
   const QByteArray bytes = fuzzBytes(data, size);
   const QString path = env.userDir() + QStringLiteral("fuzzed.qmx");
   {
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
     file.write(bytes);
   }
-  const bool passed = helper.CheckProjectFile(path);
+  const bool passed = CheckProjectFile(path);
   if (passed != ui.messages().isEmpty()) __builtin_trap();  // refused means told
   ui.clear();
   QFile file(path);

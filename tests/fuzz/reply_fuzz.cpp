@@ -13,6 +13,9 @@
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioTables.h"
 #include "firmware/DongleSegments.h"
+#include "diagnostics/frmHelperDiagFrames.h"
+#include "diagnostics/frmHelperSniffLine.h"
+#include "dongle/frmHelperFrames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzApplication();
@@ -20,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int length = 0, rssi = 0;
   QList<int> frame;
   for (int expected : {-1, 4, 44})
-    for (int skip : {0, 3}) TfrmHelper::ParseFrameReply(expected, bytes, skip, length, rssi, frame);
+    for (int skip : {0, 3}) ParseFrameReply(expected, bytes, skip, length, rssi, frame);
   int values[32];
-  TfrmHelper::ParseHexReplyBytes(bytes, values);
-  TfrmHelper::ReplyField(bytes, "RSSI", 3);
-  TfrmHelper::ReplyField(bytes, bytes.left(4), 8);
-  for (int n = 0; n < 4; ++n) TfrmHelper::ReplyLine(bytes, n);
+  ParseHexReplyBytes(bytes, values);
+  ReplyField(bytes, "RSSI", 3);
+  ReplyField(bytes, bytes.left(4), 8);
+  for (int n = 0; n < 4; ++n) ReplyLine(bytes, n);
   int a = 0, b = 0, c = 0;
   ParseSyncWordText(bytes, &a, &b, &c);
   ParseHexByte(bytes.left(2), &a);
@@ -53,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   decoder.Process(bytes, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)), ext, &text);
   DecodeSniffPayload(bytes, ext);
   int kind = 0;
-  TfrmHelper::CheckCapturedCrc(bytes, kind);
+  CheckCapturedCrc(bytes, kind);
   QByteArray payload;
   SniffFrame header;
   if (SniffPayload(bytes, kSniffShortestMonitoredLine, payload)) ReadSniffFrame(payload, header);

@@ -19,6 +19,7 @@
 #include "meshgen/MeshOptions.h"
 #include "meshgen/MeshTool.h"
 #include "meshgen/MeshToolView.h"
+#include "design/frmHelperUndo.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -51,7 +52,7 @@ class RecordingMeshView final : public MeshToolView {
   }
   void undoDesign() override {
     events << QStringLiteral("undo");
-    frmHelper->Undo(cfgId);
+    Undo(cfgId);
   }
   ProgressView* progressView() override { return nullptr; }
   int chooseOptions(MeshOptions& options) override {

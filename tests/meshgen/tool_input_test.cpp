@@ -1,10 +1,11 @@
 // The mesh tool's checks and the generator input it assembles from the design.
 #include "MeshToolTestSupport.h"
 #include "editor/map/MapGlobals.h"
+#include "app/frmHelperFormat.h"
 
 namespace {
 
-QString label(int designIndex) { return TfrmHelper::AddressLabel(designIndex + 1); }
+QString label(int designIndex) { return AddressLabel(designIndex + 1); }
 
 class MeshToolChecks : public MeshToolTest {};
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "MeshToolTestSupport.h"
+#include "design/frmHelperMeshValidation.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ TEST_F(MeshToolTest, ASimpleDesignIsGeneratedAndPassesTheLocksMeshCheck) {
   EXPECT_EQ(oneMarker, 1);  // the device in slot 1
   EXPECT_EQ(gLinkCount, 11);
   ui().clear();
-  EXPECT_TRUE(helper().CheckMasters(false));
+  EXPECT_TRUE(CheckMasters(false));
   EXPECT_TRUE(messages().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // message that names the devices left without parents.
 #include "MeshToolTestSupport.h"
 #include "editor/map/MapGlobals.h"
+#include "app/frmHelperFormat.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ const QString kSecondaryText = QStringLiteral(
 
 // "  #<label> [<address>]" of a design index.
 QString entry(int designIndex) {
-  return QStringLiteral("  #") + TfrmHelper::AddressLabel(designIndex + 1) + QStringLiteral(" [") +
+  return QStringLiteral("  #") + AddressLabel(designIndex + 1) + QStringLiteral(" [") +
          QString::number(gDevAddress[designIndex]) + u']';
 }
 

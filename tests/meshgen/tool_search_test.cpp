@@ -5,6 +5,7 @@
 
 #include "MeshToolTestSupport.h"
 #include "editor/map/MapGlobals.h"
+#include "app/frmHelperFormat.h"
 
 namespace {
 
@@ -329,7 +330,7 @@ TEST_F(MeshSearchRun, BestPartialSolutionIsTheLatestWithTheMostParents) {
   ASSERT_EQ(messages().size(), 1);
   EXPECT_EQ(messages()[0], "Not possible to create a secondary path. Secondary parent not found "
                            "for one or more devices.\r\n\r\nFirst device affected:  #" +
-                               TfrmHelper::AddressLabel(3) + " [3]");
+                               AddressLabel(3) + " [3]");
   // Its links: three primary, the secondary of node 2 (node 1 takes none).
   EXPECT_EQ(gLinkCount, 4);
 }

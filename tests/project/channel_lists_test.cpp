@@ -3,6 +3,8 @@
 #include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
 #include "support/TestEnv.h"
+#include "design/frmHelperChannelList.h"
+#include "project/frmHelperChannelLists.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'
 class ChannelListTexts : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ChannelListTexts, ParseAsTheConfigurationEditorTypesThem) {
-  EXPECT_EQ(TfrmHelper::ParseChannelList(QString::fromUtf8(GetParam().text)), GetParam().list);
+  EXPECT_EQ(ParseChannelList(QString::fromUtf8(GetParam().text)), GetParam().list);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -31,41 +33,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"3;4;;", 0}, ParseCase{"٣;4", 0}));
 
 TEST(ChannelLists, TextCountItemsAndMembership) {
-  EXPECT_EQ(TfrmHelper::ChannelListText(-201859), "3;4;5;6");
-  EXPECT_EQ(TfrmHelper::ChannelListText(-304), "16;9");
-  EXPECT_EQ(TfrmHelper::ChannelListText(9), "9");
-  EXPECT_EQ(TfrmHelper::ChannelListText(0), "0");
+  EXPECT_EQ(ChannelListText(-201859), "3;4;5;6");
+  EXPECT_EQ(ChannelListText(-304), "16;9");
+  EXPECT_EQ(ChannelListText(9), "9");
+  EXPECT_EQ(ChannelListText(0), "0");
   for (const char* text : {"3;4;5;6", "16;9", "1;2;3;4;5", "7"})
-    EXPECT_EQ(TfrmHelper::ChannelListText(TfrmHelper::ParseChannelList(text)), text);
+    EXPECT_EQ(ChannelListText(ParseChannelList(text)), text);
 
-  EXPECT_EQ(TfrmHelper::ChannelListCount(0), 2);
-  EXPECT_EQ(TfrmHelper::ChannelListCount(9), 2);
-  EXPECT_EQ(TfrmHelper::ChannelListCount(-201859), 5);
+  EXPECT_EQ(ChannelListCount(0), 2);
+  EXPECT_EQ(ChannelListCount(9), 2);
+  EXPECT_EQ(ChannelListCount(-201859), 5);
 
-  EXPECT_EQ(TfrmHelper::ChannelListItem(99, -304, 2), 16);
-  EXPECT_EQ(TfrmHelper::ChannelListItem(99, -304, 3), 9);
-  EXPECT_EQ(TfrmHelper::ChannelListItem(99, -304, 4), 0);
-  EXPECT_EQ(TfrmHelper::ChannelListItem(99, 7, 6), 7);
-  EXPECT_EQ(TfrmHelper::ChannelListItem(99, -304, 1), 99);
-  EXPECT_EQ(TfrmHelper::ChannelListItem(99, -304, 7), 99);
+  EXPECT_EQ(ChannelListItem(99, -304, 2), 16);
+  EXPECT_EQ(ChannelListItem(99, -304, 3), 9);
+  EXPECT_EQ(ChannelListItem(99, -304, 4), 0);
+  EXPECT_EQ(ChannelListItem(99, 7, 6), 7);
+  EXPECT_EQ(ChannelListItem(99, -304, 1), 99);
+  EXPECT_EQ(ChannelListItem(99, -304, 7), 99);
 
   int n = 0;
   int channels[5] = {-1, -1, -1, -1, -1};
-  TfrmHelper::UnpackChannelList(-304, n, channels);
+  UnpackChannelList(-304, n, channels);
   EXPECT_EQ(n, 2);
   EXPECT_EQ(QList<int>(channels, channels + 5), (QList<int>{16, 9, 0, 0, 0}));
-  TfrmHelper::UnpackChannelList(7, n, channels);
+  UnpackChannelList(7, n, channels);
   EXPECT_EQ(n, 1);
   EXPECT_EQ(QList<int>(channels, channels + 5), (QList<int>{7, 0, 0, 0, 0}));
 
-  EXPECT_TRUE(TfrmHelper::ChannelListHas(5, -201859));
-  EXPECT_FALSE(TfrmHelper::ChannelListHas(7, -201859));
-  EXPECT_TRUE(TfrmHelper::ChannelListHas(7, 7));
-  EXPECT_FALSE(TfrmHelper::ChannelListHas(0, -304));  // empty fields are no channel
+  EXPECT_TRUE(ChannelListHas(5, -201859));
+  EXPECT_FALSE(ChannelListHas(7, -201859));
+  EXPECT_TRUE(ChannelListHas(7, 7));
+  EXPECT_FALSE(ChannelListHas(0, -304));  // empty fields are no channel
 
   const int values[] = {9, 16, 3, 4};
-  EXPECT_EQ(TfrmHelper::JoinNumbers(values, 4), "9;16;3;4");
-  EXPECT_EQ(TfrmHelper::JoinNumbers(values, 0), "");
+  EXPECT_EQ(JoinNumbers(values, 4), "9;16;3;4");
+  EXPECT_EQ(JoinNumbers(values, 0), "");
 }
 
 TEST(ChannelLists, PhaseFieldsFollowThePhaseTable) {
@@ -78,13 +80,13 @@ TEST(ChannelLists, PhaseFieldsFollowThePhaseTable) {
   PhaseChannelTable[2][4] = 9;
   // Row 2 (a plain backup channel).
   PhaseChannelTable[1][0] = 3;
-  const int list = TfrmHelper::ParseChannelList("16;9");
-  EXPECT_EQ(TfrmHelper::PhaseField(0, 5, list), 0);
-  EXPECT_EQ(TfrmHelper::PhaseField(1, 5, list), 5);
-  EXPECT_EQ(TfrmHelper::PhaseField(2, 5, list), 16);
-  EXPECT_EQ(TfrmHelper::PhaseField(3, 5, list), 9);
-  EXPECT_EQ(TfrmHelper::PhaseField(4, 5, list), 5);
-  EXPECT_EQ(TfrmHelper::PhaseField(0, 5, 9), 9);
+  const int list = ParseChannelList("16;9");
+  EXPECT_EQ(PhaseField(0, 5, list), 0);
+  EXPECT_EQ(PhaseField(1, 5, list), 5);
+  EXPECT_EQ(PhaseField(2, 5, list), 16);
+  EXPECT_EQ(PhaseField(3, 5, list), 9);
+  EXPECT_EQ(PhaseField(4, 5, list), 5);
+  EXPECT_EQ(PhaseField(0, 5, 9), 9);
 }
 
 }  // namespace

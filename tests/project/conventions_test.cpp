@@ -8,6 +8,8 @@
 #include "support/ProjectTestSupport.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectValues.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperProjectFile.h"
 
 namespace {
 
@@ -111,37 +113,37 @@ TEST_F(ProjectConventions, FieldReadersReadTheCurrentRowOfTheRunningReader) {
   gProjectDb->execSql("INSERT INTO rf_link_q_area (id, rssi, _date) VALUES (1, ?, NULL), (2, ?, ?)",
                       {qint64(4294967301LL), qint64(2147483648LL), qint64(86400)});
   EXPECT_EQ(gQueryTable, nullptr);
-  TfrmHelper& h = helper();
+  helper();
   {
     ProjectQuery areas("SELECT *,rowid _rowid FROM areas ORDER BY id");
     ASSERT_EQ(areas.count(), 2);
     EXPECT_EQ(gQueryTable, &areas.table());
-    EXPECT_EQ(h.FieldInt("ID"), 1);
-    EXPECT_EQ(h.FieldInt("_rowid"), 1);
-    EXPECT_EQ(h.FieldBase64Text("name"), "Hall");
-    EXPECT_EQ(h.FieldBase64Text("details"), "Line 1, line 2");
-    EXPECT_EQ(h.FieldFlagText("picture"), "0");  // zero bytes: no picture
+    EXPECT_EQ(FieldInt("ID"), 1);
+    EXPECT_EQ(FieldInt("_rowid"), 1);
+    EXPECT_EQ(FieldBase64Text("name"), "Hall");
+    EXPECT_EQ(FieldBase64Text("details"), "Line 1, line 2");
+    EXPECT_EQ(FieldFlagText("picture"), "0");  // zero bytes: no picture
     {
       // A reader inside a reader gets its own result and gives the outer one back.
       ProjectQuery links("SELECT * FROM rf_link_q_area ORDER BY id");
-      EXPECT_EQ(h.FieldInt("rssi"), 5);  // higher bits dropped
-      EXPECT_EQ(h.FieldDateText("_date"), "1970/01/01 00:00:00");  // NULL
+      EXPECT_EQ(FieldInt("rssi"), 5);  // higher bits dropped
+      EXPECT_EQ(FieldDateText("_date"), "1970/01/01 00:00:00");  // NULL
       links.next();
-      EXPECT_EQ(h.FieldInt("rssi"), INT_MIN);
-      EXPECT_EQ(h.FieldDateText("_date"), "1970/01/02 00:00:00");
+      EXPECT_EQ(FieldInt("rssi"), INT_MIN);
+      EXPECT_EQ(FieldDateText("_date"), "1970/01/02 00:00:00");
     }
     EXPECT_EQ(gQueryTable, &areas.table());
     areas.next();
-    EXPECT_EQ(h.FieldBase64Text("name"), QString());
-    EXPECT_TRUE(h.FieldIsNull("name"));
-    EXPECT_TRUE(h.FieldIsNull("details"));  // the empty text
-    EXPECT_EQ(h.FieldFlagText("picture"), "0");
+    EXPECT_EQ(FieldBase64Text("name"), QString());
+    EXPECT_TRUE(FieldIsNull("name"));
+    EXPECT_TRUE(FieldIsNull("details"));  // the empty text
+    EXPECT_EQ(FieldFlagText("picture"), "0");
     areas.next();
     EXPECT_TRUE(areas.eof());
-    EXPECT_THROW(h.FieldInt("id"), ESQLiteException);
+    EXPECT_THROW(FieldInt("id"), ESQLiteException);
   }
   EXPECT_EQ(gQueryTable, nullptr);
-  EXPECT_THROW(h.FieldInt("id"), ESQLiteException);
+  EXPECT_THROW(FieldInt("id"), ESQLiteException);
 }
 
 TEST_F(ProjectConventions, ASuccessfulWriteMarksTheProjectModified) {
@@ -187,15 +189,15 @@ TEST_F(ProjectConventions, AFailedWriteChangesNothing) {
 }
 
 TEST_F(ProjectConventions, WritesAndReadsNeedAnOpenProject) {
-  ASSERT_TRUE(helper().CloseProject());
-  EXPECT_FALSE(helper().IsProjectOpen());
+  ASSERT_TRUE(CloseProject());
+  EXPECT_FALSE(IsProjectOpen());
   EXPECT_TRUE(ui().messages().isEmpty());
-  EXPECT_FALSE(helper().CheckProjectOpen());
+  EXPECT_FALSE(CheckProjectOpen());
   EXPECT_EQ(ui().texts(), QStringList{"No project database open!"});
   EXPECT_EQ(ui().messages().constFirst().kind, 1);
   EXPECT_THROW(ProjectWrite(), ESQLiteException);
   EXPECT_THROW(ProjectQuery("SELECT 1"), ESQLiteException);
-  EXPECT_THROW(helper().MarkProjectModified(), ESQLiteException);
+  EXPECT_THROW(MarkProjectModified(), ESQLiteException);
 }
 
 }  // namespace

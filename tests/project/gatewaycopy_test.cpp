@@ -17,6 +17,10 @@
 #include "project/ProjectValues.h"
 #include "sim/SimGatewayEeprom.h"
 #include "sim/SimLink.h"
+#include "design/frmHelperDesign.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperGatewayCopy.h"
+#include "project/frmHelperProjectFile.h"
 
 namespace {
 
@@ -71,7 +75,7 @@ class GatewayCopyTest : public SimLinkTest {
     Clock::setSpeed(50);
     ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"),
                             env.resDir() + QStringLiteral("blank._qmx")));
-    ASSERT_TRUE(frmHelper->NewProject(env.userDir() + QStringLiteral("site.qmx")));
+    ASSERT_TRUE(NewProject(env.userDir() + QStringLiteral("site.qmx")));
     gProjectDb->execSql("PRAGMA synchronous = OFF");
     eeprom.install(dongle);
     dongle.withNetwork([](sim::SimNetwork& net) {
@@ -91,7 +95,7 @@ class GatewayCopyTest : public SimLinkTest {
       exec("INSERT INTO areas (name, details, surveyors, picture) VALUES (?, ?, ?, ?)",
            {dbText(QStringLiteral("Area %1").arg(a)), dbText("notes"), dbText("Ann"),
             SqlValue::blob(QByteArray(20000, 'p'))});
-      frmHelper->AddConfiguration(a, 5, 6, 32, 1, 2, 3, QStringLiteral("cfg notes"),
+      AddConfiguration(a, 5, 6, 32, 1, 2, 3, QStringLiteral("cfg notes"),
                                   QStringLiteral("Cfg %1").arg(a));
     }
     exec("INSERT INTO devices (id_cfg, type, x, y, info, loop_add, download, orientation, "
@@ -155,7 +159,7 @@ class GatewayCopyTest : public SimLinkTest {
 TEST_F(GatewayCopyTest, TheCopyHoldsOneAreaAndConfigurationWithoutBulk) {
   fillProject();
   QByteArray copy;
-  ASSERT_TRUE(frmHelper->BuildGatewayCopy(copy, 1, 1, true));
+  ASSERT_TRUE(BuildGatewayCopy(copy, 1, 1, true));
   EXPECT_LE(copy.size(), GatewayCopy::kMaxBytes);
   EXPECT_EQ(quint8(copy.at(0)), 0x78);  // a zlib header
   EXPECT_FALSE(QFile::exists(env.userDir() + "tmpbackup._qmx"));
@@ -182,7 +186,7 @@ TEST_F(GatewayCopyTest, TheCopyHoldsOneAreaAndConfigurationWithoutBulk) {
   EXPECT_EQ(textIn(file, "SELECT name FROM configurations"), "Cfg 1");
 
   // Without texts: no walls, and the notes go (the site's too).
-  ASSERT_TRUE(frmHelper->BuildGatewayCopy(copy, 1, 1, false));
+  ASSERT_TRUE(BuildGatewayCopy(copy, 1, 1, false));
   const QString bare = copyFile(copy);
   EXPECT_EQ(valueIn(bare, "SELECT COUNT(*) FROM walls"), 0);
   EXPECT_EQ(valueIn(bare, "SELECT details FROM site_information"), -1);
@@ -199,40 +203,40 @@ TEST_F(GatewayCopyTest, TextsThatDoNotFitAreLeftOutByTheSecondBuild) {
   fillProject();
   gProjectDb->execSql("UPDATE devices SET info = ? WHERE id = 3", {dbText(noise(6000))});
   QByteArray copy;
-  EXPECT_FALSE(frmHelper->BuildGatewayCopy(copy, 1, 1, true));
+  EXPECT_FALSE(BuildGatewayCopy(copy, 1, 1, true));
   EXPECT_TRUE(copy.isEmpty());
-  EXPECT_TRUE(frmHelper->BuildGatewayCopy(copy, 1, 1, false));
+  EXPECT_TRUE(BuildGatewayCopy(copy, 1, 1, false));
   EXPECT_LE(copy.size(), GatewayCopy::kMaxBytes);
   EXPECT_FALSE(QFile::exists(env.userDir() + "tmpbackup._qmx"));
 
   resetProjectGlobals();
-  EXPECT_FALSE(frmHelper->BuildGatewayCopy(copy, 1, 1, false));
+  EXPECT_FALSE(BuildGatewayCopy(copy, 1, 1, false));
 }
 
 TEST_F(GatewayCopyTest, ReadBackAndRestoreGiveAProjectThatOpens) {
   fillProject();
   QByteArray copy;
-  ASSERT_TRUE(frmHelper->BuildGatewayCopy(copy, 1, 1, true));
+  ASSERT_TRUE(BuildGatewayCopy(copy, 1, 1, true));
   storeInGateway(copy);
   dongle.clearLog();
 
   QByteArray read;
   QString error;
-  ASSERT_TRUE(frmHelper->ReadGatewayCopy(read, error, nullptr)) << qPrintable(error);
+  ASSERT_TRUE(ReadGatewayCopy(read, error, nullptr)) << qPrintable(error);
   EXPECT_EQ(read, copy);
   EXPECT_EQ(sendRequests(), 1 + (copy.size() + 31) / 32);
   EXPECT_FALSE(link.IsReceivePumpOn());
 
   QString path;
-  ASSERT_TRUE(frmHelper->SaveRecoveredProject(read, path));
+  ASSERT_TRUE(SaveRecoveredProject(read, path));
   EXPECT_TRUE(QRegularExpression(QStringLiteral("/recovered_\\d{8}_\\d{6}\\.qmx$")).match(path).hasMatch())
       << qPrintable(path);
   EXPECT_FALSE(QFile::exists(env.userDir() + "tmpbackup_compressed._qmx"));
 
   ui.answer(mrNo);  // the filled project is not saved
-  ASSERT_TRUE(frmHelper->CheckProjectFile(path));
-  ASSERT_TRUE(frmHelper->OpenProject(path));
-  frmHelper->LoadDesign(1);
+  ASSERT_TRUE(CheckProjectFile(path));
+  ASSERT_TRUE(OpenProject(path));
+  LoadDesign(1);
   EXPECT_EQ(gDeviceCount, 2);
   EXPECT_EQ(gLinkCount, 1);
   EXPECT_EQ(gDevLocation[1], "Kitchen");
@@ -258,7 +262,7 @@ TEST_P(StoredLengths, DecideWhatIsRead) {
     eeprom.write(GatewayCopy::kLengthAddress, lengthBytes(c.length));
   QByteArray read;
   QString error;
-  EXPECT_EQ(frmHelper->ReadGatewayCopy(read, error, nullptr), c.found);
+  EXPECT_EQ(ReadGatewayCopy(read, error, nullptr), c.found);
   EXPECT_EQ(sendRequests(), c.requests);
   if (c.found) {
     EXPECT_EQ(read, image.left(c.length));
@@ -282,18 +286,18 @@ TEST_F(GatewayCopyTest, BadRepliesAreRetriedForTheLengthButEndABlock) {
   eeprom.shortenReplies(1);  // the length read: a second run
   QByteArray read;
   QString error;
-  ASSERT_TRUE(frmHelper->ReadGatewayCopy(read, error, nullptr));
+  ASSERT_TRUE(ReadGatewayCopy(read, error, nullptr));
   EXPECT_EQ(sendRequests(), 2 + 2);
 
   dongle.clearLog();
   eeprom.shortenReplies(1, 1);  // the first block: no second run
-  EXPECT_FALSE(frmHelper->ReadGatewayCopy(read, error, nullptr));
+  EXPECT_FALSE(ReadGatewayCopy(read, error, nullptr));
   EXPECT_EQ(error, "Invalid data.");
   EXPECT_EQ(sendRequests(), 2);
 
   dongle.clearLog();
   eeprom.shortenReplies(3);  // three runs for the length
-  EXPECT_FALSE(frmHelper->ReadGatewayCopy(read, error, nullptr));
+  EXPECT_FALSE(ReadGatewayCopy(read, error, nullptr));
   EXPECT_EQ(error, "Invalid data.");
   EXPECT_EQ(sendRequests(), 3);
 }
@@ -303,7 +307,7 @@ TEST_F(GatewayCopyTest, AGatewayThatDoesNotAnswerGivesTheQueuesError) {
   dongle.setSilent(true);
   QByteArray read;
   QString error;
-  EXPECT_FALSE(frmHelper->ReadGatewayCopy(read, error, nullptr));
+  EXPECT_FALSE(ReadGatewayCopy(read, error, nullptr));
   EXPECT_EQ(error, "Timeout COM");
   gCmdTimeout = 0;
 }
@@ -320,7 +324,7 @@ TEST_F(GatewayCopyTest, OnlyAWholeDatabaseIsRestored) {
                {"Trailing", deflated(QByteArray("SQLite format 3\0", 16)) + "junk"},
                {"HeaderOnly", deflated(QByteArray("SQLite format 3\0", 16) + QByteArray(100, 0))}};
   for (const Case& c : cases) {
-    EXPECT_FALSE(frmHelper->SaveRecoveredProject(c.copy, path)) << c.name;
+    EXPECT_FALSE(SaveRecoveredProject(c.copy, path)) << c.name;
     EXPECT_TRUE(path.isEmpty()) << c.name;
     EXPECT_EQ(userFiles(), before) << c.name;
   }

@@ -7,6 +7,8 @@
 #include "project/ProjectDb.h"
 #include "project/ProjectFiles.h"
 #include "project/ProjectValues.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperProjectFile.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ class ProjectLifeCycle : public ProjectTest {
 
 TEST_F(ProjectLifeCycle, NewProjectHoldsItsRowsAndOpensIntoTheWorkingCopy) {
   const QString path = projectPath(QStringLiteral("new.qmx"));
-  ASSERT_TRUE(helper().NewProject(path));
+  ASSERT_TRUE(NewProject(path));
 
   EXPECT_EQ(valueIn(path, "SELECT version FROM qmx_version"), kProjectVersion);
   EXPECT_EQ(valueIn(path, "SELECT COUNT(*) FROM site_information"), 1);
@@ -40,7 +42,7 @@ TEST_F(ProjectLifeCycle, NewProjectHoldsItsRowsAndOpensIntoTheWorkingCopy) {
   EXPECT_EQ(valueIn(path, "SELECT LENGTH(details) FROM site_information"), 0);
   EXPECT_LE(std::abs(valueIn(path, "SELECT _date FROM site_information") - dbNow()), 2);
 
-  EXPECT_TRUE(helper().IsProjectOpen());
+  EXPECT_TRUE(IsProjectOpen());
   EXPECT_EQ(gProjectPath, path);
   EXPECT_FALSE(gProjectModified);  // the New command marks it itself
   EXPECT_EQ(gProjectDb->fileName(), work());
@@ -59,7 +61,7 @@ TEST_F(ProjectLifeCycle, NewProjectRefusalsWriteNothing) {
   f.write("mine");
   f.close();
   ui().answer(mrNo);
-  EXPECT_FALSE(helper().NewProject(existing));
+  EXPECT_FALSE(NewProject(existing));
   EXPECT_EQ(ui().texts().constLast(), "Overwrite existing file " + existing + " ?");
   EXPECT_EQ(contentOf(existing), "mine");
 
@@ -67,7 +69,7 @@ TEST_F(ProjectLifeCycle, NewProjectRefusalsWriteNothing) {
   const QString fresh = projectPath(QStringLiteral("fresh.qmx"));
   ui().clear();
   ui().answer(mrCancel);
-  EXPECT_FALSE(helper().NewProject(fresh));
+  EXPECT_FALSE(NewProject(fresh));
   EXPECT_EQ(ui().texts(), QStringList{"Save changes to current database project file ?"});
   EXPECT_FALSE(QFileInfo::exists(fresh));
   EXPECT_EQ(gProjectPath, open);
@@ -76,7 +78,7 @@ TEST_F(ProjectLifeCycle, NewProjectRefusalsWriteNothing) {
   // No template in the res folder.
   QFile::remove(env().resDir() + "blank._qmx");
   ui().clear();
-  EXPECT_FALSE(helper().NewProject(fresh));
+  EXPECT_FALSE(NewProject(fresh));
   ASSERT_EQ(ui().messages().size(), 1);
   EXPECT_EQ(ui().messages().constFirst().kind, 2);
   EXPECT_EQ(ui().texts().constFirst(), "File BLANK._QMX not found!");
@@ -87,7 +89,7 @@ TEST_F(ProjectLifeCycle, NewProjectOverTheOpenProjectsOwnFileGivesAnEmptyProject
   addArea(QStringLiteral("old"));
   ui().answer(mrYes);  // overwrite
   ui().answer(mrYes);  // save the changes first
-  ASSERT_TRUE(helper().NewProject(path));
+  ASSERT_TRUE(NewProject(path));
   EXPECT_EQ(areasIn(path), 0);
   EXPECT_EQ(valueIn(path, "SELECT COUNT(*) FROM site_information"), 1);
 }
@@ -99,13 +101,13 @@ TEST_F(ProjectLifeCycle, ChangesReachTheProjectFileOnlyWhenSaved) {
   EXPECT_EQ(areasIn(path), 0);
   EXPECT_EQ(areasIn(work()), 1);
 
-  helper().SaveProject();
+  SaveProject();
   EXPECT_FALSE(gProjectModified);
   EXPECT_EQ(areasIn(path), 1);
 
   // A change that was never marked is not saved by closing.
   gProjectDb->execSql("INSERT INTO areas (name) VALUES ('')");
-  EXPECT_TRUE(helper().CloseProject());
+  EXPECT_TRUE(CloseProject());
   EXPECT_TRUE(ui().messages().isEmpty());
   EXPECT_EQ(areasIn(path), 1);
   EXPECT_FALSE(QFileInfo::exists(work()));
@@ -118,22 +120,22 @@ TEST_F(ProjectLifeCycle, CloseAsksAboutUnsavedChanges) {
   addArea(QStringLiteral("A"));
 
   ui().answer(mrCancel);
-  EXPECT_FALSE(helper().CloseProject());
-  EXPECT_TRUE(helper().IsProjectOpen());
+  EXPECT_FALSE(CloseProject());
+  EXPECT_TRUE(IsProjectOpen());
   EXPECT_TRUE(QFileInfo::exists(work()));
   EXPECT_EQ(ui().messages().constFirst().kind, 4);  // Yes, No and Cancel
 
   ui().answer(mrNo);
-  EXPECT_TRUE(helper().CloseProject());
-  EXPECT_FALSE(helper().IsProjectOpen());
+  EXPECT_TRUE(CloseProject());
+  EXPECT_FALSE(IsProjectOpen());
   EXPECT_EQ(areasIn(path), 0);
   EXPECT_FALSE(QFileInfo::exists(work()));
 
-  ASSERT_TRUE(helper().OpenProject(path));
+  ASSERT_TRUE(OpenProject(path));
   EXPECT_FALSE(gProjectModified);
   addArea(QStringLiteral("B"));
   ui().answer(mrYes);
-  EXPECT_TRUE(helper().CloseProject());
+  EXPECT_TRUE(CloseProject());
   EXPECT_EQ(areasIn(path), 1);
 }
 
@@ -147,7 +149,7 @@ TEST_F(ProjectLifeCycle, SaveAsWritesTheNewFileAndAsksAboutTheOldOne) {
   f.close();
 
   ui().answer(mrNo);  // the old file stays as it was on disk
-  helper().SaveProjectAs(second);
+  SaveProjectAs(second);
   EXPECT_EQ(ui().texts(), QStringList{"Save changes to current database project file ?"});
   EXPECT_EQ(areasIn(second), 1);
   EXPECT_EQ(areasIn(first), 0);
@@ -156,9 +158,9 @@ TEST_F(ProjectLifeCycle, SaveAsWritesTheNewFileAndAsksAboutTheOldOne) {
   EXPECT_EQ(contentOf(marker()), second.toUtf8());
 
   // The working files are never a project's file.
-  EXPECT_THROW(helper().SaveProjectAs(work()), EProjectFileError);
-  EXPECT_THROW(helper().OpenProject(marker()), EProjectFileError);
-  EXPECT_TRUE(helper().IsProjectOpen());
+  EXPECT_THROW(SaveProjectAs(work()), EProjectFileError);
+  EXPECT_THROW(OpenProject(marker()), EProjectFileError);
+  EXPECT_TRUE(IsProjectOpen());
 }
 
 TEST_F(ProjectLifeCycle, SaveCompactsTheWorkingCopyWhenTheSettingsAsk) {
@@ -170,14 +172,14 @@ TEST_F(ProjectLifeCycle, SaveCompactsTheWorkingCopyWhenTheSettingsAsk) {
       w.exec("INSERT INTO areas (picture) VALUES (?)", {SqlValue::blob(QByteArray(2 << 20, 'p'))});
       w.commit();
     }
-    helper().SaveProject();
+    SaveProject();
     const qint64 full = QFileInfo(path).size();
     {
       ProjectWrite w;
       w.exec("DELETE FROM areas");
       w.commit();
     }
-    helper().SaveProject();
+    SaveProject();
     if (vacuum)
       EXPECT_LT(QFileInfo(path).size(), full / 4);
     else
@@ -200,7 +202,7 @@ TEST_F(ProjectLifeCycle, SaveReplacesTheFileInOneStepOrNotAtAll) {
       w.exec("DELETE FROM areas WHERE id=2");
       w.commit();
     }
-    helper().SaveProject();
+    SaveProject();
     EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
     EXPECT_EQ(areasIn(path), 3);
     const QByteArray saved = contentOf(path);
@@ -224,7 +226,7 @@ TEST_F(ProjectLifeCycle, SaveReplacesTheFileInOneStepOrNotAtAll) {
     } else {
       QFile::remove(work());
     }
-    EXPECT_ANY_THROW(helper().SaveProject());
+    EXPECT_ANY_THROW(SaveProject());
     EXPECT_EQ(contentOf(path), saved);
     EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
     crash();
@@ -240,13 +242,13 @@ TEST_F(ProjectLifeCycle, SaveReplacesTheFileInOneStepOrNotAtAll) {
 TEST_F(ProjectLifeCycle, RecoveryKeepsADamagedWorkingCopyAside) {
   const QString path = newProject();
   addArea(QStringLiteral("saved"));
-  helper().SaveProject();
+  SaveProject();
   crash();
   const QByteArray project = contentOf(path);
   ASSERT_TRUE(QFile::resize(work(), QFileInfo(work()).size() / 2));
 
   ui().answer(mrYes);
-  EXPECT_EQ(helper().RecoverLastSession(), QString());
+  EXPECT_EQ(RecoverLastSession(), QString());
   EXPECT_EQ(contentOf(path), project);
   ASSERT_EQ(ui().messages().size(), 2);  // the question, then the error
   EXPECT_EQ(ui().messages().at(1).kind, 2);
@@ -254,7 +256,7 @@ TEST_F(ProjectLifeCycle, RecoveryKeepsADamagedWorkingCopyAside) {
   EXPECT_TRUE(QFileInfo(kept).fileName().startsWith("recovered_")) << kept.toStdString();
   EXPECT_FALSE(QFileInfo::exists(marker()));
   EXPECT_FALSE(QFileInfo::exists(work()));
-  EXPECT_FALSE(helper().IsProjectOpen());
+  EXPECT_FALSE(IsProjectOpen());
 }
 
 TEST_F(ProjectLifeCycle, RecoveryYesRestoresTheWorkIntoTheProjectFile) {
@@ -263,13 +265,13 @@ TEST_F(ProjectLifeCycle, RecoveryYesRestoresTheWorkIntoTheProjectFile) {
   crash();
 
   ui().answer(mrYes);
-  EXPECT_EQ(helper().RecoverLastSession(), path);
+  EXPECT_EQ(RecoverLastSession(), path);
   EXPECT_EQ(ui().texts(),
             QStringList{"Last session was terminated abnormally.\nIt is possible that changes made in "
                         "database project:\n\n" +
                         path + "\n\nwere not saved. Do you want to restore the last session ?"});
   EXPECT_EQ(areasIn(path), 1);
-  EXPECT_TRUE(helper().IsProjectOpen());
+  EXPECT_TRUE(IsProjectOpen());
   EXPECT_EQ(contentOf(marker()), path.toUtf8());
 }
 
@@ -279,20 +281,20 @@ TEST_F(ProjectLifeCycle, RecoveryNoDiscardsAndCancelKeepsForTheNextStart) {
   crash();
 
   ui().answer(mrCancel);
-  EXPECT_EQ(helper().RecoverLastSession(), QString());
+  EXPECT_EQ(RecoverLastSession(), QString());
   EXPECT_TRUE(QFileInfo::exists(work()));
   EXPECT_TRUE(QFileInfo::exists(marker()));
-  EXPECT_FALSE(helper().IsProjectOpen());
+  EXPECT_FALSE(IsProjectOpen());
 
   ui().answer(mrNo);
-  EXPECT_EQ(helper().RecoverLastSession(), QString());
+  EXPECT_EQ(RecoverLastSession(), QString());
   EXPECT_EQ(ui().messages().size(), 2);  // asked again
   EXPECT_FALSE(QFileInfo::exists(work()));
   EXPECT_FALSE(QFileInfo::exists(marker()));
   EXPECT_EQ(areasIn(path), 0);
 
   ui().clear();
-  EXPECT_EQ(helper().RecoverLastSession(), QString());  // nothing to ask
+  EXPECT_EQ(RecoverLastSession(), QString());  // nothing to ask
   EXPECT_TRUE(ui().messages().isEmpty());
 }
 
@@ -303,9 +305,9 @@ TEST_F(ProjectLifeCycle, PutOffRecoveryIsKeptWhenAnotherProjectIsOpened) {
   const QString other = projectPath(QStringLiteral("crashed.qmx"));
 
   ui().answer(mrCancel);
-  helper().RecoverLastSession();
+  RecoverLastSession();
   ui().clear();
-  ASSERT_TRUE(helper().OpenProject(other));
+  ASSERT_TRUE(OpenProject(other));
   ASSERT_EQ(ui().messages().size(), 1);
   const QString kept = ui().texts().constFirst().section(u'\n', -1);
   EXPECT_TRUE(QFileInfo(kept).fileName().startsWith("recovered_")) << kept.toStdString();
@@ -319,11 +321,11 @@ TEST_F(ProjectLifeCycle, RecoveryWithoutWorkingCopyEndsTheQuestion) {
   QFile::remove(work());
 
   ui().answer(mrYes);
-  EXPECT_EQ(helper().RecoverLastSession(), QString());
+  EXPECT_EQ(RecoverLastSession(), QString());
   ASSERT_EQ(ui().messages().size(), 2);
   EXPECT_EQ(ui().messages().at(1).kind, 1);  // a warning
   EXPECT_FALSE(QFileInfo::exists(marker()));
-  EXPECT_FALSE(helper().IsProjectOpen());
+  EXPECT_FALSE(IsProjectOpen());
 }
 
 TEST_F(ProjectLifeCycle, RecoveryNeverWritesOverAFileThatIsNoProject) {
@@ -340,7 +342,7 @@ TEST_F(ProjectLifeCycle, RecoveryNeverWritesOverAFileThatIsNoProject) {
   m.write(victim.toUtf8());
   m.close();
 
-  EXPECT_EQ(helper().RecoverLastSession(), QString());
+  EXPECT_EQ(RecoverLastSession(), QString());
   EXPECT_EQ(contentOf(victim), "keep me");
   ASSERT_EQ(ui().messages().size(), 1);  // no question, a warning naming the kept work
   const QString kept = ui().texts().constFirst().section(u'\n', -1);
@@ -353,7 +355,7 @@ TEST_F(ProjectLifeCycle, RecoveryNeverWritesOverAFileThatIsNoProject) {
 TEST_F(ProjectLifeCycle, RecoveryRollsBackAHalfDoneWriteBeforeCopying) {
   const QString path = newProject();
   addArea(QStringLiteral("committed"));
-  helper().SaveProject();
+  SaveProject();
   crash();
 
   // Make the half-done write on a scratch copy and freeze its files mid-way.
@@ -371,7 +373,7 @@ TEST_F(ProjectLifeCycle, RecoveryRollsBackAHalfDoneWriteBeforeCopying) {
   }
 
   ui().answer(mrYes);
-  EXPECT_EQ(helper().RecoverLastSession(), path);
+  EXPECT_EQ(RecoverLastSession(), path);
   EXPECT_EQ(areasIn(path), 1);
   {
     TSQLiteDatabase check(path, TSQLiteDatabase::OpenMode::ReadOnly);
@@ -387,7 +389,7 @@ TEST_F(ProjectLifeCycle, AStaleJournalNeverReachesTheNextWorkingCopy) {
   journal.write(QByteArray(4096, '\x01'));
   journal.close();
   ui().answer(mrNo);
-  helper().RecoverLastSession();
+  RecoverLastSession();
   EXPECT_FALSE(QFileInfo::exists(work() + "-journal"));
 }
 
@@ -409,7 +411,7 @@ class ProjectFileCheck : public ProjectLifeCycle, public ::testing::WithParamInt
 TEST_P(ProjectFileCheck, DecidesWhetherAFileMayBeOpened) {
   const FileCheckCase& c = GetParam();
   const QString path = newProject(QStringLiteral("checked.qmx"));
-  ASSERT_TRUE(helper().CloseProject());
+  ASSERT_TRUE(CloseProject());
   {
     TSQLiteDatabase db(path);
     for (const QByteArray& sql : QByteArray(c.setup).split(';'))
@@ -418,7 +420,7 @@ TEST_P(ProjectFileCheck, DecidesWhetherAFileMayBeOpened) {
   cfgVDSVER = c.vds;
   cfgUSRLVL = c.userLevel;
   ui().clear();
-  EXPECT_EQ(helper().CheckProjectFile(path), c.passes);
+  EXPECT_EQ(CheckProjectFile(path), c.passes);
   if (c.passes) {
     EXPECT_TRUE(ui().messages().isEmpty());
   } else {
@@ -427,7 +429,7 @@ TEST_P(ProjectFileCheck, DecidesWhetherAFileMayBeOpened) {
     EXPECT_EQ(ui().texts().constFirst().section(u'\n', 0, 0), c.message);
   }
   EXPECT_FALSE(QFileInfo::exists(userFile("tmpcheck._qmx")));
-  EXPECT_FALSE(helper().IsProjectOpen());
+  EXPECT_FALSE(IsProjectOpen());
 }
 
 constexpr char kNotAProject[] = "The file is not a project file or it is damaged.";
@@ -472,7 +474,7 @@ TEST_F(ProjectLifeCycle, FilesThatAreNoProjectsAreRefusedWithAClearMessage) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(QByteArray(8192, 'n'));
   f.close();
-  EXPECT_FALSE(helper().CheckProjectFile(text));
+  EXPECT_FALSE(CheckProjectFile(text));
   ASSERT_EQ(ui().messages().size(), 1);
   EXPECT_TRUE(ui().texts().constFirst().startsWith(kNotAProject));
   EXPECT_TRUE(ui().texts().constFirst().contains("file is not a database"));
@@ -485,17 +487,17 @@ TEST_F(ProjectLifeCycle, FilesThatAreNoProjectsAreRefusedWithAClearMessage) {
       w.exec("INSERT INTO areas (picture) VALUES (?)", {SqlValue::blob(QByteArray(20000, char(i)))});
     w.commit();
   }
-  helper().SaveProject();
-  ASSERT_TRUE(helper().CloseProject());
+  SaveProject();
+  ASSERT_TRUE(CloseProject());
   QFile cut(whole);
   ASSERT_TRUE(cut.resize(cut.size() / 2));
   ui().clear();
-  EXPECT_FALSE(helper().CheckProjectFile(whole));
+  EXPECT_FALSE(CheckProjectFile(whole));
   ASSERT_EQ(ui().messages().size(), 1);
   EXPECT_TRUE(ui().texts().constFirst().startsWith(kNotAProject));
 
   ui().clear();
-  EXPECT_FALSE(helper().CheckProjectFile(projectPath(QStringLiteral("missing.qmx"))));
+  EXPECT_FALSE(CheckProjectFile(projectPath(QStringLiteral("missing.qmx"))));
   ASSERT_EQ(ui().messages().size(), 1);
   EXPECT_TRUE(ui().texts().constFirst().startsWith("Cannot copy"));
   EXPECT_FALSE(QFileInfo::exists(userFile("tmpcheck._qmx")));

@@ -12,6 +12,13 @@
 #include "project/ProjectPictures.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "project/frmHelperCfgPictures.h"
+#include "project/frmHelperChannelLists.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperDiagRecords.h"
+#include "project/frmHelperProjectFile.h"
+#include "project/frmHelperSite.h"
+#include "project/frmHelperSurveys.h"
 
 namespace {
 
@@ -49,10 +56,10 @@ class ProjectRecords : public ProjectTest {
   // picture, a saved mesh and a diagnostic record with registers, plus the
   // area's survey records. Returns the area id; the configuration ids go to *cfgs.
   int populatedArea(const QString& name, int configurations, QList<int>* cfgs = nullptr) {
-    helper().AddArea(QStringLiteral("notes"), QStringLiteral("surveyors"), name, QString());
+    AddArea(QStringLiteral("notes"), QStringLiteral("surveyors"), name, QString());
     const int area = int(lastId("areas"));
     for (int i = 0; i < configurations; ++i) {
-      helper().AddConfiguration(area, 3, -201859, 0x60, 0x11, 0x22, 0x33, "cfg notes",
+      AddConfiguration(area, 3, -201859, 0x60, 0x11, 0x22, 0x33, "cfg notes",
                                 name + QString::number(i));
       const int cfg = int(lastId("configurations"));
       if (cfgs) cfgs->append(cfg);
@@ -136,12 +143,12 @@ TEST_F(ProjectRecords, DeletingAnAreaRemovesEveryRowOfItAndNothingElse) {
     ASSERT_GT(it.value(), 0) << it.key().toStdString();
 
   ui().answer(mrNo);
-  EXPECT_FALSE(helper().DeleteArea(doomed));
+  EXPECT_FALSE(DeleteArea(doomed));
   EXPECT_EQ(allRows(), before);
   EXPECT_FALSE(gProjectModified);
 
   ui().answer(mrYes);
-  EXPECT_TRUE(helper().DeleteArea(doomed));
+  EXPECT_TRUE(DeleteArea(doomed));
   EXPECT_EQ(ui().texts().constLast(), "Are you sure you want to delete the selected area ?");
   for (auto it = before.cbegin(); it != before.cend(); ++it)
     EXPECT_EQ(allRows().value(it.key()), it.value() - doomedRows.value(it.key())) << it.key().toStdString();
@@ -156,11 +163,11 @@ TEST_F(ProjectRecords, DeletingAConfigurationRemovesEveryRowOfItAndNothingElse) 
   const QMap<QString, qint64> before = allRows();
 
   ui().answer(mrNo);
-  EXPECT_FALSE(helper().DeleteConfiguration(cfgs[0]));
+  EXPECT_FALSE(DeleteConfiguration(cfgs[0]));
   EXPECT_EQ(allRows(), before);
 
   ui().answer(mrYes);
-  EXPECT_TRUE(helper().DeleteConfiguration(cfgs[0]));
+  EXPECT_TRUE(DeleteConfiguration(cfgs[0]));
   EXPECT_EQ(ui().texts().constLast(), "Are you sure  you want to delete the selected configuration ?");
   const QMap<QString, qint64> gone = rowsOfConfiguration(cfgs[0]);
   for (auto it = gone.cbegin(); it != gone.cend(); ++it) EXPECT_EQ(it.value(), 0) << it.key().toStdString();
@@ -172,9 +179,9 @@ TEST_F(ProjectRecords, DeletingAConfigurationRemovesEveryRowOfItAndNothingElse) 
 // --- configurations --------------------------------------------------------------
 
 TEST_F(ProjectRecords, ANewConfigurationHasItsAreaRowAndItsGatewayOnly) {
-  helper().AddArea("", "", "A", "");
+  AddArea("", "", "A", "");
   const int area = int(lastId("areas"));
-  helper().AddConfiguration(area, 5, 6, 0x60, 0, 0, 0, "n", "Main");
+  AddConfiguration(area, 5, 6, 0x60, 0, 0, 0, "n", "Main");
   const int cfg = int(lastId("configurations"));
   EXPECT_EQ(count("SELECT COUNT(*) n FROM area_cfg WHERE id_area = ? AND id_cfg = ?", {area, cfg}), 1);
   auto d = gProjectDb->getTable("SELECT * FROM devices WHERE id_cfg = ?", {cfg});
@@ -192,13 +199,13 @@ TEST_F(ProjectRecords, ANewConfigurationHasItsAreaRowAndItsGatewayOnly) {
 
   // Keeping every value still stamps the date.
   exec("UPDATE configurations SET _date = 7");
-  helper().EditConfiguration(cfg, kKeepNumber, kKeepNumber, kKeepNumber, kKeepNumber, kKeepNumber,
+  EditConfiguration(cfg, kKeepNumber, kKeepNumber, kKeepNumber, kKeepNumber, kKeepNumber,
                              kKeepNumber, kKeepText(), kKeepText());
   c = gProjectDb->getTable("SELECT * FROM configurations WHERE id = ?", {cfg});
   EXPECT_EQ(c->fieldAsInteger("channel"), 5);
   EXPECT_EQ(decodeDbText(c->fieldAsBlob("details")), "n");
   EXPECT_LE(std::abs(c->fieldAsInteger("_date") - dbNow()), 2);
-  helper().EditConfiguration(cfg, 9, kKeepNumber, kKeepNumber, 0x11, 0x22, 0x33, kKeepText(), "Renamed");
+  EditConfiguration(cfg, 9, kKeepNumber, kKeepNumber, 0x11, 0x22, 0x33, kKeepText(), "Renamed");
   c = gProjectDb->getTable("SELECT * FROM configurations WHERE id = ?", {cfg});
   EXPECT_EQ(c->fieldAsInteger("channel"), 9);
   EXPECT_EQ(c->fieldAsInteger("bk_channel"), 6);
@@ -206,7 +213,7 @@ TEST_F(ProjectRecords, ANewConfigurationHasItsAreaRowAndItsGatewayOnly) {
   EXPECT_EQ(decodeDbText(c->fieldAsBlob("name")), "Renamed");
 
   exec("INSERT INTO devices (id_cfg, type) VALUES (?, 7), (?, 7), (?, 7)", {cfg, cfg, cfg});
-  const QList<DeviceTypeCount> counts = helper().CountDevicesByType(cfg);
+  const QList<DeviceTypeCount> counts = CountDevicesByType(cfg);
   ASSERT_EQ(counts.size(), 2);
   EXPECT_EQ(counts[0].type, 0);
   EXPECT_EQ(counts[0].count, 1);
@@ -242,7 +249,7 @@ TEST_F(ProjectRecords, ADuplicateCopiesTheDesignOntoNewDevicesUnlocked) {
        {source, dbText("second")});
 
   ui().answer(mrYes);
-  ASSERT_TRUE(helper().DuplicateConfiguration(area, source));
+  ASSERT_TRUE(DuplicateConfiguration(area, source));
   EXPECT_EQ(ui().texts().constLast(), "Are you sure you want to duplicate the selected configuration ?");
   const int copy = int(lastId("configurations"));
   auto c = gProjectDb->getTable("SELECT * FROM configurations WHERE id = ?", {copy});
@@ -288,12 +295,12 @@ TEST_F(ProjectRecords, ADuplicateCopiesTheDesignOntoNewDevicesUnlocked) {
   EXPECT_EQ(rows["cfg_nodes_saved"], 0);
   EXPECT_EQ(rows["cfg_gateway_saved"], 0);
   EXPECT_EQ(rows["diagnostic"], 0);
-  EXPECT_EQ(helper().LoadConfigurationPictures(copy).size(), 2);
-  auto firstPicture = helper().ReadConfigurationPicture(helper().LoadConfigurationPictures(copy)[0], false);
+  EXPECT_EQ(LoadConfigurationPictures(copy).size(), 2);
+  auto firstPicture = ReadConfigurationPicture(LoadConfigurationPictures(copy)[0], false);
   EXPECT_EQ(firstPicture.notes, "photo");
 
   ui().answer(mrYes);
-  ASSERT_TRUE(helper().DuplicateConfiguration(area, copy));
+  ASSERT_TRUE(DuplicateConfiguration(area, copy));
   EXPECT_EQ(decodeDbText(gProjectDb->getTable("SELECT name FROM configurations WHERE id = ?",
                                               {int(lastId("configurations"))})
                              ->fieldAsBlob("name")),
@@ -303,9 +310,9 @@ TEST_F(ProjectRecords, ADuplicateCopiesTheDesignOntoNewDevicesUnlocked) {
 // --- channel checks ----------------------------------------------------------------
 
 TEST_F(ProjectRecords, EnergyScanClassesOfTheSelectedArea) {
-  helper().AddArea("", "", "A", "");
+  AddArea("", "", "A", "");
   const int a = int(lastId("areas"));
-  helper().AddArea("", "", "B", "");
+  AddArea("", "", "B", "");
   const int b = int(lastId("areas"));
   int rssi[18];
   int quality[18];
@@ -316,50 +323,50 @@ TEST_F(ProjectRecords, EnergyScanClassesOfTheSelectedArea) {
   quality[4] = 3 * 64 + 10;  // GOOD
   quality[5] = 2 * 64 + 10;  // MARGINAL
   quality[6] = 1 * 64 + 10;  // POOR
-  helper().AddEnergyScan(b, "other area", rssi, quality);
-  EXPECT_TRUE(helper().CountEnergyScanClasses(a, 5));
-  helper().AddEnergyScan(a, "hall", rssi, quality);
-  EXPECT_TRUE(helper().CountEnergyScanClasses(a, 3));
-  EXPECT_TRUE(helper().CountEnergyScanClasses(a, 4));
-  EXPECT_FALSE(helper().CountEnergyScanClasses(a, 5));
-  EXPECT_FALSE(helper().CountEnergyScanClasses(a, 6));
-  EXPECT_TRUE(helper().CountEnergyScanClasses(a, 18));  // no such channel, no such column
-  EXPECT_TRUE(helper().CountEnergyScanClasses(a, -1));
+  AddEnergyScan(b, "other area", rssi, quality);
+  EXPECT_TRUE(CountEnergyScanClasses(a, 5));
+  AddEnergyScan(a, "hall", rssi, quality);
+  EXPECT_TRUE(CountEnergyScanClasses(a, 3));
+  EXPECT_TRUE(CountEnergyScanClasses(a, 4));
+  EXPECT_FALSE(CountEnergyScanClasses(a, 5));
+  EXPECT_FALSE(CountEnergyScanClasses(a, 6));
+  EXPECT_TRUE(CountEnergyScanClasses(a, 18));  // no such channel, no such column
+  EXPECT_TRUE(CountEnergyScanClasses(a, -1));
   EXPECT_TRUE(ui().messages().isEmpty());
-  EXPECT_TRUE(helper().CountEnergyScanClasses(kNoId, 5));
+  EXPECT_TRUE(CountEnergyScanClasses(kNoId, 5));
   EXPECT_EQ(ui().texts(), QStringList{"Database error!\n\n"});
 }
 
 TEST_F(ProjectRecords, ChannelUseByLockedConfigurationsOfOtherAreas) {
-  helper().AddArea("", "", "A", "");
+  AddArea("", "", "A", "");
   const int a = int(lastId("areas"));
-  helper().AddArea("", "", "B", "");
+  AddArea("", "", "B", "");
   const int b = int(lastId("areas"));
-  helper().AddConfiguration(a, 2, 3, 0, 0, 0, 0, "", "own, locked");
-  helper().AddConfiguration(b, 4, 5, 0, 0, 0, 0, "", "other, open");
-  helper().AddConfiguration(b, 7, TfrmHelper::ParseChannelList("9;10;11"), 0, 0, 0, 0, "", "other, locked");
+  AddConfiguration(a, 2, 3, 0, 0, 0, 0, "", "own, locked");
+  AddConfiguration(b, 4, 5, 0, 0, 0, 0, "", "other, open");
+  AddConfiguration(b, 7, ParseChannelList("9;10;11"), 0, 0, 0, 0, "", "other, locked");
   exec("UPDATE configurations SET signed = 1 WHERE name IN (?, ?)",
        {dbText("own, locked"), dbText("other, locked")});
-  EXPECT_TRUE(helper().CountChannelUse(a, 2));   // only the own area
-  EXPECT_TRUE(helper().CountChannelUse(a, 4));   // only unlocked
-  EXPECT_TRUE(helper().CountChannelUse(a, 5));
-  EXPECT_FALSE(helper().CountChannelUse(a, 7));  // main channel
-  EXPECT_FALSE(helper().CountChannelUse(a, 10)); // inside a packed backup list
-  EXPECT_TRUE(helper().CountChannelUse(a, 12));
-  EXPECT_TRUE(helper().CountChannelUse(b, 7));
+  EXPECT_TRUE(CountChannelUse(a, 2));   // only the own area
+  EXPECT_TRUE(CountChannelUse(a, 4));   // only unlocked
+  EXPECT_TRUE(CountChannelUse(a, 5));
+  EXPECT_FALSE(CountChannelUse(a, 7));  // main channel
+  EXPECT_FALSE(CountChannelUse(a, 10)); // inside a packed backup list
+  EXPECT_TRUE(CountChannelUse(a, 12));
+  EXPECT_TRUE(CountChannelUse(b, 7));
 }
 
 // --- survey records and energy scans ----------------------------------------------
 
 TEST_F(ProjectRecords, SurveyCopiesNameTheirRowInTheNotesAndKeepTheDate) {
-  helper().AddArea("", "", "A", "");
+  AddArea("", "", "A", "");
   const int area = int(lastId("areas"));
-  helper().AddLinkSurvey(area, "Door", "Stairs", 120, 3, "first line\r\nsecond", 1, 2, 3, 4, 7, 6400);
-  helper().AddLinkSurvey(area, "Lift", "Hall", -1, 0, "", -1, -1, -1, -1, 7, -1);
+  AddLinkSurvey(area, "Door", "Stairs", 120, 3, "first line\r\nsecond", 1, 2, 3, 4, 7, 6400);
+  AddLinkSurvey(area, "Lift", "Hall", -1, 0, "", -1, -1, -1, -1, 7, -1);
   const int first = int(lastId("rf_link_q_area")) - 1;
   exec("UPDATE rf_link_q_area SET _date = 86400 WHERE id = ?", {first});
-  helper().CopyLinkSurvey(first, 3);
-  helper().CopyLinkSurvey(first + 1, 2);
+  CopyLinkSurvey(first, 3);
+  CopyLinkSurvey(first + 1, 2);
   const QList<QStringList> rows = linkSurveyGridRows(area);
   ASSERT_EQ(rows.size(), 4);
   EXPECT_EQ(rows[2][7], "[copy of survey link #3]\r\nfirst line\r\nsecond");
@@ -371,23 +378,23 @@ TEST_F(ProjectRecords, SurveyCopiesNameTheirRowInTheNotesAndKeepTheDate) {
   EXPECT_EQ(rows[0].size(), kLinkSurveyGridColumns);
 
   // An edit dates the record now and keeps its attenuation.
-  helper().EditLinkSurvey(first, "Door 2", "Stairs", 100, 2, "n", 5, 6, 7, 8, 9);
+  EditLinkSurvey(first, "Door 2", "Stairs", 100, 2, "n", 5, 6, 7, 8, 9);
   const QStringList edited = linkSurveyGridRows(area)[0];
   EXPECT_EQ(edited[1], "Door 2");
   EXPECT_EQ(edited[13], "6400");
   EXPECT_EQ(edited[12], "9");
   EXPECT_NE(edited[5], rows[0][5]);
 
-  helper().DeleteUnmeasuredLinkSurveys(area);
+  DeleteUnmeasuredLinkSurveys(area);
   EXPECT_EQ(linkSurveyGridRows(area).size(), 2);  // the measured record and its copy
   ui().answer(mrNo);
-  EXPECT_FALSE(helper().DeleteLinkSurvey(first));
-  helper().DeleteAreaLinkSurveys(area);
+  EXPECT_FALSE(DeleteLinkSurvey(first));
+  DeleteAreaLinkSurveys(area);
   EXPECT_TRUE(linkSurveyGridRows(area).isEmpty());
 }
 
 TEST_F(ProjectRecords, EnergyScansFillTheirGridColumnsChannelByChannel) {
-  helper().AddArea("", "", "A", "");
+  AddArea("", "", "A", "");
   const int area = int(lastId("areas"));
   int rssi[18];
   int quality[18];
@@ -395,7 +402,7 @@ TEST_F(ProjectRecords, EnergyScansFillTheirGridColumnsChannelByChannel) {
     rssi[c] = c == 3 || c == 4 ? 100 + c : -1;
     quality[c] = c == 3 || c == 4 ? 192 + c : 63;
   }
-  helper().AddEnergyScan(area, "Entrance", rssi, quality);
+  AddEnergyScan(area, "Entrance", rssi, quality);
   QList<QStringList> rows = energyScanGridRows(area);
   ASSERT_EQ(rows.size(), 1);
   const QStringList row = rows[0];
@@ -413,7 +420,7 @@ TEST_F(ProjectRecords, EnergyScansFillTheirGridColumnsChannelByChannel) {
   EXPECT_EQ(row[44], "");
 
   // Placing it changes neither its date nor its measurements.
-  helper().EditEnergyScanLocation(row[0].toInt(), "Main entrance", 120, 80);
+  EditEnergyScanLocation(row[0].toInt(), "Main entrance", 120, 80);
   rows = energyScanGridRows(area);
   EXPECT_EQ(rows[0][2], "Main entrance");
   EXPECT_EQ(rows[0][41], "120");
@@ -421,7 +428,7 @@ TEST_F(ProjectRecords, EnergyScansFillTheirGridColumnsChannelByChannel) {
   EXPECT_EQ(rows[0].mid(5, 36), row.mid(5, 36));
 
   ui().answer(mrYes);
-  EXPECT_TRUE(helper().DeleteEnergyScan(row[0].toInt()));
+  EXPECT_TRUE(DeleteEnergyScan(row[0].toInt()));
   EXPECT_EQ(ui().texts().constLast(), "Are you sure you want to delete the selected record ?");
   EXPECT_TRUE(energyScanGridRows(area).isEmpty());
 }
@@ -429,11 +436,11 @@ TEST_F(ProjectRecords, EnergyScansFillTheirGridColumnsChannelByChannel) {
 // --- grids of the SITE tab ------------------------------------------------------------
 
 TEST_F(ProjectRecords, ConfigurationRowsListTheNewestFirstNumberedFromTheBottom) {
-  helper().AddArea("", "", "A", "");
+  AddArea("", "", "A", "");
   const int area = int(lastId("areas"));
-  helper().AddConfiguration(area, 1, 2, 0x40, 0x11, 0x22, 0, "", "oldest");
-  helper().AddConfiguration(area, 3, -201859, 0xA0, 0x11, 0x22, 0x33, "notes", "middle");
-  helper().AddConfiguration(area, 5, 6, 0, 0, 0, 0, "", "newest");
+  AddConfiguration(area, 1, 2, 0x40, 0x11, 0x22, 0, "", "oldest");
+  AddConfiguration(area, 3, -201859, 0xA0, 0x11, 0x22, 0x33, "notes", "middle");
+  AddConfiguration(area, 5, 6, 0, 0, 0, 0, "", "newest");
   const int middle = int(lastId("configurations")) - 1;
   exec("INSERT INTO configurations_pictures (id_cfg) VALUES (?), (?)", {middle, middle});
   const QList<QStringList> rows = configurationGridRows(area);
@@ -465,27 +472,27 @@ TEST_F(ProjectRecords, ConfigurationRowsListTheNewestFirstNumberedFromTheBottom)
 }
 
 TEST_F(ProjectRecords, AreaEditsKeepMarkedColumnsAndStillMarkTheProject) {
-  helper().AddArea("notes", "Ann", "Hall", "");
+  AddArea("notes", "Ann", "Hall", "");
   const int area = int(lastId("areas"));
   gProjectModified = false;
-  helper().EditArea(area, kKeepText(), kKeepText(), kKeepText(), kKeepText());
+  EditArea(area, kKeepText(), kKeepText(), kKeepText(), kKeepText());
   EXPECT_TRUE(gProjectModified);
   QList<QStringList> rows = areaGridRows();
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].mid(0, 6), (QStringList{QString::number(area), "notes", "Ann", "Hall", "0", "1"}));
-  helper().EditArea(area, "", kKeepText(), "Hall B", "");
+  EditArea(area, "", kKeepText(), "Hall B", "");
   rows = areaGridRows();
   EXPECT_EQ(rows[0][1], "");
   EXPECT_EQ(rows[0][2], "Ann");
   EXPECT_EQ(rows[0][3], "Hall B");
 
   // A picture file that cannot be read undoes the text changes of the same edit.
-  EXPECT_THROW(helper().EditArea(area, "lost", kKeepText(), kKeepText(), projectPath("none.jpg")),
+  EXPECT_THROW(EditArea(area, "lost", kKeepText(), kKeepText(), projectPath("none.jpg")),
                EProjectFileError);
   EXPECT_EQ(areaGridRows()[0][1], "");
 
-  helper().SetSiteDetails("Site notes äß");
-  EXPECT_EQ(helper().ReadSiteInfo().notes, "Site notes äß");
+  SetSiteDetails("Site notes äß");
+  EXPECT_EQ(ReadSiteInfo().notes, "Site notes äß");
 }
 
 // --- pictures --------------------------------------------------------------------------
@@ -509,68 +516,68 @@ class ProjectPicturesTest : public ProjectRecords {
 
 TEST_F(ProjectPicturesTest, LargeAreaPicturesAreStoredAndReadBackIntact) {
   const QString path = writePicture("plan.jpg", plan(8000, 6000));
-  helper().AddArea("", "", "Factory", path);
+  AddArea("", "", "Factory", path);
   const int area = int(lastId("areas"));
   EXPECT_TRUE(QFileInfo::exists(path));  // the caller's file stays
   EXPECT_EQ(gProjectDb->getTable("SELECT picture FROM areas WHERE id = ?", {area})->fieldAsBlob("picture"),
             contentOf(path));
-  const PictureLoad load = helper().ReadAreaPicture(area);
+  const PictureLoad load = ReadAreaPicture(area);
   EXPECT_EQ(load.state, 1);
   EXPECT_EQ(load.image.size(), QSize(8000, 6000));
   EXPECT_EQ(areaGridRows()[0][4], "1");
 }
 
 TEST_F(ProjectPicturesTest, PictureMarkersAndTemporaryFiles) {
-  helper().AddArea("", "", "A", writePicture("a.jpg", plan(40, 30)));
+  AddArea("", "", "A", writePicture("a.jpg", plan(40, 30)));
   const int a = int(lastId("areas"));
-  helper().AddArea("", "", "B", "");
+  AddArea("", "", "B", "");
   const int b = int(lastId("areas"));
-  helper().AddLinkSurvey(a, "x", "y", 1, 1, "", 1, 2, 3, 4, 1, -1);
-  helper().AddLinkSurvey(b, "x", "y", 1, 1, "", 5, 6, 7, 8, 1, -1);
+  AddLinkSurvey(a, "x", "y", 1, 1, "", 1, 2, 3, 4, 1, -1);
+  AddLinkSurvey(b, "x", "y", 1, 1, "", 5, 6, 7, 8, 1, -1);
 
   // Storing over a picture keeps the survey positions; removing it clears them.
   const QString named = writePicture("plan.__qmx2temp.jpg", plan(20, 10));
-  helper().EditArea(a, kKeepText(), kKeepText(), kKeepText(), named);
+  EditArea(a, kKeepText(), kKeepText(), kKeepText(), named);
   EXPECT_TRUE(QFileInfo::exists(named));  // its name alone does not make it ours
   EXPECT_EQ(linkSurveyGridRows(a)[0].mid(8, 4), (QStringList{"1", "2", "3", "4"}));
   const QString temporary = writePicture("scaled.jpg", plan(20, 10));
-  helper().EditArea(a, kKeepText(), kKeepText(), kKeepText(), temporary, true);
+  EditArea(a, kKeepText(), kKeepText(), kKeepText(), temporary, true);
   EXPECT_FALSE(QFileInfo::exists(temporary));
-  EXPECT_EQ(helper().ReadAreaPicture(a).image.size(), QSize(20, 10));
+  EXPECT_EQ(ReadAreaPicture(a).image.size(), QSize(20, 10));
 
-  helper().EditArea(a, kKeepText(), kKeepText(), kKeepText(), kClearPicture());
-  EXPECT_EQ(helper().ReadAreaPicture(a).state, 0);
+  EditArea(a, kKeepText(), kKeepText(), kKeepText(), kClearPicture());
+  EXPECT_EQ(ReadAreaPicture(a).state, 0);
   EXPECT_EQ(linkSurveyGridRows(a)[0].mid(8, 4), (QStringList{"-1", "-1", "-1", "-1"}));
   EXPECT_EQ(linkSurveyGridRows(b)[0].mid(8, 4), (QStringList{"5", "6", "7", "8"}));
 
   // Bytes that are no JPEG picture show as unreadable.
   exec("UPDATE areas SET picture = ? WHERE id = ?", {SqlValue::blob("not a picture"), b});
-  EXPECT_EQ(helper().ReadAreaPicture(b).state, -1);
+  EXPECT_EQ(ReadAreaPicture(b).state, -1);
 }
 
 TEST_F(ProjectPicturesTest, ConfigurationPicturesListInInsertOrderAndStampTheirDates) {
-  helper().AddArea("", "", "A", "");
+  AddArea("", "", "A", "");
   const int area = int(lastId("areas"));
-  helper().AddConfiguration(area, 1, 2, 0, 0, 0, 0, "", "one");
-  helper().AddConfiguration(area, 1, 2, 0, 0, 0, 0, "", "two");
+  AddConfiguration(area, 1, 2, 0, 0, 0, 0, "", "one");
+  AddConfiguration(area, 1, 2, 0, 0, 0, 0, "", "two");
   const int cfg = int(lastId("configurations")) - 1;
   const int other = cfg + 1;
-  EXPECT_TRUE(helper().LoadConfigurationPictures(cfg).isEmpty());
-  helper().AddConfigurationPicture(cfg, "first", writePicture("1.jpg", plan(30, 20)));
-  helper().AddConfigurationPicture(other, "elsewhere", writePicture("2.jpg", plan(30, 20)));
-  helper().AddConfigurationPicture(cfg, "second", writePicture("3.jpg", plan(60, 20)));
-  const QList<int> ids = helper().LoadConfigurationPictures(cfg);
+  EXPECT_TRUE(LoadConfigurationPictures(cfg).isEmpty());
+  AddConfigurationPicture(cfg, "first", writePicture("1.jpg", plan(30, 20)));
+  AddConfigurationPicture(other, "elsewhere", writePicture("2.jpg", plan(30, 20)));
+  AddConfigurationPicture(cfg, "second", writePicture("3.jpg", plan(60, 20)));
+  const QList<int> ids = LoadConfigurationPictures(cfg);
   ASSERT_EQ(ids.size(), 2);
   EXPECT_LT(ids[0], ids[1]);
-  ConfigurationPicture p = helper().ReadConfigurationPicture(ids[1], true);
+  ConfigurationPicture p = ReadConfigurationPicture(ids[1], true);
   EXPECT_EQ(p.notes, "second");
   EXPECT_TRUE(p.hasPicture);
   EXPECT_EQ(p.picture.image.size(), QSize(60, 20));
 
   exec("UPDATE configurations_pictures SET _date = 0 WHERE id = ?", {ids[0]});
   exec("UPDATE configurations SET _date = 0");
-  helper().EditConfigurationPicture(ids[0], "changed");
-  p = helper().ReadConfigurationPicture(ids[0], false);
+  EditConfigurationPicture(ids[0], "changed");
+  p = ReadConfigurationPicture(ids[0], false);
   EXPECT_EQ(p.notes, "changed");
   EXPECT_NE(p.dateText, dbDateText(0));
   EXPECT_NE(count("SELECT _date n FROM configurations WHERE id = ?", {cfg}), 0);
@@ -578,21 +585,21 @@ TEST_F(ProjectPicturesTest, ConfigurationPicturesListInInsertOrderAndStampTheirD
 
   // A row whose picture is NULL reads its notes and reports no picture.
   exec("UPDATE configurations_pictures SET picture = NULL WHERE id = ?", {ids[0]});
-  p = helper().ReadConfigurationPicture(ids[0], true);
+  p = ReadConfigurationPicture(ids[0], true);
   EXPECT_FALSE(p.hasPicture);
   EXPECT_EQ(p.notes, "changed");
 
   ui().answer(mrYes);
-  EXPECT_TRUE(helper().DeleteConfigurationPictures(-1, cfg));
+  EXPECT_TRUE(DeleteConfigurationPictures(-1, cfg));
   EXPECT_EQ(ui().texts().constLast(), "Are you sure you want to delete all the images ?");
-  EXPECT_TRUE(helper().LoadConfigurationPictures(cfg).isEmpty());
-  EXPECT_EQ(helper().LoadConfigurationPictures(other).size(), 1);
+  EXPECT_TRUE(LoadConfigurationPictures(cfg).isEmpty());
+  EXPECT_EQ(LoadConfigurationPictures(other).size(), 1);
 }
 
 TEST_F(ProjectPicturesTest, DiagnosticRecordsGetTheNextIdAndTheirPictureMarkers) {
   exec("INSERT INTO diagnostic (id, id_cfg) VALUES (3, 1), (9, 1)");
   gProjectModified = false;
-  const int id = helper().AddDiagnostic(1, "", "");
+  const int id = AddDiagnostic(1, "", "");
   EXPECT_EQ(id, 10);
   EXPECT_TRUE(gProjectModified);
   auto d = gProjectDb->getTable("SELECT * FROM diagnostic WHERE id = 10");
@@ -601,27 +608,27 @@ TEST_F(ProjectPicturesTest, DiagnosticRecordsGetTheNextIdAndTheirPictureMarkers)
   EXPECT_LE(std::abs(d->fieldAsInteger("_date") - dbNow()), 2);
 
   gProjectModified = false;
-  helper().SetDiagnosticPicture(id, kKeepText());
-  helper().SetDiagnosticPicture(id, "");
+  SetDiagnosticPicture(id, kKeepText());
+  SetDiagnosticPicture(id, "");
   EXPECT_FALSE(gProjectModified);
-  helper().SetDiagnosticPicture(id, kClearPicture());  // NULL over NULL still writes
+  SetDiagnosticPicture(id, kClearPicture());  // NULL over NULL still writes
   EXPECT_TRUE(gProjectModified);
-  EXPECT_EQ(helper().ReadDiagnosticPicture(id).state, 0);
+  EXPECT_EQ(ReadDiagnosticPicture(id).state, 0);
 
-  helper().SetDiagnosticPicture(id, writePicture("map.jpg", plan(50, 40)));
-  EXPECT_EQ(helper().ReadDiagnosticPicture(id).state, 1);
+  SetDiagnosticPicture(id, writePicture("map.jpg", plan(50, 40)));
+  EXPECT_EQ(ReadDiagnosticPicture(id).state, 1);
   QFile empty(projectPath("empty.jpg"));
   ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
   empty.close();
-  helper().SetDiagnosticPicture(id, empty.fileName());
-  EXPECT_EQ(helper().ReadDiagnosticPicture(id).state, 0);
-  EXPECT_THROW(helper().ReadDiagnosticPicture(77), ESQLiteException);
+  SetDiagnosticPicture(id, empty.fileName());
+  EXPECT_EQ(ReadDiagnosticPicture(id).state, 0);
+  EXPECT_THROW(ReadDiagnosticPicture(77), ESQLiteException);
 
   // Without a project nothing is written and the user is told.
   ui().answer(mrNo);
-  ASSERT_TRUE(helper().CloseProject());
+  ASSERT_TRUE(CloseProject());
   ui().clear();
-  EXPECT_EQ(helper().AddDiagnostic(1, "", ""), -1);
+  EXPECT_EQ(AddDiagnostic(1, "", ""), -1);
   EXPECT_EQ(ui().texts(), QStringList{"No project database open!"});
 }
 

@@ -1,6 +1,8 @@
 // Locking a configuration: its validated mesh saved with it, all or nothing.
 #include "app/frmHelperU.h"
 #include "support/DesignTestSupport.h"
+#include "design/frmHelperMeshValidation.h"
+#include "project/frmHelperSavedMesh.h"
 
 namespace {
 
@@ -17,8 +19,8 @@ class SavedMesh : public DesignTest {
   }
   bool lock() {
     reload();
-    if (!helper().CheckMasters(false)) return false;
-    helper().LockConfiguration(cfg());
+    if (!CheckMasters(false)) return false;
+    LockConfiguration(cfg());
     return true;
   }
   qint64 savedRows() {
@@ -45,7 +47,7 @@ TEST_F(SavedMesh, LockingSavesOneRowPerNodeAndOneForTheGateway) {
   int nrChild = -1, onNet = -1;
   int children[33], degrees[9];
   children[0] = degrees[0] = -7;
-  helper().LoadGatewaySaved(gateway(), cfg(), nrChild, onNet, children, degrees);
+  LoadGatewaySaved(gateway(), cfg(), nrChild, onNet, children, degrees);
   EXPECT_EQ(nrChild, 3);
   EXPECT_EQ(onNet, 3);
   EXPECT_EQ(std::vector<int>(children + 1, children + 5), (std::vector<int>{1, 2, 3, 255}));
@@ -56,7 +58,7 @@ TEST_F(SavedMesh, LockingSavesOneRowPerNodeAndOneForTheGateway) {
 
   int slot = -1, nrParent = -1, nrChildren = -1, childDeg = -1;
   int parents[3], parentDeg[3], childSlots[5], descendants[9];
-  helper().LoadNodeSaved(id("A"), cfg(), slot, nrParent, parents, parentDeg, nrChildren,
+  LoadNodeSaved(id("A"), cfg(), slot, nrParent, parents, parentDeg, nrChildren,
                          childSlots, descendants, childDeg);
   EXPECT_EQ(slot, 1);
   EXPECT_EQ(nrParent, 1);
@@ -78,7 +80,7 @@ TEST_F(SavedMesh, ALockedConfigurationIsNotLockedAgain) {
   ASSERT_TRUE(lock());
   const qint64 rows = savedRows();
   clearModified();
-  helper().LockConfiguration(cfg());
+  LockConfiguration(cfg());
   EXPECT_EQ(savedRows(), rows);
   EXPECT_FALSE(gProjectModified);
 }
@@ -88,9 +90,9 @@ TEST_F(SavedMesh, AFailingInsertLeavesTheConfigurationOpenWithoutRows) {
       "CREATE TRIGGER refuse BEFORE INSERT ON cfg_gateway_saved BEGIN SELECT RAISE(ABORT, 'full'); "
       "END");
   reload();
-  ASSERT_TRUE(helper().CheckMasters(false));
+  ASSERT_TRUE(CheckMasters(false));
   clearModified();
-  EXPECT_THROW(helper().LockConfiguration(cfg()), ESQLiteException);
+  EXPECT_THROW(LockConfiguration(cfg()), ESQLiteException);
   EXPECT_EQ(locked(), 0);
   EXPECT_EQ(savedRows(), 0);
   EXPECT_FALSE(gProjectModified);
@@ -99,11 +101,11 @@ TEST_F(SavedMesh, AFailingInsertLeavesTheConfigurationOpenWithoutRows) {
 TEST_F(SavedMesh, ReadersKeepTheCallersValuesWithoutARow) {
   int nrChild = -7, onNet = -7;
   int children[33] = {}, degrees[9] = {};
-  helper().LoadGatewaySaved(gateway(), cfg(), nrChild, onNet, children, degrees);
+  LoadGatewaySaved(gateway(), cfg(), nrChild, onNet, children, degrees);
   EXPECT_EQ(nrChild, -7);
   int slot = -7, nrParent = -7, nrChildren = -7, childDeg = -7;
   int parents[3] = {}, parentDeg[3] = {}, childSlots[5] = {}, descendants[9] = {};
-  helper().LoadNodeSaved(id("A"), cfg(), slot, nrParent, parents, parentDeg, nrChildren,
+  LoadNodeSaved(id("A"), cfg(), slot, nrParent, parents, parentDeg, nrChildren,
                          childSlots, descendants, childDeg);
   EXPECT_EQ(slot, -7);
   EXPECT_EQ(childDeg, -7);
@@ -111,7 +113,7 @@ TEST_F(SavedMesh, ReadersKeepTheCallersValuesWithoutARow) {
 
 TEST_F(SavedMesh, WithoutAProjectTheLockWarns) {
   resetProjectGlobals();
-  helper().LockConfiguration(cfg());
+  LockConfiguration(cfg());
   EXPECT_EQ(ui().texts(), QStringList{"No project database open!"});
 }
 

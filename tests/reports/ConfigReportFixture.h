@@ -17,6 +17,10 @@
 #include "project/ProjectGrids.h"
 #include "reports/ConfigReport.h"
 #include "support/ReportTestSupport.h"
+#include "design/frmHelperMeshValidation.h"
+#include "project/frmHelperCfgPictures.h"
+#include "project/frmHelperSavedMesh.h"
+#include "project/frmHelperSurveys.h"
 
 class ConfigReportTest : public DesignTest {
  protected:
@@ -103,7 +107,7 @@ class ConfigReportTest : public DesignTest {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    helper().AddConfigurationPicture(cfg(), notes, path);
+    AddConfigurationPicture(cfg(), notes, path);
   }
 
   // An energy scan with one class and level on every channel (-1 = not
@@ -114,25 +118,25 @@ class ConfigReportTest : public DesignTest {
       r[c] = rssi;
       q[c] = quality;
     }
-    helper().AddEnergyScan(kArea, location, r, q);
+    AddEnergyScan(kArea, location, r, q);
     const int id = int(scalar("SELECT MAX(id) FROM rf_energy_scan"));
-    helper().EditEnergyScanLocation(id, location, x, y);
+    EditEnergyScanLocation(id, location, x, y);
   }
   void addScanChannels(const QString& location, const int rssi[18], const int quality[18]) {
-    helper().AddEnergyScan(kArea, location, rssi, quality);
+    AddEnergyScan(kArea, location, rssi, quality);
   }
   void addLinkRecord(const QString& from, const QString& to, int rssi, int quality,
                      int attenuation, int channel = 5, const QList<int>& ends = {-1, -1, -1, -1},
                      const QString& notes = QString()) {
-    helper().AddLinkSurvey(kArea, from, to, rssi, quality, notes, ends.value(0), ends.value(1),
+    AddLinkSurvey(kArea, from, to, rssi, quality, notes, ends.value(0), ends.value(1),
                            ends.value(2), ends.value(3), channel, attenuation);
   }
 
   // Locks the configuration with its validated mesh.
   void lock() {
     reload();
-    ASSERT_TRUE(helper().CheckMasters(false));
-    helper().LockConfiguration(cfg());
+    ASSERT_TRUE(CheckMasters(false));
+    LockConfiguration(cfg());
     reload();
   }
 

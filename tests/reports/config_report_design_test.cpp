@@ -3,6 +3,8 @@
 #include "design/DeviceTypes.h"
 #include "reports/ConfigReportCells.h"
 #include "reports/ConfigReportFixture.h"
+#include "design/frmHelperBuilding.h"
+#include "design/frmHelperDesign.h"
 
 using namespace ConfigReport;
 
@@ -31,11 +33,11 @@ TEST_F(ConfigReportDesign, DevicesLinksMastersFloorsAndWalls) {
   gProjectDb->execSql("UPDATE devices SET location = ?, info = ? WHERE id = ?",
                       {dbText(QStringLiteral("Lobby")), dbText(QStringLiteral("by the door")), a});
   reload();
-  helper().AddFloor(cfg(), 10, 10, 300, 300);
-  helper().EditFloor(cfg(), gFloorId[0], 2, 9, 250, QStringLiteral("First floor"));
-  helper().AddWall(cfg(), 1, 2, 3, 4, 1006, 12, QStringLiteral("Stairwell"));
-  helper().AddWall(cfg(), 5, 6, 7, 8, 1000, 1, QStringLiteral("Fire door"));
-  helper().EditWall(cfg(), gWallId[1], 1000, -2, QStringLiteral("Fire door"));
+  AddFloor(cfg(), 10, 10, 300, 300);
+  EditFloor(cfg(), gFloorId[0], 2, 9, 250, QStringLiteral("First floor"));
+  AddWall(cfg(), 1, 2, 3, 4, 1006, 12, QStringLiteral("Stairwell"));
+  AddWall(cfg(), 5, 6, 7, 8, 1000, 1, QStringLiteral("Fire door"));
+  EditWall(cfg(), gWallId[1], 1000, -2, QStringLiteral("Fire door"));
   build();
 
   EXPECT_EQ(texts(kDesignPage),
@@ -63,8 +65,8 @@ TEST_F(ConfigReportDesign, DevicesLinksMastersFloorsAndWalls) {
                                   {"B", "R", "$fSECONDARY"}};
   ASSERT_EQ(links.size(), 8);
   for (int i = 0; i < 7; ++i) {
-    const int father = TfrmHelper::DeviceIndexById(id(expected[i].at(0)));
-    const int child = TfrmHelper::DeviceIndexById(id(expected[i].at(1)));
+    const int father = DeviceIndexById(id(expected[i].at(0)));
+    const int child = DeviceIndexById(id(expected[i].at(1)));
     EXPECT_EQ(links.at(i + 1), QStringList({QString::number(i + 1), DeviceCell(father),
                                              DeviceCell(child), expected[i].at(2)}))
         << i;
@@ -75,10 +77,10 @@ TEST_F(ConfigReportDesign, DevicesLinksMastersFloorsAndWalls) {
   const QVector<QStringList> masters = rowsOf(2);
   EXPECT_EQ(masters.at(0), QStringList({"N.", "Device:", "Master 1:", "Master 2:",
                                         "Additional masters:"}));
-  const int r = TfrmHelper::DeviceIndexById(id("R"));
+  const int r = DeviceIndexById(id("R"));
   EXPECT_EQ(masters.at(1),
-            QStringList({"1", DeviceCell(r), DeviceCell(TfrmHelper::DeviceIndexById(id("A"))),
-                         DeviceCell(TfrmHelper::DeviceIndexById(id("B"))), "3;7"}));
+            QStringList({"1", DeviceCell(r), DeviceCell(DeviceIndexById(id("A"))),
+                         DeviceCell(DeviceIndexById(id("B"))), "3;7"}));
   EXPECT_EQ(masters.at(2), QStringList(5));
 
   EXPECT_EQ(rowsOf(3), (QVector<QStringList>{

@@ -22,6 +22,10 @@
 #include "support/ReportTestSupport.h"
 #include "support/PackedChannels.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperDeviceStatus.h"
+#include "diagnostics/frmHelperDiagStatements.h"
+#include "project/frmHelperDiagRecords.h"
 
 using namespace ReportTest;
 
@@ -48,7 +52,7 @@ class DiagReportTest : public DesignTest {
     addLinks("G>A:0,A>D:0,G>D:1,A>R:0,G>M:0");
     reload();
     for (int d = 0; d < gDeviceCount; ++d) gDevSlot[d] = d;
-    m_record = helper().AddDiagnostic(cfg(), QStringLiteral("Notes of the run"),
+    m_record = AddDiagnostic(cfg(), QStringLiteral("Notes of the run"),
                                       QStringLiteral("Diagnostic started...\r\nDiagnostic ended."));
     ASSERT_GT(m_record, 0);
     storeRegisters();
@@ -62,7 +66,7 @@ class DiagReportTest : public DesignTest {
     int block[46];
     std::fill(std::begin(block), std::end(block), -1);
     for (int k = 0; k < 4; ++k) block[k] = quality(3, 100);
-    helper().AddDiagnosticDeviceReg(m_record, 0, gatewayBlockAsRegisters(block));
+    AddDiagnosticDeviceReg(m_record, 0, gatewayBlockAsRegisters(block));
     for (int slot = 1; slot < gDeviceCount; ++slot) {
       DeviceRegisterSet set;
       set.clear();
@@ -70,7 +74,7 @@ class DiagReportTest : public DesignTest {
       for (int b = 8; b <= 11; ++b) set.registers1to19[b] = 255;
       for (int q = 13; q <= 18; ++q) set.registers1to19[q] = quality(3, 100);
       set.registers30to35[0] = slot;
-      helper().AddDiagnosticDeviceReg(m_record, slot, set);
+      AddDiagnosticDeviceReg(m_record, slot, set);
     }
   }
 
@@ -186,13 +190,13 @@ TEST_F(DiagReportTest, SectionsPagesAndFooters) {
   EXPECT_TRUE(first.contains("Backup channel:"));
   EXPECT_TRUE(first.contains("$2C:$13:$C8"));
   EXPECT_TRUE(first.contains(QStringLiteral("Gateway backup node: device #") +
-                             TfrmHelper::AddressLabel(index("A") + 1) + " [Address: 2]"));
+                             AddressLabel(index("A") + 1) + " [Address: 2]"));
   EXPECT_TRUE(first.last().startsWith("Diagnostic started...")) << first.last().toStdString();
   EXPECT_TRUE(first.last().endsWith("Diagnostic ended."));
   EXPECT_EQ(model().pages.at(0).bands.at(0).picture, Report::builtInLogo());
   const QStringList second = texts(1);
   EXPECT_EQ(second.value(0), "LINKS STATUS");
-  EXPECT_TRUE(second.contains("LINKS INFORMATION: " + TfrmHelper::DeviceTypeName(kTypeIndicator)));
+  EXPECT_TRUE(second.contains("LINKS INFORMATION: " + DeviceTypeName(kTypeIndicator)));
   EXPECT_GT(second.indexOf("DEVICES STATUS"), second.indexOf("LINKS STATUS"));
   EXPECT_GT(second.indexOf("GATEWAY LINKS DETAILED STATUS"), second.indexOf("DEVICES STATUS"));
   EXPECT_GT(second.indexOf("NODES LINKS DETAILED STATUS"),
@@ -281,7 +285,7 @@ TEST_F(DiagReportTest, StatusTables) {
   EXPECT_EQ(cell(masters, 1, 0), "1");
   EXPECT_TRUE(cell(masters, 1, 2).contains("Device address: 2"));
   EXPECT_TRUE(cell(masters, 1, 3).isEmpty());
-  EXPECT_EQ(cell(masters, 1, 4), TfrmHelper::AddressLabel(2) + ";" + TfrmHelper::AddressLabel(3));
+  EXPECT_EQ(cell(masters, 1, 4), AddressLabel(2) + ";" + AddressLabel(3));
   const ReportTableData* devices = tableAfter(1, "DEVICES STATUS");
   ASSERT_NE(devices, nullptr);
   ASSERT_EQ(devices->rows.size(), gDeviceCount);
@@ -310,7 +314,7 @@ TEST_F(DiagReportTest, DetailedTablesBySlotAndRegisterTables) {
   const ReportTableData* nodes = tableAfter(1, "NODES LINKS DETAILED STATUS");
   ASSERT_NE(nodes, nullptr);
   const int a = index("A");
-  EXPECT_TRUE(cell(nodes, a, 3).contains("DEVICE #" + TfrmHelper::AddressLabel(1)));
+  EXPECT_TRUE(cell(nodes, a, 3).contains("DEVICE #" + AddressLabel(1)));
   EXPECT_TRUE(cell(nodes, a, 4).isEmpty());
   EXPECT_TRUE(cell(nodes, a, 5).contains("Address: 10 S"));
   EXPECT_TRUE(cell(nodes, a, 6).contains("Address: 20 R"));
@@ -416,7 +420,7 @@ TEST_F(DiagReportTest, TheReliabilityMark) {
          block[0] = quality(2, 100);
          gProjectDb->execSql("DELETE FROM diagnostic_device_reg WHERE id_diag = ? AND slot = 0",
                              {t.m_record});
-         t.helper().AddDiagnosticDeviceReg(t.m_record, 0, gatewayBlockAsRegisters(block));
+         AddDiagnosticDeviceReg(t.m_record, 0, gatewayBlockAsRegisters(block));
        }},
       {"a node's poor link",
        [](DiagReportTest& t) {

@@ -33,6 +33,11 @@
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "dongle/frmHelperQueries.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperProjectFile.h"
+#include "project/frmHelperSite.h"
 
 class CommissioningWindow : public ::testing::Test {
  protected:
@@ -61,12 +66,12 @@ class CommissioningWindow : public ::testing::Test {
     // The simulator answers in real time; the program's waits shrink.
     Clock::setSpeed(20);
     cfgCOMSTX = 0;
-    ASSERT_TRUE(frmHelper->NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
+    ASSERT_TRUE(NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
     gProjectDb->execSql("PRAGMA synchronous = OFF");
-    frmHelper->AddArea(QString(), QString(), QStringLiteral("Hall"), QString());
+    AddArea(QString(), QString(), QStringLiteral("Hall"), QString());
     int s[3] = {0, 0, 0};
-    TfrmHelper::MakeSyncWord(12, 3, 200, 7, s[0], s[1], s[2]);
-    frmHelper->AddConfiguration(1, 5, 6, 32, s[0], s[1], s[2], QString(), QStringLiteral("Main"));
+    MakeSyncWord(12, 3, 200, 7, s[0], s[1], s[2]);
+    AddConfiguration(1, 5, 6, 32, s[0], s[1], s[2], QString(), QStringLiteral("Main"));
     gProjectDb->execSql("UPDATE configurations SET signed = 1");
     gatewayId = int(scalar("SELECT MIN(id) FROM devices"));
     openCommissioningPage();
@@ -83,7 +88,7 @@ class CommissioningWindow : public ::testing::Test {
   // Enters the CONFIGURATION MANAGEMENT page as the user does, loading the
   // selected configuration.
   void openCommissioningPage() {
-    frmHelper->LoadAreas();
+    LoadAreas();
     w().pcMain->setActivePage(w().tsConfiguration);
     w().pcMainChange(w().pcMain);
     QApplication::processEvents();

@@ -16,6 +16,8 @@
 #include "support/ProjectTestSupport.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "design/frmHelperDesign.h"
+#include "project/frmHelperConfigurations.h"
 
 class RecordingDesignView final : public DesignView {
  public:
@@ -34,7 +36,7 @@ class DesignTest : public ProjectTest {
     // Fixture designs write hundreds of rows; the disk need not see each one.
     gProjectDb->execSql("PRAGMA synchronous = OFF");
     gProjectDb->execSql("INSERT INTO areas (name) VALUES (?)", {dbText(QStringLiteral("Hall"))});
-    helper().AddConfiguration(1, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Main"));
+    AddConfiguration(1, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Main"));
     m_cfg = int(scalar("SELECT MAX(id) FROM configurations"));
     gDesignView = &m_view;
     reload();
@@ -45,7 +47,7 @@ class DesignTest : public ProjectTest {
 
   int cfg() const { return m_cfg; }
   RecordingDesignView& view() { return m_view; }
-  void reload() { helper().LoadDesign(m_cfg); }
+  void reload() { LoadDesign(m_cfg); }
 
   // One device row of the configuration, written directly; its id.
   int device(int type, int address, int orientation = 0, int x = 10, int y = 10) {
@@ -91,7 +93,7 @@ class DesignTest : public ProjectTest {
   }
   // The loaded model's index of a named device, and of the link between two
   // (-1 when there is none).
-  int index(const QString& name) { return helper().DeviceIndexById(id(name)); }
+  int index(const QString& name) { return DeviceIndexById(id(name)); }
   int linkIndex(const QString& father, const QString& child) {
     for (int k = 0; k < gLinkCount; ++k)
       if (gLinkFather[k] == id(father) && gLinkChild[k] == id(child)) return k;

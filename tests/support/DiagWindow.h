@@ -38,6 +38,10 @@
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperProjectFile.h"
+#include "project/frmHelperSite.h"
 
 class DiagWindow : public ::testing::Test {
  protected:
@@ -95,10 +99,10 @@ class DiagWindow : public ::testing::Test {
     QApplication::processEvents();
     Clock::setSpeed(40);
     cfgCOMSTX = 0;
-    ASSERT_TRUE(frmHelper->NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
+    ASSERT_TRUE(NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
     gProjectDb->execSql("PRAGMA synchronous = OFF");
-    frmHelper->AddArea(QString(), QString(), QStringLiteral("Hall"), QString());
-    frmHelper->AddConfiguration(1, kChannel, 0, 32, kSync[0], kSync[1], kSync[2], QString(),
+    AddArea(QString(), QString(), QStringLiteral("Hall"), QString());
+    AddConfiguration(1, kChannel, 0, 32, kSync[0], kSync[1], kSync[2], QString(),
                                 QStringLiteral("Main"));
     gProjectDb->execSql("UPDATE configurations SET signed = 1");
     buildDesign();
@@ -118,7 +122,7 @@ class DiagWindow : public ::testing::Test {
   int cfgId() const { return 1; }
 
   void openDiagnosticPage() {
-    frmHelper->LoadAreas();
+    LoadAreas();
     w().pcMain->setActivePage(w().tsConfiguration);
     w().pcMainChange(w().pcMain);
     w().pcCfg->setActivePage(w().tsCfgDiagnostic);

@@ -15,6 +15,8 @@
 #include "dongle/Qmx2COM.h"
 #include "support/SiteWindow.h"
 #include "sim/SimDongle.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperSite.h"
 
 class DirectWindow : public SiteWindow {
  protected:
@@ -51,9 +53,9 @@ class DirectWindow : public SiteWindow {
   // An area with one configuration on `channel` and its backup list, with
   // the sync word given (0 = none), selected on the SITE tab.
   void selectConfiguration(int channel, int backup, int s1, int s2, int s3) {
-    frmHelper->AddArea({}, {}, QStringLiteral("Hall"), {});
+    AddArea({}, {}, QStringLiteral("Hall"), {});
     const int area = int(value("SELECT MAX(id) FROM areas"));
-    frmHelper->AddConfiguration(area, channel, backup, 32, s1, s2, s3, {}, QStringLiteral("Main"));
+    AddConfiguration(area, channel, backup, 32, s1, s2, s3, {}, QStringLiteral("Main"));
     w().ReloadProject(false);
     ASSERT_NE(w().selectedCfgId(), -1);
     m_ui.clear();

@@ -22,6 +22,9 @@
 #include "project/ProjectValues.h"
 #include "sim/SimDongle.h"
 #include "sim/SimSurvey.h"
+#include "design/frmHelperDesign.h"
+#include "project/frmHelperProjectFile.h"
+#include "project/frmHelperSurveys.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -74,13 +77,13 @@ class LinkSurveyWindow : public MapWindowTest {
   // A record written as the storage writes it; its grid reloaded.
   void addRecord(const QString& from, const QString& to, int x1, int y1, int x2, int y2,
                  int channel, int quality = 0, int attenuation = -1, int rssi = 0) {
-    frmHelper->AddLinkSurvey(areaId(), from, to, rssi, quality, QStringLiteral("n:") + from, x1, y1,
+    AddLinkSurvey(areaId(), from, to, rssi, quality, QStringLiteral("n:") + from, x1, y1,
                              x2, y2, channel, attenuation);
     w().loadLinkSurveys(areaId());
   }
   // The rows of the saved project file as the sqlite3 tool prints them.
   QString sqliteRows(const QByteArray& sql) const {
-    frmHelper->SaveProject();
+    SaveProject();
     QProcess tool;
     tool.start(QStringLiteral("sqlite3"), {projectPath(), QString::fromLatin1(sql)});
     if (!tool.waitForFinished(20000)) return QStringLiteral("(sqlite3 did not answer)");
@@ -95,7 +98,7 @@ class LinkSurveyWindow : public MapWindowTest {
     ASSERT_EQ(gDeviceCount, 3);
     exec("UPDATE devices SET location = ?, orientation = 2 WHERE id = ?",
          {dbText(QStringLiteral("Kitchen")), gDevId[1]});
-    frmHelper->LoadDesign(cfgId());
+    LoadDesign(cfgId());
     w().MapAddLink(0, 1, true);
     w().MapAddLink(0, 2, true);
     w().MapAddLink(1, 2, false);

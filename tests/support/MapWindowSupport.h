@@ -23,6 +23,10 @@
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperProjectFile.h"
+#include "project/frmHelperSite.h"
 
 class MapWindowTest : public ::testing::Test {
  protected:
@@ -32,14 +36,14 @@ class MapWindowTest : public ::testing::Test {
     startMainWindow(m_window);
     m_window->show();
     QApplication::processEvents();
-    ASSERT_TRUE(frmHelper->NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
+    ASSERT_TRUE(NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
     QImage plan(1200, 800, QImage::Format_RGB32);
     plan.fill(QColor(250, 250, 245));
     const QString planPath = m_projects.filePath(QStringLiteral("plan.jpg"));
     ASSERT_TRUE(plan.save(planPath, "JPG"));
-    frmHelper->AddArea(QString(), QString(), QStringLiteral("Hall"), planPath);
-    frmHelper->AddConfiguration(1, 5, 6, 32, 0x11, 0x22, 0x33, QString(), QStringLiteral("Main"));
-    frmHelper->LoadAreas();
+    AddArea(QString(), QString(), QStringLiteral("Hall"), planPath);
+    AddConfiguration(1, 5, 6, 32, 0x11, 0x22, 0x33, QString(), QStringLiteral("Main"));
+    LoadAreas();
     openDesign();
     m_ui.clear();
   }

@@ -11,6 +11,7 @@
 #include "project/ProjectGlobals.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "project/frmHelperProjectFile.h"
 
 class ProjectTest : public ::testing::Test {
  protected:
@@ -32,7 +33,7 @@ class ProjectTest : public ::testing::Test {
   // A new project, open, with the scripted answers cleared.
   QString newProject(const QString& name = QStringLiteral("site.qmx")) {
     const QString path = projectPath(name);
-    EXPECT_TRUE(helper().NewProject(path));
+    EXPECT_TRUE(NewProject(path));
     m_ui.clear();
     return path;
   }

@@ -12,6 +12,8 @@
 #include "app/frmHelperU.h"
 #include "editor/map/MapCanvas.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperRadioValues.h"
+#include "survey/frmHelperCharts.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ class ChartPointTable : public ::testing::TestWithParam<PointCase> {};
 
 TEST_P(ChartPointTable, MapsChartUnitsIntoThePlotArea) {
   const PointCase& c = GetParam();
-  EXPECT_EQ(TfrmHelper::ChartPoint(c.width, c.height, c.x, c.y, c.xMax, c.low, c.high, c.downward),
+  EXPECT_EQ(ChartPoint(c.width, c.height, c.x, c.y, c.xMax, c.low, c.high, c.downward),
             c.pixel);
 }
 
@@ -76,15 +78,15 @@ class ChartDrawing : public ::testing::Test {
 TEST_F(ChartDrawing, PositionUsesTheRawScale) {
   gRssiRangeLow = 0;
   gRssiRangeHigh = 200;
-  EXPECT_EQ(TfrmHelper::ChartPosition(box, 576, 100, 1152, true), QPoint(500, 250));
-  EXPECT_EQ(TfrmHelper::ChartPosition(box, 576, 150, 1152, false), QPoint(500, 160));
+  EXPECT_EQ(ChartPosition(box, 576, 100, 1152, true), QPoint(500, 250));
+  EXPECT_EQ(ChartPosition(box, 576, 150, 1152, false), QPoint(500, 160));
 }
 
 TEST_F(ChartDrawing, BarIsAFilledRectangleWithOrderedCorners) {
   const QVector<CanvasOp> log = draw([this](MapCanvas& c) {
     c.setBrushSolid(Qt::green);
     c.setPenStyle(Qt::DotLine);
-    frmHelper->DrawChartBar(c, box, QPoint(576, 150), QPoint(0, 50), 1152, true, Qt::red);
+    DrawChartBar(c, box, QPoint(576, 150), QPoint(0, 50), 1152, true, Qt::red);
     EXPECT_EQ(c.brushColour(), QColor(Qt::green));  // restored
   });
   ASSERT_EQ(log.size(), 1);
@@ -97,7 +99,7 @@ TEST_F(ChartDrawing, BarIsAFilledRectangleWithOrderedCorners) {
 
 TEST_F(ChartDrawing, LabelDrawsTheSegmentAndPlacesItsText) {
   const QVector<CanvasOp> log = draw([this](MapCanvas& c) {
-    frmHelper->DrawChartLabel(c, box, QPoint(0, 100), QPoint(1152, 100), 1152, true, false, 3,
+    DrawChartLabel(c, box, QPoint(0, 100), QPoint(1152, 100), 1152, true, false, 3,
                               Qt::black, QStringLiteral("-50.0"), 8, Qt::blue, 3, false);
   });
   ASSERT_EQ(log.size(), 2);
@@ -113,18 +115,18 @@ TEST_F(ChartDrawing, LabelDrawsTheSegmentAndPlacesItsText) {
 }
 
 TEST_F(ChartDrawing, DbScaleConvertsTheEndsOfTheRange) {
-  const int low = static_cast<int>(TfrmHelper::RssiToDbm(gRssiRangeLow, -1));
-  const int high = static_cast<int>(TfrmHelper::RssiToDbm(gRssiRangeHigh, -1));
+  const int low = static_cast<int>(RssiToDbm(gRssiRangeLow, -1));
+  const int high = static_cast<int>(RssiToDbm(gRssiRangeHigh, -1));
   ASSERT_LT(low, high);
   const int middle = (low + high) / 2;
   const QVector<CanvasOp> log = draw([&](MapCanvas& c) {
-    frmHelper->DrawChartLabel(c, box, QPoint(0, middle), QPoint(100, middle), 100, false, true, 1,
+    DrawChartLabel(c, box, QPoint(0, middle), QPoint(100, middle), 100, false, true, 1,
                               Qt::black, QString(), 8, Qt::black, 1, false);
   });
   ASSERT_EQ(log.size(), 1);
   EXPECT_EQ(log[0].line,
-            QLine(TfrmHelper::ChartPoint(1000, 500, 0, middle, 100, low, high, false),
-                  TfrmHelper::ChartPoint(1000, 500, 100, middle, 100, low, high, false)));
+            QLine(ChartPoint(1000, 500, 0, middle, 100, low, high, false),
+                  ChartPoint(1000, 500, 100, middle, 100, low, high, false)));
 }
 
 }  // namespace

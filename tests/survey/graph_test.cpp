@@ -14,6 +14,7 @@
 #include "survey/EnergyScan.h"
 #include "survey/EnergyScanGraph.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperRadioValues.h"
 
 namespace {
 
@@ -135,8 +136,8 @@ TEST_F(ScanGraph, FrameLabelsIconsAndThresholds) {
   for (const CanvasOp& op : log)
     if (op.kind == CanvasOp::Text) texts.append(op.text);
   EXPECT_TRUE(texts.contains(gRssiCaption));
-  EXPECT_TRUE(texts.contains(QString::fromLatin1(TfrmHelper::RssiText(0))));
-  EXPECT_TRUE(texts.contains(QString::fromLatin1(TfrmHelper::RssiText(200))));
+  EXPECT_TRUE(texts.contains(QString::fromLatin1(RssiText(0))));
+  EXPECT_TRUE(texts.contains(QString::fromLatin1(RssiText(200))));
 
   for (const CanvasOp& op : log) {
     if (op.kind != CanvasOp::Text || !op.text.startsWith('#')) continue;

@@ -14,6 +14,8 @@
 #include "survey/LinkSurvey.h"
 #include "survey/LinkSurveyGraph.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperRadioValues.h"
+#include "survey/frmHelperCharts.h"
 
 namespace {
 
@@ -37,9 +39,9 @@ class SurveyGraphPaint : public ::testing::Test {
     PaintLinkSurveyGraph(canvas, kBox, graph, view);
     return image;
   }
-  static int att(int raw) { return static_cast<int>(TfrmHelper::RssiToDbm(raw, -1)); }
+  static int att(int raw) { return static_cast<int>(RssiToDbm(raw, -1)); }
   static QPoint at(int x, int db, int xMax, bool downward) {
-    return TfrmHelper::ChartPoint(kBox.width(), kBox.height(), x, db, xMax, att(gRssiRangeLow),
+    return ChartPoint(kBox.width(), kBox.height(), x, db, xMax, att(gRssiRangeLow),
                                   att(gRssiRangeHigh), downward);
   }
   // Some pixel of the row between two x positions has the colour.

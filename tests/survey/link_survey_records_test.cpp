@@ -16,6 +16,9 @@
 #include "survey/LinkSurveyPaint.h"
 #include "survey/LinkSurveyRecords.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "project/frmHelperChannelLists.h"
 
 namespace {
 
@@ -54,16 +57,16 @@ TEST_F(LinkSurveyRules, LinkTextsAndWallsCorrectionNotes) {
   device(0, kTypeGateway, 10, 10, 0, QStringLiteral("Entrance"));
   device(1, kTypePhoto, 20, 20, 12, QStringLiteral("  "));
   EXPECT_EQ(DeviceLinkText(0),
-            "Entrance (device #" + TfrmHelper::AddressLabel(1) + " add:0)");
+            "Entrance (device #" + AddressLabel(1) + " add:0)");
   // No location: the text starts at the bracket.
-  EXPECT_EQ(DeviceLinkText(1), "(device #" + TfrmHelper::AddressLabel(2) + " add:12)");
+  EXPECT_EQ(DeviceLinkText(1), "(device #" + AddressLabel(2) + " add:12)");
   EXPECT_EQ(DeviceLinkText(2), QString());
   EXPECT_EQ(WallsCorrectionNote(-3), "Walls correction: -3 dB");
   EXPECT_EQ(WallsCorrectionNote(0), "Walls correction: 0 dB");
 }
 
 TEST_F(LinkSurveyRules, RecordsMatchInEitherOrientationOnTheChannelsOfTheConfiguration) {
-  const int backups = TfrmHelper::ParseChannelList(QStringLiteral("7;9"));
+  const int backups = ParseChannelList(QStringLiteral("7;9"));
   const QPoint a(100, 50), b(300, 80);
   struct Case {
     const char* what;
@@ -91,20 +94,20 @@ TEST_F(LinkSurveyRules, RecordsMatchInEitherOrientationOnTheChannelsOfTheConfigu
 }
 
 TEST_F(LinkSurveyRules, TypedAttenuationWithinTheLevelsTheRadioReports) {
-  const double low = TfrmHelper::RssiToDbm(gRssiRangeLow, -1);
-  const double high = TfrmHelper::RssiToDbm(gRssiRangeHigh, -1);
+  const double low = RssiToDbm(gRssiRangeLow, -1);
+  const double high = RssiToDbm(gRssiRangeHigh, -1);
   ASSERT_LT(low, high);
   int rssi = -7;
   ASSERT_TRUE(LinkSurveyAttenuationRssi(QString::number(high), &rssi));
-  EXPECT_EQ(rssi, TfrmHelper::DbmToRssi(high, -1));
+  EXPECT_EQ(rssi, DbmToRssi(high, -1));
   ASSERT_TRUE(LinkSurveyAttenuationRssi(QString::number(low), &rssi));
-  EXPECT_EQ(rssi, TfrmHelper::DbmToRssi(low, -1));
+  EXPECT_EQ(rssi, DbmToRssi(low, -1));
   ASSERT_TRUE(LinkSurveyAttenuationRssi(QStringLiteral(" 60.5 "), &rssi));
-  EXPECT_EQ(rssi, TfrmHelper::DbmToRssi(60.5, -1));
+  EXPECT_EQ(rssi, DbmToRssi(60.5, -1));
   // What the editor shows for a level reads back as the same level.
   for (int r : {40, 70, 141, gRssiRangeHigh}) {
     ASSERT_TRUE(LinkSurveyAttenuationRssi(
-        QString::fromLatin1(TfrmHelper::RssiDbmText(r, -1)), &rssi)) << r;
+        QString::fromLatin1(RssiDbmText(r, -1)), &rssi)) << r;
     EXPECT_NEAR(rssi, r, 1) << r;
   }
   rssi = -7;
@@ -178,10 +181,10 @@ TEST_F(LinkSurveyRules, DevicesAndMarksAtThePictureScale) {
   EXPECT_EQ(log[1].kind, CanvasOp::Ellipse);
   EXPECT_EQ(log[1].rect.center(), QPoint(232, 100));
   EXPECT_EQ(log[1].brushColour, QColor(Qt::black));
-  EXPECT_EQ(log[2].text, "#" + TfrmHelper::AddressLabel(1));
+  EXPECT_EQ(log[2].text, "#" + AddressLabel(1));
   EXPECT_EQ(log[2].rect.topLeft(), QPoint(168 + 32, 68 + 56));
   // The call point has no orientation line.
-  EXPECT_EQ(log[3].text, "#" + TfrmHelper::AddressLabel(2));
+  EXPECT_EQ(log[3].text, "#" + AddressLabel(2));
   EXPECT_EQ(log[3].rect.topLeft(), QPoint(268 + 32, 18 + 56));
 
   log.clear();

@@ -10,6 +10,7 @@
 #include "app/frmHelperU.h"
 #include "survey/LinkSurveyRun.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperRadioValues.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ TEST_F(SurveyRun, FirstLineFillsBothWindowsAndTheFilterAnswersAtLine31) {
     EXPECT_EQ(run.windows().b[i], 66);
   }
   EXPECT_EQ(run.resultRssi(), 66);
-  EXPECT_EQ(run.rssiText(), QString::fromLatin1(TfrmHelper::RssiText(66)));
-  EXPECT_EQ(run.attenuationText(), QString::fromLatin1(TfrmHelper::RssiDbmText(66, -1)));
+  EXPECT_EQ(run.rssiText(), QString::fromLatin1(RssiText(66)));
+  EXPECT_EQ(run.attenuationText(), QString::fromLatin1(RssiDbmText(66, -1)));
   EXPECT_EQ(run.errorRateClass(), 0);
   EXPECT_EQ(run.resultQuality(), 0);
   // Twenty answers without information: the panel showed "NO COMMUNICATION"
@@ -103,15 +104,15 @@ TEST_F(SurveyRun, WeakerDirectionChoosesItsTransmitPower) {
   options.power2 = 10;
   tick({line(100, 120, 3, 3)});  // B is weaker: device 2's power
   EXPECT_EQ(run.resultRssi(), 120);
-  EXPECT_EQ(run.attenuationText(), QString::fromLatin1(TfrmHelper::RssiDbmText(120, 10)));
+  EXPECT_EQ(run.attenuationText(), QString::fromLatin1(RssiDbmText(120, 10)));
   options.inverted = true;
   run.start();
   tick({line(100, 120, 3, 3)});
-  EXPECT_EQ(run.attenuationText(), QString::fromLatin1(TfrmHelper::RssiDbmText(120, 0)));
+  EXPECT_EQ(run.attenuationText(), QString::fromLatin1(RssiDbmText(120, 0)));
   options.inverted = false;
   run.start();
   tick({line(90, 90, 3, 3)});  // equal: direction 0
-  EXPECT_EQ(run.attenuationText(), QString::fromLatin1(TfrmHelper::RssiDbmText(90, 0)));
+  EXPECT_EQ(run.attenuationText(), QString::fromLatin1(RssiDbmText(90, 0)));
 }
 
 TEST_F(SurveyRun, ShortLinesOnlyWithoutEx0AAndEveryLineIsConsumed) {

@@ -11,6 +11,7 @@
 
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
+#include "dongle/frmHelperFrames.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ TEST_F(UncRunTest, AModuleThatCannotBeSetIsReported) {
   radio.wizardMode = true;
   select(1, 25);
   const int code = kTypeKindCode[10];
-  QByteArray write = TfrmHelper::BuildBankWriteRequest('C', 2, 25, 1, 0, 0, "$11:$22:$33", 1, &code);
+  QByteArray write = BuildBankWriteRequest('C', 2, 25, 1, 0, 0, "$11:$22:$33", 1, &code);
   if (write.startsWith("$3")) write = write.mid(2);
   dongle.scriptReply(write, sim::SimDongle::error("NO ANSWER"), 3);
   ui.answer(mrYes);
@@ -271,7 +272,7 @@ TEST_F(UncRunTest, AModuleThatCannotBeSetIsReported) {
   EXPECT_EQ(model.addrState[1][25], kAddrUncommissioned);  // the probe's answer
   EXPECT_TRUE(model.wrongType[1][25]);
 
-  QByteArray read = TfrmHelper::BuildBankReadRequests('C', 25, 1, 0, 0, "$11:$22:$33").at(0);
+  QByteArray read = BuildBankReadRequests('C', 25, 1, 0, 0, "$11:$22:$33").at(0);
   if (read.startsWith("$3")) read = read.mid(2);
   dongle.scriptReply(read, sim::SimDongle::error("NO ANSWER"), 3);
   ui.clear();

@@ -12,6 +12,6 @@ inline void guarded(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
-    if (frmHelper) frmHelper->ShowError(QString::fromUtf8(e.what()));
+    if (frmHelper) ShowError(QString::fromUtf8(e.what()));
   }
 }

@@ -9,6 +9,7 @@
 #include "app/frmHelperU.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/TranslateComponents.h"
+#include "app/forms/frmHelperStyle.h"
 
 TdlgShowText::TdlgShowText(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlgShowText"));
@@ -35,7 +36,7 @@ TdlgShowText::TdlgShowText(QWidget* parent) : QDialog(parent) {
 }
 
 void TdlgShowText::FormCreate() {
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   TranslateComponents(this);
 }
 

@@ -264,7 +264,7 @@ void TfrmAbout::btnOkClick() {
   const QString chosen = lstlang->item(position)->text();
   if (chosen == QString::number(cfgLANG)) return;
   SaveLanguageChoice(chosen.toInt());
-  frmHelper->ShowWarning(QStringLiteral("To apply new settings, close and restart Quorvel."));
+  ShowWarning(QStringLiteral("To apply new settings, close and restart Quorvel."));
 }
 
 void TfrmAbout::Timer1Timer() {

@@ -14,6 +14,7 @@
 #include "app/StyleRules.h"
 #include "app/frmHelperU.h"
 #include "app/forms/Controls.h"
+#include "app/forms/frmHelperStyle.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void styleChildren(QWidget* parent) {
 
 }  // namespace
 
-void TfrmHelper::StyleForm(QWidget* component) {
+void StyleForm(QWidget* component) {
   if (!component) return;
   if (component->isWindow()) {
     applyColours(component, Kind::Form);

@@ -17,6 +17,7 @@
 #include "app/forms/DeferredIcon.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/frmMainU.h"
+#include "design/frmHelperUndo.h"
 
 void TfrmMain::buildConfigPage() {
   using namespace FormBuilder;

@@ -14,6 +14,7 @@
 #include "app/forms/frmMainU.h"
 #include "design/DeviceTypes.h"
 #include "platform/FileNames.h"
+#include "app/frmHelperPictures.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void TfrmMain::PreparePictures() {
 
   for (int i = 0; i < 32 && i < ilCfgButton.count(); ++i) {
     QImage image = ilCfgButton.image(i);
-    TfrmHelper::RecolourRed(image);
+    RecolourRed(image);
     ilCfgButton.replace(i, image, kRed);
   }
   // An empty device list is filled as the passes go, so that a type's built-in
@@ -93,11 +94,11 @@ void TfrmMain::PreparePictures() {
     if (!path.isEmpty()) {
       image = QImage(path);
       if (image.isNull()) break;
-      TfrmHelper::RecolourWhite(image);
+      RecolourWhite(image);
       put(ilCfgDevices, i, image, kLime);
     } else {
       image = ownDevice(i);
-      TfrmHelper::RecolourWhiteToYellow(image);
+      RecolourWhiteToYellow(image);
       ilCfgDevices.replace(i, image, kRed);
     }
   }
@@ -111,7 +112,7 @@ void TfrmMain::PreparePictures() {
     } else {
       image = ownSmall(i);
     }
-    TfrmHelper::RecolourGreenToTheme(image);
+    RecolourGreenToTheme(image);
     put(ilCfgDevicesSmall, i, image, Qt::white);
   }
   for (int t = ilCfgDevicesSmall.count(); freshSmall && t < kDeviceTypeCount; ++t) ownSmall(t);

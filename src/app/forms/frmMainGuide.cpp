@@ -17,6 +17,8 @@
 #include "app/forms/frmMainU.h"
 #include "platform/FileNames.h"
 #include "platform/TextFile.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperPictures.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ QPixmap guidePicture(TfrmMain* window, const GuidePicture& picture) {
                                                                            : window->ilCfgDevices;
       QImage image = list.image(picture.index);
       if (image.isNull()) return QPixmap();
-      TfrmHelper::RecolourRed(image);
+      RecolourRed(image);
       return QPixmap::fromImage(image);
     }
     case GuidePicture::Kind::ButtonGlyph: {
@@ -120,12 +122,12 @@ QAbstractButton* TfrmMain::FindBitBtnByName(QObject* owner, const QString& name)
 }
 
 void TfrmMain::btnShortGuidePdfClick(QObject* sender) {
-  const QString number = QString::fromLatin1(TfrmHelper::Pad2(tagOf(sender)));
+  const QString number = QString::fromLatin1(Pad2(tagOf(sender)));
   const QString base = QStringLiteral("guide") + number + u'_' + cfgPREBMP;
   QString path = FileNames::find(gResDir, base + QStringLiteral("_lang%1.pdf").arg(cfgLANG));
   if (path.isEmpty()) path = FileNames::find(gResDir, base + QStringLiteral(".pdf"));
   const bool opened =
       !path.isEmpty() && (openDocument ? openDocument(path)
                                        : QDesktopServices::openUrl(QUrl::fromLocalFile(path)));
-  if (!opened) frmHelper->ShowWarning(QStringLiteral("Help file not available!"));
+  if (!opened) ShowWarning(QStringLiteral("Help file not available!"));
 }

@@ -23,6 +23,7 @@
 #include "app/forms/frmMainU.h"
 #include "platform/Clock.h"
 #include "platform/ProgramTimer.h"
+#include "app/frmHelperFormat.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void TfrmMain::pcMainChange(QObject*) {
       }
     }
   } catch (const std::exception& e) {
-    if (frmHelper) frmHelper->ShowError(QString::fromLocal8Bit(e.what()));
+    if (frmHelper) ShowError(QString::fromLocal8Bit(e.what()));
   }
 }
 
@@ -171,16 +172,16 @@ void TfrmMain::loadConfigurationIntoPage(int areaId, int cfgId) {
                       pnlCfgMap->height() / 2 - lblLoadingMap->height() / 2);
   lblLoadingMap->setVisible(true);
   lblLoadingMap->raise();
-  frmHelper->ProgressStart(QStringLiteral("Load image..."), progress());
+  ProgressStart(QStringLiteral("Load image..."), progress());
   {
     Finally endProgress([this] {
-      frmHelper->ProgressEnd(progress());
+      ProgressEnd(progress());
       imgCfgMap->setVisible(cboShowMap->isChecked());
     });
     imgCfgMap->setVisible(false);
     imgCfgMap->setScaledContents(false);
     Clock::waitMs(50);
-    frmHelper->ProgressSet(50, progress());
+    ProgressSet(50, progress());
     try {
       showAreaPicture();
       showLoadedPicture();
@@ -191,8 +192,8 @@ void TfrmMain::loadConfigurationIntoPage(int areaId, int cfgId) {
   const QPoint gateway = gatewayMapPosition();
   QScrollBar* h = sbCfg->horizontalScrollBar();
   QScrollBar* v = sbCfg->verticalScrollBar();
-  h->setValue(qBound(0, TfrmHelper::MapToScreen(gateway.x()) - pnlCfgMap->width() / 2, h->maximum()));
-  v->setValue(qBound(0, TfrmHelper::MapToScreen(gateway.y()) - pnlCfgMap->height() / 2, v->maximum()));
+  h->setValue(qBound(0, MapToScreen(gateway.x()) - pnlCfgMap->width() / 2, h->maximum()));
+  v->setValue(qBound(0, MapToScreen(gateway.y()) - pnlCfgMap->height() / 2, v->maximum()));
   ResetCommissioningState();
   if (sgCfgs->cell(9, sgCfgs->row()) == QLatin1String("1")) {
     btnDesignUndo->setEnabled(false);

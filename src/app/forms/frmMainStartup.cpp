@@ -26,6 +26,7 @@
 #include "dongle/DongleGlobals.h"
 #include "platform/Clock.h"
 #include "platform/ProgramTimer.h"
+#include "app/forms/frmHelperStyle.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void TfrmMain::FormCreate() {
     processPendingEvents();
     Clock::waitMs(300);
     const DongleSearchOutcome outcome = RunDongleSearch(
-        connectDongle, [](const QString& text) { return frmHelper->AskOkCancelCompact(text); },
+        connectDongle, [](const QString& text) { return AskOkCancelCompact(text); },
         cfgSTWD);
     if (outcome == DongleSearchOutcome::EndProgram) {
       closeSplash();
@@ -183,7 +184,7 @@ void TfrmMain::applyLayoutStep() {
   ClearAllGrids();
   btnSaveSite->setEnabled(false);
   setUpGridColumns();
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   TranslateComponents();
   const QString logo = brandLogoPath();
   if (!logo.isEmpty()) {

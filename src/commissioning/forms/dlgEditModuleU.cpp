@@ -8,6 +8,7 @@
 
 #include "app/forms/TranslateComponents.h"
 #include "app/frmHelperU.h"
+#include "app/forms/frmHelperStyle.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TdlgEditModule::TdlgEditModule(QWidget* owner) : QDialog(owner) {
   for (QPushButton* b : {btnSupervised, btnUnsupervised, btnFactory})
     connect(b, &QPushButton::clicked, this, [this, b] { btnUnsupervisedClick(b); });
   connect(btnCancel, &QPushButton::clicked, this, &TdlgEditModule::btnCancelClick);
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   TranslateComponents();
 }
 

@@ -13,6 +13,8 @@
 #include "app/frmHelperU.h"
 #include "commissioning/SounderRules.h"
 #include "platform/Numbers.h"
+#include "app/forms/frmHelperStyle.h"
+#include "dongle/frmHelperBanks.h"
 
 namespace {
 
@@ -70,7 +72,7 @@ TdlgEditSounder::TdlgEditSounder(QWidget* owner) : QDialog(owner) {
   connect(btnfactory, &QPushButton::clicked, this, [this] { btnsetClick(btnfactory); });
   connect(btnTestTone, &QPushButton::clicked, this, &TdlgEditSounder::btnTestToneClick);
   connect(btnCancel, &QPushButton::clicked, this, &TdlgEditSounder::btnCancelClick);
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   TranslateComponents();
 }
 
@@ -114,16 +116,16 @@ void TdlgEditSounder::btnsetClick(QObject* sender) {
   const bool numbers = StrToIntChecked(edtvol->text(), &volume) &&
                        StrToIntChecked(edttone->text(), &tone);
   if (!numbers || !SounderSettingValid(volume, tone)) {
-    frmHelper->ShowWarning(QStringLiteral("Invalid value!"));
+    ShowWarning(QStringLiteral("Invalid value!"));
     return;
   }
   close();
 }
 
 void TdlgEditSounder::btnTestToneClick() {
-  if (!frmHelper->WriteSounderSettings(m_address, false)) return;
-  frmHelper->ShowInfo(Translate(QStringLiteral("STOP")));
-  frmHelper->WriteSounderSettings(m_address, true);
+  if (!WriteSounderSettings(m_address, false)) return;
+  ShowInfo(Translate(QStringLiteral("STOP")));
+  WriteSounderSettings(m_address, true);
 }
 
 void TdlgEditSounder::btnCancelClick() {

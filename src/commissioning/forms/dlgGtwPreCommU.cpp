@@ -11,6 +11,7 @@
 #include "app/frmHelperU.h"
 #include "commissioning/DeviceOperationRules.h"
 #include "commissioning/forms/RadioGroup.h"
+#include "app/forms/frmHelperStyle.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TdlgGtwPreComm::TdlgGtwPreComm(QWidget* owner) : QDialog(owner) {
   connect(btnOk, &QPushButton::clicked, this, &TdlgGtwPreComm::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &TdlgGtwPreComm::btnCancelClick);
   rgChannelClick();
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   ::TranslateComponents(this, nullptr);
 }
 

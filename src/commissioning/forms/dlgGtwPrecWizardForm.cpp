@@ -16,6 +16,7 @@
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
 #include "platform/ProgramTimer.h"
 #include "survey/LocLinkQwizardSteps.h"
+#include "app/forms/frmHelperStyle.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ void TdlgGtwPrecWizard::buildOldNetworkPanel(QWidget* panel) {
 }
 
 void TdlgGtwPrecWizard::FormCreate() {
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   ::TranslateComponents(this, nullptr);
   FormBuilder::styleWizardText(memNotes, lblStep);
 }

@@ -24,6 +24,8 @@
 #include "dongle/DongleGlobals.h"
 #include "platform/ProgramTimer.h"
 #include "survey/forms/DialogProgress.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDeviceStatus.h"
 
 namespace {
 
@@ -126,7 +128,7 @@ void TdlgGtwPrecWizard::Init(int gatewayAddress, const PrecConfiguration& given,
 
   PrecConfiguration cfg = given;
   cfg.gatewayAddress = gDeviceCount > 0 ? gDevAddress[0] : 0;
-  const int backup = TfrmHelper::DeviceIndexBySlot(1);
+  const int backup = DeviceIndexBySlot(1);
   if (backup >= 0) {
     cfg.backupAddress = gDevAddress[backup];
     cfg.backupType = gDevType[backup];
@@ -137,7 +139,7 @@ void TdlgGtwPrecWizard::Init(int gatewayAddress, const PrecConfiguration& given,
     const int type = gOfferedTypes[i];
     if (type < 0 || type >= kDeviceTypeCount) continue;
     m_offeredTypes.append(type);
-    cboOtherTypes->addItem(TfrmHelper::DeviceTypeName(type));
+    cboOtherTypes->addItem(DeviceTypeName(type));
   }
   const OldNetworkFields f = OldNetworkFromConfiguration(cfg, m_offeredTypes);
   const QList<QComboBox*> boxes = oldNetworkBoxes();
@@ -221,13 +223,13 @@ void TdlgGtwPrecWizard::setControlsForStep() {
 void TdlgGtwPrecWizard::btnNextClick(QObject* sender) {
   const bool skip = sender != nullptr && sender == btnSkip;
   if (Step == 3 && !OldNetworkComplete(oldNetworkFields(), cfgVDSVER)) {
-    frmHelper->ShowWarning(QStringLiteral(
+    ShowWarning(QStringLiteral(
         "You should select the SYNC WORD, CHANNELS, ADDRESSES of gateway and backup node of the "
         "old network."));
     return;
   }
   if (skip &&
-      frmHelper->AskYesNo(QStringLiteral("Are you sure to skip the dongle operation?")) != mrYes)
+      AskYesNo(QStringLiteral("Are you sure to skip the dongle operation?")) != mrYes)
     return;
   if (!skip) {
     switch (PrecStepOperation(Step)) {
@@ -299,7 +301,7 @@ void TdlgGtwPrecWizard::reject() {
 
 bool OpenGtwPrecWizard(QWidget* owner, int gatewayAddress) {
   if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return false;
   }
   TdlgGtwPrecWizard wizard(owner);

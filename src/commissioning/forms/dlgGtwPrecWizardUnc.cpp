@@ -20,6 +20,7 @@
 #include "platform/ProgramTimer.h"
 #include "survey/forms/DialogProgress.h"
 #include "tools/forms/dlgUncToolU.h"
+#include "dongle/frmHelperNodeOps.h"
 
 ProgressView* PrecWizardWindowHost::progressView() { return m_w.m_progress.get(); }
 
@@ -76,14 +77,14 @@ int PrecWizardWindowHost::ticks() const { return m_w.tmruncTag; }
 bool TdlgGtwPrecWizard::UncommissionAtAddressZero(int deviceType) {
   EnableControls(false);
   const auto end = qScopeGuard([this] {
-    frmHelper->ProgressEnd(m_progress.get());
+    ProgressEnd(m_progress.get());
     EnableControls(true);
   });
   const QString caption = Translate(QStringLiteral("Un-commissioning..."));
   lblProgress->setText(caption);
-  frmHelper->ProgressSet(50, m_progress.get());
+  ProgressSet(50, m_progress.get());
   QString errorText;
-  return frmHelper->UncommissionNode(deviceType, kDefaultSync1, kDefaultSync2, kDefaultSync3, 0, 0,
+  return UncommissionNode(deviceType, kDefaultSync1, kDefaultSync2, kDefaultSync3, 0, 0,
                                      caption, m_progress.get(), errorText);
 }
 
@@ -93,7 +94,7 @@ bool TdlgGtwPrecWizard::AutoUncommission(bool gatewayOnly) {
 
 void TdlgGtwPrecWizard::btnuncallClick() {
   if (!OldNetworkComplete(oldNetworkFields(), cfgVDSVER)) {
-    frmHelper->ShowWarning(QStringLiteral(
+    ShowWarning(QStringLiteral(
         "You should select the SYNC WORD, CHANNELS, ADDRESSES of gateway and backup node of the "
         "old network."));
     return;
@@ -105,10 +106,10 @@ void TdlgGtwPrecWizard::btnuncallClick() {
 void TdlgGtwPrecWizard::btnCfgReportClick() {
   EnableControls(false);
   const auto end = qScopeGuard([this] {
-    frmHelper->ProgressEnd(m_progress.get());
+    ProgressEnd(m_progress.get());
     EnableControls(true);
   });
-  frmHelper->ProgressSet(50, m_progress.get());
+  ProgressSet(50, m_progress.get());
   if (configurationReport)
     configurationReport();
   else if (frmMain)

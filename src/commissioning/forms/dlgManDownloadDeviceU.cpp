@@ -15,6 +15,7 @@
 #include "commissioning/DeviceOperationRules.h"
 #include "commissioning/forms/RadioGroup.h"
 #include "design/DeviceTypes.h"
+#include "app/forms/frmHelperStyle.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TdlgManDownloadDevice::TdlgManDownloadDevice(QWidget* owner) : QDialog(owner) {
   connect(btnEnlarge1, &QToolButton::clicked, this, &TdlgManDownloadDevice::btnEnlarge1Click);
   btnOk->setDefault(true);
   // FormCreate: the program's look and the user's language.
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   ::TranslateComponents(this, nullptr);
 }
 

@@ -13,6 +13,9 @@
 #include "dongle/DongleText.h"
 #include "editor/map/MapGlobals.h"
 #include "platform/ProgramTimer.h"
+#include "commissioning/frmHelperCommMonitors.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDevices.h"
 
 namespace {
 
@@ -83,12 +86,12 @@ bool TfrmMain::StopPreCommSensing(bool withLog) {
 void TfrmMain::PreCommissioningFailed(const QString& reason) {
   repaintMap();
   if (!reason.isEmpty()) CommLog(*this, reason);
-  frmHelper->ShowError(
+  ShowError(
       QStringLiteral("Pre-commissioning failed. Please see log on the left for details."));
-  frmHelper->ProgressEnd(progress());
+  ProgressEnd(progress());
   try {
     CommissioningInputs inputs;
-    if (SelectedRunInputs(*this, inputs)) frmHelper->ClearDownloadFlags(inputs.cfgId);
+    if (SelectedRunInputs(*this, inputs)) ClearDownloadFlags(inputs.cfgId);
   } catch (const std::exception&) {
     // The run has failed already; the marks stay as they are.
   }
@@ -100,7 +103,7 @@ void TfrmMain::PreCommissioningDone(const QString& note) {
   repaintMap();
   if (!note.isEmpty()) CommLog(*this, note);
   CommLog(*this, QStringLiteral("Pre-commissioning executed!"));
-  frmHelper->ProgressEnd(progress());
+  ProgressEnd(progress());
   bool started = false;
   try {
     CommissioningInputs inputs;
@@ -115,7 +118,7 @@ void TfrmMain::PreCommissioningDone(const QString& note) {
     started = false;
   }
   if (started) return;
-  frmHelper->ShowWarning(QStringLiteral("Unable to start commissioning sensing."));
+  ShowWarning(QStringLiteral("Unable to start commissioning sensing."));
   CommLog(*this, QStringLiteral("Unable to start commissioning sensing."));
   EnableCommissioningControls(true);
   setTag(btnVDS, kVdsRunFailed);
@@ -138,7 +141,7 @@ void TfrmMain::tmrCapturePreCommSniffingTimer() {
     const QByteArray line = TrimDongleText(gCaptureRing[gRingRead]);
     QString message;
     int code = 0;
-    if (!TfrmHelper::PreCommissioningMonitor(line, message, code)) {
+    if (!PreCommissioningMonitor(line, message, code)) {
       advanceRead();
       continue;
     }
@@ -156,13 +159,13 @@ void TfrmMain::tmrCapturePreCommSniffingTimer() {
         gPreCommissioned[i] = true;
         ids << gDevId[i];
       }
-      if (!ids.isEmpty()) frmHelper->SetDownloadFlags(ids.constData(), int(ids.size()));
-      frmHelper->ProgressSet(PreCommProgress(code), progress());
+      if (!ids.isEmpty()) SetDownloadFlags(ids.constData(), int(ids.size()));
+      ProgressSet(PreCommProgress(code), progress());
     } else if (code != kMonitorCodeWarning) {
-      const int i = TfrmHelper::DeviceIndexBySlot(-code);
+      const int i = DeviceIndexBySlot(-code);
       // Lines captured while the box is open wait in the ring for the loop.
       if (i >= 0 && i < kMaxDevices && CountProblemReport(gPreCommProblemCount[i])) {
-        frmHelper->ShowWarning(DeviceProblemText(i));
+        ShowWarning(DeviceProblemText(i));
         gPreCommProblemCount[i] = kProblemBoxShown;
       }
     }
@@ -177,17 +180,17 @@ void TfrmMain::tmrCaptureCommSniffingTimer() {
   if (SilenceExceeded(gCommIdleTicks, kCommSilenceMs)) {
     CommLog(*this, QStringLiteral("Operation failed with a timeout!"));
     StopCommissioning();
-    frmHelper->ShowError(QStringLiteral("Operation failed with a timeout!"));
+    ShowError(QStringLiteral("Operation failed with a timeout!"));
     setTag(btnVDS, kVdsRunFailed);
     return;
   }
-  frmHelper->ProgressSet(CommissionedProgress(), progress());
+  ProgressSet(CommissionedProgress(), progress());
   while (gCapturing && gRingRead != gRingWrite) {
     const QByteArray line = TrimDongleText(gCaptureRing[gRingRead]);
     advanceRead();
     QString message;
     int code = 0;
-    if (!TfrmHelper::CommissioningMonitor(line, message, code)) continue;
+    if (!CommissioningMonitor(line, message, code)) continue;
     gCommIdleTicks = 0;
     CommLog(*this, message);
     if (code == 0) {
@@ -196,7 +199,7 @@ void TfrmMain::tmrCaptureCommSniffingTimer() {
       CommLog(*this, QStringLiteral("All devices commissioned!"));
       StopCommissioning();
       const QString br = QStringLiteral("\r\n\r\n");
-      frmHelper->ShowInfo(
+      ShowInfo(
           Translate(QStringLiteral("All devices commissioned!")) + br +
           Translate(QStringLiteral("The mesh will be ready when gateway RF LED is blinking only blue.")) +
           br +

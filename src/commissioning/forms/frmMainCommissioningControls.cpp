@@ -91,7 +91,7 @@ void TfrmMain::btnPreCommClearClick(QObject*) { memCfgCommLog->clear(); }
 void TfrmMain::btnStopPreCommClick(QObject*) {
   if ((tmrCaptureCommSniffing->isActive() || tmrCapturePreCommSniffing->isActive() ||
        gGatewayCommissioning) &&
-      frmHelper->AskYesNo(StopSensingQuestion()) == mrNo)
+      AskYesNo(StopSensingQuestion()) == mrNo)
     return;
   gGatewayCommissioning = false;
   btnStopPreComm->setEnabled(false);

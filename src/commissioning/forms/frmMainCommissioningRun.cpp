@@ -10,6 +10,9 @@
 #include "dongle/CaptureRing.h"
 #include "editor/map/MapGlobals.h"
 #include "platform/ProgramTimer.h"
+#include "dongle/frmHelperFrames.h"
+#include "dongle/frmHelperNetwork.h"
+#include "dongle/frmHelperQueries.h"
 
 namespace {
 
@@ -23,12 +26,12 @@ bool TfrmMain::StartCommissioning(int s1, int s2, int s3, int channel, bool comm
   const int gateway = gDevAddress[0];
   // Every failure end: the box, the controls back, the VdS tool told.
   auto fail = [this](const QString& text, bool leave) {
-    frmHelper->ShowError(text);
+    ShowError(text);
     EnableCommissioningControls(true);
     setTag(btnVDS, kVdsRunFailed);
     if (leave && NewerDongle()) {
       QString leaveError;
-      frmHelper->NetLeave(leaveError);
+      NetLeave(leaveError);
     }
     return false;
   };
@@ -45,7 +48,7 @@ bool TfrmMain::StartCommissioning(int s1, int s2, int s3, int channel, bool comm
     bool set = false;
     for (int attempt = 0; attempt < kClockAttempts && !set && !gUserAbort; ++attempt) {
       CommLog(*this, QStringLiteral("Set gateway time..."));
-      set = frmHelper->SetGatewayTime(QStringLiteral("Set gateway time..."), progress(), gateway,
+      set = SetGatewayTime(QStringLiteral("Set gateway time..."), progress(), gateway,
                                       message);
       if (set) CommLog(*this, message);
     }
@@ -60,7 +63,7 @@ bool TfrmMain::StartCommissioning(int s1, int s2, int s3, int channel, bool comm
   QList<QueuedCommand> start = WakeUp();
   if (commandMode) {
     start << QueuedCommand{"KEY-SYNC " + Hex2(s1) + ' ' + Hex2(s2) + ' ' + Hex2(s3)};
-    start << QueuedCommand{TfrmHelper::BuildStartRequest(
+    start << QueuedCommand{BuildStartRequest(
         gateway, startParameter, cfg.channel, SyncWordText(cfg.sync[0], cfg.sync[1], cfg.sync[2]),
         channel, channel, SyncWordText(s1, s2, s3))};
   }
@@ -73,7 +76,7 @@ bool TfrmMain::StartCommissioning(int s1, int s2, int s3, int channel, bool comm
     CommLog(*this, QStringLiteral("Checking network..."));
     int joined = 0;
     QString joinError;
-    frmHelper->NetJoin(joined, joinError, false, false, true, 0, 0, 0, 0, 0, 0, 0, 0);
+    NetJoin(joined, joinError, false, false, true, 0, 0, 0, 0, 0, 0, 0, 0);
   }
   if (gUserAbort) return fail(FailedText(QStringLiteral("Operation interrupted by user.")), true);
   if (!RunQueue({QueuedCommand{SensingLine(cfg)}}, QStringLiteral("Starting commissioning..."),
@@ -93,7 +96,7 @@ bool TfrmMain::StartCommissioning(int s1, int s2, int s3, int channel, bool comm
   gCommIdleTicks = 0;
   gPreCommSensing = false;
   gCommSensing = true;
-  frmHelper->ProgressStart(QStringLiteral("Commissioning..."), progress());
+  ProgressStart(QStringLiteral("Commissioning..."), progress());
   return true;
 }
 
@@ -105,12 +108,12 @@ bool TfrmMain::StopCommissioning() {
   ReceivePumpOff();
   if (NewerDongle()) {
     QString leaveError;
-    frmHelper->NetLeave(leaveError);
+    NetLeave(leaveError);
   }
   EnableCommissioningControls(true);
-  frmHelper->ProgressEnd(progress());
+  ProgressEnd(progress());
   if (ok) return true;
   CommLog(*this, FailedText(errorText));
-  frmHelper->ShowError(FailedText(errorText));
+  ShowError(FailedText(errorText));
   return false;
 }

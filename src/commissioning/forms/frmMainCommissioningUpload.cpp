@@ -92,13 +92,13 @@ bool TfrmMain::FinishUpload(UploadContext& context) {
 void TfrmMain::UploadConfiguration(int deviceIndex, bool restartAfter, bool clearConfiguredMark,
                                    bool allDevices, int channel, int s1, int s2, int s3) {
   if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return;
   }
   try {
     runUpload(deviceIndex, restartAfter, clearConfiguredMark, allDevices, channel, s1, s2, s3);
   } catch (const std::exception& e) {
-    frmHelper->ShowError(QString::fromLocal8Bit(e.what()));
+    ShowError(QString::fromLocal8Bit(e.what()));
   }
 }
 
@@ -107,9 +107,9 @@ void TfrmMain::runUpload(int deviceIndex, bool restartAfter, bool clearConfigure
   if (allDevices) memCfgCommLog->clear();
   EnableCommissioningControls(false);
   gUserAbort = false;
-  frmHelper->ProgressStart(QStringLiteral("Uploading..."), progress());
+  ProgressStart(QStringLiteral("Uploading..."), progress());
   const auto done = qScopeGuard([this] {
-    frmHelper->ProgressEnd(progress());
+    ProgressEnd(progress());
     EnableCommissioningControls(true);
   });
   if (!allDevices) {
@@ -119,13 +119,13 @@ void TfrmMain::runUpload(int deviceIndex, bool restartAfter, bool clearConfigure
     return;
   }
   const int n = qMax(1, gDeviceCount);
-  frmHelper->ProgressSet(100 / n, progress());
+  ProgressSet(100 / n, progress());
   // Reached on a network channel the gateway keeps its configuration.
   bool allUploaded = channel != 0 ||
                      UploadConfigurationToDevice(0, restartAfter, clearConfiguredMark, channel,
                                                  kUploadInRun, kFillByte, s1, s2, s3, false);
   for (int i = 1; i < n && !gUserAbort; ++i) {
-    frmHelper->ProgressSet((i + 1) * 100 / n, progress());
+    ProgressSet((i + 1) * 100 / n, progress());
     if (!UploadConfigurationToDevice(i, restartAfter, clearConfiguredMark, channel, kUploadInRun,
                                      kFillByte, s1, s2, s3, false))
       allUploaded = false;
@@ -137,7 +137,7 @@ void TfrmMain::runUpload(int deviceIndex, bool restartAfter, bool clearConfigure
   }
   const RunSummary summary = AllDevicesSummary(gUserAbort, allUploaded);
   if (summary.error)
-    frmHelper->ShowError(summary.text);
+    ShowError(summary.text);
   else
-    frmHelper->ShowInfo(summary.text);
+    ShowInfo(summary.text);
 }

@@ -14,6 +14,9 @@
 #include "design/DesignGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "project/ProjectValues.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperDeviceStatus.h"
+#include "design/frmHelperDevices.h"
 
 namespace {
 
@@ -35,8 +38,8 @@ bool TfrmMain::ManualDeviceOperations(int i) {
   const CommSettings cfg =
       ConfigurationCommSettings(assigned, sgCfgs->cell(0, row).toInt(), gridSync);
   const int type = gDevType[i];
-  const QString caption = u'#' + TfrmHelper::AddressLabel(i + 1) + u' ' +
-                          TfrmHelper::DeviceTypeName(type) + QStringLiteral(" - ") +
+  const QString caption = u'#' + AddressLabel(i + 1) + u' ' +
+                          DeviceTypeName(type) + QStringLiteral(" - ") +
                           Translate(QStringLiteral("Manual upload"));
   ManualChoice c;
   {
@@ -49,10 +52,10 @@ bool TfrmMain::ManualDeviceOperations(int i) {
   switch (
       ManualActionRefusal(c.action, i, assigned, c.defaultSettings, c.allDevices, gComPort != -1)) {
     case ManualRefusal::SyncWordNotAssigned:
-      frmHelper->ShowWarning(SyncWordNotAssignedText());
+      ShowWarning(SyncWordNotAssignedText());
       return false;
     case ManualRefusal::NoDongle:
-      frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+      ShowError(QStringLiteral("Dongle is not connected"));
       return false;
     case ManualRefusal::None:
       break;
@@ -61,7 +64,7 @@ bool TfrmMain::ManualDeviceOperations(int i) {
   switch (c.action) {
     case kActionOk:
       memCfgCommLog->appendPlainText(QString());
-      frmHelper->EditDevice(selectedCfgId(), gDevId[i], kKeepText(), kKeepNumber, kKeepNumber,
+      EditDevice(selectedCfgId(), gDevId[i], kKeepText(), kKeepNumber, kKeepNumber,
                             kKeepNumber, c.infoPosition, kKeepNumber, c.configured, kKeepText(),
                             kKeepNumber);
       return true;

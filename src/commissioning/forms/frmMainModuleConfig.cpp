@@ -10,6 +10,8 @@
 #include "app/forms/ModalRunner.h"
 #include "commissioning/forms/CommissioningRunSupport.h"
 #include "commissioning/forms/dlgEditModuleU.h"
+#include "dongle/frmHelperBanks.h"
+#include "dongle/frmHelperNodeOps.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ enum class ModuleOutcome { Done, Failed, Cancelled };
 void TfrmMain::ConfigureModule(int address, int type, int channel, int s1, int s2, int s3,
                                QString& message) {
   if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return;
   }
   CommLog(*this, QString());
@@ -29,7 +31,7 @@ void TfrmMain::ConfigureModule(int address, int type, int channel, int s1, int s
   const auto controlsBack = qScopeGuard([this] { EnableCommissioningControls(true); });
   const QString verifying = Translate(QStringLiteral("Verifying device"));
   auto readKind = [&] {
-    return frmHelper->ReadNodeBankC2(type, s1, s2, s3, channel, address, verifying, progress(),
+    return ReadNodeBankC2(type, s1, s2, s3, channel, address, verifying, progress(),
                                      message);
   };
   auto failWith = [&](const char* reason) {
@@ -40,7 +42,7 @@ void TfrmMain::ConfigureModule(int address, int type, int channel, int s1, int s
     const int code = readKind();
     if (code == -1) return ModuleOutcome::Failed;
     if (!IsModuleKindCode(code)) {
-      frmHelper->ShowWarning(QStringLiteral("Selected device type is not module."));
+      ShowWarning(QStringLiteral("Selected device type is not module."));
       return failWith("Selected device type is not module.");
     }
     TdlgEditModule dialog(this);
@@ -50,7 +52,7 @@ void TfrmMain::ConfigureModule(int address, int type, int channel, int s1, int s
     if (choice == 0) return ModuleOutcome::Cancelled;
     const bool factory = choice == kModuleFactoryDefault;
     const int value = factory ? kModuleSupervised : choice;
-    if (!frmHelper->WriteNodeRegister(value, type, s1, s2, s3, channel, address,
+    if (!WriteNodeRegister(value, type, s1, s2, s3, channel, address,
                                       Translate(QStringLiteral("Configure module")), progress(),
                                       message, false))
       return ModuleOutcome::Failed;
@@ -61,7 +63,7 @@ void TfrmMain::ConfigureModule(int address, int type, int channel, int s1, int s
     if (!factory) return ModuleOutcome::Done;
     finalText = Translate(QStringLiteral("Device is now programmed as un-commissioned.")) +
                 QStringLiteral("\r\n\r\n") + finalText;
-    return frmHelper->UncommissionNode(type, s1, s2, s3, channel, address,
+    return UncommissionNode(type, s1, s2, s3, channel, address,
                                        Translate(QStringLiteral("Un-commissioning device")),
                                        progress(), message)
                ? ModuleOutcome::Done
@@ -71,16 +73,16 @@ void TfrmMain::ConfigureModule(int address, int type, int channel, int s1, int s
   try {
     outcome = steps();
   } catch (const std::exception&) {
-    frmHelper->ShowWarning(QStringLiteral("Operation failed!"));
+    ShowWarning(QStringLiteral("Operation failed!"));
     message = Translate(QStringLiteral("Unknown error"));
   }
   if (outcome != ModuleOutcome::Failed) message.clear();  // the reads leave their texts in it
   if (outcome == ModuleOutcome::Cancelled) return;
   if (outcome == ModuleOutcome::Done) {
-    frmHelper->ShowInfo(finalText);
+    ShowInfo(finalText);
     CommLog(*this, finalText);
     return;
   }
   CommLog(*this, message);
-  frmHelper->ShowWarning(FailedText(message));
+  ShowWarning(FailedText(message));
 }

@@ -15,6 +15,9 @@
 #include "commissioning/UploadContext.h"
 #include "design/DesignGlobals.h"
 #include "dongle/RadioRequest.h"
+#include "design/frmHelperDevices.h"
+#include "dongle/frmHelperFrames.h"
+#include "dongle/frmHelperQueries.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ class PreCommSequence {
 
   bool run() {
     log(QStringLiteral("Mark devices as not configured..."));
-    frmHelper->ClearDownloadFlags(m_inputs.cfgId);
+    ClearDownloadFlags(m_inputs.cfgId);
     progress(10);
     log(QStringLiteral("Writing network information on gateway..."));
     if (!w.UploadConfigurationToDevice(0, false, false, 0, kUploadPreCommissioning, kFillByte,
@@ -49,7 +52,7 @@ class PreCommSequence {
 
  private:
   void log(const QString& text) { CommLog(w, text); }
-  void progress(int position) { frmHelper->ProgressSet(position, w.progress()); }
+  void progress(int position) { ProgressSet(position, w.progress()); }
 
   // The gateway restarts on the default identity; no wake-up goes first.
   bool restartGateway() {
@@ -69,7 +72,7 @@ class PreCommSequence {
     QString message = Translate(QStringLiteral("Error setting gateway time!"));
     for (int attempt = 0; attempt < kClockAttempts && !gUserAbort; ++attempt) {
       log(QStringLiteral("Set gateway time..."));
-      if (frmHelper->SetGatewayTime(QStringLiteral("Set gateway time..."), w.progress(), m_gateway,
+      if (SetGatewayTime(QStringLiteral("Set gateway time..."), w.progress(), m_gateway,
                                     message)) {
         log(message);
         return true;
@@ -83,7 +86,7 @@ class PreCommSequence {
     log(QStringLiteral("Starting pre-commissioning..."));
     const QByteArray nodesSync = SyncWordText(m_nodes.sync[0], m_nodes.sync[1], m_nodes.sync[2]);
     return runLogged({QueuedCommand{"KEY-SYNC 11 22 33"},
-                      QueuedCommand{TfrmHelper::BuildStartRequest(
+                      QueuedCommand{BuildStartRequest(
                           m_gateway, cfgPRECSP, m_nodes.channel, nodesSync, 0, 0,
                           SyncWordText(kDefaultSync1, kDefaultSync2, kDefaultSync3))}});
   }
@@ -117,7 +120,7 @@ bool TfrmMain::ChooseNodeSettings(int& channel, int& s1, int& s2, int& s3) {
 void TfrmMain::btnPreCommClick(QObject* sender) {
   // A refusal before the run ends a waiting VdS tool run as not done.
   auto refuse = [this](const QString& error) {
-    if (!error.isEmpty()) frmHelper->ShowError(error);
+    if (!error.isEmpty()) ShowError(error);
     if (tagOf(btnVDS) >= kVdsFullRun) setTag(btnVDS, kVdsRunFailed);
   };
   if (gComPort == -1) return refuse(QStringLiteral("Dongle is not connected"));
@@ -140,7 +143,7 @@ void TfrmMain::btnPreCommClick(QObject* sender) {
   CommLog(*this, QStringLiteral("Starting gateway pre-commissioning..."));
   CommLog(*this, QString());
   for (const QString& line : DeviceListLines()) CommLog(*this, line);
-  frmHelper->ProgressStart(QStringLiteral("Pre-commissioning..."), progress());
+  ProgressStart(QStringLiteral("Pre-commissioning..."), progress());
   bool ok = false;
   try {
     ok = PreCommSequence(*this, inputs, nodes).run();

@@ -19,7 +19,7 @@ constexpr int kRestartWaitSeconds = 8;
 bool TfrmMain::RestartDevice(int address, int type, int channel, int s1, int s2, int s3,
                              bool interactive, QString& message) {
   if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return false;
   }
   auto log = [this](const QString& line) { memCfgCommLog->appendPlainText(Translate(line)); };
@@ -42,7 +42,7 @@ bool TfrmMain::RestartDevice(int address, int type, int channel, int s1, int s2,
     ok = request.run(QStringLiteral("Restarting..."), progress(), errorText);
   } catch (const std::exception&) {
     if (interactive) {
-      frmHelper->ShowWarning(QStringLiteral("Operation failed!"));
+      ShowWarning(QStringLiteral("Operation failed!"));
       EnableCommissioningControls(true);
     }
     message = Translate(QStringLiteral("Unknown error"));
@@ -52,13 +52,13 @@ bool TfrmMain::RestartDevice(int address, int type, int channel, int s1, int s2,
     message = errorText;
     if (interactive) {
       memCfgCommLog->appendPlainText(errorText);
-      frmHelper->ShowWarning(Translate(QStringLiteral("Operation failed:")) + u' ' + errorText);
+      ShowWarning(Translate(QStringLiteral("Operation failed:")) + u' ' + errorText);
       EnableCommissioningControls(true);
     }
     return false;
   }
   if (interactive) {
-    frmHelper->ShowInfo(QStringLiteral("Device restarted."));
+    ShowInfo(QStringLiteral("Device restarted."));
     log(QStringLiteral("Device restarted."));
     EnableCommissioningControls(true);
   }

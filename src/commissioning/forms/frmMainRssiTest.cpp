@@ -7,6 +7,8 @@
 #include "commissioning/forms/CommissioningRunSupport.h"
 #include "design/DesignGlobals.h"
 #include "dongle/RadioRequest.h"
+#include "app/frmHelperFormat.h"
+#include "dongle/frmHelperFrames.h"
 
 namespace {
 
@@ -21,20 +23,20 @@ bool TfrmMain::RssiTestDevice(int deviceIndex, int channel, int s1, int s2, int 
   const NodeAddress target = AddressNode(gDevType[deviceIndex], s1, s2, s3, channel, address);
   CommLog(*this, QString());
   CommLog(*this, Translate(QStringLiteral("Test RSSI dongle - device")) + QStringLiteral(" #") +
-                     TfrmHelper::AddressLabel(deviceIndex + 1) + QStringLiteral(" (") +
+                     AddressLabel(deviceIndex + 1) + QStringLiteral(" (") +
                      Translate(QStringLiteral("Address:")) + u' ' + QString::number(address) +
                      u')');
   RadioRequest request;
   request.wake();
   request.pause(cfgDBCRM);
-  const int read = request.add(TfrmHelper::BuildBankReadRequests(
+  const int read = request.add(BuildBankReadRequests(
       'B', target.radio, target.kind, target.channel, target.channel, target.syncText).first());
   QString reason;
   int level = -1;
   QList<int> replyBytes;
   bool measured = false;
   if (request.run(Translate(QStringLiteral("Test RSSI")) + QStringLiteral(" #") +
-                      TfrmHelper::AddressLabelLong(deviceIndex + 1),
+                      AddressLabelLong(deviceIndex + 1),
                   progress(), reason)) {
     measured = request.reply(read, kReplyLength, kReplyHeader, replyBytes, &level);
     if (!measured) reason = Translate(QStringLiteral("Wrong data received"));
@@ -42,9 +44,9 @@ bool TfrmMain::RssiTestDevice(int deviceIndex, int channel, int s1, int s2, int 
   const QString result = measured ? RssiResultText(level) : FailedText(reason);
   if (showBoxes) {
     if (measured)
-      frmHelper->ShowInfo(result);
+      ShowInfo(result);
     else
-      frmHelper->ShowError(result);
+      ShowError(result);
   }
   CommLog(*this, result);
   return measured;
@@ -52,40 +54,40 @@ bool TfrmMain::RssiTestDevice(int deviceIndex, int channel, int s1, int s2, int 
 
 void TfrmMain::RssiTest(int deviceIndex, bool allDevices, int channel, int s1, int s2, int s3) {
   if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return;
   }
   if (allDevices) memCfgCommLog->clear();
   EnableCommissioningControls(false);
   gUserAbort = false;
-  frmHelper->ProgressStart(QStringLiteral("Testing RSSI..."), progress());
+  ProgressStart(QStringLiteral("Testing RSSI..."), progress());
   const auto done = qScopeGuard([this] {
-    frmHelper->ProgressEnd(progress());
+    ProgressEnd(progress());
     EnableCommissioningControls(true);
   });
   if (!allDevices) {
-    frmHelper->ProgressSet(50, progress());
+    ProgressSet(50, progress());
     RssiTestDevice(deviceIndex, channel, s1, s2, s3, true);
     return;
   }
   const int n = qBound(1, gDeviceCount, kMaxDevices);
-  frmHelper->ProgressSet(100 / n, progress());
+  ProgressSet(100 / n, progress());
   // On a network channel the gateway is not reached the way the nodes are.
   bool allMeasured = channel != 0 || RssiTestDevice(0, channel, s1, s2, s3, false);
   for (int i = 1; i < n && !gUserAbort; ++i) {
-    frmHelper->ProgressSet((i + 1) * 100 / n, progress());
+    ProgressSet((i + 1) * 100 / n, progress());
     if (!RssiTestDevice(i, channel, s1, s2, s3, false)) allMeasured = false;
     repaintMap();
   }
   if (gUserAbort) {
     CommLog(*this, QString());
     CommLog(*this, QStringLiteral("Operation interrupted by user."));
-    frmHelper->ShowError(
+    ShowError(
         QStringLiteral("Operation interrupted by user! Please see log on the left for more details."));
   } else if (allMeasured) {
     memSiteDetailsDblClick(memCfgCommLog);
   } else {
-    frmHelper->ShowError(
+    ShowError(
         QStringLiteral("Operation failed! Please see log on the left for more details."));
   }
 }

@@ -15,6 +15,8 @@
 #include "app/forms/frmMainU.h"
 #include "design/DesignGlobals.h"
 #include "project/ProjectRecords.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperUndo.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ void TfrmMain::wireDesignUndo() {
 
 void TfrmMain::loadDesign(int cfgId) {
   showDesignOn(this);
-  if (frmHelper) frmHelper->LoadDesign(cfgId);
+  if (frmHelper) LoadDesign(cfgId);
 }
 
 // The snapshot taken when the CONFIGURATION MANAGEMENT page is entered on its
@@ -64,7 +66,7 @@ void TfrmMain::loadDesign(int cfgId) {
 void TfrmMain::saveUndo() {
   showDesignOn(this);
   if (!frmHelper) return;
-  frmHelper->SaveUndo(selectedCfgId());
+  SaveUndo(selectedCfgId());
   setUndoOffered(false);
 }
 
@@ -78,9 +80,9 @@ void TfrmMain::btnDesignUndoClick(QObject*) {
   showDesignOn(this);
   if (!frmHelper) return;
   try {
-    frmHelper->Undo(selectedCfgId());
+    Undo(selectedCfgId());
   } catch (const std::exception& e) {
-    frmHelper->ShowError(QString::fromUtf8(e.what()));
+    ShowError(QString::fromUtf8(e.what()));
   }
   pb->update();
 }

@@ -37,7 +37,7 @@ constexpr int kRestartPauseMs = 1000;
 QString stoppedText() { return Translate(QStringLiteral("Process stopped by user!")); }
 
 void failureBox(const QString& errorText) {
-  frmHelper->ShowError(Translate(QStringLiteral("Operation failed:")) + u' ' + errorText);
+  ShowError(Translate(QStringLiteral("Operation failed:")) + u' ' + errorText);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "dongle/Qmx2COM.h"
 #include "platform/ProgramTimer.h"
 #include "project/ProjectGlobals.h"
+#include "app/forms/frmHelperStyle.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ QWidget* TdlgSensing::buildListSide(SniffHeader*& header, SniffList*& list,
 }
 
 void TdlgSensing::FormCreate() {
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   TranslateComponents(this);
 }
 
@@ -226,7 +227,7 @@ void TdlgSensing::btnClearClick() {
 void TdlgSensing::btnSaveClick() { SaveLogAs(QDateTime::currentDateTime()); }
 
 void TdlgSensing::SaveLogAs(const QDateTime& when) {
-  const QString path = frmHelper->RunSaveDialog(
+  const QString path = RunSaveDialog(
       QStringLiteral("TXT files (*.TXT)|*.TXT"), QStringLiteral("Save log into TXT file"),
       QStringLiteral("TXT"), SniffSaveName(when), gProjectPath);
   if (path.isEmpty()) return;
@@ -239,9 +240,9 @@ void TdlgSensing::SaveLogAs(const QDateTime& when) {
   for (int i = 0; i < raw.size(); ++i)
     AppendSniffLogLine(text, raw.line(i), i < decoded.size() ? decoded.line(i) : QByteArrayView());
   if (WriteSniffText(path, text))
-    frmHelper->ShowInfo(QStringLiteral("File saved!"));
+    ShowInfo(QStringLiteral("File saved!"));
   else
-    frmHelper->ShowError(QStringLiteral("Operation failed!"));
+    ShowError(QStringLiteral("Operation failed!"));
 }
 
 bool TdlgSensing::FormCloseQuery() const {

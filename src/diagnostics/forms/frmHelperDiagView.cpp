@@ -15,6 +15,11 @@
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
+#include "diagnostics/forms/frmHelperDiagView.h"
+#include "diagnostics/frmHelperDiagStatements.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperDiagRecords.h"
+#include "project/frmHelperProject.h"
 
 namespace {
 
@@ -29,7 +34,7 @@ struct FlagScope {
 
 }  // namespace
 
-void TfrmHelper::CreateDiagnosticRecord(int& diagId) {
+void CreateDiagnosticRecord(int& diagId) {
   if (!frmMain) return;
   const int cfgId = frmMain->selectedCfgId();
   if (cfgId == kNoId) return;
@@ -46,7 +51,7 @@ void TfrmHelper::CreateDiagnosticRecord(int& diagId) {
   ShowSiteInfo();
 }
 
-void TfrmHelper::LoadDiagnostics(int cfgId) {
+void LoadDiagnostics(int cfgId) {
   if (!frmMain || !IsProjectOpen()) return;
   StringGrid* grid = frmMain->sgDiagnostic;
   const int remembered = grid->row();
@@ -69,7 +74,7 @@ void TfrmHelper::LoadDiagnostics(int cfgId) {
   grid->viewport()->update();
 }
 
-void TfrmHelper::LoadStoredDiagnostic(int row) {
+void LoadStoredDiagnostic(int row) {
   if (gShowingDiagnostic || gFillingDiagnostics || !frmMain) return;
   const FlagScope busy(gShowingDiagnostic);
   if (!IsProjectOpen() || gQueryTable) return;

@@ -14,6 +14,7 @@
 #include "platform/ProgramTimer.h"
 #include "dongle/RadioRequest.h"
 #include "platform/Clock.h"
+#include "diagnostics/frmHelperSniffLine.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ QByteArray hex2(int value) {
 bool TfrmMain::StartDiagSniffing(int sync1, int sync2, QString& errorText, int channel,
                                  int sync3) {
   if (gComPort == -1 || !gDongle) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return false;
   }
   Qmx2COM& link = *gDongle;
@@ -66,7 +67,7 @@ void TfrmMain::tmrCaptureDiagSniffingTimer() {
     gDiagSniffState = -1;
     int kind = -1;
     const QByteArray line = TrimDongleText(gCaptureRing[gRingRead]);
-    if (TfrmHelper::CheckCapturedCrc(line, kind) && kind != -1) {
+    if (CheckCapturedCrc(line, kind) && kind != -1) {
       // The deciding line stays where the read index points.
       gDiagSniffState = kind;
       StopDiagSniffing();

@@ -15,6 +15,11 @@
 #include "app/frmHelperU.h"
 #include "editor/forms/dlgEditSiteU.h"
 #include "project/ProjectRecords.h"
+#include "diagnostics/forms/frmHelperDiagView.h"
+#include "diagnostics/frmHelperDiagStatements.h"
+#include "editor/frmHelperBrightness.h"
+#include "project/frmHelperDiagRecords.h"
+#include "project/frmHelperProject.h"
 
 namespace {
 
@@ -44,7 +49,7 @@ void reloadAfterDelete(TfrmMain& w, int cfgId) {
 }  // namespace
 
 void TfrmMain::loadDiagnostics(int cfgId) {
-  if (frmHelper) frmHelper->LoadDiagnostics(cfgId);
+  if (frmHelper) LoadDiagnostics(cfgId);
 }
 
 bool TfrmMain::sgDiagnosticSelectCell(QObject* sender, int row) {
@@ -57,7 +62,7 @@ bool TfrmMain::sgDiagnosticSelectCell(QObject* sender, int row) {
   }
   if (row != shown || !sender) {
     setProperty(kShownRow, row);
-    frmHelper->LoadStoredDiagnostic(row);
+    LoadStoredDiagnostic(row);
   }
   return true;
 }
@@ -69,7 +74,7 @@ void TfrmMain::btnEditDiagClick(QObject*) {
   TdlgEditSite editor(this);
   editor.SetNotes(memDiagNotes->toPlainText(), 1);
   if (RunModal(editor) != mrOk) return;
-  frmHelper->UpdateDiagnosticNotes(diagId, editor.GetNotes());
+  UpdateDiagnosticNotes(diagId, editor.GetNotes());
   loadDiagnostics(cfgId);
 }
 
@@ -77,7 +82,7 @@ void TfrmMain::btnDelDiagClick(QObject*) {
   int cfgId = kNoId;
   int diagId = kNoId;
   if (!recordSelected(*this, true, cfgId, diagId)) return;
-  frmHelper->DeleteDiagnostic(diagId);
+  DeleteDiagnostic(diagId);
   reloadAfterDelete(*this, cfgId);
 }
 
@@ -85,19 +90,19 @@ void TfrmMain::btnDelDiagAllClick(QObject*) {
   int cfgId = kNoId;
   int diagId = kNoId;
   if (!recordSelected(*this, false, cfgId, diagId)) return;
-  frmHelper->DeleteAllDiagnostics(cfgId);
+  DeleteAllDiagnostics(cfgId);
   reloadAfterDelete(*this, cfgId);
 }
 
 void TfrmMain::SetDiagnosticImage() {
   int cfgId = kNoId;
   int diagId = kNoId;
-  if (!frmHelper->CheckProjectOpen() || !GridRowHasData(sgDiagnostic)) return;
+  if (!CheckProjectOpen() || !GridRowHasData(sgDiagnostic)) return;
   cfgId = selectedCfgId();
   diagId = gridId(sgDiagnostic->cell(0, sgDiagnostic->row()));
   if (cfgId == kNoId || diagId == kNoId) return;
   if (sgDiagnostic->cell(6, sgDiagnostic->row()) != QLatin1String("0") &&
-      frmHelper->AskYesNo(QStringLiteral("Do you want to change the diagnostic image?")) != mrYes)
+      AskYesNo(QStringLiteral("Do you want to change the diagnostic image?")) != mrYes)
     return;
   const QString file = gUserDir + QStringLiteral("_tmp.jpg");
   // The temporary file goes on every path, errors included.
@@ -107,14 +112,14 @@ void TfrmMain::SetDiagnosticImage() {
   } const cleanup{file};
   bool done = false;
   try {
-    frmHelper->SaveMapImage(file, done);
+    SaveMapImage(file, done);
   } catch (const std::exception&) {
-    frmHelper->ShowWarning(
+    ShowWarning(
         QStringLiteral("The screenshot is too big for the report. Please reduce the zoom and retry."));
     repaintMap();
     return;
   }
   if (!done || !QFile::exists(file)) return;
-  frmHelper->SetDiagnosticPicture(diagId, file);
+  SetDiagnosticPicture(diagId, file);
   loadDiagnostics(cfgId);
 }

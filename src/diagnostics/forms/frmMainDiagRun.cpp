@@ -32,6 +32,15 @@
 #include "editor/forms/dlgEdit1U.h"
 #include "platform/ProgramTimer.h"
 #include "project/ProjectRecords.h"
+#include "design/frmHelperChannelList.h"
+#include "design/frmHelperDesign.h"
+#include "diagnostics/forms/frmHelperDiagView.h"
+#include "diagnostics/frmHelperDiagDecoders.h"
+#include "diagnostics/frmHelperDiagFrames.h"
+#include "diagnostics/frmHelperDiagResults.h"
+#include "diagnostics/frmHelperDiagStatements.h"
+#include "dongle/frmHelperNetwork.h"
+#include "dongle/frmHelperQueries.h"
 
 namespace {
 
@@ -78,7 +87,7 @@ class DiagnosticRun {
     w.memDiagLog->appendPlainText(text);
   }
   void failedLine(const QString& error) { say(t("Operation failed:") + QLatin1Char(' ') + error); }
-  void saveLog() { frmHelper->SetDiagnosticLog(diagId, w.memDiagLog->toPlainText()); }
+  void saveLog() { SetDiagnosticLog(diagId, w.memDiagLog->toPlainText()); }
   // After a failed exchange: the dongle is gone, and the run sends nothing more.
   bool dongleGone() {
     if (!lost) lost = DonglePortLost();
@@ -132,7 +141,7 @@ void DiagnosticRun::run() {
         bool on;
         ProgressView* view;
         ~ProgressClose() {
-          if (on) frmHelper->ProgressEnd(view);
+          if (on) ProgressEnd(view);
         }
       } const progress{withSender, w.progress()};
       if (ok && markAllowed && !gUserAbort) markGateway();
@@ -155,14 +164,14 @@ void DiagnosticRun::run() {
 bool DiagnosticRun::prepare() {
   if (!w.checkProjectOpen() || !TfrmMain::GridRowHasData(w.sgCfgs)) return false;
   if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return false;
   }
   cfgId = w.selectedCfgId();
   if (cfgId == kNoId) return false;
   if (w.edtCfgSync1->text().isEmpty() || w.edtCfgSync2->text().isEmpty() ||
       w.edtCfgSync3->text().isEmpty()) {
-    frmHelper->ShowWarning(
+    ShowWarning(
         QStringLiteral("The network is not commissioned (sync word is not assigned)."));
     return false;
   }
@@ -172,9 +181,9 @@ bool DiagnosticRun::prepare() {
     w.loadDiagnostics(cfgId);
     w.showSiteInfo();
   }
-  frmHelper->CreateDiagnosticRecord(diagId);
+  CreateDiagnosticRecord(diagId);
   if (diagId == -1) {
-    frmHelper->ShowError(QStringLiteral("Operation failed."));
+    ShowError(QStringLiteral("Operation failed."));
     return false;
   }
   table.clear();
@@ -208,9 +217,9 @@ void DiagnosticRun::decideMark() {
     return;
   }
   bool found = false;
-  markAllowed = frmHelper->FindTypeOneDiagnostic(w.edtCfgSync1->text(), w.edtCfgSync2->text(),
+  markAllowed = FindTypeOneDiagnostic(w.edtCfgSync1->text(), w.edtCfgSync2->text(),
                                                  w.edtCfgSync3->text(), found);
-  if (found) frmHelper->SetDiagnosticType(diagId, 1);
+  if (found) SetDiagnosticType(diagId, 1);
 }
 
 void DiagnosticRun::enterBusy() {
@@ -230,7 +239,7 @@ void DiagnosticRun::enterBusy() {
   gateway = gDevAddress[0];
   const int row = w.sgCfgs->row();
   for (int i = 0; i < 3; ++i) sync[i] = w.sgCfgs->cell(3 + i, row).toInt();
-  channels = TfrmHelper::ChannelListCount(w.edtCfgBkChannel->text().toInt());
+  channels = ChannelListCount(w.edtCfgBkChannel->text().toInt());
   failed = false;
   gDiagSniffState = -1;
 }
@@ -281,7 +290,7 @@ bool DiagnosticRun::stateAllows(int state, NetStateSource source) {
     return networkRuns(state, source);
   }
   say(QStringLiteral("\r\n* ") + text + QStringLiteral(" *\r\n"));
-  frmHelper->ShowWarning(text + QLatin1Char('.'));
+  ShowWarning(text + QLatin1Char('.'));
   if (source != NetStateSource::Heard) errorText = text;
   return false;
 }
@@ -318,7 +327,7 @@ void DiagnosticRun::request() {
     gUserAbort = false;
     say(t("Checking network..."));
     int joined = channel;
-    if (frmHelper->NetJoin(joined, errorText, !withSender, true, false, 0, 0, 0, 0, 0, sync[0],
+    if (NetJoin(joined, errorText, !withSender, true, false, 0, 0, 0, 0, 0, sync[0],
                            sync[1], sync[2]))
       channel = joined;
     else if (!dongleGone())
@@ -331,7 +340,7 @@ void DiagnosticRun::request() {
   const bool withoutLogSummary = withSender && !w.chkDiagLog->isChecked();
   for (; attemptsLeft > 0 && !succeeded && !gUserAbort && gDiagRunState != kDiagRunStopped;
        --attemptsLeft) {
-    const QByteArray text = TfrmHelper::DiagnosticRequestText(gateway, channel, sync[0], sync[1],
+    const QByteArray text = DiagnosticRequestText(gateway, channel, sync[0], sync[1],
                                                               sync[2], cycles, withoutLogSummary);
     succeeded = runGatewayRequest(text, cycles, joinMode && !left, answer);
     if (!succeeded && dongleGone()) break;
@@ -339,7 +348,7 @@ void DiagnosticRun::request() {
       // The dongle may still listen on another network: leave it, then ask
       // over the configuration's channels.
       left = true;
-      if (!frmHelper->NetLeave(errorText)) {
+      if (!NetLeave(errorText)) {
         dongleGone();
         break;
       }
@@ -362,7 +371,7 @@ void DiagnosticRun::request() {
 
 void DiagnosticRun::decode() {
   say(t("Information retrieved from gateway..."));
-  bool decoded = TfrmHelper::DecodeNetworkTable(answer, gateway, table);
+  bool decoded = DecodeNetworkTable(answer, gateway, table);
   const int* block = table.gatewayBlock;
   if (decoded && block[34] >= 3) {
     const int status = block[39];
@@ -394,10 +403,10 @@ void DiagnosticRun::decode() {
   for (const QString& line : check.lines) say(line);
   for (int slot = 0; slot < gDeviceCount && slot < kMaxDevices; ++slot) {
     if (!table.received[slot]) continue;
-    const int device = TfrmHelper::DeviceIndexBySlot(slot);
+    const int device = DeviceIndexBySlot(slot);
     if (device < 0) continue;
     const DeviceRegisterSet& s = table.slots[slot];
-    frmHelper->ApplyDeviceDiagnostic(cfgId, device, s.registers1to19, block, s.register64,
+    ApplyDeviceDiagnostic(cfgId, device, s.registers1to19, block, s.register64,
                                      s.register36, s.registers30to35);
   }
   const QStringList links = missingLinkLines();
@@ -421,7 +430,7 @@ void DiagnosticRun::readEventLog() {
   for (int attempt = 0;
        attempt < kAttempts && !done && !gUserAbort && gDiagRunState != kDiagRunStopped;
        ++attempt) {
-    const QByteArray text = TfrmHelper::GatewayLogRequestText(gateway, channel, sync[0], sync[1],
+    const QByteArray text = GatewayLogRequestText(gateway, channel, sync[0], sync[1],
                                                               sync[2], channels + 1);
     done = runGatewayRequest(text, channels + 1, false, reply);
     if (!done && dongleGone()) break;
@@ -445,7 +454,7 @@ void DiagnosticRun::readEventLog() {
   say(t("Log retrieved from gateway..."));
   QStringList lines;
   bool incomplete = true;
-  if (!TfrmHelper::DecodePacketReply(reply, lines, incomplete)) {
+  if (!DecodePacketReply(reply, lines, incomplete)) {
     say(t("WARNING! Error decoding information. Retry diagnostic."));
   } else if (lines.isEmpty()) {
     say(QString());
@@ -467,7 +476,7 @@ void DiagnosticRun::readEventLog() {
 
 bool DiagnosticRun::exchange(const QList<int>& payload, const QList<int>& expected,
                              unsigned char out[32]) {
-  return frmHelper->ReadNetStatus(payload.constData(), int(payload.size()), expected.constData(),
+  return ReadNetStatus(payload.constData(), int(payload.size()), expected.constData(),
                                   int(expected.size()), sync[0], sync[1], sync[2], channel,
                                   gateway, errorText, channel, out, false);
 }
@@ -505,7 +514,7 @@ void DiagnosticRun::markGateway() {
     retrieved(mark);
     saveLog();
     if ((mark & kMarkBit) != 0) {
-      frmHelper->SetDiagnosticType(diagId, 1);
+      SetDiagnosticType(diagId, 1);
     } else {
       mark |= kMarkBit;
       marked = step({gateway, 0x00, 0x03, 0x81, 0x00, mark, gateway, 0x00, 0x02, 0x81, 0x00},
@@ -513,7 +522,7 @@ void DiagnosticRun::markGateway() {
       if (gone) return;
       if (marked) {
         retrieved(mark);
-        frmHelper->SetDiagnosticType(diagId, 1);
+        SetDiagnosticType(diagId, 1);
         saveLog();
       }
     }
@@ -527,12 +536,12 @@ void DiagnosticRun::markGateway() {
 
 void DiagnosticRun::saveRegisters() {
   say(t("Save diagnostic results on DB..."));
-  if (withSender) frmHelper->ProgressStart(QStringLiteral("Save diagnostic..."), w.progress());
+  if (withSender) ProgressStart(QStringLiteral("Save diagnostic..."), w.progress());
   for (int slot = 0; slot < kMaxDevices; ++slot) {
-    if (withSender) frmHelper->ProgressSet(3 * slot + 2, w.progress());
+    if (withSender) ProgressSet(3 * slot + 2, w.progress());
     if (!table.received[slot]) continue;
     stored = true;
-    frmHelper->AddDiagnosticDeviceReg(
+    AddDiagnosticDeviceReg(
         diagId, slot, slot == 0 ? gatewayBlockAsRegisters(table.gatewayBlock) : table.slots[slot]);
   }
 }
@@ -540,7 +549,7 @@ void DiagnosticRun::saveRegisters() {
 void DiagnosticRun::finish() {
   if (joinMode && !lost) {
     QString ignored;
-    if (!frmHelper->NetLeave(ignored)) dongleGone();
+    if (!NetLeave(ignored)) dongleGone();
   }
   if (lost) {
     // A record that holds nothing but the failure is not kept.
@@ -559,9 +568,9 @@ void DiagnosticRun::finish() {
   say(QString());
   say(t("Diagnostic ended."));
   if (withSender && lost)
-    frmHelper->ShowError(QLatin1String(kDongleLostText));
+    ShowError(QLatin1String(kDongleLostText));
   else if (withSender)
-    frmHelper->ShowInfo(QStringLiteral("Diagnostic ended."));
+    ShowInfo(QStringLiteral("Diagnostic ended."));
   w.loadDiagnostics(cfgId);
 }
 

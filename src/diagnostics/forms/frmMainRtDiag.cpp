@@ -29,6 +29,12 @@
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioRequest.h"
 #include "project/ProjectRecords.h"
+#include "design/frmHelperChannelList.h"
+#include "design/frmHelperDesign.h"
+#include "diagnostics/frmHelperDiagDecoders.h"
+#include "diagnostics/frmHelperDiagFrames.h"
+#include "diagnostics/frmHelperDiagResults.h"
+#include "dongle/frmHelperNetwork.h"
 
 namespace {
 
@@ -118,13 +124,13 @@ bool ContinuousRun::pass() {
   m_gateway = gDevAddress[0];
   const int row = w.sgCfgs->row();
   for (int i = 0; i < 3; ++i) m_sync[i] = w.sgCfgs->cell(3 + i, row).toInt();
-  int cycles = TfrmHelper::ChannelListCount(w.edtCfgBkChannel->text().toInt()) + 1;
+  int cycles = ChannelListCount(w.edtCfgBkChannel->text().toInt()) + 1;
   gDiagSniffState = -1;
   m_error.clear();
   if (m_first) {
     say(t("Checking network..."));
     int joined = channel;
-    if (!frmHelper->NetJoin(joined, m_error, true, true, false, 0, 0, 0, 0, 0, m_sync[0],
+    if (!NetJoin(joined, m_error, true, true, false, 0, 0, 0, 0, 0, m_sync[0],
                             m_sync[1], m_sync[2])) {
       dongleGone(m_error);
       return false;
@@ -150,7 +156,7 @@ bool ContinuousRun::pass() {
   const QString stateText = notRunningText(gDiagSniffState, NetStateSource::Tag);
   if (!stateText.isEmpty()) {
     say(QStringLiteral("\r\n* ") + stateText + QStringLiteral(" *\r\n"));
-    frmHelper->ShowWarning(stateText + u'.');
+    ShowWarning(stateText + u'.');
     m_error = stateText;
     failed = true;
   } else if (gDiagSniffState == kNetStateMissing) {
@@ -160,7 +166,7 @@ bool ContinuousRun::pass() {
     failedLine(m_error);
     return false;
   }
-  if (!TfrmHelper::DecodeNetworkTable(m_answer, m_gateway, m_table)) {
+  if (!DecodeNetworkTable(m_answer, m_gateway, m_table)) {
     say(t("WARNING! Error decoding information. Retry diagnostic."));
     return false;
   }
@@ -170,7 +176,7 @@ bool ContinuousRun::pass() {
 
 bool ContinuousRun::request(int channel, int cycles) {
   RadioRequest request;
-  const int index = request.add(TfrmHelper::DiagnosticRequestText(
+  const int index = request.add(DiagnosticRequestText(
       m_gateway, channel, m_sync[0], m_sync[1], m_sync[2], cycles, true));
   gCmdTimeout = cycles * kCycleMs + kRequestMarginMs;
   CommandLogMemo* memo = gDiagLogMemo;
@@ -191,10 +197,10 @@ void ContinuousRun::decode() {
   const int* block = m_table.gatewayBlock;
   for (int slot = 0; slot < gDeviceCount && slot < kMaxDevices; ++slot) {
     if (!m_table.received[slot]) continue;
-    const int device = TfrmHelper::DeviceIndexBySlot(slot);
+    const int device = DeviceIndexBySlot(slot);
     if (device < 0) continue;
     const DeviceRegisterSet& s = m_table.slots[slot];
-    frmHelper->ApplyDeviceDiagnostic(m_cfgId, device, s.registers1to19, block, s.register64,
+    ApplyDeviceDiagnostic(m_cfgId, device, s.registers1to19, block, s.register64,
                                      s.register36, s.registers30to35);
   }
   for (const QString& line : missingLinkLines()) say(line);
@@ -214,7 +220,7 @@ void ContinuousRun::end() {
   w.pnlAdvanced->setVisible(true);
   if (!m_lost) {
     QString ignored;
-    m_lost = !frmHelper->NetLeave(ignored) && DonglePortLost();
+    m_lost = !NetLeave(ignored) && DonglePortLost();
   }
   if (m_lost) closeLostDongle();
   w.EnableDiagControls(true);
@@ -230,9 +236,9 @@ void ContinuousRun::end() {
   say(QString());
   say(t("Diagnostic ended."));
   if (m_lost)
-    frmHelper->ShowError(QLatin1String(kDongleLostText));
+    ShowError(QLatin1String(kDongleLostText));
   else
-    frmHelper->ShowInfo(QStringLiteral("Diagnostic ended."));
+    ShowInfo(QStringLiteral("Diagnostic ended."));
   TfrmMain::SaveGridRow(w.sgDiagnostic);
   w.loadDiagnostics(m_cfgId);
   TfrmMain::RestoreGridRow(w.sgDiagnostic);
@@ -244,14 +250,14 @@ void ContinuousRun::end() {
 void TfrmMain::btnrtdiagClick(QObject*) {
   if (!checkProjectOpen() || !GridRowHasData(sgCfgs)) return;
   if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return;
   }
   const int cfgId = selectedCfgId();
   if (cfgId == kNoId) return;
   if (edtCfgSync1->text().isEmpty() || edtCfgSync2->text().isEmpty() ||
       edtCfgSync3->text().isEmpty()) {
-    frmHelper->ShowWarning(
+    ShowWarning(
         QStringLiteral("The network is not commissioned (sync word is not assigned)."));
     return;
   }

@@ -17,6 +17,7 @@
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioTables.h"
 #include "project/ProjectRecords.h"
+#include "dongle/frmHelperDongle.h"
 
 namespace {
 
@@ -101,11 +102,11 @@ void TfrmMain::createDongleLink() {
   };
 
   // A search already given (tests) is kept.
-  if (!connectDongle) connectDongle = [] { return frmHelper && frmHelper->ConnectDongle(); };
+  if (!connectDongle) connectDongle = [] { return frmHelper && ConnectDongle(); };
 }
 
 void TfrmMain::addOemInfo() {
-  if (frmHelper) frmHelper->AddOemInfo();
+  if (frmHelper) AddOemInfo();
 }
 
 QString TfrmMain::dongleStatusText() {

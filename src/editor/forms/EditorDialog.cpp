@@ -10,6 +10,7 @@
 #include "app/forms/Controls.h"
 #include "app/frmHelperU.h"
 #include "app/forms/TranslateComponents.h"
+#include "app/forms/frmHelperStyle.h"
 
 EditorDialog::EditorDialog(QWidget* owner, const QString& objectName) : QDialog(owner) {
   setObjectName(objectName);
@@ -19,7 +20,7 @@ EditorDialog::EditorDialog(QWidget* owner, const QString& objectName) : QDialog(
 }
 
 void EditorDialog::FormCreate() {
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   TranslateComponents();
 }
 

@@ -39,7 +39,7 @@ void TdlgEdit1::SetValue(const QString& caption, const QString& label, const QSt
 void TdlgEdit1::btnOkClick() {
   const QString refusal = CheckValueInput(edt->text(), m_kind, m_minimum, m_maximum);
   if (!refusal.isEmpty()) {
-    frmHelper->ShowWarning(refusal);
+    ShowWarning(refusal);
     edt->setFocus();
     return;
   }

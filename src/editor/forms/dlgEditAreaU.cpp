@@ -70,7 +70,7 @@ void TdlgEditArea::GetArea(QString& notes, QString& surveyors, QString& name) co
 void TdlgEditArea::btnOkClick() {
   const QString name = edtName->text().trimmed();
   if (name.isEmpty()) {
-    frmHelper->ShowWarning(QStringLiteral("Invalid area name!"));
+    ShowWarning(QStringLiteral("Invalid area name!"));
     edtName->setFocus();
     return;
   }

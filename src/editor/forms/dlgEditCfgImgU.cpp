@@ -15,6 +15,7 @@
 #include "editor/forms/EditorDialog.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
+#include "project/frmHelperCfgPictures.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void TdlgEditCfgImg::clearView() {
 void TdlgEditCfgImg::ReloadList() {
   clearView();
   edtNum->setText(QStringLiteral("0/0"));
-  m_ids = frmHelper->LoadConfigurationPictures(m_cfgId).mid(0, kMaxPictures);
+  m_ids = LoadConfigurationPictures(m_cfgId).mid(0, kMaxPictures);
   if (m_ids.isEmpty() || m_index >= count()) m_index = 0;
 }
 
@@ -152,7 +153,7 @@ void TdlgEditCfgImg::ShowPicture() {
   } else {
     btnPrev->setEnabled(m_index > 0);
     btnNext->setEnabled(m_index < count() - 1);
-    const ConfigurationPicture picture = frmHelper->ReadConfigurationPicture(m_ids.at(m_index), true);
+    const ConfigurationPicture picture = ReadConfigurationPicture(m_ids.at(m_index), true);
     edtDate->setText(picture.dateText);
     memNotes->setPlainText(picture.notes);
     if (picture.hasPicture && picture.picture.state == 1) {
@@ -176,21 +177,21 @@ void TdlgEditCfgImg::UpdateNotesEnabled() { memNotes->setEnabled(!m_ids.isEmpty(
 
 void TdlgEditCfgImg::btnAddClick(QObject* sender) {
   if (count() >= kMaxPictures) {
-    frmHelper->ShowWarning(QStringLiteral("Maximum number of images reached!"));
+    ShowWarning(QStringLiteral("Maximum number of images reached!"));
     return;
   }
-  const QString path = sender ? frmHelper->RunOpenDialog(
+  const QString path = sender ? RunOpenDialog(
                                     QStringLiteral("JPG files (*.JPG)|*.JPG"),
                                     QStringLiteral("Choose image to add to the configuration"),
                                     QStringLiteral("JPG"), QString(), gProjectPath)
                               : m_pathToAdd;
   if (path.isEmpty()) return;
-  frmHelper->AddConfigurationPicture(m_cfgId, QString(), path);
+  AddConfigurationPicture(m_cfgId, QString(), path);
   ReloadList();
   if (!m_ids.isEmpty()) m_index = count() - 1;
   ShowPicture();
   UpdateNotesEnabled();
-  if (!sender) frmHelper->ShowInfo(QStringLiteral("Image added!"));
+  if (!sender) ShowInfo(QStringLiteral("Image added!"));
 }
 
 void TdlgEditCfgImg::btnPrevClick() {
@@ -209,14 +210,14 @@ void TdlgEditCfgImg::btnNextClick() {
 
 void TdlgEditCfgImg::memNotesExit() {
   if (m_ids.isEmpty() || m_busy) return;
-  frmHelper->EditConfigurationPicture(m_ids.at(m_index), memNotes->toPlainText());
+  EditConfigurationPicture(m_ids.at(m_index), memNotes->toPlainText());
   ShowPicture();
 }
 
 void TdlgEditCfgImg::btnDeClick(QObject* sender) {
   if (m_ids.isEmpty()) return;
   const int id = sender == btnDe ? m_ids.at(m_index) : -1;
-  if (!frmHelper->DeleteConfigurationPictures(id, m_cfgId)) return;
+  if (!DeleteConfigurationPictures(id, m_cfgId)) return;
   const int remembered = m_index;
   ReloadList();
   if (!m_ids.isEmpty()) m_index = qMin(remembered, count() - 1);

@@ -19,6 +19,9 @@
 #include "editor/CfgEditorRules.h"
 #include "app/UiServices.h"
 #include "project/ProjectRecords.h"
+#include "design/frmHelperChannelList.h"
+#include "project/frmHelperChannelLists.h"
+#include "project/frmHelperSite.h"
 
 namespace {
 
@@ -314,7 +317,7 @@ void TdlgEditCfg::SetConfiguration(bool isNew, int channel, int backup, int powe
   edtbk->setVisible(cfgUSRLVL != 0);
   if (!isNew) {
     selectChannel(cboChannel, channel);
-    edtbk->setText(TfrmHelper::ChannelListText(backup));
+    edtbk->setText(ChannelListText(backup));
     edtbkExit(nullptr);
   }
   if (isNew)
@@ -369,16 +372,16 @@ void TdlgEditCfg::BitBtn1Click(QObject* sender) {
 void TdlgEditCfg::edtbkEnter() { edtbk->setToolTip(edtbk->text()); }
 
 void TdlgEditCfg::edtbkExit(QObject* sender) {
-  int list = TfrmHelper::ParseChannelList(edtbk->text());
+  int list = ParseChannelList(edtbk->text());
   if (list == 0) {
-    frmHelper->ShowWarning(QStringLiteral("Invalid channels value!"));
+    ShowWarning(QStringLiteral("Invalid channels value!"));
     edtbk->setText(edtbk->toolTip());
     if (sender) return;
     list = mainChannel();
   }
   int count = 0;
   int slots[kMaxBackups] = {0, 0, 0, 0, 0};
-  TfrmHelper::UnpackChannelList(list, count, slots);
+  UnpackChannelList(list, count, slots);
   if (!m_readOnly)
     for (int& slot : slots)
       if (slot == 0) slot = mainChannel();
@@ -389,7 +392,7 @@ void TdlgEditCfg::cboBkChannelChange() {
   if (m_vds) {
     int channels[4];
     for (int s = 0; s < 4; ++s) channels[s] = channelOf(backupList(s));
-    edtbk->setText(TfrmHelper::JoinNumbers(channels, 4));
+    edtbk->setText(JoinNumbers(channels, 4));
   } else {
     edtbk->setText(QString::number(channelOf(cboBkChannel)));
   }
@@ -406,18 +409,18 @@ void TdlgEditCfg::btnOkClick() {
   entry.vdsLayout = m_vds;
   const QString refusal = CfgEditorRefusal(entry);
   if (!refusal.isEmpty()) {
-    frmHelper->ShowWarning(refusal);
+    ShowWarning(refusal);
     return;
   }
   edtName->setText(edtName->text().trimmed());
-  const int backup = TfrmHelper::ParseChannelList(edtbk->text());
+  const int backup = ParseChannelList(edtbk->text());
   const int area = selectedAreaId();
   const QString warnings = CfgEditorWarnings(
       mainChannel(), backup, m_vds,
-      [area](int c) { return frmHelper->CountEnergyScanClasses(area, c); },
-      [area](int c) { return frmHelper->CountChannelUse(area, c); });
+      [area](int c) { return CountEnergyScanClasses(area, c); },
+      [area](int c) { return CountChannelUse(area, c); });
   if (!warnings.isEmpty() &&
-      frmHelper->AskYesNo(warnings + QStringLiteral("\r\n\r\n") +
+      AskYesNo(warnings + QStringLiteral("\r\n\r\n") +
                           Translate(QStringLiteral("Do you want to continue?"))) != mrYes)
     return;
   m_backup = backup;

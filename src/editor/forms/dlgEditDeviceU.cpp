@@ -20,6 +20,8 @@
 #include "dongle/RadioTables.h"
 #include "editor/map/MapEditRules.h"
 #include "editor/map/MapGeometry.h"
+#include "design/frmHelperAddresses.h"
+#include "design/frmHelperDeviceStatus.h"
 
 namespace {
 
@@ -139,7 +141,7 @@ void TdlgEditDevice::SetDevice(int address, int infoPosition, int power, const Q
   cbotype->setEnabled(!fixedType);
   btnAutoFindParents->setVisible(!fixedType && searchAllowed);
   cbotype->clear();
-  for (int t : DeviceTypeChoices(type)) cbotype->addItem(TfrmHelper::DeviceTypeShortName(t), t);
+  for (int t : DeviceTypeChoices(type)) cbotype->addItem(DeviceTypeShortName(t), t);
   cbotype->setCurrentIndex(cbotype->findData(type));
   if (cfgHPOW) {
     for (QWidget* w : {static_cast<QWidget*>(Label13), static_cast<QWidget*>(cboPower),
@@ -154,7 +156,7 @@ void TdlgEditDevice::SetDevice(int address, int infoPosition, int power, const Q
     QString masters;
     QString labels[2];
     int numbers[2];
-    TfrmHelper::MastersText(orientationOrMasters, masters, labels, numbers);
+    MastersText(orientationOrMasters, masters, labels, numbers);
     edtmas->setText(masters);
   }
   memInfo->setPlainText(info);
@@ -203,20 +205,20 @@ void TdlgEditDevice::btnOkClick(QObject* sender) {
   // A refused OK leaves nothing accepted.
   ResultState = 2;
   if (type < 0) {
-    frmHelper->ShowWarning(QStringLiteral("Please choose the type of the device!"));
+    ShowWarning(QStringLiteral("Please choose the type of the device!"));
     return;
   }
   if (!m_forcedZero && !DeviceAddressValid(type, address)) {
-    frmHelper->ShowWarning(QStringLiteral("Invalid address!"));
+    ShowWarning(QStringLiteral("Invalid address!"));
     return;
   }
   int masters = m_masters;
-  if (m_openingType == kTypeIndicator && !TfrmHelper::ParseLabelList(edtmas->text(), masters)) {
-    frmHelper->ShowWarning(QStringLiteral("Invalid masters!"));
+  if (m_openingType == kTypeIndicator && !ParseLabelList(edtmas->text(), masters)) {
+    ShowWarning(QStringLiteral("Invalid masters!"));
     return;
   }
   if (type != m_openingType &&
-      frmHelper->AskOkCancel(QStringLiteral("Are you sure you want to change device type ?")) !=
+      AskOkCancel(QStringLiteral("Are you sure you want to change device type ?")) !=
           mrOk)
     return;
   m_info = memInfo->toPlainText();

@@ -78,7 +78,7 @@ void TdlgEditFloor::btnOkClick() {
                       number);
   if (!refusal.isEmpty()) {
     ResultState = 2;
-    frmHelper->ShowWarning(refusal);
+    ShowWarning(refusal);
     return;
   }
   m_number = number;

@@ -13,6 +13,7 @@
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "editor/map/MapEditRules.h"
+#include "design/frmHelperWalls.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void TdlgEditWall::SetWall(int type, int attenuation, const QString& notes) {
   for (int i = 0; i < cfgITYPWN; ++i) {
     int defaultAttenuation = 0;
     QString name;
-    frmHelper->FillWallMaterials(i, defaultAttenuation, name);
+    FillWallMaterials(i, defaultAttenuation, name);
     cboType->addItem(name);
   }
   m_storedType = type;
@@ -87,7 +88,7 @@ void TdlgEditWall::cboTypeChange() {
   m_typeChosen = true;
   int defaultAttenuation = 0;
   QString name;
-  frmHelper->FillWallMaterials(cboType->currentIndex(), defaultAttenuation, name);
+  FillWallMaterials(cboType->currentIndex(), defaultAttenuation, name);
   edtAtt->setText(QString::number(defaultAttenuation));
 }
 
@@ -98,7 +99,7 @@ void TdlgEditWall::btnOkClick() {
   int attenuation = -2;
   if (edtAtt->isEnabled() && !ParseWallAttenuation(edtAtt->text(), attenuation)) {
     ResultState = 2;
-    frmHelper->ShowWarning(QStringLiteral("Invalid attenuation value!"));
+    ShowWarning(QStringLiteral("Invalid attenuation value!"));
     edtAtt->setFocus();
     return;
   }

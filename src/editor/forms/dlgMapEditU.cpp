@@ -9,6 +9,7 @@
 #include "app/MainWindowGlobals.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
+#include "editor/frmHelperBrightness.h"
 
 TdlgMapEdit::TdlgMapEdit(QWidget* owner) : EditorDialog(owner, QStringLiteral("dlgMapEdit")) {
   setWindowTitle(QStringLiteral("Edit map"));
@@ -52,7 +53,7 @@ void TdlgMapEdit::btnOkClick() {
       QWidget* image;
       ~ShowAgain() { image->setVisible(true); }
     } again{image};
-    frmHelper->ShowAreaPicture();
+    ShowAreaPicture();
   }
   acceptInput();
 }

@@ -23,6 +23,7 @@
 #include "app/forms/ModalRunner.h"
 #include "app/frmHelperU.h"
 #include "editor/cad/CadRender.h"
+#include "app/forms/frmHelperStyle.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ void TfmCADDLLdemo::buildControls() {
 
 void TfmCADDLLdemo::FormCreate() {
   // Placed on the screen's centre by the window system (no parent position).
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   TranslateComponents();
   EnableTools(false);
   QSignalBlocker block(cbScale);
@@ -226,7 +227,7 @@ void TfmCADDLLdemo::repaintDrawing() { pbDrawing->repaint(); }
 
 void TfmCADDLLdemo::sbLoad2Click() {
   if (!frmHelper) return;
-  const QString path = frmHelper->RunOpenDialog(QLatin1String(kOpenFilter), QStringLiteral("Open CAD file"),
+  const QString path = RunOpenDialog(QLatin1String(kOpenFilter), QStringLiteral("Open CAD file"),
                                                 QStringLiteral("DWG"), QString(), QString());
   if (path.isEmpty()) return;
 
@@ -262,7 +263,7 @@ void TfmCADDLLdemo::sbLoad2Click() {
   m_fileChosen = true;
   EnableTools(!chklayer->isChecked());
   cbScale->setFocus();
-  if (!m_drawing) frmHelper->ShowError(opened.error);
+  if (!m_drawing) ShowError(opened.error);
 }
 
 void TfmCADDLLdemo::pbDrawingPaint(QPainter& painter) {
@@ -375,10 +376,10 @@ void TfmCADDLLdemo::setControlsEnabled(bool on) {
 void TfmCADDLLdemo::btnSaveClick() {
   if (!frmHelper) return;
   if (!m_drawing) {
-    frmHelper->ShowError(QStringLiteral("No CAD drawing is open: nothing to save."));
+    ShowError(QStringLiteral("No CAD drawing is open: nothing to save."));
     return;
   }
-  const QString path = frmHelper->RunSaveDialog(QStringLiteral("JPG files (*.JPG)|*.JPG"),
+  const QString path = RunSaveDialog(QStringLiteral("JPG files (*.JPG)|*.JPG"),
                                                 QStringLiteral("Save JPG file"), QStringLiteral("JPG"),
                                                 cadDefaultJpgName(QDateTime::currentDateTime()), QString());
   if (path.isEmpty()) return;
@@ -399,9 +400,9 @@ void TfmCADDLLdemo::btnSaveClick() {
   setControlsEnabled(true);
   if (result.saved) {
     m_lastSaved = path;
-    frmHelper->ShowInfo(QStringLiteral("File saved!"));
+    ShowInfo(QStringLiteral("File saved!"));
   } else {
-    frmHelper->ShowError(result.error);
+    ShowError(result.error);
   }
 }
 

@@ -17,6 +17,8 @@
 #include "editor/MapPicture.h"
 #include "platform/Jpeg.h"
 #include "project/ProjectRecords.h"
+#include "editor/frmHelperBrightness.h"
+#include "project/forms/frmHelperSiteView.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ class BusyLabel {
 
 }  // namespace
 
-void TfrmHelper::ShowAreaPicture() {
+void ShowAreaPicture() {
   if (!frmMain) return;
   StringGrid* areas = frmMain->sgAreas;
   const int areaId = gridId(areas->cell(0, areas->row()));
@@ -62,7 +64,7 @@ void TfrmHelper::ShowAreaPicture() {
   AdjustImageBrightness(image, gMapGray, BrightnessFactor(gMapBrightness));
 }
 
-void TfrmHelper::AdjustImageBrightness(QLabel* image, bool grey, double factor) {
+void AdjustImageBrightness(QLabel* image, bool grey, double factor) {
   // The shown picture is already the decoded JPEG of the area, so the
   // transform starts from its pixels and the result goes through the
   // encoder once.
@@ -72,13 +74,13 @@ void TfrmHelper::AdjustImageBrightness(QLabel* image, bool grey, double factor) 
   BitmapToJpegImage(image, bitmap);
 }
 
-void TfrmHelper::BitmapToJpegImage(QLabel* image, const QImage& bitmap) {
+void BitmapToJpegImage(QLabel* image, const QImage& bitmap) {
   const QImage picture = Jpeg::decode(Jpeg::encode(bitmap));
   if (picture.isNull()) return;
   image->setPixmap(QPixmap::fromImage(picture));
 }
 
-void TfrmHelper::SaveMapImage(const QString& fileName, bool& done) {
+void SaveMapImage(const QString& fileName, bool& done) {
   done = true;
   TfrmMain& w = *frmMain;
   const QSize range = w.mapCanvas->size();

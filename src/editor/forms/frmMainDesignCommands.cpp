@@ -23,6 +23,13 @@
 #include "editor/map/MapScene.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperBuilding.h"
+#include "design/frmHelperDeviceStatus.h"
+#include "design/frmHelperDevices.h"
+#include "design/frmHelperLinks.h"
+#include "design/frmHelperUndo.h"
+#include "editor/map/frmHelperMapHits.h"
 
 namespace {
 
@@ -36,20 +43,20 @@ void designDoubleClick(TfrmMain& w) {
   const bool showInfo = w.cboShowNodesInfo->isChecked();
   int i = -1;
   w.pnlDesignClick(nullptr);
-  if (TfrmHelper::HitDevice(gClickX, gClickY, false, showInfo, i)) {
+  if (HitDevice(gClickX, gClickY, false, showInfo, i)) {
     if (w.MapEditDevice(i)) w.repaintMap();
-  } else if (w.cboDesignShowLinks->isChecked() && TfrmHelper::HitLink(gClickX, gClickY, i)) {
+  } else if (w.cboDesignShowLinks->isChecked() && HitLink(gClickX, gClickY, i)) {
     w.CreateSurveyFromLink(i, 0, 0);
     w.repaintMap();
   } else if (w.cboDesignLocLinksQ->isChecked() &&
-             TfrmHelper::HitSurveyLine(gClickX, gClickY, w.currentMapScene().surveyLines, i)) {
+             HitSurveyLine(gClickX, gClickY, w.currentMapScene().surveyLines, i)) {
     w.sgLocLinkQ->setRow(i + 1);
     w.btnLocLinkQeditClick(nullptr);
     w.repaintMap();
-  } else if (w.cboDesignShowWalls->isChecked() && TfrmHelper::HitWall(gClickX, gClickY, i)) {
+  } else if (w.cboDesignShowWalls->isChecked() && HitWall(gClickX, gClickY, i)) {
     w.MapEditWall(i);
     w.repaintMap();
-  } else if (TfrmHelper::HitFloorReference(gClickX, gClickY, i)) {
+  } else if (HitFloorReference(gClickX, gClickY, i)) {
     w.MapEditFloor(i);
     w.repaintMap();
   } else {
@@ -66,9 +73,9 @@ void afterOperation(TfrmMain& w, bool repaint) {
 
 void commissioningDoubleClick(TfrmMain& w) {
   int i = -1;
-  if (TfrmHelper::HitDevice(gClickX, gClickY, false, w.cboShowNodesInfo->isChecked(), i)) {
+  if (HitDevice(gClickX, gClickY, false, w.cboShowNodesInfo->isChecked(), i)) {
     afterOperation(w, w.ManualDeviceOperations(i));
-  } else if (TfrmHelper::HitLink(gClickX, gClickY, i)) {
+  } else if (HitLink(gClickX, gClickY, i)) {
     afterOperation(w, w.MeasureCfgLinkQuality(i, true));
   } else {
     w.sgAreasClick(w.pb);
@@ -77,7 +84,7 @@ void commissioningDoubleClick(TfrmMain& w) {
 
 void diagnosticDoubleClick(TfrmMain& w) {
   int i = -1;
-  if (cfgUSRLVL != 0 && TfrmHelper::HitLink(gClickX, gClickY, i))
+  if (cfgUSRLVL != 0 && HitLink(gClickX, gClickY, i))
     afterOperation(w, w.MeasureCfgLinkQuality(i, false));
   else
     w.sgAreasClick(w.pb);
@@ -99,15 +106,15 @@ void TfrmMain::pbDblClick() {
     else
       diagnosticDoubleClick(*this);
   } catch (const std::exception& e) {
-    frmHelper->ShowError(QString::fromUtf8(e.what()));
+    ShowError(QString::fromUtf8(e.what()));
     repaintMap();
   }
 }
 
 bool TfrmMain::MapEditDevice(int device) {
   const int id = gDevId[device], type = gDevType[device];
-  const QString caption = QStringLiteral("#") + TfrmHelper::AddressLabel(device + 1) +
-                          QStringLiteral(" ") + TfrmHelper::DeviceTypeName(type) +
+  const QString caption = QStringLiteral("#") + AddressLabel(device + 1) +
+                          QStringLiteral(" ") + DeviceTypeName(type) +
                           QStringLiteral(" - ") + Translate(QStringLiteral("Edit"));
   const bool offerSearch =
       OfferLinkSearch(device, gDeviceCount, gLinkCount, deviceHasLink(device));
@@ -124,9 +131,9 @@ bool TfrmMain::MapEditDevice(int device) {
   QString info, location;
   dialog.GetDevice(address, position, power, info, location, orientation, newType);
   const int cfg = selectedCfgId();
-  frmHelper->SaveUndo(cfg);
-  if (newType >= 0) frmHelper->ChangeDeviceType(cfg, id, type, newType);
-  frmHelper->EditDevice(cfg, id, info, kKeepNumber, kKeepNumber, address, position, power,
+  SaveUndo(cfg);
+  if (newType >= 0) ChangeDeviceType(cfg, id, type, newType);
+  EditDevice(cfg, id, info, kKeepNumber, kKeepNumber, address, position, power,
                         kKeepNumber, location, orientation);
   return true;
 }
@@ -140,8 +147,8 @@ void TfrmMain::MapEditWall(int wall) {
   QString notes;
   dialog.GetWall(type, attenuation, notes);
   const int cfg = selectedCfgId();
-  frmHelper->SaveUndo(cfg);
-  frmHelper->EditWall(cfg, id, type, attenuation, notes);
+  SaveUndo(cfg);
+  EditWall(cfg, id, type, attenuation, notes);
 }
 
 void TfrmMain::MapEditFloor(int floor) {
@@ -153,8 +160,8 @@ void TfrmMain::MapEditFloor(int floor) {
   QString notes;
   dialog.GetFloor(number, attenuation, height, notes);
   const int cfg = selectedCfgId();
-  frmHelper->SaveUndo(cfg);
-  frmHelper->EditFloor(cfg, id, number, attenuation, height, notes);
+  SaveUndo(cfg);
+  EditFloor(cfg, id, number, attenuation, height, notes);
 }
 
 // The palette's refresh deselects the tool, which repaints the map.
@@ -169,18 +176,18 @@ void TfrmMain::cboShowWallsInfoClick() { repaintMap(); }
 
 void TfrmMain::btnCfgDelLinksClick(QObject*) {
   if (gLinkCount == 0) return;
-  if (frmHelper->AskYesNo(QStringLiteral("Are you sure you want to delete all links?")) != mrYes)
+  if (AskYesNo(QStringLiteral("Are you sure you want to delete all links?")) != mrYes)
     return;
   pnlDesignClick(nullptr);
   const int cfg = selectedCfgId();
-  frmHelper->SaveUndo(cfg);
-  frmHelper->DeleteLinks(cfg, 0, 0, true, true);
+  SaveUndo(cfg);
+  DeleteLinks(cfg, 0, 0, true, true);
 }
 
 void TfrmMain::btnCfgDelLinksNoRemClick(QObject*) {
   if (gLinkCount == 0) return;
   pnlDesignClick(nullptr);
   const int cfg = selectedCfgId();
-  frmHelper->SaveUndo(cfg);
-  frmHelper->DeleteLinksExceptType(cfg);
+  SaveUndo(cfg);
+  DeleteLinksExceptType(cfg);
 }

@@ -20,6 +20,8 @@
 #include "editor/map/MapCanvas.h"
 #include "editor/map/MapScene.h"
 #include "editor/ValueInput.h"
+#include "app/frmHelperFormat.h"
+#include "editor/map/frmHelperMapHits.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ struct Click {
   bool inRange;
 
   bool device(int& index, bool smallRadius = false) const {
-    return TfrmHelper::HitDevice(gClickX, gClickY, smallRadius, w.cboShowNodesInfo->isChecked(),
+    return HitDevice(gClickX, gClickY, smallRadius, w.cboShowNodesInfo->isChecked(),
                                  index);
   }
   int clampedX() const { return qMax(0, x); }
@@ -48,7 +50,7 @@ void linkTool(const Click& c, int tool) {
   }
   if (gToolStep == 0) {
     if (tool == kToolSecondaryLink && d == 0) {  // the gateway
-      frmHelper->ShowWarning(QStringLiteral("Gateway cannot be a parent of a secondary link!"));
+      ShowWarning(QStringLiteral("Gateway cannot be a parent of a secondary link!"));
       gPickDevice = -1;
       return;
     }
@@ -74,7 +76,7 @@ void moveTool(const Click& c) {
     if (!c.w.cboDesignEnableMeas->isChecked() && c.device(i)) {
       gPickDevice = i;
       gToolStep = 1;
-    } else if (gFloorCount > 0 && TfrmHelper::HitFloorReference(gClickX, gClickY, i)) {
+    } else if (gFloorCount > 0 && HitFloorReference(gClickX, gClickY, i)) {
       gPickItem = i;
       gToolStep = 1;
     }
@@ -97,23 +99,23 @@ void deleteTool(const Click& c) {
   int i = -1;
   if (c.device(i)) {
     if (i == 0) {
-      frmHelper->ShowWarning(QStringLiteral("Gateway cannot be deleted!"));
+      ShowWarning(QStringLiteral("Gateway cannot be deleted!"));
       gPickDevice = -1;
       gToolStep = 0;
       return;
     }
     gFocusDevice = -1;
     w.MapDeleteDevice(i);
-  } else if (w.cboShowMap->isChecked() && TfrmHelper::HitFloorReference(gClickX, gClickY, i)) {
+  } else if (w.cboShowMap->isChecked() && HitFloorReference(gClickX, gClickY, i)) {
     w.MapDeleteFloor(i);
   } else if (w.cboDesignLocLinksQ->isChecked() &&
-             TfrmHelper::HitSurveyLine(gClickX, gClickY, w.currentMapScene().surveyLines, i)) {
+             HitSurveyLine(gClickX, gClickY, w.currentMapScene().surveyLines, i)) {
     w.MapDeleteSurveyLink(i);
-  } else if (TfrmHelper::HitLink(gClickX, gClickY, i)) {
+  } else if (HitLink(gClickX, gClickY, i)) {
     w.MapDeleteLink(i);
-  } else if (w.cboDesignShowWalls->isChecked() && TfrmHelper::HitWall(gClickX, gClickY, i)) {
+  } else if (w.cboDesignShowWalls->isChecked() && HitWall(gClickX, gClickY, i)) {
     w.MapDeleteWall(i);
-  } else if (w.cboShowMap->isChecked() && TfrmHelper::HitMetricReference(gClickX, gClickY)) {
+  } else if (w.cboShowMap->isChecked() && HitMetricReference(gClickX, gClickY)) {
     w.MapSetMetricReference(0, 0, 0, 0, 0);
     gRulerNewX1 = gRulerNewY1 = gRulerNewX2 = gRulerNewY2 = -1;
   } else {
@@ -135,16 +137,16 @@ void wallTool(const Click& c) {
   if (gToolStep == 0) {
     gWallStartX = c.x;
     gWallStartY = c.y;
-    if (align) TfrmHelper::SnapToWall(gWallStartX, gWallStartY);
+    if (align) SnapToWall(gWallStartX, gWallStartY);
     gToolStep = 1;
     c.w.repaintMap();
     return;
   }
   int x2 = c.x, y2 = c.y;
   if (align) {
-    TfrmHelper::SnapToWall(x2, y2);
+    SnapToWall(x2, y2);
     const QPoint end = AlignToStart(x2, y2, gWallStartX, gWallStartY,
-                                    TfrmHelper::ScreenToMap(kAlignTolerance));
+                                    ScreenToMap(kAlignTolerance));
     x2 = end.x();
     y2 = end.y();
   }
@@ -171,7 +173,7 @@ void metricTool(const Click& c) {
   if (gToolStep == 0) {
     w.repaintMap();
     if (gRulerLength != -1 &&
-        frmHelper->AskYesNo(QStringLiteral("Do you want to change the current metric reference?")) !=
+        AskYesNo(QStringLiteral("Do you want to change the current metric reference?")) !=
             mrYes) {
       gPickDevice = -1;
       return;
@@ -186,7 +188,7 @@ void metricTool(const Click& c) {
   if (TooShort(gRulerNewX1, gRulerNewY1, c.x, c.y)) return;
   const QPoint end = w.cboDesignAlignWalls->isChecked()
                          ? AlignToStart(c.x, c.y, gRulerNewX1, gRulerNewY1,
-                                        TfrmHelper::ScreenToMap(kAlignTolerance))
+                                        ScreenToMap(kAlignTolerance))
                          : QPoint(c.x, c.y);
   gRulerNewX2 = end.x();
   gRulerNewY2 = end.y();
@@ -211,7 +213,7 @@ void floorTool(const Click& c) {
   if (gToolStep == 0) {
     for (int i = 0; i < gFloorCount; ++i) {
       if (gFloorX1[i] <= c.x && c.x <= gFloorX2[i] && gFloorY1[i] <= c.y && c.y <= gFloorY2[i]) {
-        frmHelper->ShowWarning(QStringLiteral("Floors cannot have common areas!"));
+        ShowWarning(QStringLiteral("Floors cannot have common areas!"));
         gPickX = gPickY = -1;
         return;
       }
@@ -250,7 +252,7 @@ void distanceMeter(const Click& c) {
   const int distance = MeterDistanceHundredths(gRulerX1, gRulerY1, gRulerX2, gRulerY2, gRulerLength,
                                                gMeasureX1, gMeasureY1, gMeasureX2, gMeasureY2);
   c.w.repaintMap();
-  frmHelper->ShowInfo(MeterDistanceText(distance));
+  ShowInfo(MeterDistanceText(distance));
   gMeasureX1 = gMeasureY1 = gMeasureX2 = gMeasureY2 = -1;
   c.w.repaintMap();
 }
@@ -284,7 +286,7 @@ void designClick(const Click& c) {
 
 void TfrmMain::pbClick() {
   tbCfgZoom->setFocus();
-  const Click c{*this, TfrmHelper::ScreenToMap(gClickX), TfrmHelper::ScreenToMap(gClickY),
+  const Click c{*this, ScreenToMap(gClickX), ScreenToMap(gClickY),
                 gClickX <= mapCanvas->width() && gClickY <= mapCanvas->height()};
   try {
     if (pcCfg->activePage() == tsCfgDesign) {
@@ -293,7 +295,7 @@ void TfrmMain::pbClick() {
       focusTool(c);
     }
   } catch (const std::exception& e) {
-    frmHelper->ShowError(QString::fromUtf8(e.what()));
+    ShowError(QString::fromUtf8(e.what()));
     repaintMap();
   }
 }

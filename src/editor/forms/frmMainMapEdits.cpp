@@ -9,13 +9,20 @@
 #include "design/DesignGlobals.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "design/frmHelperBuilding.h"
+#include "design/frmHelperDevices.h"
+#include "design/frmHelperLinks.h"
+#include "design/frmHelperUndo.h"
+#include "design/frmHelperWalls.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperSurveys.h"
 
 namespace {
 
 // The configuration to edit, after its undo snapshot.
 int snapshot(const TfrmMain& w) {
   const int cfg = w.selectedCfgId();
-  frmHelper->SaveUndo(cfg);
+  SaveUndo(cfg);
   return cfg;
 }
 
@@ -23,12 +30,12 @@ int snapshot(const TfrmMain& w) {
 
 void TfrmMain::MapAddDevice(int type, int x, int y) {
   const int cfg = snapshot(*this);
-  frmHelper->AddDevice(cfg, type, x, y);
+  AddDevice(cfg, type, x, y);
 }
 
 void TfrmMain::MapAddLink(int first, int second, bool primary) {
   const int cfg = snapshot(*this);
-  frmHelper->AddLink(cfg, gDevId[first], gDevId[second], primary ? kPrimaryLink : kSecondaryLink,
+  AddLink(cfg, gDevId[first], gDevId[second], primary ? kPrimaryLink : kSecondaryLink,
                      kNoAttenuation);
 }
 
@@ -42,57 +49,57 @@ void TfrmMain::MapAddWall(int x1, int y1, int x2, int y2) {
     attenuation = gWallAtten[gWallCount - 1];
   } else {
     QString name;
-    frmHelper->FillWallMaterials(type, attenuation, name);
+    FillWallMaterials(type, attenuation, name);
   }
   const int cfg = snapshot(*this);
-  frmHelper->AddWall(cfg, x1, y1, x2, y2, type, attenuation, QString());
+  AddWall(cfg, x1, y1, x2, y2, type, attenuation, QString());
 }
 
 void TfrmMain::MapAddFloor(int x1, int y1, int x2, int y2) {
   const int cfg = snapshot(*this);
-  frmHelper->AddFloor(cfg, x1, y1, x2, y2);
+  AddFloor(cfg, x1, y1, x2, y2);
 }
 
 void TfrmMain::MapSetMetricReference(int x1, int y1, int x2, int y2, int lengthCm) {
   const int cfg = snapshot(*this);
-  frmHelper->SetMetricRuler(cfg, x1, y1, x2, y2, lengthCm);
+  SetMetricRuler(cfg, x1, y1, x2, y2, lengthCm);
 }
 
 void TfrmMain::MapMoveDevice(int device, int x, int y) {
   const int id = gDevId[device];
   const int cfg = snapshot(*this);
-  frmHelper->EditDevice(cfg, id, kKeepText(), x, y, kKeepNumber, kKeepNumber, kKeepNumber,
+  EditDevice(cfg, id, kKeepText(), x, y, kKeepNumber, kKeepNumber, kKeepNumber,
                         kKeepNumber, kKeepText(), kKeepNumber);
 }
 
 void TfrmMain::MapMoveFloorReference(int floor, int x, int y) {
   const int id = gFloorId[floor];
   const int cfg = snapshot(*this);
-  frmHelper->MoveFloorReference(cfg, id, x, y);
+  MoveFloorReference(cfg, id, x, y);
 }
 
 void TfrmMain::MapDeleteDevice(int device) {
   const int id = gDevId[device];
   const int cfg = snapshot(*this);
-  frmHelper->DeleteDevice(cfg, id);
+  DeleteDevice(cfg, id);
 }
 
 void TfrmMain::MapDeleteLink(int link) {
   const int father = gLinkFather[link], child = gLinkChild[link];
   const int cfg = snapshot(*this);
-  frmHelper->DeleteLinks(cfg, father, child, true, false);
+  DeleteLinks(cfg, father, child, true, false);
 }
 
 void TfrmMain::MapDeleteWall(int wall) {
   const int id = gWallId[wall];
   const int cfg = snapshot(*this);
-  frmHelper->DeleteWall(cfg, id);
+  DeleteWall(cfg, id);
 }
 
 void TfrmMain::MapDeleteFloor(int floor) {
   const int id = gFloorId[floor];
   const int cfg = snapshot(*this);
-  frmHelper->DeleteFloor(cfg, id);
+  DeleteFloor(cfg, id);
 }
 
 // Survey records belong to the area, not to the design: no undo snapshot.
@@ -100,9 +107,9 @@ void TfrmMain::MapDeleteSurveyLink(int record) {
   const int id = gridId(sgLocLinkQ->cell(6, record + 1));
   const int area = gridId(sgAreas->cell(0, sgAreas->row()));
   if (id == kNoId || area == kNoId) return;
-  if (frmHelper->AskYesNo(QStringLiteral("Are you sure you want to delete the survey link?")) !=
+  if (AskYesNo(QStringLiteral("Are you sure you want to delete the survey link?")) !=
       mrYes)
     return;
-  frmHelper->DeleteLinkSurveyById(id);
-  frmHelper->LoadLinkSurveys(area);
+  DeleteLinkSurveyById(id);
+  LoadLinkSurveys(area);
 }

@@ -22,6 +22,7 @@
 #include "editor/map/MapGlobals.h"
 #include "platform/FileNames.h"
 #include "project/ProjectGlobals.h"
+#include "design/frmHelperDeviceStatus.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ void TfrmMain::RefreshDevicePalette() {
       picture = large ? ilCfgDevices.pixmap(t) : ilCfgDevicesSmall.pixmap(t);
     }
     slots[k]->button()->setIcon(QIcon(picture));
-    const QString name = TfrmHelper::DeviceTypeShortName(t);
+    const QString name = DeviceTypeShortName(t);
     labels[k]->setText(name);
     showPaletteCaption(slots[k]->button(), name, slots[k]->button()->width());
     slots[k]->button()->setToolTip(Translate(QStringLiteral("Add device")) + QStringLiteral(": ") +
@@ -175,7 +176,7 @@ void TfrmMain::FitDevicePalette() {
   for (int s = 0; s < gOfferedTypeCount; ++s) {
     const int t = gOfferedTypes[s];
     if (t < 0 || t >= kDeviceTypeCount) continue;
-    showPaletteCaption(probe, TfrmHelper::DeviceTypeShortName(t), side);
+    showPaletteCaption(probe, DeviceTypeShortName(t), side);
     need = need.expandedTo(probe->sizeHint());
   }
   probe->setIcon(picture);

@@ -22,6 +22,8 @@
 #include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperSite.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ QStringList lockMarks(const StringGrid* cfgs) {
 // Asks before the floor plan under locked configurations changes; true to go on.
 bool confirmLockedPictureChange(const StringGrid* cfgs, const char* question) {
   if (!TfrmMain::GridRowHasData(cfgs) || FirstLockedConfiguration(lockMarks(cfgs)) < 0) return true;
-  return frmHelper->AskYesNo(Translate(QStringLiteral(
+  return AskYesNo(Translate(QStringLiteral(
                                  "One or more configurations of this area are locked.")) +
                              QStringLiteral("\r\n\r\n") + Translate(QLatin1String(question))) ==
          mrYes;
@@ -53,7 +55,7 @@ bool preparePicture(const QString& chosen, QString& stored, bool& temporary) {
   if (file.open(QIODevice::ReadOnly)) image = Jpeg::decode(file.readAll(), &reason);
   else reason = file.errorString();
   if (image.isNull()) {
-    frmHelper->ShowError(Translate(QStringLiteral("Invalid image file!")) +
+    ShowError(Translate(QStringLiteral("Invalid image file!")) +
                          QStringLiteral("\r\n\r\n") + chosen + QStringLiteral("\r\n") + reason);
     return false;
   }
@@ -72,7 +74,7 @@ bool preparePicture(const QString& chosen, QString& stored, bool& temporary) {
   out.setAutoRemove(false);
   if (bytes.isEmpty() || !out.open() || out.write(bytes) != bytes.size() || !out.flush()) {
     out.remove();
-    frmHelper->ShowWarning(QStringLiteral("Invalid image dimensions!"));
+    ShowWarning(QStringLiteral("Invalid image dimensions!"));
     return false;
   }
   stored = out.fileName();
@@ -86,7 +88,7 @@ bool preparePicture(const QString& chosen, QString& stored, bool& temporary) {
 // with siteView the location line and caption follow.
 static void reloadAreasKeepingRow(TfrmMain& w, bool siteView) {
   TfrmMain::SaveGridRow(w.sgAreas);
-  frmHelper->LoadAreas();
+  LoadAreas();
   TfrmMain::RestoreGridRow(w.sgAreas);
   w.showSiteInfo();
   if (siteView) w.UpdateSiteView(-1, -1);
@@ -94,7 +96,7 @@ static void reloadAreasKeepingRow(TfrmMain& w, bool siteView) {
 
 bool TfrmMain::sgAreasSelectCell(QObject*, int row) {
   if (row == 0 || sgAreas->cell(0, row).isEmpty()) return false;
-  frmHelper->ShowArea(row);
+  ShowArea(row);
   UpdateSiteView(row, -1);
   return true;
 }
@@ -110,8 +112,8 @@ void TfrmMain::btnAddAreaClick(QObject* sender) {
     if (RunModal(dialog) != mrOk) return;
     dialog.GetArea(notes, surveyors, name);
   }
-  frmHelper->AddArea(notes, surveyors, name, QString());
-  frmHelper->LoadAreas();
+  AddArea(notes, surveyors, name, QString());
+  LoadAreas();
   sgAreas->setRow(sgAreas->rowCount() - 1);
   showSiteInfo();
   UpdateSiteView(-1, -1);
@@ -125,20 +127,20 @@ void TfrmMain::btnEditAreaClick(QObject*) {
   if (RunModal(dialog) != mrOk) return;
   QString notes, surveyors, name;
   dialog.GetArea(notes, surveyors, name);
-  frmHelper->EditArea(selectedAreaId(sgAreas), notes, surveyors, name, kKeepText());
+  EditArea(selectedAreaId(sgAreas), notes, surveyors, name, kKeepText());
   reloadAreasKeepingRow(*this, true);
 }
 
 void TfrmMain::btnDelAreaClick(QObject*) {
   if (!checkProjectOpen() || !GridRowHasData(sgAreas)) return;
-  frmHelper->DeleteArea(selectedAreaId(sgAreas));
+  DeleteArea(selectedAreaId(sgAreas));
   reloadAreasKeepingRow(*this, true);
 }
 
 void TfrmMain::btnAddImageAreaClick(QObject*) {
   if (!checkProjectOpen() || !GridRowHasData(sgAreas)) return;
   if (!confirmLockedPictureChange(sgCfgs, "Are you sure you want to change the area image?")) return;
-  const QString chosen = frmHelper->RunOpenDialog(
+  const QString chosen = RunOpenDialog(
       QStringLiteral("JPG files (*.JPG)|*.JPG"),
       QStringLiteral("Choose an image to assign to the area"), QStringLiteral("JPG"), QString(),
       gProjectPath);
@@ -151,7 +153,7 @@ void TfrmMain::btnAddImageAreaClick(QObject*) {
     if (!copy.isEmpty()) QFile::remove(copy);
   });
   const QString keep = kKeepText();
-  frmHelper->EditArea(selectedAreaId(sgAreas), keep, keep, keep, stored, temporary);
+  EditArea(selectedAreaId(sgAreas), keep, keep, keep, stored, temporary);
   reloadAreasKeepingRow(*this, false);
 }
 
@@ -159,11 +161,11 @@ void TfrmMain::btnDelImageAreaClick(QObject*) {
   if (!checkProjectOpen() || !GridRowHasData(sgAreas)) return;
   if (GridRowHasData(sgCfgs)) {
     if (!confirmLockedPictureChange(sgCfgs, "Are you sure you want to clear the area image?")) return;
-  } else if (frmHelper->AskYesNo(QStringLiteral("Clear area image ?")) != mrYes) {
+  } else if (AskYesNo(QStringLiteral("Clear area image ?")) != mrYes) {
     return;
   }
   const QString keep = kKeepText();
-  frmHelper->EditArea(selectedAreaId(sgAreas), keep, keep, keep, kClearPicture());
+  EditArea(selectedAreaId(sgAreas), keep, keep, keep, kClearPicture());
   reloadAreasKeepingRow(*this, false);
 }
 

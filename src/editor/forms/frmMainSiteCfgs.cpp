@@ -19,6 +19,10 @@
 #include "editor/forms/dlgEditCfgU.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
+#include "design/frmHelperMeshValidation.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperSavedMesh.h"
 
 namespace {
 
@@ -27,14 +31,14 @@ int idIn(const StringGrid* grid, int col) { return gridId(grid->cell(col, grid->
 // Ends the progress display however the lock ends.
 struct ProgressGuard {
   ProgressView* view;
-  ~ProgressGuard() { frmHelper->ProgressEnd(view); }
+  ~ProgressGuard() { ProgressEnd(view); }
 };
 
 }  // namespace
 
 bool TfrmMain::sgCfgsSelectCell(QObject*, int row) {
   if (row == 0 || sgCfgs->cell(0, row).isEmpty()) return false;
-  frmHelper->ShowConfiguration(row);
+  ShowConfiguration(row);
   UpdateSiteView(-1, row);
   return true;
 }
@@ -42,14 +46,14 @@ bool TfrmMain::sgCfgsSelectCell(QObject*, int row) {
 // The configurations of the area again, the selected row kept.
 static void reloadKeepingRow(TfrmMain& w, int areaId) {
   TfrmMain::SaveGridRow(w.sgCfgs);
-  frmHelper->LoadConfigurations(areaId);
+  LoadConfigurations(areaId);
   TfrmMain::RestoreGridRow(w.sgCfgs);
   w.showSiteInfo();
 }
 
 // The configurations of the area again, the newest (row 1) selected.
 static void reloadAtTop(TfrmMain& w, int areaId) {
-  frmHelper->LoadConfigurations(areaId);
+  LoadConfigurations(areaId);
   w.sgCfgs->setRow(1);
   w.showSiteInfo();
   w.UpdateSiteView(-1, -1);
@@ -72,7 +76,7 @@ void TfrmMain::btnAddCfgClick(QObject* sender) {
     if (RunModal(dialog) != mrOk) return;
     dialog.GetConfiguration(channel, backup, power, sync[0], sync[1], sync[2], notes, name);
   }
-  frmHelper->AddConfiguration(areaId, channel, backup, power, sync[0], sync[1], sync[2], notes,
+  AddConfiguration(areaId, channel, backup, power, sync[0], sync[1], sync[2], notes,
                               name);
   reloadAtTop(*this, areaId);
 }
@@ -92,7 +96,7 @@ void TfrmMain::btnCfgEditClick(QObject* sender) {
   int channel = 0, backup = 0, power = 0, sync[3] = {0, 0, 0};
   QString notes, name;
   dialog.GetConfiguration(channel, backup, power, sync[0], sync[1], sync[2], notes, name);
-  frmHelper->EditConfiguration(idIn(sgCfgs, 8), channel, backup, power, sync[0], sync[1], sync[2],
+  EditConfiguration(idIn(sgCfgs, 8), channel, backup, power, sync[0], sync[1], sync[2],
                                notes, name);
   reloadKeepingRow(*this, areaId);
   UpdateSiteView(-1, -1);
@@ -103,7 +107,7 @@ void TfrmMain::btnCfgDelClick(QObject*) {
   if (!checkProjectOpen() || !GridRowHasData(sgAreas) || !GridRowHasData(sgCfgs)) return;
   const int areaId = idIn(sgAreas, 0);
   if (areaId == kNoId) return;
-  frmHelper->DeleteConfiguration(idIn(sgCfgs, 8));
+  DeleteConfiguration(idIn(sgCfgs, 8));
   reloadKeepingRow(*this, areaId);
   UpdateSiteView(-1, -1);
 }
@@ -114,7 +118,7 @@ void TfrmMain::btnCfgStoreClick(QObject*) {
   const int cfgId = idIn(sgCfgs, 8);
   if (areaId == kNoId || cfgId == kNoId) return;
   if (sgCfgs->cell(9, sgCfgs->row()) != QLatin1String("0")) {
-    frmHelper->ShowWarning(QStringLiteral("The configuration is already locked!"));
+    ShowWarning(QStringLiteral("The configuration is already locked!"));
     return;
   }
   // The editor confirms the values first; they stay stored even when the
@@ -123,7 +127,7 @@ void TfrmMain::btnCfgStoreClick(QObject*) {
   btnCfgEditClick(btnCfgStore);
   if (tagOf(btnCfgEdit) == 0) return;
   loadDesign(cfgId);
-  frmHelper->ProgressStart(QStringLiteral("Building..."), progress());
+  ProgressStart(QStringLiteral("Building..."), progress());
   const ProgressGuard end{progress()};
   if (!checkMeshForLock()) return;
   lockConfiguration(cfgId);
@@ -139,7 +143,7 @@ void TfrmMain::btnCfgBackClick(QObject*) {
   const int areaId = idIn(sgAreas, 0);
   const int cfgId = idIn(sgCfgs, 8);
   if (areaId == kNoId || cfgId == kNoId) return;
-  frmHelper->DuplicateConfiguration(areaId, cfgId);
+  DuplicateConfiguration(areaId, cfgId);
   reloadAtTop(*this, areaId);
 }
 
@@ -177,7 +181,7 @@ void TfrmMain::btnStopElaboratingClick(QObject*) {
 
 // The masters of the remote indicators and the whole mesh; a refusal has
 // shown its own warning.
-bool TfrmMain::checkMeshForLock() { return frmHelper->CheckMasters(false); }
+bool TfrmMain::checkMeshForLock() { return CheckMasters(false); }
 
 // The lock with the saved mesh of the validation model just filled.
-void TfrmMain::lockConfiguration(int cfgId) { frmHelper->LockConfiguration(cfgId); }
+void TfrmMain::lockConfiguration(int cfgId) { LockConfiguration(cfgId); }

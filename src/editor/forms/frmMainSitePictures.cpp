@@ -13,6 +13,8 @@
 #include "editor/forms/dlgEditCfgImgU.h"
 #include "editor/forms/dlgMapEditU.h"
 #include "project/ProjectRecords.h"
+#include "editor/frmHelperBrightness.h"
+#include "project/forms/frmHelperSiteView.h"
 
 void TfrmMain::btnCfgImagesClick(QObject* sender) {
   if (!checkProjectOpen() || !GridRowHasData(sgAreas) || !GridRowHasData(sgCfgs)) return;
@@ -25,9 +27,9 @@ void TfrmMain::btnCfgImagesClick(QObject* sender) {
     path = screenshot;
     try {
       bool done = false;
-      frmHelper->SaveMapImage(path, done);
+      SaveMapImage(path, done);
     } catch (const std::exception&) {
-      frmHelper->ShowWarning(
+      ShowWarning(
           QStringLiteral("The screenshot is too big for the report. Please reduce the zoom and retry."));
       pb->update();
       return;
@@ -40,7 +42,7 @@ void TfrmMain::btnCfgImagesClick(QObject* sender) {
   }
   QFile::remove(screenshot);
   SaveGridRow(sgCfgs);
-  frmHelper->LoadConfigurations(areaId);
+  LoadConfigurations(areaId);
   RestoreGridRow(sgCfgs);
   showSiteInfo();
 }
@@ -56,7 +58,7 @@ void TfrmMain::btnCfgScreenshotClick(QObject*) {
 }
 
 void TfrmMain::showAreaPicture() {
-  if (frmHelper) frmHelper->ShowAreaPicture();
+  if (frmHelper) ShowAreaPicture();
 }
 
 int TfrmMain::showMapOptionsDialog() {

@@ -18,6 +18,9 @@
 #include "editor/SiteRules.h"
 #include "editor/forms/dlgEditSiteU.h"
 #include "project/ProjectGlobals.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperProjectFile.h"
+#include "project/frmHelperSite.h"
 
 namespace {
 
@@ -26,11 +29,11 @@ const char* const kProjectFilter = "QMX files (*.QMX)|*.QMX";
 }  // namespace
 
 void TfrmMain::btnNewSiteClick(QObject*) {
-  const QString path = frmHelper->RunSaveDialog(QLatin1String(kProjectFilter),
+  const QString path = RunSaveDialog(QLatin1String(kProjectFilter),
                                                 QStringLiteral("Create database project"),
                                                 QStringLiteral("QMX"), QString(), QString());
   if (path.isEmpty()) return;
-  if (!frmHelper->NewProject(path)) return;
+  if (!NewProject(path)) return;
   gProjectModified = true;
   btnSaveSite->setEnabled(true);
   ReloadProject(false);
@@ -42,7 +45,7 @@ void TfrmMain::btnNewSiteClick(QObject*) {
   if (!GridRowHasData(sgAreas)) return;
   btnAddCfgClick(btnNewSite);
   if (sgCfgs->cell(8, sgCfgs->row()).isEmpty()) return;
-  while (frmHelper->ShowMessageDialog(QStringLiteral("Do you want to add an image of the area?"),
+  while (ShowMessageDialog(QStringLiteral("Do you want to add an image of the area?"),
                                       8) == mrYes) {
     btnAddImageAreaClick(nullptr);
     if (sgAreas->cell(4, sgAreas->row()) != QLatin1String("0")) break;
@@ -55,30 +58,30 @@ void TfrmMain::btnOpenSiteClick(QObject* sender) {
   QString path;
   if (sender) {
     const QString folder = projectIsOpen() ? gProjectPath : QString();
-    path = frmHelper->RunOpenDialog(QLatin1String(kProjectFilter),
+    path = RunOpenDialog(QLatin1String(kProjectFilter),
                                     QStringLiteral("Open database project"), QStringLiteral("QMX"),
                                     QString(), folder);
   } else {
     path = hint();
   }
   if (path.isEmpty()) return;
-  if (!frmHelper->CheckProjectFile(path)) return;
-  if (!frmHelper->OpenProject(path)) return;
+  if (!CheckProjectFile(path)) return;
+  if (!OpenProject(path)) return;
   ReloadProject(false);
   UpdateMainTabs();
 }
 
 void TfrmMain::btnSaveSiteClick(QObject*) {
-  if (projectIsOpen()) frmHelper->SaveProject();
+  if (projectIsOpen()) SaveProject();
 }
 
 void TfrmMain::btnSaveAsSiteClick(QObject*) {
   if (!projectIsOpen()) return;
-  const QString path = frmHelper->RunSaveDialog(
+  const QString path = RunSaveDialog(
       QLatin1String(kProjectFilter), QStringLiteral("Save database project"),
       QStringLiteral("QMX"), QFileInfo(gProjectPath).fileName(), gProjectPath);
   if (path.isEmpty()) return;
-  frmHelper->SaveProjectAs(path);
+  SaveProjectAs(path);
   // The new file holds what the old one held: the same area and configuration
   // stay selected (and shown on the map).
   ReloadProject(true);
@@ -89,7 +92,7 @@ void TfrmMain::btnEditSiteClick(QObject*) {
   TdlgEditSite dialog(this);
   dialog.SetNotes(memSiteDetails->toPlainText(), 0);
   if (RunModal(dialog) != mrOk) return;
-  frmHelper->SetSiteDetails(dialog.GetNotes());
+  SetSiteDetails(dialog.GetNotes());
   showSiteInfo();
 }
 
@@ -111,7 +114,7 @@ void TfrmMain::ReloadProject(bool keepRows) {
   for (QWidget* w : std::initializer_list<QWidget*>{pnlSiteAreas, sharea1, sharea2, lblareas, shareas})
     w->setVisible(true);
   showSiteInfo();
-  frmHelper->LoadAreas();
+  LoadAreas();
   if (keepRows) {
     {
       const QSignalBlocker quiet(sgAreas);

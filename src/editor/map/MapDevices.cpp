@@ -12,13 +12,17 @@
 #include "editor/map/MapGlobals.h"
 #include "editor/map/MapScene.h"
 #include "editor/map/MapTexts.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperDeviceStatus.h"
+#include "editor/map/frmHelperMapDraw.h"
+#include "editor/map/frmHelperMapHits.h"
 
 namespace {
 
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 
-int S(int v) { return TfrmHelper::MapToScreen(v); }
+int S(int v) { return MapToScreen(v); }
 
 bool selected(const MapScene& scene, int i) {
   if (scene.page == MapPage::Design && (i == gPickDevice || i == gFocusDevice)) return true;
@@ -36,7 +40,7 @@ QColor selectionColour(int i) {
 // The device's status colour on the DIAGNOSTIC page (every device but the gateway).
 bool statusColour(const MapScene& scene, int i, QColor& colour) {
   if (scene.page != MapPage::Diagnostic || i == 0) return false;
-  TfrmHelper::DeviceStatusText(gDiagStatusWord[i], gDevType[i], gDiagReplyByte4[i], colour);
+  DeviceStatusText(gDiagStatusWord[i], gDevType[i], gDiagReplyByte4[i], colour);
   if (gDiagTamper[i] == kDiagDetached) colour = QColor(255, 128, 0);
   return true;
 }
@@ -91,7 +95,7 @@ void picture(MapCanvas& canvas, const MapScene& scene, int i, int x, int y) {
 }
 
 void line(MapCanvas& canvas, const QRect& box, int y, const QString& text) {
-  frmHelper->DrawTextLabel(canvas, box.left(), y, box.left(), y, kWhite, 1, text, 4, kBlack, 8,
+  DrawTextLabel(canvas, box.left(), y, box.left(), y, kWhite, 1, text, 4, kBlack, 8,
                            false);
 }
 
@@ -100,7 +104,7 @@ void diagnosticBlock(MapCanvas& canvas, const QRect& box, int i) {
   const bool detached = gDiagTamper[i] == kDiagDetached;
   const int y = box.top() + (cfgHPOW ? 51 : 63);
   QColor colour;
-  TfrmHelper::DeviceStatusText(gDiagStatusWord[i], t, gDiagReplyByte4[i], colour);
+  DeviceStatusText(gDiagStatusWord[i], t, gDiagReplyByte4[i], colour);
   if (detached) colour = QColor(255, 128, 0);
   canvas.setPen(kBlack, 1, Qt::SolidLine);
   canvas.setBrushSolid(colour);
@@ -156,7 +160,7 @@ int SoleGatewayChildOfDesign() {
   QVector<LinkEnds> ends(gLinkCount);
   for (int k = 0; k < gLinkCount; ++k) {
     int fx, fy, cx, cy;
-    TfrmHelper::LinkEndPoints(k, fx, fy, cx, cy, ends[k].type, ends[k].father, ends[k].child);
+    LinkEndPoints(k, fx, fy, cx, cy, ends[k].type, ends[k].father, ends[k].child);
   }
   return SoleGatewayChild(ends.constData(), gLinkCount, gDeviceCount);
 }

@@ -11,6 +11,8 @@
 #include "design/DeviceTypes.h"
 #include "editor/ValueInput.h"
 #include "editor/map/MapTexts.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperPictures.h"
 
 namespace {
 
@@ -133,10 +135,10 @@ bool PanMap(int anchorX, int anchorY, int x, int y, int h0, int v0, PanStep& ste
 
 QSize MapScrollRange(bool picture, int width, int height) {
   if (!picture) {
-    const int side = TfrmHelper::MapToScreen(kNoPictureRange);
+    const int side = MapToScreen(kNoPictureRange);
     return {side, side};
   }
-  return {TfrmHelper::MapToScreen(width), TfrmHelper::MapToScreen(height)};
+  return {MapToScreen(width), MapToScreen(height)};
 }
 
 bool DeviceAddressValid(int type, int address) {
@@ -166,18 +168,18 @@ QString FloorHeightText(int heightCm) { return ShortestDecimalText(heightCm / 10
 QImage PalettePicture(const QImage& brandPicture, bool large) {
   QImage picture = brandPicture.convertToFormat(QImage::Format_RGB32);
   if (large) {
-    TfrmHelper::RecolourWhite(picture);
-    TfrmHelper::RecolourGreen(picture);
+    RecolourWhite(picture);
+    RecolourGreen(picture);
     return picture;
   }
   QImage tile(64, 64, QImage::Format_RGB32);
   tile.fill(QColor(0, 255, 0));
-  TfrmHelper::SwapGreenWhite(picture);
+  SwapGreenWhite(picture);
   {
     QPainter painter(&tile);
     painter.drawImage(QRect(12, 12, 40, 40), picture, QRect(0, 0, 40, 40));
   }
-  TfrmHelper::RecolourGreen(tile);
+  RecolourGreen(tile);
   return tile;
 }
 

@@ -11,6 +11,10 @@
 #include "editor/map/MapGlobals.h"
 #include "editor/map/MapScene.h"
 #include "editor/map/MapTexts.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperAddresses.h"
+#include "editor/map/frmHelperMapDraw.h"
+#include "editor/map/frmHelperMapHits.h"
 
 namespace {
 
@@ -18,7 +22,7 @@ constexpr int kNoPictureExtent = 4095;
 constexpr int kGridStep = 64;
 const QColor kBlack(0, 0, 0);
 
-int S(int v) { return TfrmHelper::MapToScreen(v); }
+int S(int v) { return MapToScreen(v); }
 bool set(int x, int y) { return x != -1 && y != -1; }
 
 void blackCross(MapCanvas& canvas, int x, int y, int width) {
@@ -48,7 +52,7 @@ void floorsWallsRuler(MapCanvas& canvas, const MapScene& scene) {
   if (scene.showPicture) {
     for (int i = 0; i < gFloorCount; ++i) {
       const int xr = S(gFloorXRef[i]), yr = S(gFloorYRef[i]);
-      frmHelper->DrawFloor(canvas, S(gFloorX1[i]), S(gFloorY1[i]), S(gFloorX2[i]), S(gFloorY2[i]),
+      DrawFloor(canvas, S(gFloorX1[i]), S(gFloorY1[i]), S(gFloorX2[i]), S(gFloorY2[i]),
                            xr, yr, gFloorNumber[i], gFloorHeight[i], gFloorAtten[i],
                            gFloorInfo[i]);
       if (i != gPickItem) continue;
@@ -61,12 +65,12 @@ void floorsWallsRuler(MapCanvas& canvas, const MapScene& scene) {
   }
   if (scene.showWalls)
     for (int i = 0; i < gWallCount; ++i)
-      frmHelper->DrawWall(canvas, S(gWallX1[i]), S(gWallY1[i]), S(gWallX2[i]), S(gWallY2[i]), i + 1,
+      DrawWall(canvas, S(gWallX1[i]), S(gWallY1[i]), S(gWallX2[i]), S(gWallY2[i]), i + 1,
                           gWallType[i], gWallAtten[i], scene.showWallsInfo);
   const bool ruler = gRulerX1 != -1 && gRulerY1 != -1 && gRulerX2 != -1 && gRulerY2 != -1 &&
                      gRulerLength != -1;
   if (scene.showPicture && ruler && gRulerNewX2 == -1 && gRulerNewY2 == -1)
-    frmHelper->DrawMeasureLine(canvas, gRulerX1, gRulerY1, gRulerX2, gRulerY2,
+    DrawMeasureLine(canvas, gRulerX1, gRulerY1, gRulerX2, gRulerY2,
                                MetricLengthLabel(gRulerLength));
 }
 
@@ -76,10 +80,10 @@ void masterLines(MapCanvas& canvas) {
     QString text;
     QString labels[2];
     int numbers[2] = {-1, -1};
-    TfrmHelper::MastersText(gDevOrientation[i], text, labels, numbers);
+    MastersText(gDevOrientation[i], text, labels, numbers);
     for (int n : numbers) {
       if (n < 2 || n > kMaxDevices || n - 1 >= gDeviceCount || gDevType[n - 1] == 8) continue;
-      frmHelper->DrawLink(canvas, S(gDevX[n - 1]), S(gDevY[n - 1]), S(gDevX[i]), S(gDevY[i]),
+      DrawLink(canvas, S(gDevX[n - 1]), S(gDevY[n - 1]), S(gDevX[i]), S(gDevY[i]),
                           -(8 + 100), -3, -3, -1);
     }
   }
@@ -90,7 +94,7 @@ void configurationLinks(MapCanvas& canvas, const MapScene& scene) {
   const bool sensing = scene.page == MapPage::Commissioning && gCommSensing;
   for (int k = 0; k < gLinkCount; ++k) {
     int fx, fy, cx, cy, type, father, child;
-    TfrmHelper::LinkEndPoints(k, fx, fy, cx, cy, type, father, child);
+    LinkEndPoints(k, fx, fy, cx, cy, type, father, child);
     if (father < 0 || child < 0) continue;  // a link to a device outside the design
     int level = -3, code = -3;
     if (sensing) {
@@ -106,7 +110,7 @@ void configurationLinks(MapCanvas& canvas, const MapScene& scene) {
                        (!design && !scene.selectedDeviceLinks);
     if (!shown) continue;
     const int style = type + (gDevType[child] == 8 ? 100 : 0);
-    frmHelper->DrawLink(canvas, S(fx), S(fy), S(cx), S(cy), style, level, code, -1);
+    DrawLink(canvas, S(fx), S(fy), S(cx), S(cy), style, level, code, -1);
   }
 }
 
@@ -122,7 +126,7 @@ void surveyLinks(MapCanvas& canvas, const MapScene& scene) {
       const int fx = gDevX[gFocusDevice], fy = gDevY[gFocusDevice];
       if (!(s.xPing == fx && s.yPing == fy) && !(s.xPong == fx && s.yPong == fy)) continue;
     }
-    frmHelper->DrawLink(canvas, S(s.xPing), S(s.yPing), S(s.xPong), S(s.yPong), -s.channel, s.rssi,
+    DrawLink(canvas, S(s.xPing), S(s.yPing), S(s.xPong), S(s.yPong), -s.channel, s.rssi,
                         quality, s.gridRow);
   }
 }
@@ -146,20 +150,20 @@ void generatorMark(MapCanvas& canvas) {
   canvas.line(x + 10, y - 10, x - 10, y + 10);
   canvas.setPen(QColor(255, 255, 0), 1, Qt::SolidLine);
   canvas.line(x - 10, y - 10, x + 10, y + 10);
-  frmHelper->DrawTextLabel(canvas, x + 10, y - 10, x - 10, y + 10, QColor(255, 255, 0), 1,
+  DrawTextLabel(canvas, x + 10, y - 10, x - 10, y + 10, QColor(255, 255, 0), 1,
                            Translate(QStringLiteral("Repeater")), 4, QColor(255, 0, 0), 8, false);
 }
 
 void newRulerAndMeter(MapCanvas& canvas) {
   canvas.setPenStyle(Qt::SolidLine);
   if (set(gRulerNewX1, gRulerNewY1) && set(gRulerNewX2, gRulerNewY2))
-    frmHelper->DrawMeasureLine(canvas, gRulerNewX1, gRulerNewY1, gRulerNewX2, gRulerNewY2, {});
+    DrawMeasureLine(canvas, gRulerNewX1, gRulerNewY1, gRulerNewX2, gRulerNewY2, {});
   else if (set(gRulerNewX1, gRulerNewY1))
     blackCross(canvas, S(gRulerNewX1), S(gRulerNewY1), 2);
   else if (set(gRulerNewX2, gRulerNewY2))
     blackCross(canvas, S(gRulerNewX2), S(gRulerNewY2), 2);
   if (set(gMeasureX1, gMeasureY1) && set(gMeasureX2, gMeasureY2))
-    frmHelper->DrawMeasureLine(canvas, gMeasureX1, gMeasureY1, gMeasureX2, gMeasureY2, {});
+    DrawMeasureLine(canvas, gMeasureX1, gMeasureY1, gMeasureX2, gMeasureY2, {});
   else if (set(gMeasureX1, gMeasureY1))
     blackCross(canvas, S(gMeasureX1), S(gMeasureY1), 2);
 }

@@ -5,6 +5,9 @@
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "dongle/RadioTables.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "design/frmHelperDeviceStatus.h"
 
 namespace {
 
@@ -79,11 +82,11 @@ LinkLabel LinkLabelFor(int level, int code, bool numberLabel, int number) {
     getPowerLevel(code / 10000, &power);
     code %= 10000;
   }
-  label.text = QString::fromUtf8(TfrmHelper::RssiDbmText(level, power));
+  label.text = QString::fromUtf8(RssiDbmText(level, power));
   if (!label.text.isEmpty()) {
     label.text += QStringLiteral(" dB");
     if (code >= 100)
-      label.text += QStringLiteral(" [") + TfrmHelper::QualityName(code - 100) + QStringLiteral("]");
+      label.text += QStringLiteral(" [") + QualityName(code - 100) + QStringLiteral("]");
     if (numberLabel) label.text = QStringLiteral("#") + QString::number(number);
   }
   label.fontSize = code >= 100 ? 14 : 10;
@@ -91,8 +94,8 @@ LinkLabel LinkLabelFor(int level, int code, bool numberLabel, int number) {
   int quality = code >= 100 ? code - 100 : code;
   if (quality < 0) quality = 0;
   double shown = 0;
-  const bool tooNear = shownValue(TfrmHelper::RssiDbmText(level, -1), shown) &&
-                       shown <= TfrmHelper::RssiToDbm(cfgRSSITHRLS4, -1);
+  const bool tooNear = shownValue(RssiDbmText(level, -1), shown) &&
+                       shown <= RssiToDbm(cfgRSSITHRLS4, -1);
   label.icon = tooNear ? 8 : 6 + quality;
   return label;
 }
@@ -117,8 +120,8 @@ QString DeviceKindLetter(int type) {
 }
 
 QString DeviceHeaderLine(int deviceIndex, int type) {
-  return QStringLiteral("#") + TfrmHelper::AddressLabel(deviceIndex + 1) + QStringLiteral(" ") +
-         TfrmHelper::DeviceTypeShortName(type);
+  return QStringLiteral("#") + AddressLabel(deviceIndex + 1) + QStringLiteral(" ") +
+         DeviceTypeShortName(type);
 }
 
 QString DeviceLocationLine(const QString& location, bool adminMode, int slot) {

@@ -9,6 +9,9 @@
 #include "editor/map/MapCanvas.h"
 #include "editor/map/MapGeometry.h"
 #include "editor/map/MapTexts.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperWalls.h"
+#include "editor/map/frmHelperMapDraw.h"
 
 namespace {
 
@@ -36,10 +39,10 @@ void cross(MapCanvas& canvas, int x, int y) {
 
 }  // namespace
 
-void TfrmHelper::DrawTextLabel(MapCanvas& canvas, int x1, int y1, int x2, int y2,
+void DrawTextLabel(MapCanvas& canvas, int x1, int y1, int x2, int y2,
                                const QColor& penColour, int penWidth, const QString& text,
                                int placement, const QColor& fontColour, int fontSize,
-                               bool below) const {
+                               bool below) {
   canvas.setPenColour(penColour);
   canvas.setPenWidth(penWidth);
   canvas.line(x1, y1, x2, y2);
@@ -53,8 +56,8 @@ void TfrmHelper::DrawTextLabel(MapCanvas& canvas, int x1, int y1, int x2, int y2
   canvas.textOut(at.x(), at.y(), text);
 }
 
-void TfrmHelper::DrawLink(MapCanvas& canvas, int x1, int y1, int x2, int y2, int style, int level,
-                          int code, int number) const {
+void DrawLink(MapCanvas& canvas, int x1, int y1, int x2, int y2, int style, int level,
+                          int code, int number) {
   const ArrowHead head = LinkArrowHead(x1, y1, x2, y2);
   const QPoint m = head.middle;
   const LinkStyle look = DecodeLinkStyle(style);
@@ -92,8 +95,8 @@ void TfrmHelper::DrawLink(MapCanvas& canvas, int x1, int y1, int x2, int y2, int
   if (grids) canvas.drawIcon(grids, label.icon, left + 2, top + h / 2 - grids->height() / 2);
 }
 
-void TfrmHelper::DrawWall(MapCanvas& canvas, int x1, int y1, int x2, int y2, int number, int type,
-                          int attenuation, bool info) const {
+void DrawWall(MapCanvas& canvas, int x1, int y1, int x2, int y2, int number, int type,
+                          int attenuation, bool info) {
   canvas.setPen(QColor(128, 0, 0), 5, Qt::SolidLine);
   canvas.line(x1, y1, x2, y2);
   int defaultAttenuation = 0;
@@ -109,8 +112,8 @@ void TfrmHelper::DrawWall(MapCanvas& canvas, int x1, int y1, int x2, int y2, int
   canvas.textOut((x1 + x2) / 2 + 8, (y1 + y2) / 2 + 8, WallInfoText(number, attenuation));
 }
 
-void TfrmHelper::DrawFloor(MapCanvas& canvas, int x1, int y1, int x2, int y2, int xRef, int yRef,
-                           int number, int heightCm, int attenuation, const QString&) const {
+void DrawFloor(MapCanvas& canvas, int x1, int y1, int x2, int y2, int xRef, int yRef,
+                           int number, int heightCm, int attenuation, const QString&) {
   canvas.setPenStyle(Qt::SolidLine);
   canvas.setBrushStyleSolid();
   if (x1 > x2) std::swap(x1, x2);
@@ -136,8 +139,8 @@ void TfrmHelper::DrawFloor(MapCanvas& canvas, int x1, int y1, int x2, int y2, in
   canvas.textOut(xRef + 16, yRef + 16, QStringLiteral("#") + QString::number(number));
 }
 
-void TfrmHelper::DrawMeasureLine(MapCanvas& canvas, int x1, int y1, int x2, int y2,
-                                 const QString& label) const {
+void DrawMeasureLine(MapCanvas& canvas, int x1, int y1, int x2, int y2,
+                                 const QString& label) {
   canvas.setPenStyle(Qt::SolidLine);
   canvas.setBrushStyleSolid();
   const int sx1 = MapToScreen(x1), sy1 = MapToScreen(y1);

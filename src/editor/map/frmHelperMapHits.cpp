@@ -5,6 +5,9 @@
 #include "editor/map/MapGeometry.h"
 #include "editor/map/MapGlobals.h"
 #include "editor/map/MapScene.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperDesign.h"
+#include "editor/map/frmHelperMapHits.h"
 
 namespace {
 
@@ -14,7 +17,7 @@ constexpr int kFloorRadius = 16;
 constexpr int kLineTolerance = 10;
 constexpr int kSnapTolerance = 16;
 
-int S(int v) { return TfrmHelper::MapToScreen(v); }
+int S(int v) { return MapToScreen(v); }
 
 // The first of `count` points (map coordinates) whose screen square of
 // half-side r holds the screen point (x, y).
@@ -30,7 +33,7 @@ bool hitSquare(int x, int y, int count, const int* xs, const int* ys, int r, int
 
 }  // namespace
 
-void TfrmHelper::LinkEndPoints(int link, int& fatherX, int& fatherY, int& childX, int& childY,
+void LinkEndPoints(int link, int& fatherX, int& fatherY, int& childX, int& childY,
                                int& type, int& father, int& child) {
   fatherX = fatherY = childX = childY = type = -1;
   father = child = -1;
@@ -48,16 +51,16 @@ void TfrmHelper::LinkEndPoints(int link, int& fatherX, int& fatherY, int& childX
   type = gLinkType[link];
 }
 
-bool TfrmHelper::HitDevice(int x, int y, bool smallRadius, bool showInfo, int& index) {
+bool HitDevice(int x, int y, bool smallRadius, bool showInfo, int& index) {
   const int r = showInfo && !smallRadius ? kDeviceRadius : kSmallRadius;
   return hitSquare(x, y, gDeviceCount, gDevX, gDevY, r, index);
 }
 
-bool TfrmHelper::HitFloorReference(int x, int y, int& index) {
+bool HitFloorReference(int x, int y, int& index) {
   return hitSquare(x, y, gFloorCount, gFloorXRef, gFloorYRef, kFloorRadius, index);
 }
 
-bool TfrmHelper::HitLink(int x, int y, int& index) {
+bool HitLink(int x, int y, int& index) {
   const int X = ScreenToMap(x), Y = ScreenToMap(y), t = ScreenToMap(kLineTolerance);
   for (int k = 0; k < gLinkCount; ++k) {
     int fx, fy, cx, cy, type, father, child;
@@ -71,7 +74,7 @@ bool TfrmHelper::HitLink(int x, int y, int& index) {
   return false;
 }
 
-bool TfrmHelper::HitWall(int x, int y, int& index) {
+bool HitWall(int x, int y, int& index) {
   const int X = ScreenToMap(x), Y = ScreenToMap(y), t = ScreenToMap(kLineTolerance);
   for (int i = 0; i < gWallCount; ++i) {
     if (OnLineBand(X, Y, gWallX1[i], gWallY1[i], gWallX2[i], gWallY2[i], t)) {
@@ -82,13 +85,13 @@ bool TfrmHelper::HitWall(int x, int y, int& index) {
   return false;
 }
 
-bool TfrmHelper::HitMetricReference(int x, int y) {
+bool HitMetricReference(int x, int y) {
   if (gRulerLength == -1) return false;
   return OnLineBand(ScreenToMap(x), ScreenToMap(y), gRulerX1, gRulerY1, gRulerX2, gRulerY2,
                     ScreenToMap(kLineTolerance));
 }
 
-bool TfrmHelper::HitSurveyLine(int x, int y, const QList<SurveyLine>& lines, int& index) {
+bool HitSurveyLine(int x, int y, const QList<SurveyLine>& lines, int& index) {
   const int X = ScreenToMap(x), Y = ScreenToMap(y), t = ScreenToMap(kLineTolerance);
   for (const SurveyLine& s : lines) {
     if (!s.hasId) continue;
@@ -100,7 +103,7 @@ bool TfrmHelper::HitSurveyLine(int x, int y, const QList<SurveyLine>& lines, int
   return false;
 }
 
-bool TfrmHelper::SnapToWall(int& x, int& y) {
+bool SnapToWall(int& x, int& y) {
   const double t = ScreenToMap(kSnapTolerance);
   for (int i = 0; i < gWallCount; ++i)
     if (SnapPointToWall(gWallX1[i], gWallY1[i], gWallX2[i], gWallY2[i], t, x, y)) return true;

@@ -24,6 +24,8 @@
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
 #include "survey/forms/DialogProgress.h"
+#include "app/forms/frmHelperStyle.h"
+#include "dongle/frmHelperDongle.h"
 
 namespace {
 
@@ -120,7 +122,7 @@ void TdlgDongleInfo::buildControls() {
 }
 
 void TdlgDongleInfo::FormCreate() {
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   TranslateComponents(this);
 }
 
@@ -180,13 +182,13 @@ void TdlgDongleInfo::SetReadStoppable(bool on) {
 }
 
 void TdlgDongleInfo::btnDisconnectClick() {
-  frmHelper->DongleDisconnected();
+  DongleDisconnected();
   showDescription(kCrLf);
 }
 
 void TdlgDongleInfo::btnRestartDongleClick() {
   btnDisconnectClick();
-  if (frmHelper->AskOkCancel(QStringLiteral("Please detach and attach the dongle from the USB port.")) !=
+  if (AskOkCancel(QStringLiteral("Please detach and attach the dongle from the USB port.")) !=
       mrOk)
     return;
   gDongleOemCode = -1;
@@ -198,8 +200,8 @@ void TdlgDongleInfo::btnRestartDongleClick() {
       TdlgDongleInfo* dialog;
       ~Enable() { dialog->SetButtonStates({true, true, true}); }
     } enable{this};
-    frmHelper->ConnectDongle();
-    frmHelper->AddOemInfo();
+    ConnectDongle();
+    AddOemInfo();
     const QString text = gDongleStatus.isEmpty() ? gDongleBanner
                                                  : gDongleBanner + kCrLf + kCrLf + gDongleStatus;
     memNotes->setPlainText(text.trimmed());

@@ -11,6 +11,7 @@
 #include "app/forms/TranslateComponents.h"
 #include "app/frmHelperU.h"
 #include "firmware/HardwareInventory.h"
+#include "app/forms/frmHelperStyle.h"
 
 TdlgHardware::TdlgHardware(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("dlgHardware"));
@@ -42,7 +43,7 @@ TdlgHardware::TdlgHardware(QWidget* owner) : QDialog(owner) {
   layout->addLayout(row);
   connect(btnRefresh, &QPushButton::clicked, this, &TdlgHardware::btnRefreshClick);
   connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   TranslateComponents(this);
   btnRefreshClick();
 }

@@ -17,6 +17,8 @@
 #include "editor/forms/dlgEditCfgU.h"
 #include "meshgen/MeshOptions.h"
 #include "meshgen/forms/dlgChooseU.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperConfigurations.h"
 
 void TdlgChoose::btnStoreClick() {
   if (!frmMain) return;
@@ -48,10 +50,10 @@ void TdlgChoose::btnStoreClick() {
   int channel = 0, backup = 0, power = 0, sync[3] = {0, 0, 0};
   QString newNotes, name;
   editor.GetConfiguration(channel, backup, power, sync[0], sync[1], sync[2], newNotes, name);
-  frmHelper->EditConfiguration(cfgId.toInt(), channel, backup, power, sync[0], sync[1], sync[2],
+  EditConfiguration(cfgId.toInt(), channel, backup, power, sync[0], sync[1], sync[2],
                                newNotes, name);
   TfrmMain::SaveGridRow(w.sgCfgs);
-  frmHelper->LoadConfigurations(areaId.toInt());
+  LoadConfigurations(areaId.toInt());
   TfrmMain::RestoreGridRow(w.sgCfgs);
   w.showSiteInfo();
 }

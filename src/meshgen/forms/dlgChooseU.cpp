@@ -233,7 +233,7 @@ void TdlgChoose::chkautobonusClick() { applyAutoRule(); }
 bool TdlgChoose::cbofastpKeyPress(const QString& text) {
   if (text != QLatin1String("e")) return false;
   const int scale = ExtendMeshSearch();
-  frmHelper->ShowInfo(Translate(QStringLiteral("Search extended! ")) + QString::number(scale));
+  ShowInfo(Translate(QStringLiteral("Search extended! ")) + QString::number(scale));
   return true;
 }
 
@@ -249,11 +249,11 @@ void TdlgChoose::btnOkClick(QObject* sender) {
   int primary = 0, secondary = 0, coefficient = 0;
   if (!MeshOptionNumber(edtMaxDistanceP->text(), kMinMeshLength, kMaxMeshLength, &primary) ||
       !MeshOptionNumber(edtMaxDistanceS->text(), kMinMeshLength, kMaxMeshLength, &secondary)) {
-    frmHelper->ShowWarning(QStringLiteral("Invalid distance!"));
+    ShowWarning(QStringLiteral("Invalid distance!"));
     return;
   }
   if (!MeshOptionNumber(edtAtt->text(), kMinCoefficient, kMaxCoefficient, &coefficient)) {
-    frmHelper->ShowWarning(QStringLiteral("Invalid attenuation value!"));
+    ShowWarning(QStringLiteral("Invalid attenuation value!"));
     return;
   }
   ResultState = sender ? 1 : kGenerate;

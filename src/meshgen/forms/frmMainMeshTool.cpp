@@ -32,14 +32,14 @@ void TfrmMain::SearchNodeLinks() {
   MainWindowMeshView view(*this);
   view.hideMapPicture();
   view.showBusyLabel(u' ' + Translate(QStringLiteral("Computing...")) + u' ');
-  frmHelper->ProgressStart(QStringLiteral("Computing..."), progress());
+  ProgressStart(QStringLiteral("Computing..."), progress());
   repaintMap();
   // The display comes back however the run ends.
   struct Restore {
     TfrmMain& w;
     MainWindowMeshView& view;
     ~Restore() {
-      frmHelper->ProgressEnd(w.progress());
+      ProgressEnd(w.progress());
       view.restoreMapPicture();
       view.hideBusyLabel();
       w.repaintMap();

@@ -27,7 +27,7 @@ struct ExportDisplay {
   TfrmMain& w;
   MainWindowMeshView& view;
   ~ExportDisplay() {
-    frmHelper->ProgressEnd(w.progress());
+    ProgressEnd(w.progress());
     view.restoreMapPicture();
     view.hideBusyLabel();
     w.repaintMap();
@@ -51,7 +51,7 @@ void TfrmMain::btnCfgExportToSurveyClick(QObject*) {
   }
   if (choice == -1) return;
   if (gWallCount == 0 &&
-      frmHelper->AskYesNo(
+      AskYesNo(
           Translate(QStringLiteral("Without walls the links attenuation simulation will be not realistic.")) +
           QStringLiteral("\r\n\r\n") + Translate(QStringLiteral("Do you want to continue?"))) != mrYes)
     return;
@@ -60,7 +60,7 @@ void TfrmMain::btnCfgExportToSurveyClick(QObject*) {
   MainWindowMeshView view(*this);
   view.hideMapPicture();
   view.showBusyLabel(u' ' + Translate(QStringLiteral("Exporting...")) + u' ');
-  frmHelper->ProgressStart(QStringLiteral("Exporting..."), progress());
+  ProgressStart(QStringLiteral("Exporting..."), progress());
   repaintMap();
   QApplication::processEvents();
   bool completed = false;
@@ -75,13 +75,13 @@ void TfrmMain::btnCfgExportToSurveyClick(QObject*) {
       if (!LinkExported(choice, gLinkType[i], gLinkAtten[i], cfgMAXATTES)) continue;
       CreateSurveyFromLink(i, 1, cfgOOLDSV ? 1 : 0);
       ++exported;
-      frmHelper->ProgressSet(ExportProgress(i, count), progress());
+      ProgressSet(ExportProgress(i, count), progress());
     }
     if (exported == 0) {
-      frmHelper->ShowInfo(QStringLiteral("There are no links to export!"));
+      ShowInfo(QStringLiteral("There are no links to export!"));
       return;
     }
     ShowLastLinkSurvey(*this, areaId);
   }
-  frmHelper->ShowInfo(QStringLiteral("Links exported!"));
+  ShowInfo(QStringLiteral("Links exported!"));
 }

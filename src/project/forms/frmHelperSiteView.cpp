@@ -18,6 +18,9 @@
 #include "project/ProjectGlobals.h"
 #include "project/ProjectGrids.h"
 #include "project/ProjectRecords.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperSite.h"
 
 namespace {
 
@@ -29,8 +32,8 @@ struct Filling {
   Filling& operator=(const Filling&) = delete;
 };
 
-bool standingDown(const TfrmHelper& helper) {
-  return !frmMain || !helper.IsProjectOpen() || gQueryTable || gFillingGrids > 0;
+bool standingDown() {
+  return !frmMain || !IsProjectOpen() || gQueryTable || gFillingGrids > 0;
 }
 
 // Writes the rows from row 1 and selects the remembered row again (the last
@@ -63,7 +66,7 @@ void showPicture(QLabel* image, const PictureLoad& load) {
 
 }  // namespace
 
-void TfrmHelper::ShowSiteInfo() {
+void ShowSiteInfo() {
   if (!frmMain || !IsProjectOpen()) return;
   frmMain->edtDateProject->clear();
   frmMain->edtModifiedProject->clear();
@@ -74,7 +77,7 @@ void TfrmHelper::ShowSiteInfo() {
   frmMain->memSiteDetails->setPlainText(info.notes);
 }
 
-void TfrmHelper::LoadAreas() {
+void LoadAreas() {
   if (!frmMain || !IsProjectOpen()) return;
   const QList<QStringList> rows = areaGridRows();
   fillGrid(frmMain->sgAreas, rows);
@@ -87,8 +90,8 @@ void TfrmHelper::LoadAreas() {
   frmMain->sgAreas->viewport()->update();
 }
 
-void TfrmHelper::ShowArea(int row) {
-  if (standingDown(*this)) return;
+void ShowArea(int row) {
+  if (standingDown()) return;
   TfrmMain& w = *frmMain;
   const TabsLast tabsLast{w};
   w.memAreaDetails->clear();
@@ -105,7 +108,7 @@ void TfrmHelper::ShowArea(int row) {
   LoadEnergyScans(areaId);
 }
 
-void TfrmHelper::LoadConfigurations(int areaId) {
+void LoadConfigurations(int areaId) {
   if (!frmMain || !IsProjectOpen()) return;
   StringGrid* grid = frmMain->sgCfgs;
   fillGrid(grid, configurationGridRows(areaId));
@@ -115,8 +118,8 @@ void TfrmHelper::LoadConfigurations(int areaId) {
   grid->viewport()->update();
 }
 
-void TfrmHelper::ShowConfiguration(int row) {
-  if (standingDown(*this)) return;
+void ShowConfiguration(int row) {
+  if (standingDown()) return;
   TfrmMain& w = *frmMain;
   const TabsLast tabsLast{w};
   const ConfigurationFields f = configurationFields(w.sgCfgs->rowCells(row));
@@ -133,27 +136,27 @@ void TfrmHelper::ShowConfiguration(int row) {
   }
 }
 
-void TfrmHelper::LoadLinkSurveys(int areaId) {
+void LoadLinkSurveys(int areaId) {
   if (!frmMain || !IsProjectOpen()) return;
   fillGrid(frmMain->sgLocLinkQ, linkSurveyGridRows(areaId));
   ShowLinkSurveyNotes(frmMain->sgLocLinkQ->row());
   frmMain->sgLocLinkQ->viewport()->update();
 }
 
-void TfrmHelper::ShowLinkSurveyNotes(int row) {
-  if (standingDown(*this)) return;
+void ShowLinkSurveyNotes(int row) {
+  if (standingDown()) return;
   StringGrid* grid = frmMain->sgLocLinkQ;
   frmMain->memLocLinkQ->clear();
   if (!grid->cell(6, row).isEmpty()) frmMain->memLocLinkQ->setPlainText(grid->cell(7, row));
 }
 
-void TfrmHelper::LoadEnergyScans(int areaId) {
+void LoadEnergyScans(int areaId) {
   if (!frmMain || !IsProjectOpen()) return;
   fillGrid(frmMain->sgScanLocations, energyScanGridRows(areaId));
   frmMain->sgScanLocations->viewport()->update();
 }
 
-void TfrmHelper::LoadAreaPicture(int areaId, QLabel* image) {
+void LoadAreaPicture(int areaId, QLabel* image) {
   if (!CheckProjectOpen()) return;
   setTag(image, -1);
   image->clear();

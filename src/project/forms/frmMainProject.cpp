@@ -11,6 +11,9 @@
 #include "app/frmHelperU.h"
 #include "app/forms/frmMainU.h"
 #include "project/ProjectGlobals.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperProjectFile.h"
 
 namespace {
 
@@ -40,20 +43,20 @@ void showProjectOn(TfrmMain* window) {
 // A failure of a file or a statement leaves the handler as an error box; the
 // program goes on.
 void showFailure(const std::exception& e) {
-  if (frmHelper) frmHelper->ShowError(QString::fromUtf8(e.what()));
+  if (frmHelper) ShowError(QString::fromUtf8(e.what()));
 }
 
 }  // namespace
 
-bool TfrmMain::projectIsOpen() { return frmHelper && frmHelper->IsProjectOpen(); }
+bool TfrmMain::projectIsOpen() { return frmHelper && IsProjectOpen(); }
 
-bool TfrmMain::checkProjectOpen() { return frmHelper && frmHelper->CheckProjectOpen(); }
+bool TfrmMain::checkProjectOpen() { return frmHelper && CheckProjectOpen(); }
 
 QString TfrmMain::recoverLastSession() {
   if (!frmHelper) return QString();
   showProjectOn(this);
   try {
-    return frmHelper->RecoverLastSession();
+    return RecoverLastSession();
   } catch (const std::exception& e) {
     showFailure(e);
     return QString();
@@ -64,7 +67,7 @@ bool TfrmMain::closeProject() {
   if (!frmHelper) return true;
   showProjectOn(this);
   try {
-    return frmHelper->CloseProject();
+    return CloseProject();
   } catch (const std::exception& e) {
     // Saving failed: the window stays open with the project, nothing is lost.
     showFailure(e);
@@ -83,17 +86,17 @@ void TfrmMain::markProjectModified() {
 
 // The SITE and AREA SURVEY views of the open project.
 void TfrmMain::showSiteInfo() {
-  if (frmHelper) frmHelper->ShowSiteInfo();
+  if (frmHelper) ShowSiteInfo();
 }
 
 void TfrmMain::loadConfigurations(int areaId) {
-  if (frmHelper) frmHelper->LoadConfigurations(areaId);
+  if (frmHelper) LoadConfigurations(areaId);
 }
 
 void TfrmMain::loadLinkSurveys(int areaId) {
-  if (frmHelper) frmHelper->LoadLinkSurveys(areaId);
+  if (frmHelper) LoadLinkSurveys(areaId);
 }
 
 void TfrmMain::loadEnergyScans(int areaId) {
-  if (frmHelper) frmHelper->LoadEnergyScans(areaId);
+  if (frmHelper) LoadEnergyScans(areaId);
 }

@@ -195,11 +195,11 @@ void ReportPreview::SavePdfClick() {
   const QString name = m_report.pdfFileName();
   const QString folder = m_report.pdfFolder();
   const QString initial = folder.isEmpty() ? name : QDir(folder).filePath(name);
-  const QString path = frmHelper->RunSaveDialog(QStringLiteral("PDF files (*.pdf)|*.pdf"),
+  const QString path = RunSaveDialog(QStringLiteral("PDF files (*.pdf)|*.pdf"),
                                                 QStringLiteral("Save as PDF"),
                                                 QStringLiteral("pdf"), name, initial);
   if (path.isEmpty()) return;
   if (!m_report.WritePdf(path))
-    frmHelper->ShowWarning(Translate(QStringLiteral("The PDF file could not be written:")) +
+    ShowWarning(Translate(QStringLiteral("The PDF file could not be written:")) +
                            QStringLiteral(" ") + path);
 }

@@ -19,6 +19,7 @@
 #include "reports/DiagReport.h"
 #include "reports/forms/ReportRun.h"
 #include "reports/frmReportHelperU.h"
+#include "project/frmHelperProject.h"
 
 namespace {
 
@@ -39,14 +40,14 @@ void TfrmMain::btnDiagReportClick(QObject* sender) {
     DiagnosticReport(tagOf(btnDiagReport), false);
     return;
   }
-  if (!frmHelper->CheckProjectOpen() || !GridRowHasData(sgDiagnostic)) return;
+  if (!CheckProjectOpen() || !GridRowHasData(sgDiagnostic)) return;
   const int recordId = gridId(sgDiagnostic->cell(0, sgDiagnostic->row()));
   if (recordId == kNoId) return;
   DiagnosticReport(recordId, true);
 }
 
 int TfrmMain::DiagnosticReport(int recordId, bool show) {
-  if (!frmHelper->CheckProjectOpen()) return -1;
+  if (!CheckProjectOpen()) return -1;
   if (!GridRowHasData(sgAreas) || !GridRowHasData(sgCfgs)) return -1;
   const QStringList area = sgAreas->rowCells(sgAreas->row());
   const QStringList cfg = sgCfgs->rowCells(sgCfgs->row());
@@ -81,7 +82,7 @@ int TfrmMain::DiagnosticReport(int recordId, bool show) {
           if (on) btnSaveSite->setEnabled(gProjectModified);
         },
         view);
-    frmHelper->ProgressStart(QStringLiteral("Building report..."), view);
+    ProgressStart(QStringLiteral("Building report..."), view);
     TfrmReportHelper rep;
     rep.SetPdfPrefix(QStringLiteral("diag_report_"));
     const DiagReportResult result = BuildDiagnosticReport(rep, in, view);
@@ -91,7 +92,7 @@ int TfrmMain::DiagnosticReport(int recordId, bool show) {
     rep.ResetCounters();
   } catch (const std::exception& e) {
     // The run ends; the guard has put everything back.
-    frmHelper->ShowError(QString::fromUtf8(e.what()));
+    ShowError(QString::fromUtf8(e.what()));
   }
   return mark;
 }

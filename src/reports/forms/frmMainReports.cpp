@@ -18,6 +18,7 @@
 #include "reports/ConfigReport.h"
 #include "reports/forms/ReportRun.h"
 #include "reports/frmReportHelperU.h"
+#include "project/frmHelperProject.h"
 
 ReportRunGuard::ReportRunGuard(std::function<void(bool)> controls, ProgressView* view)
     : m_controls(std::move(controls)), m_view(view) {
@@ -28,7 +29,7 @@ ReportRunGuard::ReportRunGuard(std::function<void(bool)> controls, ProgressView*
 ReportRunGuard::~ReportRunGuard() {
   gReportRunning = false;
   if (m_controls) m_controls(true);
-  if (frmHelper) frmHelper->ProgressEnd(m_view);
+  if (frmHelper) ProgressEnd(m_view);
 }
 
 QString ReportMemoryWarning() {
@@ -45,7 +46,7 @@ void ShowReportPreview(TfrmReportHelper& rep) {
   } catch (const std::exception&) {
     shown = false;
   }
-  if (!shown) frmHelper->ShowWarning(ReportMemoryWarning());
+  if (!shown) ShowWarning(ReportMemoryWarning());
 }
 
 void ReadReportSiteFields(const TfrmMain& w, ReportSiteFields& fields) {
@@ -62,7 +63,7 @@ void TfrmMain::btnCfgReportClick(QObject* sender) {
   // The wizards call without sender: they show their own progress, and the
   // window's display and controls stay as they are.
   ProgressView* view = sender ? progress() : nullptr;
-  if (!frmHelper->CheckProjectOpen()) return;
+  if (!CheckProjectOpen()) return;
   if (!GridRowHasData(sgAreas) || !GridRowHasData(sgCfgs)) return;
   ConfigReportInput in;
   in.area = sgAreas->rowCells(sgAreas->row());
@@ -82,7 +83,7 @@ void TfrmMain::btnCfgReportClick(QObject* sender) {
     })
                                 : std::function<void(bool)>(),
                          view);
-    frmHelper->ProgressStart(QStringLiteral("Building report..."), view);
+    ProgressStart(QStringLiteral("Building report..."), view);
     TfrmReportHelper rep;
     rep.SetPdfPrefix(QStringLiteral("report_"));
     BuildConfigurationReport(rep, in, view);
@@ -90,6 +91,6 @@ void TfrmMain::btnCfgReportClick(QObject* sender) {
     rep.ResetCounters();
   } catch (const std::exception& e) {
     // The run ends; the guard has put everything back.
-    frmHelper->ShowError(QString::fromUtf8(e.what()));
+    ShowError(QString::fromUtf8(e.what()));
   }
 }

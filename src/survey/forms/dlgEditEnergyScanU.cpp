@@ -14,6 +14,7 @@
 #include "app/frmHelperU.h"
 #include "editor/map/MapCanvas.h"
 #include "survey/EnergyScanRecords.h"
+#include "project/forms/frmHelperSiteView.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void TdlgEditEnergyScan::SetRecord(int areaId, const QString& areaName, int y, i
   edtDate->setText(dateText);
   m_x = x;
   m_y = y;
-  frmHelper->LoadAreaPicture(areaId, img);
+  LoadAreaPicture(areaId, img);
   const int state = tagOf(img);
   m_pictureSize = state == 1 ? img->pixmap().size() : QSize();
   lblImageState->setText(state == 1    ? QString()
@@ -105,7 +106,7 @@ bool TdlgEditEnergyScan::hasPicture() const { return tagOf(img) == 1 && !m_pictu
 void TdlgEditEnergyScan::btnOkClick() {
   const QString location = edtLocation->text().trimmed();
   if (location.isEmpty()) {
-    frmHelper->ShowWarning(QStringLiteral("Invalid location name!"));
+    ShowWarning(QStringLiteral("Invalid location name!"));
     edtLocation->setFocus();
     return;
   }

@@ -24,6 +24,7 @@
 #include "survey/forms/dlgEditLocLinkQU.h"
 #include "survey/forms/dlgLinkScanU.h"
 #include "survey/forms/dlgLocLinkQwizardU.h"
+#include "app/frmHelperRadioValues.h"
 
 namespace {
 
@@ -100,12 +101,12 @@ void TdlgEditLocLinkQ::FormResize() {
 
 void TdlgEditLocLinkQ::btnLocLinkQscanClick() {
   if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return;
   }
   const int channel = cboChannel->currentIndex() + 1;
   if (ConfigurationChannel >= 0 && !cfgVDSVER && channel != ConfigurationChannel &&
-      frmHelper->AskYesNo(
+      AskYesNo(
           Translate(QStringLiteral("The selected channel is different from the main configuration channel!")) +
           QStringLiteral(" (") + QString::number(ConfigurationChannel) + QStringLiteral(")\r\n\r\n") +
           Translate(QStringLiteral("Do you want to continue ?"))) != mrYes)
@@ -118,7 +119,7 @@ void TdlgEditLocLinkQ::btnLocLinkQscanClick() {
   int quality = -1;
   scan.GetResult(rssi, quality);
   m_rssi = rssi;
-  edtAtt->setText(QString::fromLatin1(TfrmHelper::RssiDbmText(rssi, -1)));
+  edtAtt->setText(QString::fromLatin1(RssiDbmText(rssi, -1)));
   showQuality(quality);
   TouchDate();
 }

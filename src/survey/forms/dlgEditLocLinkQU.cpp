@@ -24,6 +24,9 @@
 #include "platform/ProgramTimer.h"
 #include "survey/EnergyScanRecords.h"
 #include "survey/LinkSurveyRecords.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "project/forms/frmHelperSiteView.h"
 
 namespace {
 
@@ -248,9 +251,9 @@ void TdlgEditLocLinkQ::SetRecord(int mode, int areaId, int attenuation, int cfgI
   edtFromLocation->setText(from);
   edtToLocation->setText(to);
   cboChannel->setCurrentIndex(qBound(1, channel, 17) - 1);
-  edtAtt->setText(QString::fromLatin1(TfrmHelper::RssiDbmText(rssi, -1)));
+  edtAtt->setText(QString::fromLatin1(RssiDbmText(rssi, -1)));
   const double predicted = attenuation / 100.0;
-  edtsimatt->setText(QString::fromLatin1(TfrmHelper::LevelText(predicted)));
+  edtsimatt->setText(QString::fromLatin1(LevelText(predicted)));
   // At and above the maximum the prediction is critical, as the grid and the
   // export's choice of critical links count it.
   if (attenuation >= 0 && predicted >= cfgMAXATTES)
@@ -264,7 +267,7 @@ void TdlgEditLocLinkQ::SetRecord(int mode, int areaId, int attenuation, int cfgI
   m_dragStart = QPoint(-1, -1);
   m_marks = {xPing, yPing, xPong, yPong};
 
-  frmHelper->LoadAreaPicture(areaId, img);
+  LoadAreaPicture(areaId, img);
   const int state = tagOf(img);
   m_pictureSize = state == 1 ? img->pixmap().size() : QSize();
   m_drawnPicture = QPixmap();
@@ -305,8 +308,8 @@ void TdlgEditLocLinkQ::GetRecord(QString& from, QString& to, int& channel, int& 
 }
 
 void TdlgEditLocLinkQ::TouchDate() {
-  m_date = TfrmHelper::UnixNow();
-  edtDate->setText(TfrmHelper::UnixTimeText(m_date));
+  m_date = UnixNow();
+  edtDate->setText(UnixTimeText(m_date));
 }
 
 bool TdlgEditLocLinkQ::hasPicture() const { return tagOf(img) == 1 && !m_pictureSize.isEmpty(); }
@@ -334,13 +337,13 @@ void TdlgEditLocLinkQ::btnOkClick() {
   const QString to = edtToLocation->text().trimmed();
   for (QLineEdit* edit : {edtFromLocation, edtToLocation}) {
     if (!edit->text().trimmed().isEmpty()) continue;
-    frmHelper->ShowWarning(QStringLiteral("Invalid location name!"));
+    ShowWarning(QStringLiteral("Invalid location name!"));
     edit->setFocus();
     return;
   }
   int rssi = 0;
   if (!LinkSurveyAttenuationRssi(edtAtt->text(), &rssi)) {
-    frmHelper->ShowWarning(QStringLiteral("Invalid attenuation!"));
+    ShowWarning(QStringLiteral("Invalid attenuation!"));
     edtAtt->setFocus();
     return;
   }

@@ -201,12 +201,12 @@ void TdlgEnergyScan::repaintGraph() {
 void TdlgEnergyScan::btnScanStartClick() {
   const int first = EnergyScanRun::firstEnabled(cfgRFCH);
   if (first < 0) {
-    frmHelper->ShowWarning(QStringLiteral("All channels are disabled."));
+    ShowWarning(QStringLiteral("All channels are disabled."));
     return;
   }
   int dwell = 0;
   if (!ParseDwellSeconds(cboScanSamples->currentText(), &dwell)) {
-    frmHelper->ShowWarning(QStringLiteral("Invalid value!"));
+    ShowWarning(QStringLiteral("Invalid value!"));
     cboScanSamples->setFocus();
     return;
   }
@@ -229,7 +229,7 @@ bool TdlgEnergyScan::StartChannel(int channel, const QString& caption) {
   btnScanStop->setVisible(false);
   QString errorText;
   if (!runSensingQueue(EnergyScanCommand(channel), caption, m_progress.get(), errorText)) {
-    frmHelper->ShowError(operationFailed(errorText));
+    ShowError(operationFailed(errorText));
     if (gDongle) gDongle->SetReceivePump(false);
     return false;
   }
@@ -257,7 +257,7 @@ bool TdlgEnergyScan::StopScan() {
   if (gDongle) gDongle->SetReceivePump(false);
   setIdle(true);
   repaintGraph();
-  if (!ok) frmHelper->ShowError(operationFailed(errorText));
+  if (!ok) ShowError(operationFailed(errorText));
   return ok;
 }
 
@@ -288,12 +288,12 @@ void TdlgEnergyScan::tmrCaptureTimer() {
       tmrCapture->stop();
       if (!StartChannel(m_run.current(), Translate(QStringLiteral("Retry...")))) {
         StopScan();
-        frmHelper->ShowError(QStringLiteral("Operation failed!"));
+        ShowError(QStringLiteral("Operation failed!"));
       }
       return;
     case EnergyScanRun::Tick::TimedOut:
       StopScan();
-      frmHelper->ShowError(QStringLiteral("Operation failed with a timeout!"));
+      ShowError(QStringLiteral("Operation failed with a timeout!"));
       return;
     case EnergyScanRun::Tick::ChannelDone: {
       StopCapture();
@@ -303,7 +303,7 @@ void TdlgEnergyScan::tmrCaptureTimer() {
       const int next = EnergyScanRun::nextEnabled(m_run.current(), cfgRFCH);
       if (next < 0) {
         StopScan();
-        frmHelper->ShowInfo(QStringLiteral("Scan executed!"));
+        ShowInfo(QStringLiteral("Scan executed!"));
       } else if (!StartChannel(next, Translate(QStringLiteral("Switch channel...")))) {
         tmr->stop();
         StopScan();
@@ -320,12 +320,12 @@ void TdlgEnergyScan::tmrCaptureTimer() {
 void TdlgEnergyScan::btnOkClick() {
   const QString location = edtLocation->text().trimmed();
   if (location.isEmpty()) {
-    frmHelper->ShowWarning(QStringLiteral("Invalid location name!"));
+    ShowWarning(QStringLiteral("Invalid location name!"));
     edtLocation->setFocus();
     return;
   }
   if (!m_run.hasClassifiedChannel()) {
-    frmHelper->ShowWarning(QStringLiteral("No RSSI or quality data available!"));
+    ShowWarning(QStringLiteral("No RSSI or quality data available!"));
     return;
   }
   m_location = location;

@@ -22,6 +22,9 @@
 #include "platform/TextFile.h"
 #include "survey/forms/DialogProgress.h"
 #include "survey/forms/dlgLinkScanU.h"
+#include "dongle/frmHelperNodeInfo.h"
+#include "dongle/frmHelperNodeOps.h"
+#include "dongle/frmHelperQueries.h"
 
 namespace {
 
@@ -79,7 +82,7 @@ void TdlgLinkScan::restoreAfterOperation() {
 void TdlgLinkScan::btnrestartClick() {
   Fields f;
   if (!readFields(f)) {
-    frmHelper->ShowWarning(QStringLiteral("Invalid value!"));
+    ShowWarning(QStringLiteral("Invalid value!"));
     return;
   }
   const SurveyParams& p = f.params;
@@ -101,7 +104,7 @@ void TdlgLinkScan::btnrestartClick() {
     const QString caption = Translate(QStringLiteral("Restarting... ")) + QString::number(address);
     for (int channel : {p.commChannel, p.channel}) {
       QString errorText;
-      if (frmHelper->RestartNodeConfig(typeCode, p.sync[0], p.sync[1], p.sync[2], channel,
+      if (RestartNodeConfig(typeCode, p.sync[0], p.sync[1], p.sync[2], channel,
                                        address + kPauseFirst + kQuiet, caption, m_progress.get(),
                                        errorText))
         return true;
@@ -116,9 +119,9 @@ void TdlgLinkScan::btnrestartClick() {
   if (!ok1) text += notPossible + QString::number(p.addr1) + kCrLf;
   if (!ok2) text += notPossible + QString::number(p.addr2);
   if (!text.isEmpty())
-    frmHelper->ShowError(text);
+    ShowError(text);
   else
-    frmHelper->ShowInfo(QStringLiteral("Devices restarted!"));
+    ShowInfo(QStringLiteral("Devices restarted!"));
 }
 
 void TdlgLinkScan::btnManual1Click(QObject* sender) {
@@ -143,7 +146,7 @@ void TdlgLinkScan::btnManual1Click(QObject* sender) {
           QStringLiteral("The rotary switch address of device #%1 must be ").arg(k + 1) +
           QString::number(expected[k].address) + QStringLiteral(" to perform this operation.") +
           kCrLf + kCrLf + QStringLiteral("Please check and choose YES if the address is correct.");
-      if (frmHelper->AskYesNo(question) != mrYes) return;
+      if (AskYesNo(question) != mrYes) return;
     }
   }
   const int kind1 = edtType1->text().trimmed().toInt();
@@ -182,11 +185,11 @@ bool TdlgLinkScan::OperateDevice(int address, int kind, bool restart) {
     gCmdTimeout = kDeviceTimeoutMs;
     const auto back = qScopeGuard([] { gCmdTimeout = 0; });
     if (restart)
-      ok = frmHelper->RestartNodeConfig(typeCode, sync[0], sync[1], sync[2], channel,
+      ok = RestartNodeConfig(typeCode, sync[0], sync[1], sync[2], channel,
                                         address + kQuiet, Translate(QStringLiteral("Restart...")),
                                         m_progress.get(), errorText);
     else
-      ok = frmHelper->UncommissionNode(typeCode, sync[0], sync[1], sync[2], channel,
+      ok = UncommissionNode(typeCode, sync[0], sync[1], sync[2], channel,
                                        address + kQuiet,
                                        Translate(QStringLiteral("Un-commissioning...")),
                                        m_progress.get(), errorText);
@@ -203,11 +206,11 @@ bool TdlgLinkScan::OperateDevice(int address, int kind, bool restart) {
   if (ok) {
     const QString done =
         restart ? QStringLiteral("Device restarted.") : QStringLiteral("Device un-commissioned.");
-    frmHelper->ShowInfo(done);
+    ShowInfo(done);
     AddLogLine(done);
   } else {
     const QString text = operationFailed(errorText);
-    frmHelper->ShowError(text);
+    ShowError(text);
     AddLogLine(text);
   }
   AddLogLine(QString());
@@ -228,31 +231,31 @@ bool TdlgLinkScan::uncommissionDesignDevice(int index, const QString& progressTe
   for (;;) {
     lblProgress->setText(Translate(progressText));
     AddLogLine(Translate(logText));
-    frmHelper->ProgressSet(progress[0], m_progress.get());
+    ProgressSet(progress[0], m_progress.get());
     QString report;
     int rssi = 0;
-    if (frmHelper->ReadNodeInfo(d.type, kDefaultSync1, kDefaultSync2, kDefaultSync3, 0,
+    if (ReadNodeInfo(d.type, kDefaultSync1, kDefaultSync2, kDefaultSync3, 0,
                                 d.address + kQuiet, QString(), m_progress.get(), errorText, report,
                                 rssi))
       return true;
-    frmHelper->ProgressSet(progress[1], m_progress.get());
-    bool ok = frmHelper->UncommissionNode(d.type, sync[0], sync[1], sync[2], channel,
+    ProgressSet(progress[1], m_progress.get());
+    bool ok = UncommissionNode(d.type, sync[0], sync[1], sync[2], channel,
                                           d.address + kQuiet, QString(), nullptr, errorText);
     if (ok) {
-      frmHelper->ProgressSet(progress[2], m_progress.get());
-      ok = frmHelper->RestartNodeConfig(d.type, sync[0], sync[1], sync[2], channel,
+      ProgressSet(progress[2], m_progress.get());
+      ok = RestartNodeConfig(d.type, sync[0], sync[1], sync[2], channel,
                                         d.address + kQuiet, QString(), nullptr, errorText);
     }
     if (ok) return true;
-    frmHelper->ShowError(Translate(failedText) + kCrLf + kCrLf + errorText);
+    ShowError(Translate(failedText) + kCrLf + kCrLf + errorText);
     AddLogLine(Translate(failedText));
     AddLogLine(errorText);
-    if (frmHelper->AskYesNo(Translate(retryText)) != mrYes) return false;
+    if (AskYesNo(Translate(retryText)) != mrYes) return false;
   }
 }
 
 void TdlgLinkScan::AutoUncommission() {
-  const auto end = qScopeGuard([this] { frmHelper->ProgressEnd(m_progress.get()); });
+  const auto end = qScopeGuard([this] { ProgressEnd(m_progress.get()); });
   AddLogLine(QString());
   AddLogLine(timeLine());
   AddLogLine(QStringLiteral("Automatic un-commissioning"));
@@ -263,30 +266,30 @@ void TdlgLinkScan::AutoUncommission() {
 
   lblProgress->setText(Translate(QStringLiteral("Gateway...")));
   AddLogLine(Translate(QStringLiteral("Un-commissioning of gateway...")));
-  frmHelper->ProgressSet(5, m_progress.get());
+  ProgressSet(5, m_progress.get());
   QString errorText;
   QString report;
   int rssi = 0;
   const auto gatewayAnswers = [&] {
-    return frmHelper->ReadNodeInfo(kGatewayType, kDefaultSync1, kDefaultSync2, kDefaultSync3, 0,
+    return ReadNodeInfo(kGatewayType, kDefaultSync1, kDefaultSync2, kDefaultSync3, 0,
                                    gw + kQuiet, QString(), m_progress.get(), errorText, report,
                                    rssi);
   };
   bool gatewayDone = gatewayAnswers();
   if (!gatewayDone) {
-    frmHelper->ProgressSet(10, m_progress.get());
+    ProgressSet(10, m_progress.get());
     const int leave[13] = {gw, 0x00, 0x0A, 0x01, 0x00, 0x00, 0x80, gw, 0x00, 0x09, 0x01, 0x00, 0x00};
     const int leaveReply[10] = {0x0A, 0x15, gw, gw, 0x00, -1, gw, 0x00, -1, 0x80};
     const int reset[3] = {gw, 0x00, 0x11};
     const int resetReply[6] = {0x06, 0x15, gw, gw, 0x00, 0x91};
-    if (frmHelper->ReadNetStatus(leave, 13, leaveReply, 10, sync[0], sync[1], sync[2], channel, gw,
+    if (ReadNetStatus(leave, 13, leaveReply, 10, sync[0], sync[1], sync[2], channel, gw,
                                  errorText, 0, nullptr, false)) {
       Qmx2COM::Wait(1000);
-      if (frmHelper->ReadNetStatus(reset, 3, resetReply, 6, sync[0], sync[1], sync[2], channel,
+      if (ReadNetStatus(reset, 3, resetReply, 6, sync[0], sync[1], sync[2], channel,
                                    gw, errorText, 0, nullptr, false)) {
-        frmHelper->ProgressSet(20, m_progress.get());
+        ProgressSet(20, m_progress.get());
         Qmx2COM::Wait(7000);
-        frmHelper->ProgressSet(25, m_progress.get());
+        ProgressSet(25, m_progress.get());
         gatewayDone = gatewayAnswers();
       }
     }
@@ -294,7 +297,7 @@ void TdlgLinkScan::AutoUncommission() {
       const QString failed = Translate(QStringLiteral("Un-commissioning of gateway failed:"));
       AddLogLine(failed);
       AddLogLine(errorText);
-      frmHelper->ShowError(failed + kCrLf + kCrLf + errorText);
+      ShowError(failed + kCrLf + kCrLf + errorText);
       return;
     }
   }
@@ -302,7 +305,7 @@ void TdlgLinkScan::AutoUncommission() {
   const QString waiting = Translate(QStringLiteral("Waiting 120 sec..."));
   lblProgress->setText(waiting);
   AddLogLine(waiting);
-  frmHelper->ProgressSet(40, m_progress.get());
+  ProgressSet(40, m_progress.get());
   Qmx2COM::Wait(130000);
 
   const int second[3] = {65, 70, 75};
@@ -314,7 +317,7 @@ void TdlgLinkScan::AutoUncommission() {
   if (allDone) {
     AddLogLine(Translate(QStringLiteral("Device un-commissioned!")));
   } else {
-    frmHelper->ShowError(Translate(QStringLiteral("Operation failed.")) + kCrLf + kCrLf + errorText);
+    ShowError(Translate(QStringLiteral("Operation failed.")) + kCrLf + kCrLf + errorText);
     AddLogLine(Translate(QStringLiteral("Operation failed.")));
   }
   if (gDeviceCount == 3) {
@@ -328,7 +331,7 @@ void TdlgLinkScan::AutoUncommission() {
     allDone = allDone && thirdDone;
   }
   if (allDone) {
-    frmHelper->ShowInfo(QStringLiteral("All devices un-commissioned!"));
+    ShowInfo(QStringLiteral("All devices un-commissioned!"));
     AddLogLine(QStringLiteral("All devices un-commissioned!"));
   } else {
     AddLogLine(Translate(QStringLiteral("Operation failed.")));
@@ -336,7 +339,7 @@ void TdlgLinkScan::AutoUncommission() {
 }
 
 void TdlgLinkScan::AutoCommission() {
-  if (frmHelper->AskYesNo(Translate(
+  if (AskYesNo(Translate(
           QStringLiteral("This window will be hide during the commissioning. Continue?"))) !=
       mrYes)
     return;

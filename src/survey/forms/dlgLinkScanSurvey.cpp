@@ -20,6 +20,7 @@
 #include "survey/forms/DialogProgress.h"
 #include "survey/forms/ImageButtonGroup.h"
 #include "survey/forms/dlgLinkScanU.h"
+#include "dongle/frmHelperNodeOps.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ bool TdlgLinkScan::StartSurvey() {
     if (m_automatic)
       failAutomatic(Translate(QStringLiteral("Invalid value!")));
     else
-      frmHelper->ShowWarning(QStringLiteral("Invalid value!"));
+      ShowWarning(QStringLiteral("Invalid value!"));
     if (tmr->isActive() || tmrCapture->isActive()) StopSurvey();
     return false;
   }
@@ -140,7 +141,7 @@ bool TdlgLinkScan::StartSurvey() {
     if (m_automatic)
       failAutomatic(text);
     else
-      frmHelper->ShowError(text);
+      ShowError(text);
     StopSurvey();
     return false;
   }
@@ -192,7 +193,7 @@ void TdlgLinkScan::tmrCaptureTimer() {
       if (m_automatic)
         failAutomatic(Translate(text));
       else
-        frmHelper->ShowError(text);
+        ShowError(text);
       return;
     }
     case LinkSurveyRun::Tick::Silent:
@@ -216,7 +217,7 @@ void TdlgLinkScan::reportStopFailure(const QString& errorText, bool batteryAdvic
   if (m_automatic)
     failAutomatic(message);
   else
-    frmHelper->ShowError(shown);
+    ShowError(shown);
 }
 
 bool TdlgLinkScan::StopSurvey() {
@@ -241,7 +242,7 @@ bool TdlgLinkScan::StopSurvey() {
     if (m_automatic)
       failAutomatic(Translate(QStringLiteral("Invalid value!")));
     else
-      frmHelper->ShowError(QStringLiteral("Invalid value!"));
+      ShowError(QStringLiteral("Invalid value!"));
     return false;
   }
   m_addr1 = SurveyAddress(m_type1, addr1);
@@ -285,7 +286,7 @@ bool TdlgLinkScan::StopSurvey() {
     const auto restartDevice = [&](int typeCode, int address) {
       CommandTimeout timeout(kStopPassTimeoutMs);
       QString ignored;
-      frmHelper->RestartNodeConfig(typeCode, m_sync[0], m_sync[1], m_sync[2], m_channel,
+      RestartNodeConfig(typeCode, m_sync[0], m_sync[1], m_sync[2], m_channel,
                                    address + 1000, Translate(caption), m_progress.get(), ignored);
     };
     const auto listen = [&](int ms) {

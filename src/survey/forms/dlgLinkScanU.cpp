@@ -29,6 +29,7 @@
 #include "survey/LinkSurveyGraph.h"
 #include "survey/forms/DialogProgress.h"
 #include "survey/forms/ImageButtonGroup.h"
+#include "app/frmHelperFormat.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ constexpr int kRIndicatorEntry = 2;
 constexpr int kLogHeightAdmin = 55;
 constexpr int kLogHeight = 191;
 
-QString pad3(int v) { return QString::fromLatin1(TfrmHelper::Pad3(v)); }
+QString pad3(int v) { return QString::fromLatin1(Pad3(v)); }
 
 int typeOfEntry(int entry) {
   if (entry == kRIndicatorEntry) return kTypeIndicator;
@@ -244,7 +245,7 @@ void TdlgLinkScan::btnOkClick() {
     acceptInput();
     return;
   }
-  frmHelper->ShowWarning(QStringLiteral("No attenuation or quality data available!"));
+  ShowWarning(QStringLiteral("No attenuation or quality data available!"));
 }
 
 void TdlgLinkScan::tmrTime() {

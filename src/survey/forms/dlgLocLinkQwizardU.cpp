@@ -17,6 +17,8 @@
 #include "dongle/DongleGlobals.h"
 #include "survey/LocLinkQwizardSteps.h"
 #include "survey/forms/DialogProgress.h"
+#include "app/forms/frmHelperStyle.h"
+#include "dongle/frmHelperNodeOps.h"
 
 namespace {
 
@@ -101,7 +103,7 @@ TdlgLocLinkQwizard::TdlgLocLinkQwizard(QWidget* owner) : QDialog(owner) {
 TdlgLocLinkQwizard::~TdlgLocLinkQwizard() = default;
 
 void TdlgLocLinkQwizard::FormCreate() {
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   ::TranslateComponents(this, nullptr);
   FormBuilder::styleWizardText(memNotes, lblStep);
 }
@@ -145,7 +147,7 @@ bool TdlgLocLinkQwizard::UncommissionDetector(int deviceType) {
     btnOk->setEnabled(true);
   });
   QString errorText;
-  return frmHelper->UncommissionNode(deviceType, 0x11, 0x22, 0x33, 0, 0,
+  return UncommissionNode(deviceType, 0x11, 0x22, 0x33, 0, 0,
                                      Translate(QStringLiteral("Un-commissioning...")),
                                      m_progress.get(), errorText);
 }
@@ -169,7 +171,7 @@ void TdlgLocLinkQwizard::reject() {
 
 void OpenLocLinkQwizard(QWidget* owner) {
   if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return;
   }
   TdlgLocLinkQwizard wizard(owner);

@@ -16,6 +16,8 @@
 #include "dongle/DongleGlobals.h"
 #include "platform/Clock.h"
 #include "survey/forms/dlgLinkScanU.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperDesign.h"
 
 namespace {
 
@@ -30,8 +32,8 @@ const int kFactorySync[3] = {0x11, 0x22, 0x33};
 
 QString LinkMeasurementTitle(int index1, int index2) {
   return Translate(QStringLiteral("Link quality measurement")) + QStringLiteral(" #") +
-         TfrmHelper::AddressLabel(index1 + 1) + QStringLiteral(" <-> #") +
-         TfrmHelper::AddressLabel(index2 + 1);
+         AddressLabel(index1 + 1) + QStringLiteral(" <-> #") +
+         AddressLabel(index2 + 1);
 }
 
 // One poll of the wait; not cut short by the abort flag, which a stopped
@@ -55,7 +57,7 @@ bool TfrmMain::MeasureDeviceLinkQuality(int index1, int index2, int address1, in
   const QString title = LinkMeasurementTitle(index1, index2);
   const bool automatic = address2 < 0;
   if (!automatic && gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return false;
   }
   TdlgLinkScan dialog(this);
@@ -82,7 +84,7 @@ void TfrmMain::wireVdsTool() {
 
 void TfrmMain::btnVDSClick(QObject*) {
   if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return;
   }
   // The button stays off while the tool runs: its waits let the window's
@@ -90,7 +92,7 @@ void TfrmMain::btnVDSClick(QObject*) {
   btnVDS->setEnabled(false);
   const auto enableAgain = qScopeGuard([this] { btnVDS->setEnabled(true); });
   if (GridRowHasData(sgAreas) && GridRowHasData(sgCfgs))
-    frmHelper->LoadDesign(sgCfgs->cell(8, sgCfgs->row()).toInt());
+    LoadDesign(sgCfgs->cell(8, sgCfgs->row()).toInt());
   TdlgLinkScan dialog(this);
   dialog.Init(-1, 2, 1, 1, 0, false, 0, kFactorySync[0], kFactorySync[1], kFactorySync[2],
               Translate(QStringLiteral("VDS Tool")), 0, -1.0, -1.0, true);

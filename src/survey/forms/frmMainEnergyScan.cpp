@@ -15,6 +15,7 @@
 #include "survey/EnergyScanRecords.h"
 #include "survey/forms/dlgEditEnergyScanU.h"
 #include "survey/forms/dlgEnergyScanU.h"
+#include "project/frmHelperSurveys.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void TfrmMain::wireEnergyScanPage() {
 
 void TfrmMain::btnEnergyScanAddClick(QObject*) {
   if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return;
   }
   if (!checkProjectOpen()) return;
@@ -65,7 +66,7 @@ void TfrmMain::btnEnergyScanAddClick(QObject*) {
   int quality[kScanChannels];
   QString location;
   dialog.GetResult(rssi, quality, location);
-  frmHelper->AddEnergyScan(areaId, location, rssi, quality);
+  AddEnergyScan(areaId, location, rssi, quality);
   loadEnergyScans(areaId);
   sgScanLocations->setRow(sgScanLocations->rowCount() - 1);
   showSiteInfo();
@@ -84,7 +85,7 @@ void TfrmMain::btnEnergyScanEditClick(QObject*) {
                    location);
   if (RunModal(dialog) != mrOk) return;
   dialog.GetRecord(location, x, y);
-  frmHelper->EditEnergyScanLocation(recordId, location, x, y);
+  EditEnergyScanLocation(recordId, location, x, y);
   SaveGridRow(sgScanLocations);
   loadEnergyScans(areaId);
   RestoreGridRow(sgScanLocations);
@@ -96,7 +97,7 @@ void TfrmMain::btnEnergyScanDelClick(QObject*) {
   int recordId = 0;
   if (!selectedScan(*this, &areaId, &recordId)) return;
   SaveGridRow(sgScanLocations);
-  frmHelper->DeleteEnergyScan(recordId);
+  DeleteEnergyScan(recordId);
   loadEnergyScans(areaId);
   RestoreGridRow(sgScanLocations);
   showSiteInfo();

@@ -17,6 +17,10 @@
 #include "survey/forms/LinkSurveyEditing.h"
 #include "survey/forms/dlgEditLocLinkQU.h"
 #include "survey/forms/dlgLinkScanU.h"
+#include "app/frmHelperFormat.h"
+#include "app/frmHelperRadioValues.h"
+#include "design/frmHelperDesign.h"
+#include "project/frmHelperSurveys.h"
 
 namespace {
 
@@ -24,8 +28,8 @@ namespace {
 // one of its devices is not in the loaded design.
 bool linkDevices(int link, int* father, int* child) {
   if (link < 0 || link >= gLinkCount) return false;
-  *father = TfrmHelper::DeviceIndexById(gLinkFather[link]);
-  *child = TfrmHelper::DeviceIndexById(gLinkChild[link]);
+  *father = DeviceIndexById(gLinkFather[link]);
+  *child = DeviceIndexById(gLinkChild[link]);
   return *father >= 0 && *child >= 0;
 }
 
@@ -66,7 +70,7 @@ void TfrmMain::CreateSurveyFromLink(int target, int silent, int replace) {
   if (match >= 0 && !replace) return;
   if (target < 0) return;
   if (!silent &&
-      frmHelper->AskYesNo(QStringLiteral("Do you want to create a survey record from this link?")) !=
+      AskYesNo(QStringLiteral("Do you want to create a survey record from this link?")) !=
           mrYes)
     return;
   LinkSurveyRequest request{target, silent != 0, false};
@@ -101,7 +105,7 @@ void TfrmMain::btnLocLinkQaddClick(const LinkSurveyRequest& request) {
   r.yPong = gDevY[child];
   if (request.silent) {
     // The export reloads the grid once it has written all its records.
-    if (replacedId != kNoId) frmHelper->DeleteLinkSurveyById(replacedId);
+    if (replacedId != kNoId) DeleteLinkSurveyById(replacedId);
     AddLinkSurveyRecord(areaId, r);
     return;
   }
@@ -113,7 +117,7 @@ void TfrmMain::btnLocLinkQaddClick(const LinkSurveyRequest& request) {
 
 bool TfrmMain::MeasureCfgLinkQuality(int link, bool commissioning) {
   if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return false;
   }
   QPlainTextEdit* log = commissioning ? memCfgCommLog : memDiagLog;
@@ -135,12 +139,12 @@ bool TfrmMain::MeasureCfgLinkQuality(int link, bool commissioning) {
     commChannel = channel;
     if (edtCfgSync1->text().isEmpty() || edtCfgSync2->text().isEmpty() ||
         edtCfgSync3->text().isEmpty()) {
-      frmHelper->ShowWarning(QStringLiteral("The network is not commissioned (sync word is not assigned)."));
+      ShowWarning(QStringLiteral("The network is not commissioned (sync word is not assigned)."));
       return false;
     }
   }
-  const QString devices = QStringLiteral(" #") + TfrmHelper::AddressLabel(a + 1) +
-                          QStringLiteral(" <-> #") + TfrmHelper::AddressLabel(b + 1);
+  const QString devices = QStringLiteral(" #") + AddressLabel(a + 1) +
+                          QStringLiteral(" <-> #") + AddressLabel(b + 1);
   TdlgLinkScan dialog(this);
   dialog.Init(gDevAddress[a], gDevAddress[b], gDevType[a], gDevType[b], 0, false, channel, sync[0],
               sync[1], sync[2], Translate(QStringLiteral("Link quality measurement")) + devices,
@@ -151,8 +155,8 @@ bool TfrmMain::MeasureCfgLinkQuality(int link, bool commissioning) {
     dialog.GetResult(rssi, quality);
     log->appendPlainText(Translate(QStringLiteral("Test link devices")) + devices + u'\n' +
                          Translate(QStringLiteral("Attenuation")) + QStringLiteral(" = ") +
-                         QString::fromLatin1(TfrmHelper::RssiDbmText(rssi, -1)) +
-                         QStringLiteral(" [") + TfrmHelper::QualityName(quality) + u']');
+                         QString::fromLatin1(RssiDbmText(rssi, -1)) +
+                         QStringLiteral(" [") + QualityName(quality) + u']');
   }
   return true;
 }

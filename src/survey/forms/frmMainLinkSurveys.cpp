@@ -17,6 +17,8 @@
 #include "survey/LinkSurveyRecords.h"
 #include "survey/forms/LinkSurveyEditing.h"
 #include "survey/forms/dlgEditLocLinkQU.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperSurveys.h"
 
 int LinkSurveyAreaId(const TfrmMain& w) {
   if (!TfrmMain::GridRowHasData(w.sgAreas)) return kNoId;
@@ -43,7 +45,7 @@ bool EditLinkSurveyRecord(TfrmMain& w, int mode, int areaId, LinkSurveyRecord& r
 }
 
 void AddLinkSurveyRecord(int areaId, const LinkSurveyRecord& r) {
-  frmHelper->AddLinkSurvey(areaId, r.from, r.to, r.rssi, r.quality, r.notes, r.xPing, r.yPing,
+  AddLinkSurvey(areaId, r.from, r.to, r.rssi, r.quality, r.notes, r.xPing, r.yPing,
                            r.xPong, r.yPong, r.channel, r.attenuation);
 }
 
@@ -99,7 +101,7 @@ void TfrmMain::btnLocLinkQeditClick(QObject*) {
   r.channel = number(12);
   r.attenuation = number(13);
   if (!EditLinkSurveyRecord(*this, TdlgEditLocLinkQ::kModeEdit, areaId, r)) return;
-  frmHelper->EditLinkSurvey(recordId, r.from, r.to, r.rssi, r.quality, r.notes, r.xPing, r.yPing,
+  EditLinkSurvey(recordId, r.from, r.to, r.rssi, r.quality, r.notes, r.xPing, r.yPing,
                             r.xPong, r.yPong, r.channel);
   SaveGridRow(sgLocLinkQ);
   loadLinkSurveys(areaId);
@@ -112,7 +114,7 @@ void TfrmMain::btnLocLinkQcopyClick(QObject*) {
   const int areaId = LinkSurveyAreaId(*this);
   const int recordId = LinkSurveyRecordId(*this);
   if (areaId == kNoId || recordId == kNoId) return;
-  frmHelper->CopyLinkSurvey(recordId, sgLocLinkQ->row());
+  CopyLinkSurvey(recordId, sgLocLinkQ->row());
   ShowLastLinkSurvey(*this, areaId);
 }
 
@@ -125,19 +127,19 @@ void TfrmMain::btnLocLinkQdelClick(LinkSurveyDeletion deletion) {
     case LinkSurveyDeletion::One:
       if (recordId == kNoId) return;
       SaveGridRow(sgLocLinkQ);
-      frmHelper->DeleteLinkSurvey(recordId);
+      DeleteLinkSurvey(recordId);
       loadLinkSurveys(areaId);
       RestoreGridRow(sgLocLinkQ);
       break;
     case LinkSurveyDeletion::All:
       if (recordId == kNoId) return;
-      if (frmHelper->AskYesNo(QStringLiteral("Are you sure you want to delete all records?")) != mrYes)
+      if (AskYesNo(QStringLiteral("Are you sure you want to delete all records?")) != mrYes)
         return;
-      frmHelper->DeleteAreaLinkSurveys(areaId);
+      DeleteAreaLinkSurveys(areaId);
       loadLinkSurveys(areaId);
       break;
     case LinkSurveyDeletion::Unmeasured:
-      frmHelper->DeleteUnmeasuredLinkSurveys(areaId);
+      DeleteUnmeasuredLinkSurveys(areaId);
       loadLinkSurveys(areaId);
       break;
   }
@@ -146,6 +148,6 @@ void TfrmMain::btnLocLinkQdelClick(LinkSurveyDeletion deletion) {
 
 bool TfrmMain::sgLocLinkQSelectCell(QObject*, int row) {
   if (row <= 0 || sgLocLinkQ->cell(6, row).isEmpty()) return false;
-  frmHelper->ShowLinkSurveyNotes(row);
+  ShowLinkSurveyNotes(row);
   return true;
 }

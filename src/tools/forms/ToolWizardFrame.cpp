@@ -16,6 +16,7 @@
 #include "survey/LocLinkQwizardSteps.h"
 #include "survey/forms/DialogProgress.h"
 #include "tools/ToolWizardSteps.h"
+#include "app/forms/frmHelperStyle.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TToolWizardFrame::TToolWizardFrame(QWidget* owner, const QString& name, const QS
 TToolWizardFrame::~TToolWizardFrame() = default;
 
 void TToolWizardFrame::FormCreate() {
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   ::TranslateComponents(this, nullptr);
   // The instructions read as part of the form, not as an input field.
   QPalette notes = memNotes->palette();

@@ -12,6 +12,8 @@
 #include "design/DeviceTypes.h"
 #include "dongle/RadioTables.h"
 #include "tools/ToolWizardSteps.h"
+#include "design/frmHelperDeviceStatus.h"
+#include "dongle/frmHelperBanks.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ void TdlgCloneWizard::FillTypes() {
   for (int k = 0; k < gOfferedTypeCount && k < kPaletteSize; ++k) {
     const int type = gOfferedTypes[k];
     if (type >= 0 && type < kDeviceTypeCount)
-      cboOtherTypes->addItem(TfrmHelper::DeviceTypeShortName(type), type);
+      cboOtherTypes->addItem(DeviceTypeShortName(type), type);
   }
   if (cboOtherTypes->count() > 0) cboOtherTypes->setCurrentIndex(0);
 }
@@ -80,20 +82,20 @@ bool TdlgCloneWizard::ReadDeviceA() {
   const auto restore = qScopeGuard([this] { endOperation(); });
   m_deviceType = chosenType();
   if (m_deviceType < 0) {
-    frmHelper->ShowError(operationFailed(Translate(QStringLiteral("Device wrong type!"))));
+    ShowError(operationFailed(Translate(QStringLiteral("Device wrong type!"))));
     return false;
   }
   QString errorText;
   int rssi = -1;
-  if (!frmHelper->ReadNodeBanksBC(m_deviceType, kDefaultSync1, kDefaultSync2, kDefaultSync3,
+  if (!ReadNodeBanksBC(m_deviceType, kDefaultSync1, kDefaultSync2, kDefaultSync3,
                                   kChannel, kLoopAddress,
                                   Translate(QStringLiteral("Get device info...")), progress(),
                                   errorText, m_aB, m_aC, rssi, false)) {
-    frmHelper->ShowError(operationFailed(errorText));
+    ShowError(operationFailed(errorText));
     return false;
   }
   if (!CloneMerge::KindFitsType(m_deviceType, m_aC)) {
-    frmHelper->ShowError(operationFailed(Translate(QStringLiteral("Device wrong type!"))));
+    ShowError(operationFailed(Translate(QStringLiteral("Device wrong type!"))));
     return false;
   }
   return true;
@@ -104,15 +106,15 @@ bool TdlgCloneWizard::WriteDeviceB() {
   const auto restore = qScopeGuard([this] { endOperation(); });
   QString errorText;
   int rssi = -1;
-  if (!frmHelper->ReadNodeBanksBC(m_deviceType, kDefaultSync1, kDefaultSync2, kDefaultSync3,
+  if (!ReadNodeBanksBC(m_deviceType, kDefaultSync1, kDefaultSync2, kDefaultSync3,
                                   kChannel, kLoopAddress,
                                   Translate(QStringLiteral("Get device info...")), progress(),
                                   errorText, m_bB, m_bC, rssi, false)) {
-    frmHelper->ShowError(operationFailed(errorText));
+    ShowError(operationFailed(errorText));
     return false;
   }
   if (!CloneMerge::DevicesMatch(m_aC, m_bC)) {
-    frmHelper->ShowError(Translate(
+    ShowError(Translate(
         QStringLiteral("Devices have different OEM code or are not the same type.")));
     return false;
   }
@@ -120,7 +122,7 @@ bool TdlgCloneWizard::WriteDeviceB() {
   int newC[CloneMerge::kSegmentBytes];
   CloneMerge::MergeSegments(m_aB, m_aC, m_bB, m_bC, newB, newC);
   // The write shows its own error box.
-  if (!frmHelper->WriteNodeBanksBC(m_deviceType, kDefaultSync1, kDefaultSync2, kDefaultSync3,
+  if (!WriteNodeBanksBC(m_deviceType, kDefaultSync1, kDefaultSync2, kDefaultSync3,
                                    kChannel, kLoopAddress,
                                    Translate(QStringLiteral("Write device info...")), progress(),
                                    errorText, newB, newC))
@@ -130,10 +132,10 @@ bool TdlgCloneWizard::WriteDeviceB() {
   int checkC[CloneMerge::kSegmentBytes];
   std::copy(newB, newB + CloneMerge::kSegmentBytes, checkB);
   std::copy(newC, newC + CloneMerge::kSegmentBytes, checkC);
-  if (!frmHelper->ReadNodeBanksBC(m_deviceType, kDefaultSync1, kDefaultSync2, kDefaultSync3,
+  if (!ReadNodeBanksBC(m_deviceType, kDefaultSync1, kDefaultSync2, kDefaultSync3,
                                   kChannel, kLoopAddress, Translate(QStringLiteral("Verify...")),
                                   progress(), errorText, checkB, checkC, rssi, true)) {
-    frmHelper->ShowError(operationFailed(errorText));
+    ShowError(operationFailed(errorText));
     return false;
   }
   return true;

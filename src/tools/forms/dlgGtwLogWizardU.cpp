@@ -11,6 +11,8 @@
 #include "dongle/DongleGlobals.h"
 #include "platform/TextFile.h"
 #include "tools/ToolWizardSteps.h"
+#include "design/frmHelperDesign.h"
+#include "diagnostics/frmHelperGatewayEvents.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ void TdlgGtwLogWizard::btnStopClick() {
 
 bool TdlgGtwLogWizard::RetrieveLog() {
   const bool useDesign = chkLinkCfg->isChecked() && m_cfgId >= 0;
-  if (useDesign) frmHelper->LoadDesign(m_cfgId);
+  if (useDesign) LoadDesign(m_cfgId);
   beginOperation(true);
   gUserAbort = false;
   const auto restore = qScopeGuard([this] {
@@ -70,27 +72,27 @@ bool TdlgGtwLogWizard::RetrieveLog() {
   QString errorText;
   bool empty = false;
   TimeParts started;
-  if (!frmHelper->ReadGatewayLog(LogImage, errorText, empty, started, progress())) {
-    frmHelper->ShowError(Translate(QStringLiteral("Error retrieving log from gateway:")) +
+  if (!ReadGatewayLog(LogImage, errorText, empty, started, progress())) {
+    ShowError(Translate(QStringLiteral("Error retrieving log from gateway:")) +
                          kBlankLine + errorText);
     return false;
   }
   // A read stopped among the records ends "successfully" with what it has.
   const bool stopped = gUserAbort;
   QString path;
-  if (!frmHelper->GatewayLogReport(LogImage, path, useDesign, empty, started,
+  if (!::GatewayLogReport(LogImage, path, useDesign, empty, started,
                                    QDateTime::currentDateTime())) {
-    frmHelper->ShowError(Translate(QStringLiteral("Error saving log file!")));
+    ShowError(Translate(QStringLiteral("Error saving log file!")));
     return false;
   }
   if (stopped) {
-    frmHelper->ShowWarning(
+    ShowWarning(
         Translate(QStringLiteral("The log is incomplete: the read was stopped.")) + kBlankLine +
         Translate(QStringLiteral("The records read so far are saved in file:")) + kBlankLine +
         path);
     return false;
   }
-  frmHelper->ShowInfo(Translate(QStringLiteral("Log retrieved and saved in file:")) + kBlankLine +
+  ShowInfo(Translate(QStringLiteral("Log retrieved and saved in file:")) + kBlankLine +
                       path);
   return true;
 }

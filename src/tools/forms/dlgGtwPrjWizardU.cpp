@@ -5,6 +5,7 @@
 
 #include "app/frmHelperU.h"
 #include "tools/ToolWizardSteps.h"
+#include "project/frmHelperGatewayCopy.h"
 
 namespace {
 
@@ -39,17 +40,17 @@ bool TdlgGtwPrjWizard::RetrieveProject() {
   const auto restore = qScopeGuard([this] { endOperation(); });
   QByteArray copy;
   QString errorText;
-  if (!frmHelper->ReadGatewayCopy(copy, errorText, progress())) {
-    frmHelper->ShowError(Translate(QStringLiteral("Error retrieving project from gateway:")) +
+  if (!ReadGatewayCopy(copy, errorText, progress())) {
+    ShowError(Translate(QStringLiteral("Error retrieving project from gateway:")) +
                          QStringLiteral("\r\n\r\n") + errorText);
     return false;
   }
   QString path;
-  if (!frmHelper->SaveRecoveredProject(copy, path)) {
-    frmHelper->ShowError(Translate(QStringLiteral("Error saving project file!")));
+  if (!SaveRecoveredProject(copy, path)) {
+    ShowError(Translate(QStringLiteral("Error saving project file!")));
     return false;
   }
-  frmHelper->ShowInfo(Translate(QStringLiteral("Project retrieved and saved in file:")) +
+  ShowInfo(Translate(QStringLiteral("Project retrieved and saved in file:")) +
                       QStringLiteral("\r\n\r\n") + path);
   return true;
 }

@@ -25,7 +25,7 @@ QList<QPushButton*> TdlgInfoSegment::radioButtons() const {
 bool TdlgInfoSegment::radioAllowed() {
   if (running()) return true;  // a step of this window's own GET or SET INFO
   if (!DongleLinkBusy()) return true;
-  frmHelper->ShowWarning(
+  ShowWarning(
       QStringLiteral("Another radio operation is using the dongle. Please wait until it ends."));
   return false;
 }
@@ -41,7 +41,7 @@ void TdlgInfoSegment::endRun() {
 }
 
 void TdlgInfoSegment::showRunFailure(const QString& errorText) {
-  frmHelper->ShowError(Translate(QStringLiteral("Operation failed or terminated by user!")) +
+  ShowError(Translate(QStringLiteral("Operation failed or terminated by user!")) +
                        QStringLiteral("\n\n") + errorText);
 }
 
@@ -72,13 +72,13 @@ void TdlgInfoSegment::segmentOperation(QPushButton* pressed) {
   int values[InfoSegment::kSegmentBytes];
   if (writing) {
     if (!m_allSegments &&
-        frmHelper->AskYesNo(Translate(QStringLiteral("Do you want to write info segment ")) +
+        AskYesNo(Translate(QStringLiteral("Do you want to write info segment ")) +
                             letter + u'?') != mrYes)
       return;
     int badByte = -1;
     if (!InfoSegment::SegmentValues(m_model->lines(), segment, values, &badByte)) {
       // Nothing of this segment is sent.
-      frmHelper->ShowError(Translate(QStringLiteral("Incorrect value!")) + QStringLiteral("\n\n") +
+      ShowError(Translate(QStringLiteral("Incorrect value!")) + QStringLiteral("\n\n") +
                            Translate(QStringLiteral("Byte")) + u' ' + QString::number(badByte));
       m_failed = true;
       return;
@@ -123,7 +123,7 @@ void TdlgInfoSegment::btnGetInfoAllClick() {
       btnGetInfoAClick(b);
     }
   } catch (...) {
-    frmHelper->ShowError(QStringLiteral("Operation failed!"));
+    ShowError(QStringLiteral("Operation failed!"));
   }
 }
 
@@ -133,7 +133,7 @@ void TdlgInfoSegment::btnSetInfoAllClick() {
   m_allSegments = true;
   const auto end = qScopeGuard([this] { m_allSegments = false; });
   try {
-    if (frmHelper->AskYesNo(QStringLiteral("Do you want to write all info segments?")) != mrYes)
+    if (AskYesNo(QStringLiteral("Do you want to write all info segments?")) != mrYes)
       return;
     beginRun();
     const auto runEnd = qScopeGuard([this] { endRun(); });
@@ -142,6 +142,6 @@ void TdlgInfoSegment::btnSetInfoAllClick() {
       btnGetInfoAClick(b);
     }
   } catch (...) {
-    frmHelper->ShowError(QStringLiteral("Operation failed!"));
+    ShowError(QStringLiteral("Operation failed!"));
   }
 }

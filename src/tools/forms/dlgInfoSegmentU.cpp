@@ -27,6 +27,8 @@
 #include "tools/InfoSegmentFile.h"
 #include "tools/InfoSegmentModel.h"
 #include "tools/ToolsGlobals.h"
+#include "app/forms/frmHelperStyle.h"
+#include "project/frmHelperProject.h"
 
 namespace {
 
@@ -201,7 +203,7 @@ QWidget* TdlgInfoSegment::buildButtonPanel() {
 }
 
 void TdlgInfoSegment::FormCreate() {
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   TranslateComponents(this);
 }
 
@@ -235,7 +237,7 @@ bool TdlgInfoSegment::vleE2PValidate(int byte, const QString& text) {
   if (text == m_model->valueText(byte)) return true;
   if (m_model->setData(m_model->index(byte, 1), text, Qt::EditRole)) return true;
   // The cell keeps its previous value.
-  frmHelper->ShowError(QStringLiteral("Incorrect value!"));
+  ShowError(QStringLiteral("Incorrect value!"));
   return false;
 }
 
@@ -244,23 +246,23 @@ void TdlgInfoSegment::btnClearClick() { m_model->setLines(InfoSegment::ClearedLi
 void TdlgInfoSegment::btnExportInfoClick() { ExportInfo(QDateTime::currentDateTime()); }
 
 void TdlgInfoSegment::ExportInfo(const QDateTime& when) {
-  const QString path = frmHelper->RunSaveDialog(
+  const QString path = RunSaveDialog(
       kFileFilter, QStringLiteral("Save info segment file"), kFileExtension,
-      InfoSegmentFile::DefaultName(when), frmHelper->IsProjectOpen() ? gProjectPath : QString());
+      InfoSegmentFile::DefaultName(when), IsProjectOpen() ? gProjectPath : QString());
   if (path.isEmpty()) return;
   if (!InfoSegmentFile::Save(path, m_model->lines()))
-    frmHelper->ShowError(Translate(QStringLiteral("Error writing file")) + QStringLiteral("\n\n") +
+    ShowError(Translate(QStringLiteral("Error writing file")) + QStringLiteral("\n\n") +
                          path);
 }
 
 void TdlgInfoSegment::btnImportClick() {
-  const QString path = frmHelper->RunOpenDialog(
+  const QString path = RunOpenDialog(
       kFileFilter, QStringLiteral("Load info segment file"), kFileExtension, QString(),
-      frmHelper->IsProjectOpen() ? gProjectPath : QString());
+      IsProjectOpen() ? gProjectPath : QString());
   if (path.isEmpty()) return;
   QStringList lines;
   if (!InfoSegmentFile::Load(path, &lines)) {
-    frmHelper->ShowError(QStringLiteral("Error reading file"));
+    ShowError(QStringLiteral("Error reading file"));
     return;
   }
   m_model->setLines(lines);

@@ -21,6 +21,8 @@
 #include "tools/ToolsGlobals.h"
 #include "tools/forms/UncGridView.h"
 #include "tools/forms/dlgUncToolU.h"
+#include "design/frmHelperChannelList.h"
+#include "design/frmHelperDesign.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ UncSelectedConfiguration MainWindowConfiguration() {
   c.channel = cfgs->cell(0, row).toInt();
   c.backupList = cfgs->cell(1, row).toInt();
   for (int k = 0; k < 3; ++k) c.sync[k] = cfgs->cell(3 + k, row).toInt();
-  frmHelper->LoadDesign(c.cfgId);
+  LoadDesign(c.cfgId);
   return c;
 }
 
@@ -93,7 +95,7 @@ void TdlgUncTool::loadConfiguration() {
   configChannel = c.channel;
   int count = 0;
   int unpacked[5];
-  TfrmHelper::UnpackChannelList(c.backupList, count, unpacked);
+  UnpackChannelList(c.backupList, count, unpacked);
   for (int i = 0; i < 4; ++i) configBackupChannels[i] = i < count ? unpacked[i] : 0;
   for (int k = 0; k < 3; ++k) configSync[k] = c.sync[k];
   model.MarkConfiguration(qBound(0, gDeviceCount, kMaxDevices), gDevType, gDevAddress);
@@ -206,7 +208,7 @@ void TdlgUncTool::reject() {
 
 void TdlgUncTool::btnClearClick(QObject* sender) {
   if (sender &&
-      frmHelper->AskYesNo(QStringLiteral("Do you want to clear all device information?")) != mrYes)
+      AskYesNo(QStringLiteral("Do you want to clear all device information?")) != mrYes)
     return;
   model.SetAllUnknown();
   chkfilterClick();
@@ -218,7 +220,7 @@ void TdlgUncTool::btnsetcurrcfgClick() {
     setSync(cbosync2, configSync[1]);
     setSync(cbosync3, configSync[2]);
   } else {
-    frmHelper->ShowWarning(
+    ShowWarning(
         QStringLiteral("Current configuration does not have a sync word assigned."));
   }
   setChannel(cboch, configChannel);
@@ -230,14 +232,14 @@ void TdlgUncTool::btnCfgReportClick() {
   EnableControls(false);
   btnStop->setEnabled(false);
   btnStop->setVisible(false);  // the report cannot be stopped
-  frmHelper->ProgressStart(QStringLiteral("Build report..."), progress());
-  frmHelper->ProgressSet(50, progress());
+  ProgressStart(QStringLiteral("Build report..."), progress());
+  ProgressSet(50, progress());
   try {
     if (openConfigurationReport) openConfigurationReport();
   } catch (const std::exception& e) {
-    frmHelper->ShowError(QString::fromLocal8Bit(e.what()));
+    ShowError(QString::fromLocal8Bit(e.what()));
   }
-  frmHelper->ProgressEnd(progress());
+  ProgressEnd(progress());
   EnableControls(true);
 }
 

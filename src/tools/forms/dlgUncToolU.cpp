@@ -20,6 +20,7 @@
 #include "app/frmHelperU.h"
 #include "survey/forms/DialogProgress.h"
 #include "tools/forms/UncGridView.h"
+#include "app/forms/frmHelperStyle.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TdlgUncTool::TdlgUncTool(QWidget* owner) : QDialog(owner) {
 TdlgUncTool::~TdlgUncTool() = default;
 
 void TdlgUncTool::FormCreate() {
-  TfrmHelper::StyleForm(this);
+  StyleForm(this);
   TranslateComponents(this);
 }
 

@@ -37,15 +37,15 @@ void TfrmMain::runConsoleBox() {
   text.fill('\0');  // it may hold the access code
   switch (command.kind) {
     case ConsoleBoxKind::SyntaxError:
-      frmHelper->ShowError(QLatin1String(kConsoleSyntaxError));
+      ShowError(QLatin1String(kConsoleSyntaxError));
       break;
     case ConsoleBoxKind::LogOn:
-      frmHelper->ShowInfo(QStringLiteral("Log enabled!"));
+      ShowInfo(QStringLiteral("Log enabled!"));
       cfgDFLOG = true;
       break;
     case ConsoleBoxKind::LogOff:
       cfgDFLOG = false;
-      frmHelper->ShowInfo(QStringLiteral("Log disabled!"));
+      ShowInfo(QStringLiteral("Log disabled!"));
       break;
     case ConsoleBoxKind::SensingCfg:
       btnOtherSnifferClick(btnOtherSnifferCfg);

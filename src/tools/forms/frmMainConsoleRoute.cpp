@@ -97,7 +97,7 @@ bool TfrmMain::memOtherDcLogKeyDown(int key, Qt::KeyboardModifiers shift) {
   try {
     btnOtherDcExeClick(nullptr);
   } catch (const std::exception& e) {
-    frmHelper->ShowError(QString::fromLocal8Bit(e.what()));
+    ShowError(QString::fromLocal8Bit(e.what()));
   }
   return true;
 }
@@ -170,7 +170,7 @@ void TfrmMain::btnOtherDcClearLogClick(QObject*) {
 }
 
 void TfrmMain::btnSaveOtherLogClick(QObject*) {
-  const QString path = frmHelper->RunSaveDialog(
+  const QString path = RunSaveDialog(
       QStringLiteral("TXT files (*.TXT)|*.TXT"), QStringLiteral("Save log into TXT file"),
       QStringLiteral("TXT"), ConsoleLogFileName(QDateTime::currentDateTime()), gProjectPath);
   if (path.isEmpty()) return;
@@ -179,10 +179,10 @@ void TfrmMain::btnSaveOtherLogClick(QObject*) {
   QFile file(path);
   const QByteArray bytes = ConsoleLogFileText(lines);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-    frmHelper->ShowError(Translate(QStringLiteral("Operation failed:")) + u' ' +
+    ShowError(Translate(QStringLiteral("Operation failed:")) + u' ' +
                          Translate(QStringLiteral("Cannot create file")) + QStringLiteral(" \"") +
                          path + u'"');
     return;
   }
-  frmHelper->ShowInfo(QStringLiteral("File saved!"));
+  ShowInfo(QStringLiteral("File saved!"));
 }

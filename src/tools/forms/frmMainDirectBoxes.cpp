@@ -87,7 +87,7 @@ bool TfrmMain::ReadDirectCommandTarget(DirectTarget* target, bool warn) {
   const DirectBox bad = ReadDirectTarget(directBoxTexts(), target);
   if (bad == DirectBox::None) return true;
   if (warn)
-    frmHelper->ShowWarning(Translate(QStringLiteral("Invalid value!")) + QStringLiteral("\n") +
+    ShowWarning(Translate(QStringLiteral("Invalid value!")) + QStringLiteral("\n") +
                            Translate(DirectBoxLabel(bad)));
   return false;
 }

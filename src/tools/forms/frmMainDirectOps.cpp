@@ -19,6 +19,10 @@
 #include "design/DeviceTypes.h"
 #include "dongle/DongleGlobals.h"
 #include "tools/DirectOperation.h"
+#include "app/frmHelperRadioValues.h"
+#include "dongle/frmHelperBanks.h"
+#include "dongle/frmHelperNodeInfo.h"
+#include "dongle/frmHelperNodeOps.h"
 
 namespace {
 
@@ -102,15 +106,15 @@ class DirectOperationRunner {
 
  private:
   int readKindCode() {
-    return frmHelper->ReadNodeBankC2(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address,
+    return ReadNodeBankC2(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address,
                                      r.caption, w.progress(), r.error);
   }
   bool readSounder(int& volume, int& tone) {
-    return frmHelper->ReadNodeBankC(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address,
+    return ReadNodeBankC(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address,
                                     r.caption, w.progress(), r.error, volume, tone);
   }
   Outcome uncommission() {
-    return frmHelper->UncommissionNode(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address,
+    return UncommissionNode(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address,
                                        r.caption, w.progress(), r.error)
                ? Outcome::Success
                : Outcome::Failure;
@@ -127,11 +131,11 @@ class DirectOperationRunner {
     r.final = Translate(QStringLiteral("Information retrieved!"));
     QString report;
     int rssi = -1;
-    if (!frmHelper->ReadNodeInfo(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address, r.caption,
+    if (!ReadNodeInfo(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address, r.caption,
                                  w.progress(), r.error, report, rssi))
       return Outcome::Failure;
     r.info = ping ? Translate(QStringLiteral("Dongle - device RSSI:")) + u' ' +
-                        QString::fromLatin1(TfrmHelper::RssiText(rssi)) + QStringLiteral(" dBm")
+                        QString::fromLatin1(RssiText(rssi)) + QStringLiteral(" dBm")
                   : report;
     return Outcome::Success;
   }
@@ -140,7 +144,7 @@ class DirectOperationRunner {
     const int code = readKindCode();
     if (code == -1) return Outcome::Failure;
     if (code != kModuleNotConfigured && code != kModuleUnsupervised && code != kModuleSupervised) {
-      frmHelper->ShowWarning(QStringLiteral("Selected device type is not module."));
+      ShowWarning(QStringLiteral("Selected device type is not module."));
       return fail(r, QStringLiteral("Selected device type is not module."));
     }
     TdlgEditModule dialog(&w);
@@ -149,7 +153,7 @@ class DirectOperationRunner {
     const int choice = dialog.GetChoice();
     if (choice == 0) return Outcome::Cancel;
     const int value = std::abs(choice);
-    if (!frmHelper->WriteNodeRegister(value, t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address,
+    if (!WriteNodeRegister(value, t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address,
                                       r.caption, w.progress(), r.error, false))
       return Outcome::Failure;
     r.caption = Translate(QStringLiteral("Verifying device"));
@@ -168,7 +172,7 @@ class DirectOperationRunner {
     if (code != (strobe ? kSounderStrobe : kSounder)) {
       const QString notIt = strobe ? QStringLiteral("Selected device type is not sounder strobe.")
                                    : QStringLiteral("Selected device type is not sounder.");
-      frmHelper->ShowWarning(notIt);
+      ShowWarning(notIt);
       return fail(r, notIt);
     }
     int volume = -1;
@@ -181,7 +185,7 @@ class DirectOperationRunner {
     bool factory = false;
     dialog.GetSounder(volume, tone, factory);
     if (volume == -1) return Outcome::Cancel;
-    if (!frmHelper->WriteNodeConfigRestart(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address,
+    if (!WriteNodeConfigRestart(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address,
                                            r.caption, w.progress(), r.error, false, volume, tone))
       return Outcome::Failure;
     int volumeRead = -1;
@@ -199,10 +203,10 @@ class DirectOperationRunner {
     r.final = Translate(QStringLiteral("Information retrieved!"));
     bool ok = false;
     if (r.op.code != kRawDataCode)
-      ok = frmHelper->SendRawFrame(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address, r.caption,
+      ok = SendRawFrame(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address, r.caption,
                                    w.progress(), r.error, r.info, r.op.code);
     else
-      ok = frmHelper->SendRawFrameReply(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address,
+      ok = SendRawFrameReply(t.deviceType, t.s1, t.s2, t.s3, t.channel, t.address,
                                         r.caption, w.progress(), r.error, r.info,
                                         r.op.payload.constData(), int(r.op.payload.size()));
     if (!ok) return Outcome::Failure;
@@ -224,7 +228,7 @@ void TfrmMain::wireDirectOperations() {
 
 void TfrmMain::btnOtherDcSetAsUncClick(QObject* sender) {
   if (gComPort == -1) {
-    frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+    ShowError(QStringLiteral("Dongle is not connected"));
     return;
   }
   Run run;
@@ -232,7 +236,7 @@ void TfrmMain::btnOtherDcSetAsUncClick(QObject* sender) {
   if (run.op.op == DirectOp::None) return;
   if (!ReadDirectCommandTarget(&run.target)) return;
   if (run.op.op == DirectOp::Module && cboOtherDcVtype->currentIndex() != 0) {
-    frmHelper->ShowWarning(QStringLiteral("Selected device type is not module."));
+    ShowWarning(QStringLiteral("Selected device type is not module."));
     return;
   }
   run.caption = run.op.caption;
@@ -253,9 +257,9 @@ void TfrmMain::btnOtherDcSetAsUncClick(QObject* sender) {
   if (outcome == Outcome::Success) {
     memOtherDcLog->appendPlainText(run.op.resultLine);
     if (!run.info.isEmpty()) memOtherDcLog->appendPlainText(run.info);
-    frmHelper->ShowInfo(run.final);
+    ShowInfo(run.final);
   } else if (outcome == Outcome::Failure) {
     memOtherDcLog->appendPlainText(Translate(QStringLiteral("Operation failed:")) + u' ' + run.error);
-    frmHelper->ShowError(QStringLiteral("Error during operation. Please see log for details."));
+    ShowError(QStringLiteral("Error during operation. Please see log for details."));
   }
 }

@@ -28,7 +28,7 @@ namespace {
 // The common refusal of the tool launchers.
 bool dongleConnected() {
   if (gComPort != -1) return true;
-  frmHelper->ShowError(QStringLiteral("Dongle is not connected"));
+  ShowError(QStringLiteral("Dongle is not connected"));
   return false;
 }
 
@@ -75,7 +75,7 @@ void TfrmMain::btnOtherDcSetAsCurrCfgClick(QObject* sender) {
   if (sender != btnOtherDcSetAsCurrCfg) return;
   const SiteRadioSelection selected = gSiteRadioSource ? gSiteRadioSource() : SiteRadioSelection{};
   if (selected.areaId == -1 || selected.cfgId == -1) {
-    frmHelper->ShowWarning(QStringLiteral("No configuration selected!"));
+    ShowWarning(QStringLiteral("No configuration selected!"));
     return;
   }
   loadDesign(selected.cfgId);
@@ -83,7 +83,7 @@ void TfrmMain::btnOtherDcSetAsCurrCfgClick(QObject* sender) {
   if (identity.syncAssigned)
     showSyncWord(*this, identity.s1, identity.s2, identity.s3);
   else
-    frmHelper->ShowWarning(QStringLiteral("Current configuration does not have a sync word assigned."));
+    ShowWarning(QStringLiteral("Current configuration does not have a sync word assigned."));
   if (identity.channel >= 0 && identity.channel < cboOtherDcChannel->count())
     cboOtherDcChannel->setCurrentIndex(identity.channel);
 }
@@ -141,7 +141,7 @@ void TfrmMain::btnOtherSnifferClick(QObject* sender) {
   if (cfgMode) {
     setup = CfgSensingSetup(selected);
     if (!setup.valid) {
-      frmHelper->ShowError(QStringLiteral("Configuration must be locked. Missing sync-word."));
+      ShowError(QStringLiteral("Configuration must be locked. Missing sync-word."));
       return;
     }
   } else {

@@ -34,7 +34,7 @@ bool TfrmMain::StartFileListening() {
   // who runs the program, which nobody else can write, is listened to.
   const QString refusal = TrustedFolderRefusal(gExeDir, ::getuid());
   if (!refusal.isEmpty()) {
-    frmHelper->ShowWarning(Translate(QStringLiteral("File listening mode is not started.")) +
+    ShowWarning(Translate(QStringLiteral("File listening mode is not started.")) +
                            QStringLiteral("\n\n") + QDir::toNativeSeparators(gExeDir) +
                            QStringLiteral("\n") + refusal);
     return false;

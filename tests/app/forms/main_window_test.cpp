@@ -29,6 +29,7 @@
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "app/frmHelperPictures.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST(MainWindow, StartsWithItsBuiltInAndBrandPictures) {
   for (int i = 0; i < BuiltInPictures::kToolCount; ++i) {
     SCOPED_TRACE(i);
     QImage tool = BuiltInPictures::toolIcon(i);
-    TfrmHelper::RecolourRed(tool);
+    RecolourRed(tool);
     EXPECT_EQ(w.ilCfgButton.image(i), tool);
   }
   ASSERT_EQ(w.ilGrids.count(), BuiltInPictures::kGridIconCount);

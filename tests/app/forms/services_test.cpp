@@ -27,6 +27,7 @@
 #include "platform/Clock.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "app/forms/frmHelperStyle.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ QString answerModal(int key, const std::function<int()>& open, int* result) {
 
 TEST(MessageBoxes, EscapeAndEnterGiveTheKindsAnswers) {
   TestEnv env;
-  TfrmHelper& helper = env.helper();
+  env.helper();
   WidgetUi widgets;
   setUi(&widgets);
   struct Case {
@@ -66,12 +67,12 @@ TEST(MessageBoxes, EscapeAndEnterGiveTheKindsAnswers) {
   for (const Case& c : cases) {
     int result = 0;
     const QString caption = answerModal(
-        Qt::Key_Escape, [&] { return helper.ShowMessageDialog(QStringLiteral("Text"), c.kind); },
+        Qt::Key_Escape, [&] { return ShowMessageDialog(QStringLiteral("Text"), c.kind); },
         &result);
     EXPECT_EQ(result, c.escape) << c.kind;
     EXPECT_EQ(caption, QStringLiteral("Quorvel - ") + QLatin1String(c.word)) << c.kind;
     answerModal(Qt::Key_Return,
-                [&] { return helper.ShowMessageDialog(QStringLiteral("Text"), c.kind); }, &result);
+                [&] { return ShowMessageDialog(QStringLiteral("Text"), c.kind); }, &result);
     EXPECT_EQ(result, c.enter) << c.kind;
   }
   setUi(nullptr);
@@ -79,23 +80,23 @@ TEST(MessageBoxes, EscapeAndEnterGiveTheKindsAnswers) {
 
 TEST(MessageBoxes, KindOutsideTheTableAndDatabaseError) {
   TestEnv env;
-  TfrmHelper& helper = env.helper();
+  env.helper();
   ScriptedUi ui;
-  EXPECT_EQ(helper.ShowMessageDialog(QStringLiteral("hidden"), 10), -1);
-  EXPECT_EQ(helper.ShowMessageDialog(QStringLiteral("hidden"), -1), -1);
+  EXPECT_EQ(ShowMessageDialog(QStringLiteral("hidden"), 10), -1);
+  EXPECT_EQ(ShowMessageDialog(QStringLiteral("hidden"), -1), -1);
   EXPECT_EQ(ui.plainMessages(), QStringList({"???????", "???????"}));
   EXPECT_TRUE(ui.messages().isEmpty());
-  helper.ShowDbError(QStringLiteral("no such row"));
+  ShowDbError(QStringLiteral("no such row"));
   ASSERT_EQ(ui.messages().size(), 1);
   EXPECT_EQ(ui.messages().first().kind, 2);
   EXPECT_EQ(ui.messages().first().text, QStringLiteral("Database error!\n\nno such row"));
   ui.answer(mrYes);
-  EXPECT_EQ(helper.AskYesNoCancel(QStringLiteral("Save?")), mrYes);
+  EXPECT_EQ(AskYesNoCancel(QStringLiteral("Save?")), mrYes);
 }
 
 TEST(ProgressDisplay, StartSetEndOnLabelAndBar) {
   TestEnv env;
-  TfrmHelper& helper = env.helper();
+  env.helper();
   Clock::setSpeed(100);
   QLabel label;
   QProgressBar bar;
@@ -108,15 +109,15 @@ TEST(ProgressDisplay, StartSetEndOnLabelAndBar) {
   } view;
   view.l = &label;
   view.b = &bar;
-  helper.ProgressStart(QStringLiteral("Load image..."), &view);
+  ProgressStart(QStringLiteral("Load image..."), &view);
   EXPECT_EQ(label.text(), QStringLiteral("Load image..."));
   EXPECT_EQ(bar.value(), 10);
-  helper.ProgressSet(50, &view);
+  ProgressSet(50, &view);
   EXPECT_EQ(bar.value(), 50);
-  helper.ProgressEnd(&view);
+  ProgressEnd(&view);
   EXPECT_TRUE(label.text().isEmpty());
   EXPECT_EQ(bar.value(), 0);
-  helper.ProgressEnd(nullptr);  // no display: nothing, no pause
+  ProgressEnd(nullptr);  // no display: nothing, no pause
 }
 
 TEST(StyleForm, ReadOnlyMemoAndEditAndNoEditMenu) {
@@ -130,7 +131,7 @@ TEST(StyleForm, ReadOnlyMemoAndEditAndNoEditMenu) {
   setDesignColour(edit, RgbInt(242, 255, 255));
   auto* input = new QLineEdit(&form);
   setDesignColour(input, RgbInt(242, 255, 255));
-  TfrmHelper::StyleForm(&form);
+  StyleForm(&form);
   EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(247, 249, 252));
   EXPECT_EQ(memo->palette().color(QPalette::Text), QColor(72, 72, 72));
   EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(247, 249, 252));

@@ -11,6 +11,7 @@
 #include "dongle/DongleText.h"
 #include "sim/SimCommissioning.h"
 #include "sim/SimSniffer.h"
+#include "dongle/frmHelperFrames.h"
 
 class PreCommWindow : public UploadWriteWindow {
  protected:
@@ -97,7 +98,7 @@ class PreCommWindow : public UploadWriteWindow {
 
   static QByteArray startRequest(int parameter, int channel, const QByteArray& sync,
                                  int linkChannel = 0, const QByteArray& linkSync = "$11:$22:$33") {
-    return line(TfrmHelper::BuildStartRequest(kGateway, parameter, channel, sync, linkChannel,
+    return line(BuildStartRequest(kGateway, parameter, channel, sync, linkChannel,
                                               linkChannel, linkSync));
   }
   QByteArray networkSensing() const {

@@ -7,6 +7,7 @@
 #include "dongle/RadioFrames.h"
 #include "sim/SimGatewayEeprom.h"
 #include "sim/SimUpload.h"
+#include "dongle/frmHelperFrames.h"
 
 #include <ostream>
 
@@ -82,22 +83,22 @@ class UploadWriteWindow : public CommissioningWindow {
     return built.startsWith('$') ? built.mid(2) : built;
   }
   static QByteArray gatewayBankWrite(char bank, int reg, const QList<int>& bytes) {
-    return line(TfrmHelper::BuildBankWriteRequest(bank, reg, kGateway, 1, 0, 0, "$11:$22:$33",
+    return line(BuildBankWriteRequest(bank, reg, kGateway, 1, 0, 0, "$11:$22:$33",
                                                   int(bytes.size()), bytes.constData()));
   }
   static QList<QByteArray> gatewayBankRead(char bank) {
     QList<QByteArray> lines;
     for (const QByteArray& r :
-         TfrmHelper::BuildBankReadRequests(bank, kGateway, 1, 0, 0, "$11:$22:$33"))
+         BuildBankReadRequests(bank, kGateway, 1, 0, 0, "$11:$22:$33"))
       lines.append(line(r));
     return lines;
   }
   static QByteArray memoryWrite(int address, const QList<int>& bytes) {
-    return line(TfrmHelper::BuildMemoryWriteRequest(address, int(bytes.size()), kGateway, 0, 0,
+    return line(BuildMemoryWriteRequest(address, int(bytes.size()), kGateway, 0, 0,
                                                     "$11:$22:$33", bytes.constData()));
   }
   static QByteArray memoryRead(int address, int count) {
-    return line(TfrmHelper::BuildMemoryReadRequest(address, count, kGateway, 0, 0, "$11:$22:$33"));
+    return line(BuildMemoryReadRequest(address, count, kGateway, 0, 0, "$11:$22:$33"));
   }
   QList<QByteArray> sent() const {
     QList<QByteArray> texts;

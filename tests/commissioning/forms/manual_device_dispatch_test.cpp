@@ -12,6 +12,8 @@
 #include "commissioning/forms/RadioGroup.h"
 #include "commissioning/forms/dlgManDownloadDeviceU.h"
 #include "editor/map/MapGlobals.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperDeviceStatus.h"
 
 namespace {
 
@@ -89,13 +91,13 @@ TEST_F(ManualDevice, DoubleClickOpensTheDialogAndOkStoresMarkAndPosition) {
     d.cboPosition->setCurrentIndex(2);
     d.btnOk->click();
   });
-  gClickX = TfrmHelper::MapToScreen(400);
-  gClickY = TfrmHelper::MapToScreen(300);
+  gClickX = MapToScreen(400);
+  gClickY = MapToScreen(300);
   w().memCfgCommLog->setPlainText(QStringLiteral("before"));
   w().pbDblClick();
   ASSERT_EQ(captions.size(), 1);
-  EXPECT_EQ(captions.first(), "#" + TfrmHelper::AddressLabel(2) + " " +
-                                  TfrmHelper::DeviceTypeName(kTypePhoto) + " - Manual upload");
+  EXPECT_EQ(captions.first(), "#" + AddressLabel(2) + " " +
+                                  DeviceTypeName(kTypePhoto) + " - Manual upload");
   EXPECT_EQ(deviceRow("download"), 0);
   EXPECT_EQ(deviceRow("position"), 2);
   EXPECT_EQ(gDevDownload[1], 0);  // the design reloaded

@@ -8,6 +8,7 @@
 #include "app/forms/ModalRunner.h"
 #include "commissioning/CommissioningRuns.h"
 #include "commissioning/forms/dlgEditModuleU.h"
+#include "dongle/frmHelperFrames.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(DeviceOperations, ModuleRefusalsAndAWriteThatDoesNotReadBack) {
   EXPECT_EQ(ui().texts(), (QStringList{"Selected device type is not module.",
                                        QString(kFailedPrefix) + "Selected device type is not module."}));
   EXPECT_EQ(message, "Selected device type is not module.");
-  EXPECT_TRUE(sent().contains(line(TfrmHelper::BuildBankReadRequests('C', 12, 0, 0, 0, "$11:$22:$33").at(0))));
+  EXPECT_TRUE(sent().contains(line(BuildBankReadRequests('C', 12, 0, 0, 0, "$11:$22:$33").at(0))));
   EXPECT_TRUE(shown.isEmpty());
 
   module(40, 227);
@@ -139,7 +140,7 @@ TEST_F(DeviceOperations, RssiOfOneDevice) {
   const QString result = RssiResultText(0x50);
   EXPECT_EQ(ui().texts(), QStringList{result});
   EXPECT_EQ(sent(), (QList<QByteArray>{".", ".",
-                                       line(TfrmHelper::BuildBankReadRequests('B', 11, 0, 0, 0,
+                                       line(BuildBankReadRequests('B', 11, 0, 0, 0,
                                                                               "$11:$22:$33")
                                                 .first())}));
   EXPECT_EQ(logLines().mid(logLines().size() - 2),

@@ -29,6 +29,7 @@
 #include "sim/SimSurvey.h"
 #include "support/DialogLayout.h"
 #include "support/PackedChannels.h"
+#include "app/frmHelperFormat.h"
 
 using sim::SimDevice;
 using sim::SimNetwork;
@@ -484,10 +485,10 @@ TEST_F(PrecWizardLinks, RowsInDisplayOrder) {
   EXPECT_EQ(w.sglinks->cell(0, 0), "N.");
   EXPECT_EQ(w.sglinks->cell(3, 0), "Q");
   EXPECT_EQ(column(w, 0), (QStringList{"1", "2", "3", "4"}));
-  const QString gw = "#" + TfrmHelper::AddressLabel(1) + "  Address: 7 M";
-  const QString ptir = "#" + TfrmHelper::AddressLabel(2) + "  Address: 5 S";
-  const QString mcp = "#" + TfrmHelper::AddressLabel(3) + "  Address: 6 M";
-  const QString ind = "#" + TfrmHelper::AddressLabel(4) + "  Address: 3 R";
+  const QString gw = "#" + AddressLabel(1) + "  Address: 7 M";
+  const QString ptir = "#" + AddressLabel(2) + "  Address: 5 S";
+  const QString mcp = "#" + AddressLabel(3) + "  Address: 6 M";
+  const QString ind = "#" + AddressLabel(4) + "  Address: 3 R";
   EXPECT_EQ(column(w, 1), (QStringList{gw, gw, ptir, ptir}));
   EXPECT_EQ(column(w, 2), (QStringList{ptir, mcp, ind, mcp}));
   EXPECT_EQ(column(w, 3), (QStringList{"", "", "", ""}));

@@ -12,6 +12,7 @@
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "sim/SimSurvey.h"
+#include "design/frmHelperLinks.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ class PrecWizardWindow : public CommissioningWindow {
 TEST_F(PrecWizardWindow, MethodAToTheEndStartsThePreCommissioning) {
   addDevices({{1, 4}, {5, 6}});
   ASSERT_EQ(gDeviceCount, 3);
-  frmHelper->InsertLink(1, gDevId[0], gDevId[1], kPrimaryLink, -1);
-  frmHelper->InsertLink(1, gDevId[1], gDevId[2], kPrimaryLink, -1);
+  InsertLink(1, gDevId[0], gDevId[1], kPrimaryLink, -1);
+  InsertLink(1, gDevId[1], gDevId[2], kPrimaryLink, -1);
   openCommissioningPage();
   ASSERT_EQ(gLinkCount, 2);
   const bool start = run([this](TdlgGtwPrecWizard& wizard) {
@@ -100,7 +101,7 @@ TEST_F(PrecWizardWindow, StartMeasuresTheLinksThroughTheDongle) {
   sim::SimSurvey survey;
   survey.install(dongle);
   addDevices({{kTypePtir, 4}});
-  frmHelper->InsertLink(1, gDevId[0], gDevId[1], kPrimaryLink, -1);
+  InsertLink(1, gDevId[0], gDevId[1], kPrimaryLink, -1);
   openCommissioningPage();
   ASSERT_EQ(gLinkCount, 1);
   dongle.clearLog();

@@ -10,6 +10,7 @@
 #include "commissioning/forms/dlgGtwPreCommU.h"
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
 #include "platform/ProgramTimer.h"
+#include "design/frmHelperDeviceStatus.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(PreCommRun, WholeRunAtUserLevelZero) {
                       &gap))
       << gap.toStdString() << "\n" << logLines().join('\n').toStdString();
   EXPECT_EQ(logLines().mid(2, 6).size(), 6);
-  EXPECT_EQ(logLines().at(4), " 1 001     00   " + TfrmHelper::DeviceTypeShortName(kTypeGateway));
+  EXPECT_EQ(logLines().at(4), " 1 001     00   " + DeviceTypeShortName(kTypeGateway));
 
   EXPECT_EQ(nodeDownloads(), 3);
   for (int i = 0; i < 4; ++i) {

@@ -6,6 +6,8 @@
 #include "platform/Clock.h"
 #include "platform/ProgramTimer.h"
 #include "support/PackedChannels.h"
+#include "dongle/frmHelperFrames.h"
+#include "dongle/frmHelperQueries.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ class UploadDevice : public UploadWriteWindow {
     UploadWriteWindow::SetUp();
     if (HasFatalFailure()) return;
     int s[3] = {0, 0, 0};
-    TfrmHelper::MakeSyncWord(12, 3, 200, 7, s[0], s[1], s[2]);
+    MakeSyncWord(12, 3, 200, 7, s[0], s[1], s[2]);
     cfgSync = {s[0], s[1], s[2]};
     cfgText = SyncWordText(s[0], s[1], s[2]);
   }
@@ -33,7 +35,7 @@ class UploadDevice : public UploadWriteWindow {
   QByteArray searchRead(int type, int address, int channel, const QByteArray& sync) const {
     const int saved = gCmdTimeout;
     gCmdTimeout = 1000;
-    const QByteArray read = line(TfrmHelper::BuildBankReadRequests(
+    const QByteArray read = line(BuildBankReadRequests(
         'B', RadioAddress(type, address), KindOf(type), channel, channel, sync).at(0));
     gCmdTimeout = saved;
     return read;
@@ -55,7 +57,7 @@ class UploadDevice : public UploadWriteWindow {
     r.parentDegrees[1] = 255;
     for (int& d : r.descendants) d = 255;
     for (int& c : r.childSlots) c = 255;
-    return line(TfrmHelper::BuildConfigRequest(r, RadioAddress(type, address), KindOf(type),
+    return line(BuildConfigRequest(r, RadioAddress(type, address), KindOf(type),
                                                channel, channel, sync, image));
   }
   QList<int> cfgSync;
@@ -72,10 +74,10 @@ TEST_F(UploadDevice, NewDeviceOnTheFactoryIdentity) {
   const QList<int> fill(22, 0xFF);
   QList<QByteArray> expected{".", searchRead(kTypeMcp, 4, 0, "$11:$22:$33"), ".", ".",
                              imageLine(kTypeMcp, 4, 2, 0, "$11:$22:$33", image),
-                             line(TfrmHelper::BuildBankWriteRequest('B', 44, 4, 1, 0, 0,
+                             line(BuildBankWriteRequest('B', 44, 4, 1, 0, 0,
                                                                     "$11:$22:$33", 22,
                                                                     fill.constData()))};
-  for (const QByteArray& r : TfrmHelper::BuildBankReadRequests('B', 4, 1, 0, 0, "$11:$22:$33"))
+  for (const QByteArray& r : BuildBankReadRequests('B', 4, 1, 0, 0, "$11:$22:$33"))
     expected.append(line(r));
   EXPECT_EQ(sent(), expected);
   EXPECT_EQ(boxes(), QStringList{kPowerCycle});
@@ -101,7 +103,7 @@ TEST_F(UploadDevice, RestartAndReadBackOnTheConfigurationIdentity) {
   EXPECT_EQ(lines.at(6), "NODE-WCFG-RESTART 11 22 33 00 01 CA 08");
   QList<QByteArray> reads;
   for (const QByteArray& r :
-       TfrmHelper::BuildBankReadRequests('B', 0xCA, 1, kCfgChannel, kCfgChannel, cfgText))
+       BuildBankReadRequests('B', 0xCA, 1, kCfgChannel, kCfgChannel, cfgText))
     reads.append(line(r));
   EXPECT_EQ(lines.mid(7), reads);
   const sim::SimDevice d = node(42);
@@ -155,10 +157,10 @@ TEST_F(UploadDevice, ModuleKindIsCorrected) {
   EXPECT_EQ(node(30).banks[2][2], 228);
   const int value = 228;
   const QByteArray write =
-      line(TfrmHelper::BuildBankWriteRequest('C', 2, 30, 1, 0, 0, "$11:$22:$33", 1, &value));
+      line(BuildBankWriteRequest('C', 2, 30, 1, 0, 0, "$11:$22:$33", 1, &value));
   EXPECT_EQ(sent().count(write), 1);
   const QByteArray kindRead =
-      line(TfrmHelper::BuildBankReadRequests('C', 30, 1, 0, 0, "$11:$22:$33").at(0));
+      line(BuildBankReadRequests('C', 30, 1, 0, 0, "$11:$22:$33").at(0));
   EXPECT_EQ(sent().count(kindRead), 2);  // read, written, read again
   EXPECT_EQ(boxes(), QStringList{kPowerCycle});
 

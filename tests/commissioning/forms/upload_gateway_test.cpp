@@ -9,6 +9,9 @@
 #include "commissioning/UploadTables.h"
 #include "platform/SQLiteTable3.h"
 #include "project/GatewayCopy.h"
+#include "dongle/frmHelperFrames.h"
+#include "dongle/frmHelperQueries.h"
+#include "project/frmHelperGatewayCopy.h"
 
 namespace {
 
@@ -30,7 +33,7 @@ class UploadGateway : public UploadWriteWindow {
   QList<QByteArray> tablesLines(int flags = 0x5A, int fill0 = 0xFF) const {
     GatewayConfigRecord r;
     int s[3] = {0, 0, 0};
-    TfrmHelper::MakeSyncWord(12, 3, 200, 7, s[0], s[1], s[2]);
+    MakeSyncWord(12, 3, 200, 7, s[0], s[1], s[2]);
     for (int k = 0; k < 3; ++k) r.sync[k] = s[k];
     r.mainChannel = 5;
     r.backupList = 6;
@@ -44,7 +47,7 @@ class UploadGateway : public UploadWriteWindow {
     int image[66];
     QList<QByteArray> lines{memoryWrite(0xFFFE, {0, 0})};
     for (const QByteArray& l :
-         TfrmHelper::BuildConfigRequests(r, kGateway, 0, 0, "$11:$22:$33", image))
+         BuildConfigRequests(r, kGateway, 0, 0, "$11:$22:$33", image))
       lines.append(line(l));
     QList<int> fill(32, 0xFF);
     fill[0] = fill0;
@@ -71,9 +74,9 @@ class UploadGateway : public UploadWriteWindow {
     for (int i = 0; i < 9; ++i) record[12 + i] = saved[i];
     for (int i = 21; i <= 28; ++i) record[i] = 255;
     record[29] = type;
-    return {line(TfrmHelper::BuildSlotEntryWrite(slot, record.constData(), kGateway, 0, 0,
+    return {line(BuildSlotEntryWrite(slot, record.constData(), kGateway, 0, 0,
                                                  "$11:$22:$33")),
-            line(TfrmHelper::BuildSlotEntryRead(slot, kGateway, 0, 0, "$11:$22:$33"))};
+            line(BuildSlotEntryRead(slot, kGateway, 0, 0, "$11:$22:$33"))};
   }
   // The lines after the gateway checks and settings (the last of them the
   // information read).
@@ -344,10 +347,10 @@ TEST_F(UploadGateway, ProjectCopyIsWrittenAndReadsBack) {
 
   QByteArray copy;
   QString error;
-  ASSERT_TRUE(frmHelper->ReadGatewayCopy(copy, error, nullptr)) << error.toStdString();
+  ASSERT_TRUE(ReadGatewayCopy(copy, error, nullptr)) << error.toStdString();
   EXPECT_EQ(copy.size(), length);
   QString path;
-  ASSERT_TRUE(frmHelper->SaveRecoveredProject(copy, path));
+  ASSERT_TRUE(SaveRecoveredProject(copy, path));
   TSQLiteDatabase restored(path);
   auto t = restored.getTable("SELECT COUNT(*) AS n FROM devices");
   EXPECT_EQ(t->fieldAsInteger("n"), 3);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "support/CommissioningWindow.h"
+#include "dongle/frmHelperQueries.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_F(UploadRun, AssignedSyncWordReachesTheWritingStepAndTheSitePage) {
   });
   w().UploadConfiguration(0, false, false, false, 0, 0x11, 0x22, 0x33);
   int s[3] = {0, 0, 0};
-  TfrmHelper::MakeSyncWord(12, 3, 200, 7, s[0], s[1], s[2]);
+  MakeSyncWord(12, 3, 200, 7, s[0], s[1], s[2]);
   EXPECT_EQ(target, SyncWordText(s[0], s[1], s[2]));
   EXPECT_EQ(w().sgCfgs->cell(3, w().sgCfgs->row()).toInt(), s[0]);
   EXPECT_EQ(w().edtCfgSync3->text().toInt(nullptr, 16), s[2]);

@@ -15,6 +15,10 @@
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "design/frmHelperDevices.h"
+#include "design/frmHelperUndo.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperProjectFile.h"
 
 namespace {
 
@@ -25,9 +29,9 @@ struct WindowWithDesign {
     env.prepareWindowStart();
     env.copyProjectTemplate();
     startMainWindow(window, [](TfrmMain& w) { w.connectDongle = [] { return true; }; });
-    frmHelper->NewProject(env.userDir() + "site.qmx");
+    NewProject(env.userDir() + "site.qmx");
     gProjectDb->execSql("INSERT INTO areas (name) VALUES (?)", {dbText("Hall")});
-    frmHelper->AddConfiguration(1, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Main"));
+    AddConfiguration(1, 5, 6, 32, 0, 0, 0, QString(), QStringLiteral("Main"));
     window->sgAreas->setCell(0, 1, QStringLiteral("1"));
     window->sgCfgs->setCell(8, 1, QStringLiteral("1"));
     window->sgCfgs->setCell(9, 1, QStringLiteral("0"));
@@ -52,8 +56,8 @@ TEST(DesignUndoButton, OffersTheSnapshotOfAnEditAndRestoresIt) {
   EXPECT_EQ(w.lblDesignTotDevices->text(), "1 / 50");
   EXPECT_FALSE(w.btnDesignUndo->isEnabled());
 
-  frmHelper->SaveUndo(1);
-  frmHelper->AddDevice(1, kTypePhoto, 50, 60);
+  SaveUndo(1);
+  AddDevice(1, kTypePhoto, 50, 60);
   EXPECT_EQ(w.lblDesignTotDevices->text(), "2 / 50");
   EXPECT_TRUE(w.btnDesignUndo->isEnabled());
   EXPECT_EQ(w.gatewayMapPosition(), QPoint(100, 100));

@@ -14,6 +14,10 @@
 #include "project/ProjectDb.h"
 #include "diagnostics/NetworkTable.h"
 #include "editor/forms/dlgEditSiteU.h"
+#include "design/frmHelperDesign.h"
+#include "diagnostics/forms/frmHelperDiagView.h"
+#include "diagnostics/frmHelperDiagStatements.h"
+#include "project/frmHelperDiagRecords.h"
 
 namespace {
 
@@ -23,18 +27,18 @@ class DiagPage : public DiagWindow {
   void SetUp() override {
     DiagWindow::SetUp();
     for (int i = 0; i < 3; ++i) {
-      m_ids[i] = frmHelper->AddDiagnostic(cfgId(), QStringLiteral("notes %1").arg(i),
+      m_ids[i] = AddDiagnostic(cfgId(), QStringLiteral("notes %1").arg(i),
                                           QStringLiteral("log %1").arg(i));
     }
     DeviceRegisterSet d1;
     d1.clear();
     d1.registers1to19[0] = 0x60;
-    frmHelper->AddDiagnosticDeviceReg(m_ids[1], 2, d1);
+    AddDiagnosticDeviceReg(m_ids[1], 2, d1);
     w().loadDiagnostics(cfgId());
     ui().clear();
   }
   StringGrid* grid() const { return w().sgDiagnostic; }
-  int d1() const { return TfrmHelper::DeviceIndexBySlot(2); }
+  int d1() const { return DeviceIndexBySlot(2); }
   // The context menu of the grid on a row, and one of its entries chosen.
   void choose(const char* entry, int row) {
     const QRect cell = grid()->cellRect(1, row);
@@ -77,10 +81,10 @@ TEST_F(DiagPage, RowsShowTheirStoredDiagnostic) {
 TEST_F(DiagPage, NoSecondQueryWhileAResultIsOpen) {
   {
     ProjectQuery open("SELECT * FROM diagnostic");
-    frmHelper->LoadStoredDiagnostic(2);
+    LoadStoredDiagnostic(2);
     EXPECT_EQ(w().memDiagNotes->toPlainText(), QStringLiteral("notes 2"));
   }
-  frmHelper->LoadStoredDiagnostic(2);
+  LoadStoredDiagnostic(2);
   EXPECT_EQ(w().memDiagNotes->toPlainText(), QStringLiteral("notes 1"));
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/forms/ModalRunner.h"
 #include "editor/forms/dlgEdit1U.h"
+#include "design/frmHelperChannelList.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST_F(DiagRun, ARequestTimeOutAfterTheJoinLeavesAndAsksOverTheChannels) {
   dongle.scriptReply("SEND 01", "", 1);  // the first request's answer is lost
   start();
   // Joined, the request timed out, left, asked again with channels + 1 cycles.
-  const int channels = TfrmHelper::ChannelListCount(w().edtCfgBkChannel->text().toInt());
+  const int channels = ChannelListCount(w().edtCfgBkChannel->text().toInt());
   EXPECT_EQ(commandsStarting("NET-JOIN"), 1);
   EXPECT_EQ(commandsStarting("NET-LEAVE"), 2);
   EXPECT_EQ(seen().cycles, QList<int>{channels + 1});

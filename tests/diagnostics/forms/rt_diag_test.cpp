@@ -14,6 +14,8 @@
 
 #include "support/DiagWindow.h"
 #include "diagnostics/DiagRecords.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperChannelList.h"
 
 namespace {
 
@@ -135,7 +137,7 @@ TEST_F(RtDiag, PassesUntilStopWithTheJoinOnceAndTheTablesEachPass) {
   EXPECT_EQ(m_passes, 3);
   const sim::SimDiagnostic g = seen();
   EXPECT_EQ(g.tableRequests, 3);
-  const int later = TfrmHelper::ChannelListCount(w().edtCfgBkChannel->text().toInt()) + 1;
+  const int later = ChannelListCount(w().edtCfgBkChannel->text().toInt()) + 1;
   EXPECT_EQ(g.cycles, (QList<int>{cfgTIMFSJ, later, later}));
   EXPECT_EQ(g.tableChannels, (QList<int>{7, kChannel, kChannel}));
   EXPECT_EQ(timeouts, (std::set<int>{cfgTIMFSJ * 20000 + 5000, later * 20000 + 5000}));
@@ -227,8 +229,8 @@ TEST_F(RtDiag, EveryPassListsItsMissingSlotsAndLinks) {
       << m_passLog.toStdString();
   EXPECT_EQ(countIn(m_passLog, QStringLiteral("ERROR! Slot not present in configuration: #9")), 2);
   const QString link = QStringLiteral("...Missing link information: #") +
-                       TfrmHelper::AddressLabel(2) + QStringLiteral(" <-> #") +
-                       TfrmHelper::AddressLabel(4) + QStringLiteral(" (PRIMARY)");
+                       AddressLabel(2) + QStringLiteral(" <-> #") +
+                       AddressLabel(4) + QStringLiteral(" (PRIMARY)");
   EXPECT_EQ(countIn(m_passLog, link), 2) << m_passLog.toStdString();
 }
 

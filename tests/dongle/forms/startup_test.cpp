@@ -20,6 +20,7 @@
 #include "sim/SimDongle.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "dongle/frmHelperDongle.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(Startup, SplashTellsWhileTheSearchRuns) {
   QStringList splash;
   window->connectDongle = [&] {
     splash.append(window->gSplash->lblAction->text());
-    return frmHelper->ConnectDongle();
+    return ConnectDongle();
   };
   window->FormCreate();
   EXPECT_EQ(splash, QStringList{"Looking for dongle..."});

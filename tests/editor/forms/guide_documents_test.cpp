@@ -15,6 +15,8 @@
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "support/DialogLayout.h"
+#include "design/frmHelperBuilding.h"
+#include "design/frmHelperDevices.h"
 
 namespace {
 
@@ -74,11 +76,11 @@ class GuideDocuments : public MapWindowTest {
   // A small design on the plan, so that the pictures show what the guides explain.
   void drawExample() {
     const int c = cfgId();
-    frmHelper->AddDevice(c, kTypePtir, 300, 200);
-    frmHelper->AddDevice(c, kTypePtir, 900, 200);
-    frmHelper->AddDevice(c, kTypeThermalRor, 300, 600);
-    frmHelper->AddDevice(c, kTypeMcp, 900, 600);
-    frmHelper->AddWall(c, 100, 420, 1100, 420, 4, 12, QStringLiteral("Brick"));
+    AddDevice(c, kTypePtir, 300, 200);
+    AddDevice(c, kTypePtir, 900, 200);
+    AddDevice(c, kTypeThermalRor, 300, 600);
+    AddDevice(c, kTypeMcp, 900, 600);
+    AddWall(c, 100, 420, 1100, 420, 4, 12, QStringLiteral("Brick"));
     w().tbCfgZoom->setValue(6);  // the whole plan in view
     w().tbCfgZoomChange(nullptr);
   }

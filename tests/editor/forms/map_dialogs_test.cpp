@@ -20,6 +20,7 @@
 #include "editor/forms/dlgEditWallU.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "design/frmHelperWalls.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ TEST_F(MapDialogs, WallMaterialIsChangedOnlyByTheUser) {
   chosen.cboTypeChange();
   int defaultAttenuation = 0;
   QString name;
-  frmHelper->FillWallMaterials(3, defaultAttenuation, name);
+  FillWallMaterials(3, defaultAttenuation, name);
   EXPECT_EQ(chosen.edtAtt->text(), QString::number(defaultAttenuation));
   chosen.btnOkClick();
   chosen.GetWall(type, attenuation, notes);

@@ -25,6 +25,11 @@
 #include "editor/map/MapGlobals.h"
 #include "platform/ProgramTimer.h"
 #include "survey/forms/dlgEditLocLinkQU.h"
+#include "design/frmHelperBuilding.h"
+#include "design/frmHelperDevices.h"
+#include "design/frmHelperLinks.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperSurveys.h"
 
 namespace {
 
@@ -56,11 +61,11 @@ class MapMouse : public MapWindowTest {
 
 TEST_F(MapMouse, DoubleClickOpensTheEditorOfWhatLiesThere) {
   const int c = cfgId();
-  frmHelper->AddDevice(c, 7, 400, 300);
-  frmHelper->AddWall(c, 100, 500, 700, 500, 4, 12, QStringLiteral("old"));
-  frmHelper->AddFloor(c, 800, 100, 1000, 300);
+  AddDevice(c, 7, 400, 300);
+  AddWall(c, 100, 500, 700, 500, 4, 12, QStringLiteral("old"));
+  AddFloor(c, 800, 100, 1000, 300);
   const int ids[] = {gDevId[1]};
-  frmHelper->SetDownloadFlags(ids, 1);
+  SetDownloadFlags(ids, 1);
   ASSERT_EQ(gDevDownload[1], 1);
 
   answerDialog<TdlgEditDevice>([](TdlgEditDevice& d) {
@@ -106,14 +111,14 @@ TEST_F(MapMouse, DoubleClickOpensTheEditorOfWhatLiesThere) {
 
 TEST_F(MapMouse, DoubleClickOnLinksAndSurveyLinesGoesToTheSurvey) {
   const int c = cfgId();
-  frmHelper->AddDevice(c, 7, 400, 100);
-  frmHelper->AddLink(c, gDevId[0], gDevId[1], kPrimaryLink, -1);
+  AddDevice(c, 7, 400, 100);
+  AddLink(c, gDevId[0], gDevId[1], kPrimaryLink, -1);
   const int area = w().sgAreas->cell(0, w().sgAreas->row()).toInt();
-  frmHelper->AddLinkSurvey(area, QStringLiteral("1"), QStringLiteral("2"), -70, 80, QString(), 200,
+  AddLinkSurvey(area, QStringLiteral("1"), QStringLiteral("2"), -70, 80, QString(), 200,
                            600, 600, 600, 5, 0);
-  frmHelper->AddLinkSurvey(area, QStringLiteral("1"), QStringLiteral("3"), -75, 70, QString(), 200,
+  AddLinkSurvey(area, QStringLiteral("1"), QStringLiteral("3"), -75, 70, QString(), 200,
                            700, 600, 700, 5, 0);
-  frmHelper->LoadLinkSurveys(area);
+  LoadLinkSurveys(area);
   w().sgLocLinkQ->setRow(2);
   answerDialog<TdlgEditLocLinkQ>([](TdlgEditLocLinkQ& d) { d.btnCancel->click(); });
   doubleClick(400, 600);  // the first survey line: its record in the editor, no menu
@@ -133,7 +138,7 @@ TEST_F(MapMouse, DoubleClickOnLinksAndSurveyLinesGoesToTheSurvey) {
 }
 
 TEST_F(MapMouse, DoubleClickWithAToolOnlyWithMove) {
-  frmHelper->AddDevice(cfgId(), 7, 400, 300);
+  AddDevice(cfgId(), 7, 400, 300);
   answerDialog<TdlgEditDevice>([](TdlgEditDevice& d) { d.btnCancel->click(); });
   w().bgDesignNodes11->findChild<QToolButton*>()->click();  // Add wall
   doubleClick(400, 300);
@@ -146,8 +151,8 @@ TEST_F(MapMouse, DoubleClickWithAToolOnlyWithMove) {
 }
 
 TEST_F(MapMouse, DoubleClickOnTheOtherPages) {
-  frmHelper->AddDevice(cfgId(), 7, 400, 300);
-  frmHelper->AddLink(cfgId(), gDevId[0], gDevId[1], kPrimaryLink, -1);
+  AddDevice(cfgId(), 7, 400, 300);
+  AddLink(cfgId(), gDevId[0], gDevId[1], kPrimaryLink, -1);
   w().pcCfg->setActivePage(w().tsCfgCommissioning);
   // The device operations and the link measurement open their dialogs: closed.
   setModalRunner([this](QDialog& d) {
@@ -225,10 +230,10 @@ TEST_F(MapMouse, ZoomSetsTheScrollRanges) {
 
 TEST_F(MapMouse, ClearingTheLinks) {
   const int c = cfgId();
-  frmHelper->AddDevice(c, 7, 300, 300);
-  frmHelper->AddDevice(c, 8, 500, 300);
-  frmHelper->AddLink(c, gDevId[0], gDevId[1], kPrimaryLink, -1);
-  frmHelper->AddLink(c, gDevId[1], gDevId[2], kPrimaryLink, -1);
+  AddDevice(c, 7, 300, 300);
+  AddDevice(c, 8, 500, 300);
+  AddLink(c, gDevId[0], gDevId[1], kPrimaryLink, -1);
+  AddLink(c, gDevId[1], gDevId[2], kPrimaryLink, -1);
   ASSERT_EQ(gLinkCount, 2);
   w().btnCfgDelLinksNoRemClick(nullptr);  // asks nothing, keeps the indicator's link
   EXPECT_TRUE(ui().messages().isEmpty());

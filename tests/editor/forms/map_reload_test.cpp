@@ -10,6 +10,11 @@
 #include "platform/SQLiteTable3.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectGlobals.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDevices.h"
+#include "design/frmHelperLinks.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperProjectFile.h"
 
 namespace {
 
@@ -17,11 +22,11 @@ class MapReload : public MapWindowTest {
  protected:
   static int linksOf(int cfgId) {
     ProjectQuery q("SELECT COUNT(*) AS n FROM links WHERE id_cfg = ?", {cfgId});
-    return frmHelper->FieldInt(QStringLiteral("n"));
+    return FieldInt(QStringLiteral("n"));
   }
   static int devicesOf(int cfgId) {
     ProjectQuery q("SELECT COUNT(*) AS n FROM devices WHERE id_cfg = ?", {cfgId});
-    return frmHelper->FieldInt(QStringLiteral("n"));
+    return FieldInt(QStringLiteral("n"));
   }
   void selectConfigurationRow(int row) {
     w().pcMain->setActivePage(w().tsSiteInfo);
@@ -36,10 +41,10 @@ class MapReload : public MapWindowTest {
 // the file being left. The map must go on showing and editing A.
 TEST_F(MapReload, SaveAsKeepsTheShownConfigurationTheOneEditedAndUndone) {
   const int a = cfgId();
-  frmHelper->AddDevice(a, 7, 300, 100);
-  frmHelper->LoadDesign(a);
+  AddDevice(a, 7, 300, 100);
+  LoadDesign(a);
   ASSERT_EQ(gDeviceCount, 2);
-  frmHelper->AddLink(a, gDevId[0], gDevId[1], kPrimaryLink, -1);
+  AddLink(a, gDevId[0], gDevId[1], kPrimaryLink, -1);
   selectConfigurationRow(1);
   ui().answer(mrYes);
   w().btnCfgBack->click();  // B: the copy, newest, first row
@@ -85,15 +90,15 @@ TEST_F(MapReload, SaveAsKeepsTheShownConfigurationTheOneEditedAndUndone) {
 // follows the new project's selection, not the old project's design.
 TEST_F(MapReload, OpenShowsTheNewProjectsSelectedConfiguration) {
   const QString first = projectPath();
-  frmHelper->AddDevice(cfgId(), 7, 300, 100);
-  frmHelper->SaveProject();
+  AddDevice(cfgId(), 7, 300, 100);
+  SaveProject();
   const QString other = m_projects.filePath(QStringLiteral("other.qmx"));
   ASSERT_TRUE(QFile::copy(first, other));
   {
     TSQLiteDatabase db(other);
     db.execSql("DELETE FROM devices WHERE type <> 0");
   }
-  frmHelper->LoadDesign(cfgId());
+  LoadDesign(cfgId());
   ASSERT_EQ(gDeviceCount, 2);
   ui().answerFile(other);
   w().btnOpenSite->click();

@@ -18,6 +18,12 @@
 #include "editor/forms/dlgEdit1U.h"
 #include "editor/map/MapEditRules.h"
 #include "editor/map/MapGlobals.h"
+#include "design/frmHelperBuilding.h"
+#include "design/frmHelperDevices.h"
+#include "design/frmHelperLinks.h"
+#include "design/frmHelperWalls.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperSurveys.h"
 
 namespace {
 
@@ -64,7 +70,7 @@ TEST_F(MapTools, PaletteAddsDevicesWithTheirAddresses) {
   select(w().bgDesignNodes);
   EXPECT_EQ(gDesignTool, 0);
   const int type = gOfferedTypes[0];
-  const int address = TfrmHelper::AutoLoopAddress(type);
+  const int address = AutoLoopAddress(type);
   click(400, 300);
   ASSERT_EQ(gDeviceCount, 2);
   EXPECT_EQ(gDevType[1], type);
@@ -126,11 +132,11 @@ TEST_F(MapTools, WallsSnapAlignAndTakeTheLastMaterial) {
             QList<int>({200, 200, 200, 400}));
   int attenuation = 0;
   QString name;
-  frmHelper->FillWallMaterials(cfgITYPDWN, attenuation, name);
+  FillWallMaterials(cfgITYPDWN, attenuation, name);
   EXPECT_EQ(gWallType[0], cfgITYPDWN);
   EXPECT_EQ(gWallAtten[0], attenuation);
 
-  frmHelper->EditWall(cfgId(), gWallId[0], 2, 33, QString());
+  EditWall(cfgId(), gWallId[0], 2, 33, QString());
   click(208, 390);  // snaps to the first wall's end (200, 400)
   EXPECT_EQ(QPoint(gWallStartX, gWallStartY), QPoint(200, 400));
   click(500, 410);  // 10 above or below: exactly horizontal
@@ -184,7 +190,7 @@ TEST_F(MapTools, MetricReferenceFromATypedLength) {
 }
 
 TEST_F(MapTools, DistanceMeterShowsMetres) {
-  frmHelper->SetMetricRuler(cfgId(), 100, 600, 400, 600, 1000);  // 300 pixels = 10 m
+  SetMetricRuler(cfgId(), 100, 600, 400, 600, 1000);  // 300 pixels = 10 m
   click(200, 300);  // the meter is off
   EXPECT_EQ(gMeasureX1, -1);
   w().cboDesignEnableMeas->setChecked(true);
@@ -199,7 +205,7 @@ TEST_F(MapTools, DistanceMeterShowsMetres) {
 
 TEST_F(MapTools, MoveDevicesAndFloorReferences) {
   const int d = place(7, 300, 300);
-  frmHelper->AddFloor(cfgId(), 500, 500, 700, 700);
+  AddFloor(cfgId(), 500, 500, 700, 700);
   select(w().bgDesignNodes9);
   click(310, 300);
   EXPECT_EQ(gPickDevice, d);
@@ -217,10 +223,10 @@ TEST_F(MapTools, MoveDevicesAndFloorReferences) {
 
 TEST_F(MapTools, DeleteTakesTheFirstItemUnderTheMouse) {
   const int a = place(7, 300, 100);
-  frmHelper->AddLink(cfgId(), gDevId[0], gDevId[a], kPrimaryLink, -1);
-  frmHelper->AddWall(cfgId(), 100, 400, 500, 400, 4, 12, QString());
-  frmHelper->AddFloor(cfgId(), 600, 300, 800, 500);
-  frmHelper->SetMetricRuler(cfgId(), 100, 600, 400, 600, 1000);
+  AddLink(cfgId(), gDevId[0], gDevId[a], kPrimaryLink, -1);
+  AddWall(cfgId(), 100, 400, 500, 400, 4, 12, QString());
+  AddFloor(cfgId(), 600, 300, 800, 500);
+  SetMetricRuler(cfgId(), 100, 600, 400, 600, 1000);
   select(w().bgDesignNodes10);
   click(100, 100);
   EXPECT_EQ(ui().texts(), QStringList{"Gateway cannot be deleted!"});
@@ -245,9 +251,9 @@ TEST_F(MapTools, DeleteTakesTheFirstItemUnderTheMouse) {
 
 TEST_F(MapTools, DeleteASurveyLineAfterTheQuestion) {
   const int area = w().sgAreas->cell(0, w().sgAreas->row()).toInt();
-  frmHelper->AddLinkSurvey(area, QStringLiteral("1"), QStringLiteral("2"), -70, 80, QString(), 200,
+  AddLinkSurvey(area, QStringLiteral("1"), QStringLiteral("2"), -70, 80, QString(), 200,
                            600, 600, 600, 5, 0);
-  frmHelper->LoadLinkSurveys(area);
+  LoadLinkSurveys(area);
   ASSERT_FALSE(w().sgLocLinkQ->cell(6, 1).isEmpty());
   select(w().bgDesignNodes10);
   w().cboDesignLocLinksQ->setChecked(false);

@@ -14,6 +14,8 @@
 #include "editor/forms/ToolGroup.h"
 #include "editor/forms/dlgEdit1U.h"
 #include "editor/map/MapEditRules.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperProjectFile.h"
 
 namespace {
 
@@ -99,10 +101,10 @@ TEST_F(MapUserDesign, DrawnWithTheMouseSavedAndReopened) {
   const QList<QList<int>> drawn = designRows();
   w().btnSaveSite->click();
   EXPECT_FALSE(w().btnSaveSite->isEnabled());
-  ASSERT_TRUE(frmHelper->CloseProject());
+  ASSERT_TRUE(CloseProject());
   ui().answerFile(projectPath());
   w().btnOpenSite->click();
-  ASSERT_TRUE(frmHelper->IsProjectOpen());
+  ASSERT_TRUE(IsProjectOpen());
   openDesign();
   EXPECT_EQ(designRows(), drawn);
   EXPECT_EQ(w().lblDesignTotDevices->text(), QStringLiteral("7 / 50"));

@@ -14,6 +14,8 @@
 #include "editor/forms/dlgcadU.h"
 #include "project/ProjectPictures.h"
 #include "support/SiteWindow.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperSite.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ class SiteAreas : public SiteWindow {
   }
   int areaId() const { return m_window->sgAreas->cell(0, m_window->sgAreas->row()).toInt(); }
   QSize storedPicture() const {
-    const PictureLoad load = frmHelper->ReadAreaPicture(areaId());
+    const PictureLoad load = ReadAreaPicture(areaId());
     return load.state == 1 ? load.image.size() : QSize();
   }
   QStringList userFiles() const {
@@ -246,8 +248,8 @@ TEST_F(SiteAreas, AFileThatIsNoPictureLeavesTheAreaUnchanged) {
 TEST_F(SiteAreas, LockedConfigurationsAreAskedAboutOnceBeforeThePictureChanges) {
   addArea(QStringLiteral("Hall"));
   const int area = areaId();
-  frmHelper->AddConfiguration(area, 16, 9, 160, 0, 0, 0, {}, QStringLiteral("A"));
-  frmHelper->AddConfiguration(area, 14, 7, 160, 0, 0, 0, {}, QStringLiteral("B"));
+  AddConfiguration(area, 16, 9, 160, 0, 0, 0, {}, QStringLiteral("A"));
+  AddConfiguration(area, 14, 7, 160, 0, 0, 0, {}, QStringLiteral("B"));
   exec("UPDATE configurations SET signed = 1 WHERE name = ?", {dbText(QStringLiteral("A"))});
   w().ReloadProject(true);
   ASSERT_EQ(w().sgCfgs->cell(9, 2), "1");  // the older one, second row
@@ -287,7 +289,7 @@ TEST_F(SiteAreas, ClearingThePictureAsksOnlyWhenTheAreaHasNoConfiguration) {
 
   m_ui.answerFile(plan);
   w().btnAddImageArea->click();
-  frmHelper->AddConfiguration(areaId(), 16, 9, 160, 0, 0, 0, {}, QStringLiteral("A"));
+  AddConfiguration(areaId(), 16, 9, 160, 0, 0, 0, {}, QStringLiteral("A"));
   w().ReloadProject(true);
   m_ui.clear();
   w().btnDelImageArea->click();

@@ -14,6 +14,12 @@
 #include "editor/forms/dlgEditCfgU.h"
 #include "support/SiteWindow.h"
 #include "support/PackedChannels.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperDevices.h"
+#include "design/frmHelperLinks.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperSite.h"
+#include "project/frmHelperSurveys.h"
 
 namespace {
 
@@ -22,7 +28,7 @@ class SiteConfigurations : public SiteWindow {
   void SetUp() override {
     SiteWindow::SetUp();
     startWithNewProject();
-    frmHelper->AddArea({}, {}, QStringLiteral("Hall"), {});
+    AddArea({}, {}, QStringLiteral("Hall"), {});
     w().ReloadProject(false);
     m_ui.clear();
   }
@@ -40,9 +46,9 @@ class SiteConfigurations : public SiteWindow {
   }
   // Another area whose one configuration is locked on the given channels.
   void lockedConfigurationElsewhere(int channel, int backup) {
-    frmHelper->AddArea({}, {}, QStringLiteral("Annex"), {});
+    AddArea({}, {}, QStringLiteral("Annex"), {});
     const int other = int(value("SELECT MAX(id) FROM areas"));
-    frmHelper->AddConfiguration(other, channel, backup, 160, 0, 0, 0, {}, QStringLiteral("Old"));
+    AddConfiguration(other, channel, backup, 160, 0, 0, 0, {}, QStringLiteral("Old"));
     exec("UPDATE configurations SET signed = 1 WHERE name = ?", {dbText(QStringLiteral("Old"))});
   }
 };
@@ -148,7 +154,7 @@ TEST_F(SiteConfigurations, EnergyScansOfTheAreaWarnAboutPoorChannels) {
     quality[c] = 3 << 6;  // good
   }
   quality[16] = 1 << 6;  // poor
-  frmHelper->AddEnergyScan(areaId(), QStringLiteral("Door"), rssi, quality);
+  AddEnergyScan(areaId(), QStringLiteral("Door"), rssi, quality);
   m_dialogs.then<TdlgEditCfg>([this](TdlgEditCfg& d) {
     d.edtName->setText(QStringLiteral("Main"));
     m_ui.answer(mrNo);
@@ -195,9 +201,9 @@ TEST_F(SiteConfigurations, ChannelsOfLockedConfigurationsElsewhereAndRepeatsAreW
 }
 
 TEST_F(SiteConfigurations, AStoredPackedListOpensFiveChannelsAndRepeatsTheMainChannel) {
-  frmHelper->AddConfiguration(areaId(), 16, packedChannels({9, 10}), 160, 1, 2, 3, {},
+  AddConfiguration(areaId(), 16, packedChannels({9, 10}), 160, 1, 2, 3, {},
                               QStringLiteral("P"));
-  frmHelper->AddConfiguration(areaId(), 16, 9, 160, 1, 2, 3, {}, QStringLiteral("S"));
+  AddConfiguration(areaId(), 16, 9, 160, 1, 2, 3, {}, QStringLiteral("S"));
   w().ReloadProject(false);
   m_dialogs.then<TdlgEditCfg>([](TdlgEditCfg& d) {
     EXPECT_FALSE(d.vdsLayout());  // a single backup channel: the normal layout
@@ -224,7 +230,7 @@ TEST_F(SiteConfigurations, AStoredPackedListOpensFiveChannelsAndRepeatsTheMainCh
 }
 
 TEST_F(SiteConfigurations, ALockedConfigurationKeepsItsChannelsButNotItsName) {
-  frmHelper->AddConfiguration(areaId(), 14, 7, 160, 0x21, 0x22, 0x23, {}, QStringLiteral("L"));
+  AddConfiguration(areaId(), 14, 7, 160, 0x21, 0x22, 0x23, {}, QStringLiteral("L"));
   exec("UPDATE configurations SET signed = 1");
   w().ReloadProject(false);
   m_dialogs.then<TdlgEditCfg>([](TdlgEditCfg& d) {
@@ -242,7 +248,7 @@ TEST_F(SiteConfigurations, ALockedConfigurationKeepsItsChannelsButNotItsName) {
 }
 
 TEST_F(SiteConfigurations, LockingALockedConfigurationOnlyWarns) {
-  frmHelper->AddConfiguration(areaId(), 14, 7, 160, 0, 0, 0, {}, QStringLiteral("L"));
+  AddConfiguration(areaId(), 14, 7, 160, 0, 0, 0, {}, QStringLiteral("L"));
   exec("UPDATE configurations SET signed = 1");
   w().ReloadProject(false);
   w().btnCfgStore->click();
@@ -268,8 +274,8 @@ TEST_F(SiteConfigurations, CancellingTheLockEditorChangesNothing) {
 TEST_F(SiteConfigurations, LockStoresTheEditorsValuesAndTheMeshOnlyForAValidMesh) {
   addConfiguration(QStringLiteral("Main"));
   const int cfg = cell(8).toInt();
-  frmHelper->LoadDesign(cfg);
-  frmHelper->AddDevice(cfg, 1, 300, 300);  // a detector without a link to the gateway
+  LoadDesign(cfg);
+  AddDevice(cfg, 1, 300, 300);  // a detector without a link to the gateway
   w().ReloadProject(true);
   m_dialogs.then<TdlgEditCfg>([](TdlgEditCfg& d) {
     d.edtName->setText(QStringLiteral("Main, checked"));
@@ -283,8 +289,8 @@ TEST_F(SiteConfigurations, LockStoresTheEditorsValuesAndTheMeshOnlyForAValidMesh
   EXPECT_EQ(value("SELECT COUNT(*) FROM cfg_nodes_saved WHERE id_cfg = ?", {cfg}), 0);
   EXPECT_TRUE(w().lblProgress->text().isEmpty());
 
-  frmHelper->LoadDesign(cfg);
-  frmHelper->InsertLink(cfg, gDevId[0], gDevId[1], kPrimaryLink, -1);
+  LoadDesign(cfg);
+  InsertLink(cfg, gDevId[0], gDevId[1], kPrimaryLink, -1);
   w().ReloadProject(true);
   m_ui.clear();
   m_dialogs.then<TdlgEditCfg>([](TdlgEditCfg& d) { d.btnOk->click(); });
@@ -358,8 +364,8 @@ class SiteVdsTool : public SiteWindow {
     m_env.prepareWindowStart("V2VDSTOOV=1\n");
     ASSERT_TRUE(m_env.copyProjectTemplate());
     startWithNewProject();
-    frmHelper->AddArea({}, {}, QStringLiteral("Hall"), {});
-    frmHelper->AddConfiguration(1, 5, 6, 32, 0x11, 0x22, 0x33, {}, QStringLiteral("Main"));
+    AddArea({}, {}, QStringLiteral("Hall"), {});
+    AddConfiguration(1, 5, 6, 32, 0x11, 0x22, 0x33, {}, QStringLiteral("Main"));
     w().ReloadProject(false);
     w().pcMain->setActivePage(w().tsSiteInfo);
     w().show();

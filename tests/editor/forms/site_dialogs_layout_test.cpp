@@ -23,6 +23,9 @@
 #include "editor/forms/dlgMapEditU.h"
 #include "support/SiteWindow.h"
 #include "support/DialogLayout.h"
+#include "app/forms/frmHelperStyle.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperSite.h"
 
 namespace {
 
@@ -110,7 +113,7 @@ TEST_F(SiteDialogsLayout, AreaAndNotesDialogsShowEveryControl) {
   w().btnAddArea->click();
   expectClean<TdlgEditSite>(QStringLiteral("site notes"), [](TdlgEditSite& d) {
     QLineEdit field(&d);
-    TfrmHelper::StyleForm(&d);
+    StyleForm(&d);
     expectInputMemo(d.memDetails, &field);
   });
   w().btnEditSite->click();
@@ -122,7 +125,7 @@ TEST_F(SiteDialogsLayout, AreaAndNotesDialogsShowEveryControl) {
 }
 
 TEST_F(SiteDialogsLayout, ConfigurationEditorInEveryLayout) {
-  frmHelper->AddArea({}, {}, QStringLiteral("Hall"), {});
+  AddArea({}, {}, QStringLiteral("Hall"), {});
   w().ReloadProject(false);
   const auto frequencies = [](TdlgEditCfg& d) {
     EXPECT_TRUE(showsEveryLine(d.Memo1));
@@ -147,7 +150,7 @@ TEST_F(SiteDialogsLayout, ConfigurationEditorInEveryLayout) {
 // their default sizes: their controls use the form's height, without the
 // empty bands they used to leave.
 TEST_F(SiteDialogsLayout, EditorsAndMapOptionsLeaveNoEmptyBands) {
-  frmHelper->AddArea({}, {}, QStringLiteral("Hall"), {});
+  AddArea({}, {}, QStringLiteral("Hall"), {});
   w().ReloadProject(false);
   struct Case {
     bool vds;
@@ -166,7 +169,7 @@ TEST_F(SiteDialogsLayout, EditorsAndMapOptionsLeaveNoEmptyBands) {
   }
   cfgVDSVER = false;
   cfgUSRLVL = 0;
-  frmHelper->AddConfiguration(w().sgAreas->cell(0, 1).toInt(), 16, 9, 160, 0, 0, 0, {}, QStringLiteral("Main"));
+  AddConfiguration(w().sgAreas->cell(0, 1).toInt(), 16, 9, 160, 0, 0, 0, {}, QStringLiteral("Main"));
   w().ReloadProject(true);
   m_dialogs.then<TdlgEditCfg>([](TdlgEditCfg& d) {
     EXPECT_EQ(d.windowTitle(), "Lock configuration");

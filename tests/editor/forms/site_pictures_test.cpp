@@ -18,6 +18,10 @@
 #include "editor/forms/dlgMapEditU.h"
 #include "project/ProjectRecords.h"
 #include "support/SiteWindow.h"
+#include "editor/frmHelperBrightness.h"
+#include "project/frmHelperCfgPictures.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperSite.h"
 
 namespace {
 
@@ -27,9 +31,9 @@ class SitePictures : public SiteWindow {
     SiteWindow::SetUp();
     startWithNewProject();
     m_plan = jpegFile(QStringLiteral("plan.jpg"), 400, 300);
-    frmHelper->AddArea({}, {}, QStringLiteral("Hall"), m_plan);
+    AddArea({}, {}, QStringLiteral("Hall"), m_plan);
     w().ReloadProject(false);
-    frmHelper->AddConfiguration(areaId(), 16, 9, 160, 0, 0, 0, {}, QStringLiteral("Main"));
+    AddConfiguration(areaId(), 16, 9, 160, 0, 0, 0, {}, QStringLiteral("Main"));
     w().ReloadProject(false);
     m_ui.clear();
   }
@@ -37,7 +41,7 @@ class SitePictures : public SiteWindow {
   int areaId() const { return m_window->sgAreas->cell(0, m_window->sgAreas->row()).toInt(); }
   int cfgId() const { return m_window->sgCfgs->cell(8, m_window->sgCfgs->row()).toInt(); }
   void addStoredPictures(int n) {
-    for (int i = 0; i < n; ++i) frmHelper->AddConfigurationPicture(cfgId(), {}, m_plan);
+    for (int i = 0; i < n; ++i) AddConfigurationPicture(cfgId(), {}, m_plan);
   }
   // Opens the browser and lets the script act on it.
   void browse(std::function<void(TdlgEditCfgImg&)> act) {
@@ -139,7 +143,7 @@ TEST_F(SitePictures, AHundredPicturesAreTheLimit) {
   // A screenshot of the map meets the same limit: the browser warns and adds nothing.
   m_ui.clear();
   screenshot(QStringLiteral("Maximum number of images reached!"), QStringLiteral("1/100"));
-  EXPECT_EQ(frmHelper->LoadConfigurationPictures(cfgId()).size(), 100);
+  EXPECT_EQ(LoadConfigurationPictures(cfgId()).size(), 100);
 }
 
 TEST_F(SitePictures, LeavingTheNotesUnchangedStillDatesThePicture) {
@@ -160,7 +164,7 @@ TEST_F(SitePictures, AStoredFileThatIsNoPictureShowsAsInvalid) {
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
   bad.write("JFIF? no");
   bad.close();
-  frmHelper->AddConfigurationPicture(cfgId(), QStringLiteral("door"), bad.fileName());
+  AddConfigurationPicture(cfgId(), QStringLiteral("door"), bad.fileName());
   browse([](TdlgEditCfgImg& d) {
     EXPECT_EQ(d.lblImageCaption->text(), "Invalid image");
     EXPECT_EQ(d.memNotes->toPlainText(), "door");
@@ -172,16 +176,16 @@ TEST_F(SitePictures, AStoredFileThatIsNoPictureShowsAsInvalid) {
 TEST_F(SitePictures, AScreenshotOfTheMapIsAddedAsTheLastPicture) {
   addStoredPictures(2);
   screenshot(QStringLiteral("Image added!"), QStringLiteral("3/3"));
-  const QList<int> ids = frmHelper->LoadConfigurationPictures(cfgId());
+  const QList<int> ids = LoadConfigurationPictures(cfgId());
   ASSERT_EQ(ids.size(), 3);
-  const ConfigurationPicture shot = frmHelper->ReadConfigurationPicture(ids.last(), true);
+  const ConfigurationPicture shot = ReadConfigurationPicture(ids.last(), true);
   ASSERT_EQ(shot.picture.state, 1);
   EXPECT_EQ(shot.picture.image.size(), QSize(400, 300));  // the plan at zoom 8
 }
 
 TEST_F(SitePictures, MapImagesAreRefusedAboveTheLimitAndFittedToTheDesignWithoutPicture) {
   const QString keep = kKeepText();
-  frmHelper->EditArea(areaId(), keep, keep, keep, kClearPicture());
+  EditArea(areaId(), keep, keep, keep, kClearPicture());
   w().ReloadProject(true);
   enterMap();
   gDeviceCount = 2;
@@ -192,7 +196,7 @@ TEST_F(SitePictures, MapImagesAreRefusedAboveTheLimitAndFittedToTheDesignWithout
   gFloorCount = gWallCount = 0;
   const QString file = userDir() + QStringLiteral("map.jpg");
   bool done = false;
-  frmHelper->SaveMapImage(file, done);
+  SaveMapImage(file, done);
   EXPECT_TRUE(done);
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -215,7 +219,7 @@ TEST_F(SitePictures, MapImagesAreRefusedAboveTheLimitAndFittedToTheDesignWithout
 
   w().tbCfgZoom->setValue(9);
   w().tbCfgZoomChange(nullptr);
-  EXPECT_THROW(frmHelper->SaveMapImage(file, done), std::exception);
+  EXPECT_THROW(SaveMapImage(file, done), std::exception);
   w().btnCfgScreenshot->click();
   EXPECT_EQ(m_ui.texts(), QStringList{"The screenshot is too big for the report. Please reduce the "
                                       "zoom and retry."});
@@ -255,13 +259,13 @@ TEST_F(SitePictures, MapOptionsChangeTheShownPictureOnlyOnOk) {
 
 TEST_F(SitePictures, OnlyAnAreaNamedExactlyCommandBridgeShowsTheBuiltInPlan) {
   const QString keep = kKeepText();
-  frmHelper->EditArea(areaId(), keep, keep, QStringLiteral("Command Bridge"), kClearPicture());
+  EditArea(areaId(), keep, keep, QStringLiteral("Command Bridge"), kClearPicture());
   w().ReloadProject(true);
-  frmHelper->ShowAreaPicture();
+  ShowAreaPicture();
   EXPECT_EQ(tagOf(w().imgCfgMap), 0);
-  frmHelper->EditArea(areaId(), keep, keep, QStringLiteral("command bridge"), keep);
+  EditArea(areaId(), keep, keep, QStringLiteral("command bridge"), keep);
   w().ReloadProject(true);
-  frmHelper->ShowAreaPicture();
+  ShowAreaPicture();
   EXPECT_EQ(tagOf(w().imgCfgMap), 1);
   EXPECT_EQ(w().imgCfgMap->pixmap().size(), QSize(854, 640));
 }

@@ -9,6 +9,9 @@
 #include "editor/forms/dlgEditCfgU.h"
 #include "editor/forms/dlgEditSiteU.h"
 #include "support/SiteWindow.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperProjectFile.h"
+#include "project/frmHelperSite.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ TEST_F(SiteProject, NewWithoutGuidedSetUpShowsTheEmptyProjectOnTheSiteTab) {
   EXPECT_EQ(m_ui.fileRequests()[0].title, "Create database project");
   EXPECT_TRUE(m_ui.fileRequests()[0].save);
   EXPECT_TRUE(QFileInfo::exists(projectPath()));
-  EXPECT_TRUE(frmHelper->IsProjectOpen());
+  EXPECT_TRUE(IsProjectOpen());
   EXPECT_TRUE(w().btnSaveSite->isEnabled());
   EXPECT_FALSE(w().pnlSiteAreas->isHidden());
   EXPECT_EQ(w().windowTitle(), "Quorvel v3.4.14 - site.qmx");
@@ -39,7 +42,7 @@ TEST_F(SiteProject, CancellingTheFileDialogsChangesNothing) {
   w().btnNewSite->click();
   m_ui.answerFile(QString());
   w().btnOpenSite->click();
-  EXPECT_FALSE(frmHelper->IsProjectOpen());
+  EXPECT_FALSE(IsProjectOpen());
   w().btnSaveAsSite->click();  // no project: no dialog at all
   EXPECT_EQ(m_ui.fileRequests().size(), 2);
   EXPECT_EQ(w().windowTitle(), "Quorvel v3.4.14");
@@ -98,15 +101,15 @@ TEST_F(SiteProject, GuidedSetUpStopsAskingOnceTheAreaHasItsPicture) {
 }
 
 TEST_F(SiteProject, OpenShowsTheProjectAndItsFirstArea) {
-  ASSERT_TRUE(frmHelper->NewProject(projectPath()));
-  frmHelper->AddArea(QStringLiteral("ground floor"), QStringLiteral("J. Doe"),
+  ASSERT_TRUE(NewProject(projectPath()));
+  AddArea(QStringLiteral("ground floor"), QStringLiteral("J. Doe"),
                      QStringLiteral("Hall"), QString());
-  frmHelper->SaveProject();
-  ASSERT_TRUE(frmHelper->CloseProject());
+  SaveProject();
+  ASSERT_TRUE(CloseProject());
   start();
   m_ui.answerFile(projectPath());
   w().btnOpenSite->click();
-  ASSERT_TRUE(frmHelper->IsProjectOpen());
+  ASSERT_TRUE(IsProjectOpen());
   EXPECT_EQ(m_ui.fileRequests()[0].title, "Open database project");
   EXPECT_EQ(w().windowTitle(), "Quorvel v3.4.14 - site.qmx");
   EXPECT_EQ(w().sgAreas->cell(3, 1), "Hall");
@@ -122,7 +125,7 @@ TEST_F(SiteProject, SaveWritesTheFileAndSaveAsProposesTheOpenName) {
   cfgADSIFA = false;
   m_ui.answerFile(projectPath());
   w().btnNewSite->click();
-  frmHelper->AddArea({}, {}, QStringLiteral("Hall"), {});
+  AddArea({}, {}, QStringLiteral("Hall"), {});
   w().btnSaveSite->click();
   EXPECT_FALSE(w().btnSaveSite->isEnabled());
   {
@@ -145,7 +148,7 @@ TEST_F(SiteProject, SiteNotesAreEditedInTheNotesDialog) {
   start();
   w().btnEditSite->click();
   EXPECT_EQ(m_ui.texts(), QStringList{"No project database open!"});
-  ASSERT_TRUE(frmHelper->NewProject(projectPath()));
+  ASSERT_TRUE(NewProject(projectPath()));
   w().ReloadProject(false);
   m_dialogs.then<TdlgEditSite>([](TdlgEditSite& d) {
     EXPECT_EQ(d.windowTitle(), "Edit site notes");

@@ -17,6 +17,7 @@
 #include "firmware/forms/dlgDongleInfoU.h"
 #include "sim/SimLink.h"
 #include "sim/SimLoader.h"
+#include "dongle/frmHelperDongle.h"
 
 class DongleManagerTest : public SimLinkTest {
  protected:
@@ -47,7 +48,7 @@ class DongleManagerTest : public SimLinkTest {
     SimLinkTest::TearDown();
   }
 
-  void connect(bool expected = true) { ASSERT_EQ(frmHelper->ConnectDongle(), expected); }
+  void connect(bool expected = true) { ASSERT_EQ(ConnectDongle(), expected); }
   TdlgDongleInfo& open(bool blank = false) {
     dialog = std::make_unique<TdlgDongleInfo>();
     dialog->SetBlankMode(blank);

@@ -13,6 +13,7 @@
 #include "firmware/forms/DongleManagerTest.h"
 #include "firmware/forms/dlgHardwareU.h"
 #include "support/DialogLayout.h"
+#include "dongle/frmHelperDongle.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ QString shown(const QString& text) { return QString(text).replace("\r\n", "\n");
 
 TEST_F(DongleManager, DescriptionFormsAndUserLevels) {
   connect();
-  frmHelper->AddOemInfo();
+  AddOemInfo();
   ASSERT_EQ(gDongleBanner, kBanner);
   cfgUSRLVL = 0;
   open();
@@ -142,7 +143,7 @@ TEST_F(DongleManager, HardwareManagerListsThePorts) {
 TEST_F(DongleManager, LooksFinishedInBothModes) {
   ProgramLookScope look;
   connect();
-  frmHelper->AddOemInfo();
+  AddOemInfo();
   cfgUSRLVL = 1;
   const QByteArray shots = qgetenv("QV_SHOT_DIR");
   for (const bool blank : {false, true}) {

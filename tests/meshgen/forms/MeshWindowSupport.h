@@ -12,6 +12,8 @@
 #include "support/SiteWindow.h"
 #include "meshgen/MeshGenGlobals.h"
 #include "meshgen/forms/dlgChooseU.h"
+#include "design/frmHelperBuilding.h"
+#include "design/frmHelperDevices.h"
 
 class MeshWindowTest : public MapWindowTest {
  protected:
@@ -22,8 +24,8 @@ class MeshWindowTest : public MapWindowTest {
 
   // 10 map pixels per metre; devices of a type at the points given.
   void design(std::initializer_list<QPoint> devices, int type = kTypePhoto) {
-    frmHelper->SetMetricRuler(cfgId(), 100, 700, 200, 700, 1000);
-    for (const QPoint& p : devices) frmHelper->AddDevice(cfgId(), type, p.x(), p.y());
+    SetMetricRuler(cfgId(), 100, 700, 200, 700, 1000);
+    for (const QPoint& p : devices) AddDevice(cfgId(), type, p.x(), p.y());
     ui().clear();
   }
   // The ids of the design's devices, in design order.

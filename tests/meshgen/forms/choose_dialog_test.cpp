@@ -18,6 +18,7 @@
 #include "editor/forms/dlgEditCfgU.h"
 #include "meshgen/MeshOptions.h"
 #include "support/DialogLayout.h"
+#include "project/frmHelperConfigurations.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST_F(ChooseDialog, LocationsLineOnlyWithExtendedCommands) {
 }
 
 TEST_F(ChooseDialogOnWindow, StoreInReportWritesTheOptionsBlockIntoTheNotes) {
-  frmHelper->EditConfiguration(cfgId(), kKeepNumber, kKeepNumber, kKeepNumber, kKeepNumber,
+  EditConfiguration(cfgId(), kKeepNumber, kKeepNumber, kKeepNumber, kKeepNumber,
                                kKeepNumber, kKeepNumber, QStringLiteral("Site notes"), kKeepText());
   w().ReloadProject(true);
   QString shown;

@@ -11,6 +11,8 @@
 #include "MeshWindowSupport.h"
 #include "editor/forms/dlgEditDeviceU.h"
 #include "meshgen/MeshHelper.h"
+#include "design/frmHelperDevices.h"
+#include "design/frmHelperLinks.h"
 
 namespace {
 
@@ -35,8 +37,8 @@ TEST_F(MeshToolWindow, GeneratedFromTheContextMenu) {
 
 TEST_F(MeshToolWindow, StoppedWithTheMapsStopButton) {
   design({{200, 150}, {300, 150}, {400, 150}});
-  frmHelper->InsertLink(cfgId(), ids()[0], ids()[1], kPrimaryLink, -1.0);
-  frmHelper->InsertLink(cfgId(), 0, 0, -1, -1.0);
+  InsertLink(cfgId(), ids()[0], ids()[1], kPrimaryLink, -1.0);
+  InsertLink(cfgId(), 0, 0, -1, -1.0);
   const int coefficient = cfgENVATT;
   int builds = 0;
   bool stopOffered = false;
@@ -76,10 +78,10 @@ TEST_F(MeshToolWindow, CancelledOptionsLeaveEverythingAsItWas) {
 
 TEST_F(MeshToolWindow, LinksForANewDeviceFromItsEditor) {
   design({{200, 150}, {300, 150}}, kTypeRepeater);
-  frmHelper->InsertLink(cfgId(), ids()[0], ids()[1], kPrimaryLink, -1.0);
-  frmHelper->InsertLink(cfgId(), ids()[0], ids()[2], kPrimaryLink, -1.0);
-  frmHelper->InsertLink(cfgId(), ids()[1], ids()[2], kSecondaryLink, -1.0);
-  frmHelper->AddDevice(cfgId(), kTypePhoto, 250, 220);
+  InsertLink(cfgId(), ids()[0], ids()[1], kPrimaryLink, -1.0);
+  InsertLink(cfgId(), ids()[0], ids()[2], kPrimaryLink, -1.0);
+  InsertLink(cfgId(), ids()[1], ids()[2], kSecondaryLink, -1.0);
+  AddDevice(cfgId(), kTypePhoto, 250, 220);
   ui().clear();
   const int slot = gDevSlot[1];
   m_dialogs.then<TdlgEditDevice>([](TdlgEditDevice& d) {

@@ -19,6 +19,8 @@
 #include "project/ProjectValues.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperProjectFile.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ class ProjectWindow : public ProjectWindowTest {
 };
 
 TEST_F(ProjectWindow, FirstShowOffersTheCrashedSessionAndReopensItAsChanged) {
-  ASSERT_TRUE(frmHelper->NewProject(projectPath()));
+  ASSERT_TRUE(NewProject(projectPath()));
   addArea();
   delete gProjectDb;  // the program ended without closing its project
   gProjectDb = nullptr;
@@ -49,7 +51,7 @@ TEST_F(ProjectWindow, FirstShowOffersTheCrashedSessionAndReopensItAsChanged) {
   QCoreApplication::processEvents();  // the window's first show asks
   ASSERT_EQ(m_ui.messages().size(), 1);
   EXPECT_TRUE(m_ui.texts().constFirst().startsWith("Last session was terminated abnormally."));
-  EXPECT_TRUE(frmHelper->IsProjectOpen());
+  EXPECT_TRUE(IsProjectOpen());
   EXPECT_EQ(areasIn(projectPath()), 1);
   EXPECT_TRUE(gProjectModified);
   EXPECT_TRUE(w.btnSaveSite->isEnabled());
@@ -60,7 +62,7 @@ TEST_F(ProjectWindow, CloseAsksAboutUnsavedChangesAndKeepsTheWindowOnCancel) {
   TfrmMain& w = start();
   QCoreApplication::processEvents();  // no crashed session: nothing is asked
   EXPECT_TRUE(m_ui.messages().isEmpty());
-  ASSERT_TRUE(frmHelper->NewProject(projectPath()));
+  ASSERT_TRUE(NewProject(projectPath()));
   EXPECT_EQ(w.edtSiteProject->text(), projectPath());
   EXPECT_FALSE(w.btnSaveSite->isEnabled());
   addArea();
@@ -69,11 +71,11 @@ TEST_F(ProjectWindow, CloseAsksAboutUnsavedChangesAndKeepsTheWindowOnCancel) {
   m_ui.answer(mrCancel);
   EXPECT_FALSE(w.FormCloseQuery());
   EXPECT_EQ(m_ui.texts(), QStringList{"Save changes to current database project file ?"});
-  EXPECT_TRUE(frmHelper->IsProjectOpen());
+  EXPECT_TRUE(IsProjectOpen());
 
   m_ui.answer(mrYes);
   EXPECT_TRUE(w.FormCloseQuery());
-  EXPECT_FALSE(frmHelper->IsProjectOpen());
+  EXPECT_FALSE(IsProjectOpen());
   EXPECT_EQ(areasIn(projectPath()), 1);
   EXPECT_FALSE(QFileInfo::exists(work()));
 }
@@ -84,7 +86,7 @@ TEST_F(ProjectWindow, AFailedSaveOnCloseKeepsTheProjectAndTheWindow) {
   const QString folder = m_projects.filePath(QStringLiteral("stick"));
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString path = folder + QStringLiteral("/site.qmx");
-  ASSERT_TRUE(frmHelper->NewProject(path));
+  ASSERT_TRUE(NewProject(path));
   addArea();
   ASSERT_TRUE(QDir(folder).removeRecursively());  // the drive was pulled
 
@@ -93,7 +95,7 @@ TEST_F(ProjectWindow, AFailedSaveOnCloseKeepsTheProjectAndTheWindow) {
   ASSERT_EQ(m_ui.messages().size(), 2);
   EXPECT_EQ(m_ui.messages().at(1).kind, 2);
   EXPECT_TRUE(m_ui.texts().at(1).startsWith("Cannot copy"));
-  EXPECT_TRUE(frmHelper->IsProjectOpen());
+  EXPECT_TRUE(IsProjectOpen());
   EXPECT_TRUE(gProjectModified);
   EXPECT_EQ(areasIn(work()), 1);
 }

@@ -18,6 +18,11 @@
 #include "project/ProjectValues.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "project/forms/frmHelperSiteView.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperProjectFile.h"
+#include "project/frmHelperSite.h"
+#include "project/frmHelperSurveys.h"
 
 namespace {
 
@@ -28,7 +33,7 @@ class SiteView : public ProjectWindowTest {
     ProjectWindowTest::SetUp();
     start();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(frmHelper->NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
+    ASSERT_TRUE(NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
     m_ui.clear();
   }
   TfrmMain& w() { return *m_window; }
@@ -39,7 +44,7 @@ class SiteView : public ProjectWindowTest {
 };
 
 TEST_F(SiteView, AProjectWithoutAreasShowsEmptyGridsAndNoConfigurationPart) {
-  frmHelper->LoadAreas();
+  LoadAreas();
   EXPECT_EQ(w().sgAreas->rowCount(), 2);
   EXPECT_EQ(w().sgAreas->cell(0, 1), "");
   EXPECT_FALSE(w().pnlSiteCfg->isVisibleTo(&w()));
@@ -47,31 +52,31 @@ TEST_F(SiteView, AProjectWithoutAreasShowsEmptyGridsAndNoConfigurationPart) {
   EXPECT_FALSE(w().pcMain->pageVisible(w().tsConfiguration));
   EXPECT_FALSE(w().pcMain->pageVisible(w().tsSurvey));
 
-  frmHelper->SetSiteDetails(QStringLiteral("Fire panel in the basement"));
-  frmHelper->ShowSiteInfo();
+  SetSiteDetails(QStringLiteral("Fire panel in the basement"));
+  ShowSiteInfo();
   EXPECT_EQ(w().memSiteDetails->toPlainText(), "Fire panel in the basement");
   EXPECT_FALSE(w().edtModifiedProject->text().isEmpty());
 }
 
 TEST_F(SiteView, LoadingAreasShowsTheSelectedAreaWithItsConfigurationsAndSurveys) {
   for (int i = 1; i <= 7; ++i)
-    frmHelper->AddArea(QStringLiteral("notes %1").arg(i), QStringLiteral("team %1").arg(i),
+    AddArea(QStringLiteral("notes %1").arg(i), QStringLiteral("team %1").arg(i),
                        QStringLiteral("Floor %1").arg(i), QString());
   const int third = lastId("areas") - 4;
-  frmHelper->AddConfiguration(third, 3, -201859, 0x40, 0x11, 0x22, 0x33, "cfg notes", "Main");
+  AddConfiguration(third, 3, -201859, 0x40, 0x11, 0x22, 0x33, "cfg notes", "Main");
   int rssi[18] = {};
   int quality[18] = {};
-  frmHelper->AddEnergyScan(third, "Door", rssi, quality);
-  frmHelper->AddLinkSurvey(third, "A", "B", 100, 3, "survey notes", 1, 2, 3, 4, 3, 6400);
+  AddEnergyScan(third, "Door", rssi, quality);
+  AddLinkSurvey(third, "A", "B", 100, 3, "survey notes", 1, 2, 3, 4, 3, 6400);
 
-  frmHelper->LoadAreas();
+  LoadAreas();
   ASSERT_EQ(w().sgAreas->rowCount(), 8);
   EXPECT_TRUE(w().pnlSiteCfg->isVisibleTo(&w()));
   EXPECT_EQ(w().sgAreas->rowCells(7).mid(0, 6),
             (QStringList{QString::number(lastId("areas")), "notes 7", "team 7", "Floor 7", "0", "7"}));
 
   w().sgAreas->setRow(3);
-  frmHelper->ShowArea(3);
+  ShowArea(3);
   EXPECT_EQ(w().memAreaDetails->toPlainText(), "notes 3");
   EXPECT_EQ(w().memAreaSurveyors->toPlainText(), "team 3");
   EXPECT_EQ(w().sgCfgs->cell(11, 1), "Main");
@@ -88,7 +93,7 @@ TEST_F(SiteView, LoadingAreasShowsTheSelectedAreaWithItsConfigurationsAndSurveys
 
   // An area without configurations: one empty row, numbered 1.
   w().sgAreas->setRow(1);
-  frmHelper->ShowArea(1);
+  ShowArea(1);
   EXPECT_EQ(w().sgCfgs->rowCount(), 2);
   EXPECT_EQ(w().sgCfgs->cell(8, 1), "");
   EXPECT_EQ(w().sgCfgs->cell(12, 1), "1");
@@ -98,19 +103,19 @@ TEST_F(SiteView, LoadingAreasShowsTheSelectedAreaWithItsConfigurationsAndSurveys
   // The selection stays on its row, or moves up to the last one left.
   w().sgAreas->setRow(7);
   gProjectDb->execSql("DELETE FROM areas WHERE id > ?", {third + 1});
-  frmHelper->LoadAreas();
+  LoadAreas();
   EXPECT_EQ(w().sgAreas->rowCount(), 5);
   EXPECT_EQ(w().sgAreas->row(), 4);
 }
 
 TEST_F(SiteView, PicturesGoIntoImageLabelsWithTheirState) {
-  frmHelper->AddArea("", "", "A", "");
+  AddArea("", "", "A", "");
   const int area = lastId("areas");
   QLabel image;
-  frmHelper->LoadAreaPicture(area, &image);
+  LoadAreaPicture(area, &image);
   EXPECT_EQ(tagOf(&image), 0);
   gProjectDb->execSql("UPDATE areas SET picture = ?", {SqlValue::blob("broken")});
-  frmHelper->LoadAreaPicture(area, &image);
+  LoadAreaPicture(area, &image);
   EXPECT_EQ(tagOf(&image), -1);
   EXPECT_TRUE(image.pixmap().isNull());
 }

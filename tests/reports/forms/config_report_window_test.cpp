@@ -16,6 +16,8 @@
 #include "support/SiteWindow.h"
 #include "support/ReportTestSupport.h"
 #include "reports/forms/PreviewTestSupport.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperSite.h"
 
 using namespace ReportTest;
 
@@ -30,11 +32,11 @@ class ConfigReportWindow : public SiteWindow {
   void SetUp() override {
     SiteWindow::SetUp();
     startWithNewProject();
-    frmHelper->AddArea(QStringLiteral("Ground floor"), QStringLiteral("J. Doe"),
+    AddArea(QStringLiteral("Ground floor"), QStringLiteral("J. Doe"),
                        QStringLiteral("Hall"), jpegFile(QStringLiteral("plan.jpg"), 640, 400));
     w().ReloadProject(false);
     const int area = w().sgAreas->cell(0, w().sgAreas->row()).toInt();
-    frmHelper->AddConfiguration(area, 5, 6, 32, 0, 0, 0, QStringLiteral("First design"),
+    AddConfiguration(area, 5, 6, 32, 0, 0, 0, QStringLiteral("First design"),
                                 QStringLiteral("Main"));
     w().ReloadProject(false);
     m_ui.clear();

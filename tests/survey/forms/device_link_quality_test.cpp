@@ -10,6 +10,7 @@
 #include "support/CommissioningWindow.h"
 #include "sim/SimSurvey.h"
 #include "survey/forms/dlgLinkScanU.h"
+#include "app/frmHelperFormat.h"
 
 using sim::SimSurvey;
 
@@ -67,8 +68,8 @@ TEST_F(DeviceLinkQuality, InteractiveOkHandsTheResultBack) {
   EXPECT_GT(rssi, 0);
   EXPECT_EQ(QList<int>({rssi, quality}), QList<int>({shownRssi, shownQuality}));
   EXPECT_EQ(text, "");
-  EXPECT_EQ(titles, QStringList{"Link quality measurement #" + TfrmHelper::AddressLabel(1) +
-                                " <-> #" + TfrmHelper::AddressLabel(4)});
+  EXPECT_EQ(titles, QStringList{"Link quality measurement #" + AddressLabel(1) +
+                                " <-> #" + AddressLabel(4)});
   EXPECT_TRUE(dongle.commandTexts().contains("SURVEY 00 01 00 03 02 00 02 11 22 33 00"))
       << dongle.commandTexts().join('|').constData();
 }

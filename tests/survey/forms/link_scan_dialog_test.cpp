@@ -21,6 +21,7 @@
 #include "sim/SimSurvey.h"
 #include "survey/forms/ImageButtonGroup.h"
 #include "survey/forms/dlgLinkScanU.h"
+#include "app/frmHelperRadioValues.h"
 
 using sim::SimSurvey;
 
@@ -81,8 +82,8 @@ TEST_F(LinkScan, StartSendsSurveyAndStopOnlyWakesTheDongle) {
   EXPECT_FALSE(d.btnOk->isEnabled());
   EXPECT_FALSE(d.btnrestart->isEnabled());
   ASSERT_TRUE(waitLines(d, 3));
-  EXPECT_EQ(d.edtRssi->text(), QString::fromLatin1(TfrmHelper::RssiText(70)));
-  EXPECT_EQ(d.edtRssiAtt->text(), QString::fromLatin1(TfrmHelper::RssiDbmText(70, -1)));
+  EXPECT_EQ(d.edtRssi->text(), QString::fromLatin1(RssiText(70)));
+  EXPECT_EQ(d.edtRssiAtt->text(), QString::fromLatin1(RssiDbmText(70, -1)));
   const QByteArray shots = qgetenv("QV_SHOT_DIR");
   if (!shots.isEmpty()) {
     pumpUntil([&] { return d.run().graph().count >= 60; }, 20000);
@@ -256,7 +257,7 @@ TEST_F(LinkScan, SurveyLogGetsTheHeaderOnceAndEveryConsumedLine) {
   for (int i = 1; i < lines.size() - 1; ++i) {
     const QList<QByteArray> fields = lines.at(i).split('|');
     ASSERT_EQ(fields.size(), 5) << lines.at(i).constData();
-    EXPECT_EQ(fields.at(1), TfrmHelper::RssiText(70));
+    EXPECT_EQ(fields.at(1), RssiText(70));
     EXPECT_EQ(fields.at(3), "UNKN");  // the filter has not answered yet
     garbage += fields.at(4) == "UNKN" ? 1 : 0;
   }

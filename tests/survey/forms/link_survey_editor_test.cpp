@@ -20,6 +20,8 @@
 #include "support/LinkSurveyWindow.h"
 #include "survey/forms/dlgEditLocLinkQU.h"
 #include "survey/forms/dlgLinkScanU.h"
+#include "app/frmHelperRadioValues.h"
+#include "project/frmHelperSite.h"
 
 namespace {
 
@@ -201,7 +203,7 @@ TEST_F(LinkSurveyEditor, DevicesOverlayQualityButtonsAndDate) {
 
 TEST_F(LinkSurveyEditor, OkChecksNamesAndTheAttenuationRange) {
   openNew();
-  const double high = TfrmHelper::RssiToDbm(gRssiRangeHigh, -1);
+  const double high = RssiToDbm(gRssiRangeHigh, -1);
   struct Case {
     const char* from;
     const char* to;
@@ -212,7 +214,7 @@ TEST_F(LinkSurveyEditor, OkChecksNamesAndTheAttenuationRange) {
       {"  ", "B", QStringLiteral("50"), "Invalid location name!"},
       {"A", "", QStringLiteral("50"), "Invalid location name!"},
       {"A", "B", QStringLiteral("fifty"), "Invalid attenuation!"},
-      {"A", "B", QString::fromLatin1(TfrmHelper::RssiDbmText(-1, -1)), "Invalid attenuation!"},
+      {"A", "B", QString::fromLatin1(RssiDbmText(-1, -1)), "Invalid attenuation!"},
       {"A", "B", QString::number(high + 1), "Invalid attenuation!"},
   };
   for (const Case& c : cases) {
@@ -240,7 +242,7 @@ TEST_F(LinkSurveyEditor, OkChecksNamesAndTheAttenuationRange) {
   EXPECT_EQ(channel, 5);
   EXPECT_EQ(notes, "note");
   EXPECT_EQ(quality, 0);
-  EXPECT_EQ(rssi, TfrmHelper::DbmToRssi(high, -1));
+  EXPECT_EQ(rssi, DbmToRssi(high, -1));
 }
 
 TEST_F(LinkSurveyEditor, PredictionOnOrangeFromTheMaximumOn) {
@@ -261,7 +263,7 @@ TEST_F(LinkSurveyEditor, PredictionOnOrangeFromTheMaximumOn) {
 
 TEST_F(LinkSurveyEditor, WithoutAPictureThePanelSaysWhyAndTheLayoutHolds) {
   ProgramLookScope look;
-  frmHelper->AddArea(QString(), QString(), QStringLiteral("Yard"), QString());
+  AddArea(QString(), QString(), QStringLiteral("Yard"), QString());
   const int yard = int(value("SELECT MAX(id) FROM areas"));
   openNew(-1, 0, yard);
   EXPECT_FALSE(d().hasPicture());
@@ -313,7 +315,7 @@ TEST_F(LinkSurveyEditor, SurveyAsksForAnotherChannelAndFillsTheResult) {
   ASSERT_FALSE(starts.isEmpty());
   EXPECT_EQ(starts[0], "SURVEY 00 01 00 03 02 00 02 11 22 33 00");
   EXPECT_TRUE(touched());
-  EXPECT_NE(d().edtAtt->text(), QString::fromLatin1(TfrmHelper::RssiDbmText(0, -1)));
+  EXPECT_NE(d().edtAtt->text(), QString::fromLatin1(RssiDbmText(0, -1)));
   int rssi = 0;
   EXPECT_TRUE(LinkSurveyAttenuationRssi(d().edtAtt->text(), &rssi));
   EXPECT_GE(d().selectedQuality(), 0);
@@ -344,14 +346,14 @@ TEST_F(LinkSurveyEditor, AScanWithoutResultChangesNothingAndNoClassIsKeptAsMinus
   stampOld();
   d().btnLocLinkQscan->click();
   EXPECT_FALSE(touched());
-  EXPECT_EQ(d().edtAtt->text(), QString::fromLatin1(TfrmHelper::RssiDbmText(0, -1)));
+  EXPECT_EQ(d().edtAtt->text(), QString::fromLatin1(RssiDbmText(0, -1)));
   EXPECT_EQ(d().selectedQuality(), 0);
 
   // A record kept without a class (-1) shows no class and is saved with -1.
   m_editor = std::make_unique<TdlgEditLocLinkQ>(&w());
   d().SetRecord(TdlgEditLocLinkQ::kModeEdit, areaId(), -1, cfgId(), 5, 1, 2, 3, 4, QString(), -1,
                 -1, QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("Hall"));
-  EXPECT_EQ(d().edtAtt->text(), QString::fromLatin1(TfrmHelper::RssiDbmText(-1, -1)));
+  EXPECT_EQ(d().edtAtt->text(), QString::fromLatin1(RssiDbmText(-1, -1)));
   for (QAbstractButton* b : d().qualityButtons) EXPECT_FALSE(b->isChecked());
   ui().clear();
   d().btnOk->click();
@@ -362,7 +364,7 @@ TEST_F(LinkSurveyEditor, AScanWithoutResultChangesNothingAndNoClassIsKeptAsMinus
   int channel = 0, yPong = 0, xPong = 0, yPing = 0, xPing = 0, quality = 9, rssi = 0;
   d().GetRecord(from, to, channel, yPong, xPong, yPing, xPing, notes, quality, rssi);
   EXPECT_EQ(quality, -1);
-  EXPECT_EQ(rssi, TfrmHelper::DbmToRssi(55, -1));
+  EXPECT_EQ(rssi, DbmToRssi(55, -1));
   EXPECT_EQ(QList<int>({xPing, yPing, xPong, yPong}), QList<int>({4, 3, 2, 1}));
 }
 

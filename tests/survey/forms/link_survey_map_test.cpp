@@ -13,6 +13,11 @@
 #include "support/LinkSurveyWindow.h"
 #include "survey/forms/dlgEditLocLinkQU.h"
 #include "survey/forms/dlgLinkScanU.h"
+#include "app/frmHelperFormat.h"
+#include "design/frmHelperDesign.h"
+#include "design/frmHelperLinks.h"
+#include "editor/map/frmHelperMapHits.h"
+#include "project/frmHelperConfigurations.h"
 
 namespace {
 
@@ -72,7 +77,7 @@ TEST_F(LinkSurveyFromLinks, ACreatedRecordCarriesTheLinkTextsAndPlaces) {
   m_dialogs.then<TdlgEditLocLinkQ>([this](TdlgEditLocLinkQ& d) {
     EXPECT_EQ(d.windowTitle(), "Create a new location link quality record");
     EXPECT_EQ(d.edtFromLocation->text(), DeviceLinkText(0));
-    EXPECT_EQ(d.edtToLocation->text(), "Kitchen (device #" + TfrmHelper::AddressLabel(2) +
+    EXPECT_EQ(d.edtToLocation->text(), "Kitchen (device #" + AddressLabel(2) +
                                            " add:" + QString::number(gDevAddress[1]) + ")");
     EXPECT_EQ(d.marks().xPing, gDevX[0]);
     EXPECT_EQ(d.marks().yPong, gDevY[1]);
@@ -97,8 +102,8 @@ TEST_F(LinkSurveyFromLinks, ACreatedRecordCarriesTheLinkTextsAndPlaces) {
 
 TEST_F(LinkSurveyFromLinks, TheSilentFormWritesOnceAndReplacesOnlyUnmeasuredRecords) {
   gWallsCorrection = -3;
-  frmHelper->SetLinkAttenuation(cfgId(), gLinkFather[1], gLinkChild[1], 66.5);
-  frmHelper->LoadDesign(cfgId());
+  SetLinkAttenuation(cfgId(), gLinkFather[1], gLinkChild[1], 66.5);
+  LoadDesign(cfgId());
   ASSERT_EQ(gLinkAtten[1], 6650);
   w().CreateSurveyFromLink(1, 1, 0);
   EXPECT_TRUE(ui().texts().isEmpty());
@@ -114,8 +119,8 @@ TEST_F(LinkSurveyFromLinks, TheSilentFormWritesOnceAndReplacesOnlyUnmeasuredReco
   EXPECT_EQ(records(), 1);
 
   // Replace: an unmeasured match is written again with the new prediction.
-  frmHelper->SetLinkAttenuation(cfgId(), gLinkFather[1], gLinkChild[1], 70);
-  frmHelper->LoadDesign(cfgId());
+  SetLinkAttenuation(cfgId(), gLinkFather[1], gLinkChild[1], 70);
+  LoadDesign(cfgId());
   gWallsCorrection = 2;
   w().CreateSurveyFromLink(1, 1, 1);
   ASSERT_EQ(records(), 1);
@@ -140,17 +145,17 @@ TEST_F(LinkSurveyFromLinks, ADoubleClickOnADesignLinkOffersItsRecord) {
   QPoint mid;
   for (int k = 0; k < gLinkCount; ++k) {
     int fx, fy, cx, cy, type, father, child;
-    TfrmHelper::LinkEndPoints(k, fx, fy, cx, cy, type, father, child);
+    LinkEndPoints(k, fx, fy, cx, cy, type, father, child);
     if (father + child == 3) {
       link = k;
       mid = QPoint((fx + cx) / 2, (fy + cy) / 2);
     }
   }
   ASSERT_NE(link, -1);
-  const int x = TfrmHelper::MapToScreen(mid.x());
-  const int y = TfrmHelper::MapToScreen(mid.y());
+  const int x = MapToScreen(mid.x());
+  const int y = MapToScreen(mid.y());
   int hit = -1;
-  ASSERT_TRUE(TfrmHelper::HitLink(x, y, hit));
+  ASSERT_TRUE(HitLink(x, y, hit));
   ui().answer(mrNo);
   doubleClick(x, y);
   EXPECT_EQ(ui().texts(), QStringList{"Do you want to create a survey record from this link?"});
@@ -158,15 +163,15 @@ TEST_F(LinkSurveyFromLinks, ADoubleClickOnADesignLinkOffersItsRecord) {
 }
 
 TEST_F(LinkSurveyFromLinks, CommissioningMeasuresOnTheDefaultIdentity) {
-  frmHelper->EditConfiguration(cfgId(), kKeepNumber, kKeepNumber, kKeepNumber, 0xAB, 0xCD, 0xEF,
+  EditConfiguration(cfgId(), kKeepNumber, kKeepNumber, kKeepNumber, 0xAB, 0xCD, 0xEF,
                                kKeepText(), kKeepText());
   w().ReloadProject(true);
   w().CreateSurveyFromLink(-1, 0, 0);  // no record row: nothing
   ASSERT_EQ(w().sgCfgs->cell(3, w().sgCfgs->row()), QString::number(0xAB));
   w().memCfgCommLog->setPlainText(QStringLiteral("earlier"));
   m_dialogs.then<TdlgLinkScan>([](TdlgLinkScan& s) {
-    EXPECT_EQ(s.windowTitle(), "Link quality measurement #" + TfrmHelper::AddressLabel(2) +
-                                   " <-> #" + TfrmHelper::AddressLabel(3));
+    EXPECT_EQ(s.windowTitle(), "Link quality measurement #" + AddressLabel(2) +
+                                   " <-> #" + AddressLabel(3));
     EXPECT_EQ(s.edtSync->text(), "$11:$22:$33");
     s.btnScanStart->click();
     ASSERT_TRUE(waitFor([&] { return s.run().resultRssi() != -1; }));
@@ -181,8 +186,8 @@ TEST_F(LinkSurveyFromLinks, CommissioningMeasuresOnTheDefaultIdentity) {
   const QStringList log = w().memCfgCommLog->toPlainText().split(u'\n');
   ASSERT_EQ(log.size(), 4);
   EXPECT_TRUE(log[1].isEmpty());
-  EXPECT_EQ(log[2], "Test link devices #" + TfrmHelper::AddressLabel(2) + " <-> #" +
-                        TfrmHelper::AddressLabel(3));
+  EXPECT_EQ(log[2], "Test link devices #" + AddressLabel(2) + " <-> #" +
+                        AddressLabel(3));
   EXPECT_TRUE(log[3].startsWith("Attenuation = ")) << log[3].toStdString();
   EXPECT_TRUE(log[3].endsWith("]")) << log[3].toStdString();
   // Cancel logs only the empty line.
@@ -193,14 +198,14 @@ TEST_F(LinkSurveyFromLinks, CommissioningMeasuresOnTheDefaultIdentity) {
 
 TEST_F(LinkSurveyFromLinks, DiagnosticNeedsTheNetworksSyncWord) {
   w().memDiagLog->clear();
-  frmHelper->EditConfiguration(cfgId(), kKeepNumber, kKeepNumber, kKeepNumber, 0, 0, 0,
+  EditConfiguration(cfgId(), kKeepNumber, kKeepNumber, kKeepNumber, 0, 0, 0,
                                kKeepText(), kKeepText());
   w().ReloadProject(true);
   EXPECT_FALSE(w().MeasureCfgLinkQuality(2, false));
   EXPECT_EQ(ui().texts(), QStringList{"The network is not commissioned (sync word is not assigned)."});
   EXPECT_EQ(m_dialogs.shown(), 0);
 
-  frmHelper->EditConfiguration(cfgId(), kKeepNumber, kKeepNumber, kKeepNumber, 0xAB, 0xCD, 0xEF,
+  EditConfiguration(cfgId(), kKeepNumber, kKeepNumber, kKeepNumber, 0xAB, 0xCD, 0xEF,
                                kKeepText(), kKeepText());
   w().ReloadProject(true);
   ui().clear();

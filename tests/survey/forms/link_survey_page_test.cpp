@@ -14,6 +14,7 @@
 #include "survey/LinkSurveyRecords.h"
 #include "support/LinkSurveyWindow.h"
 #include "survey/forms/dlgEditLocLinkQU.h"
+#include "app/frmHelperRadioValues.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(LinkSurveyPage, NewRecordsStartEmptyOnTheConfigurationsChannel) {
     EXPECT_TRUE(d.edtFromLocation->text().isEmpty());
     EXPECT_TRUE(d.memNotes->toPlainText().isEmpty());
     EXPECT_EQ(d.edtsimatt->text(), "/");
-    EXPECT_EQ(d.edtAtt->text(), QString::fromLatin1(TfrmHelper::RssiDbmText(0, -1)));
+    EXPECT_EQ(d.edtAtt->text(), QString::fromLatin1(RssiDbmText(0, -1)));
     EXPECT_EQ(d.selectedQuality(), 0);
     EXPECT_FALSE(d.cboDevices->isHidden());  // a configuration is selected
     EXPECT_EQ(d.marks().xPing, -1);
@@ -61,8 +62,8 @@ TEST_F(LinkSurveyPage, NewRecordsStartEmptyOnTheConfigurationsChannel) {
   EXPECT_EQ(grid()->row(), 2);
   EXPECT_EQ(grid()->cell(1, 1), "Stairs");
   EXPECT_EQ(grid()->cell(1, 2), "Cellar");
-  const int rssi60 = TfrmHelper::DbmToRssi(60, -1);
-  const int rssi45 = TfrmHelper::DbmToRssi(45.5, -1);
+  const int rssi60 = DbmToRssi(60, -1);
+  const int rssi45 = DbmToRssi(45.5, -1);
   EXPECT_EQ(sqliteRows("SELECT rssi, quality, x_ping, y_ping, x_pong, y_pong, channel, attenuation "
                        "FROM rf_link_q_area ORDER BY id"),
             QStringLiteral("%1|2|-1|-1|-1|-1|5|-1\n%2|0|-1|-1|-1|-1|5|-1").arg(rssi60).arg(rssi45));
@@ -96,9 +97,9 @@ TEST_F(LinkSurveyPage, EditRenewsTheDateKeepsThePredictionAndTheRow) {
     EXPECT_EQ(d.edtFromLocation->text(), "C");
     EXPECT_EQ(d.memNotes->toPlainText(), "n:C");
     EXPECT_EQ(d.cboChannel->currentText(), "6");
-    EXPECT_EQ(d.edtsimatt->text(), QString::fromLatin1(TfrmHelper::LevelText(66.0)));
+    EXPECT_EQ(d.edtsimatt->text(), QString::fromLatin1(LevelText(66.0)));
     EXPECT_TRUE(d.edtsimatt->styleSheet().contains(QLatin1String("FF8000")));
-    EXPECT_EQ(d.edtAtt->text(), QString::fromLatin1(TfrmHelper::RssiDbmText(90, -1)));
+    EXPECT_EQ(d.edtAtt->text(), QString::fromLatin1(RssiDbmText(90, -1)));
     EXPECT_EQ(d.selectedQuality(), 2);
     EXPECT_EQ(d.marks().xPong, 30);
     d.edtToLocation->setText(QStringLiteral("Dock"));

@@ -12,6 +12,7 @@
 #include "commissioning/forms/dlgEditSounderU.h"
 #include "design/DeviceTypes.h"
 #include "support/DirectWindow.h"
+#include "app/frmHelperRadioValues.h"
 
 // Readable failures of the log and message comparisons.
 QT_BEGIN_NAMESPACE
@@ -74,7 +75,7 @@ TEST_F(DirectOps, PingLogsHeaderAnswerAndRssi) {
   addDevice(10, 12, 228);
   setAddress(12);
   ASSERT_TRUE(choose("btnOtherDcPing"));
-  const QString rssi = QString::fromLatin1(TfrmHelper::RssiText(0x50));
+  const QString rssi = QString::fromLatin1(RssiText(0x50));
   EXPECT_EQ(logLines(), (QStringList{"console", "", "Ping device:", kHeader12, "Device has answered!",
                                      "Dongle - device RSSI: " + rssi + " dBm"}));
   EXPECT_EQ(m_ui.texts(), QStringList{"Information retrieved!"});

@@ -15,6 +15,8 @@
 #include "sim/SimGatewayLog.h"
 #include "tools/forms/ToolWizardTestSupport.h"
 #include "tools/forms/dlgGtwLogWizardU.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperProjectFile.h"
 
 namespace gl = sim::gatewaylog;
 
@@ -48,9 +50,9 @@ class GtwLogWizard : public ToolWizardTest {
   void openProjectWithDesign() {
     ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"),
                             env.resDir() + QStringLiteral("blank._qmx")));
-    ASSERT_TRUE(frmHelper->NewProject(env.userDir() + QStringLiteral("site.qmx")));
+    ASSERT_TRUE(NewProject(env.userDir() + QStringLiteral("site.qmx")));
     gProjectDb->execSql("INSERT INTO areas (name) VALUES (?)", {dbText("Hall")});
-    frmHelper->AddConfiguration(1, 5, 6, 32, 1, 2, 3, QString(), QStringLiteral("Cfg"));
+    AddConfiguration(1, 5, 6, 32, 1, 2, 3, QString(), QStringLiteral("Cfg"));
     gProjectDb->execSql("INSERT INTO devices (id_cfg, type, x, y, loop_add, download, orientation, "
                         "position, power) VALUES (1, 5, 5, 5, 12, 0, 0, 0, 32)");
     gProjectDb->execSql("INSERT INTO cfg_nodes_saved (id_cfg, id_device, slot) "

@@ -15,6 +15,11 @@
 #include "sim/SimGatewayEeprom.h"
 #include "tools/forms/ToolWizardTestSupport.h"
 #include "tools/forms/dlgGtwPrjWizardU.h"
+#include "design/frmHelperDesign.h"
+#include "project/frmHelperConfigurations.h"
+#include "project/frmHelperGatewayCopy.h"
+#include "project/frmHelperProject.h"
+#include "project/frmHelperProjectFile.h"
 
 namespace {
 
@@ -40,17 +45,17 @@ class GtwPrjWizard : public ToolWizardTest {
   QByteArray storeProjectCopy() {
     EXPECT_TRUE(QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"),
                             env.resDir() + QStringLiteral("blank._qmx")));
-    EXPECT_TRUE(frmHelper->NewProject(env.userDir() + QStringLiteral("site.qmx")));
+    EXPECT_TRUE(NewProject(env.userDir() + QStringLiteral("site.qmx")));
     gProjectDb->execSql("INSERT INTO areas (name) VALUES (?)", {dbText("Hall")});
-    frmHelper->AddConfiguration(1, 5, 6, 32, 1, 2, 3, QString(), QStringLiteral("Cfg"));
+    AddConfiguration(1, 5, 6, 32, 1, 2, 3, QString(), QStringLiteral("Cfg"));
     gProjectDb->execSql("INSERT INTO devices (id_cfg, type, x, y, loop_add, download, orientation, "
                         "position, power, location) VALUES (1, 7, 5, 5, 3, 0, 0, 0, 32, ?)",
                         {dbText("Kitchen")});
     QByteArray copy;
-    EXPECT_TRUE(frmHelper->BuildGatewayCopy(copy, 1, 1, true));
+    EXPECT_TRUE(BuildGatewayCopy(copy, 1, 1, true));
     store(copy);
     ui.answer(mrNo);
-    frmHelper->CloseProject();
+    CloseProject();
     return copy;
   }
   void store(const QByteArray& copy, int length = -1) {
@@ -100,15 +105,15 @@ TEST_F(GtwPrjWizard, RecoversTheStoredProjectAsAFileThatOpens) {
   QStringList after = userFiles();
   after.removeOne(QFileInfo(path).fileName());
   EXPECT_EQ(after, before);
-  EXPECT_FALSE(frmHelper->IsProjectOpen());
+  EXPECT_FALSE(IsProjectOpen());
 
   // It opens like any project, and in sqlite3.
-  ASSERT_TRUE(frmHelper->CheckProjectFile(path));
-  ASSERT_TRUE(frmHelper->OpenProject(path));
-  frmHelper->LoadDesign(1);
+  ASSERT_TRUE(CheckProjectFile(path));
+  ASSERT_TRUE(OpenProject(path));
+  LoadDesign(1);
   EXPECT_EQ(gDeviceCount, 2);
   EXPECT_EQ(gDevLocation[1], "Kitchen");
-  frmHelper->CloseProject();
+  CloseProject();
   // The sqlite3 shell, where the machine has it.
   QProcess sqlite;
   sqlite.start(QStringLiteral("sqlite3"),

@@ -1,0 +1,8 @@
+#pragma once
+#include "app/frmHelperU.h"
+
+// --- sniffed lines (diagnostics/SniffLine.cpp) ---
+// True for a captured line of more than 64 characters without "CRC" (any
+// case) whose frame is a Resp3 with a right length byte; `kind` then gets
+// the frame's NetStat (0..15), else it is left as it was.
+bool CheckCapturedCrc(const QByteArray& line, int& kind);
