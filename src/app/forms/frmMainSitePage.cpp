@@ -91,7 +91,7 @@ void TfrmMain::buildSitePage() {
   auto* areas = new QVBoxLayout(shareas);
   areas->setContentsMargins(8, 8, 8, 8);
   areas->setSpacing(6);
-  QV_MAKE(lblareas, QLabel, QStringLiteral("AREAS"), shareas);
+  QV_MAKE(lblareas, QLabel, QStringLiteral("SITE AREAS"), shareas);
   styleTitleLabel(lblareas);
   QV_MAKE(btnhelp2, QPushButton);
   styleHelpButton(btnhelp2, QStringLiteral("Area help"));

@@ -29,6 +29,8 @@ TEST_F(SiteProject, NewWithoutGuidedSetUpShowsTheEmptyProjectOnTheSiteTab) {
   EXPECT_TRUE(IsProjectOpen());
   EXPECT_TRUE(w().btnSaveSite->isEnabled());
   EXPECT_FALSE(w().pnlSiteAreas->isHidden());
+  EXPECT_FALSE(w().lblareas->isHidden());
+  EXPECT_EQ(w().lblareas->text(), "SITE AREAS");
   EXPECT_EQ(w().windowTitle(), "Quorvel v3.4.14 - site.qmx");
   EXPECT_EQ(w().pcMain->activePage(), w().tsSiteInfo);
   EXPECT_TRUE(w().sgAreas->cell(0, 1).isEmpty());
