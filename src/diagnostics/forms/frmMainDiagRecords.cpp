@@ -17,7 +17,7 @@
 #include "project/ProjectRecords.h"
 #include "diagnostics/forms/frmHelperDiagView.h"
 #include "diagnostics/frmHelperDiagStatements.h"
-#include "editor/frmHelperBrightness.h"
+#include "editor/forms/frmHelperMapPicture.h"
 #include "project/frmHelperDiagRecords.h"
 #include "project/frmHelperProject.h"
 

@@ -9,7 +9,7 @@
 #include "app/MainWindowGlobals.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
-#include "editor/frmHelperBrightness.h"
+#include "editor/forms/frmHelperMapPicture.h"
 
 TdlgMapEdit::TdlgMapEdit(QWidget* owner) : EditorDialog(owner, QStringLiteral("dlgMapEdit")) {
   setWindowTitle(QStringLiteral("Edit map"));

@@ -18,6 +18,7 @@
 #include "platform/Jpeg.h"
 #include "project/ProjectRecords.h"
 #include "editor/frmHelperBrightness.h"
+#include "editor/forms/frmHelperMapPicture.h"
 #include "project/forms/frmHelperSiteView.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "editor/forms/dlgEditCfgImgU.h"
 #include "editor/forms/dlgMapEditU.h"
 #include "project/ProjectRecords.h"
-#include "editor/frmHelperBrightness.h"
+#include "editor/forms/frmHelperMapPicture.h"
 #include "project/forms/frmHelperSiteView.h"
 
 void TfrmMain::btnCfgImagesClick(QObject* sender) {

@@ -18,7 +18,7 @@
 #include "editor/forms/dlgMapEditU.h"
 #include "project/ProjectRecords.h"
 #include "support/SiteWindow.h"
-#include "editor/frmHelperBrightness.h"
+#include "editor/forms/frmHelperMapPicture.h"
 #include "project/frmHelperCfgPictures.h"
 #include "project/frmHelperConfigurations.h"
 #include "project/frmHelperSite.h"
