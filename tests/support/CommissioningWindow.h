@@ -59,7 +59,7 @@ class CommissioningWindow : public ::testing::Test {
       for (int i = 0; i < 4; ++i) gateway.banks[2][6 + i] = serial[i];
       net.add(gateway);
     });
-    startMainWindow(m_window);
+    startMainWindow(m_window, searchDongleOnTestClock);
     ASSERT_EQ(gComPort, kCom);
     m_window->show();
     QApplication::processEvents();

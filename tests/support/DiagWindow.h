@@ -92,7 +92,7 @@ class DiagWindow : public ::testing::Test {
       net.add(g);
       net.diagnostic = m_gateway;
     });
-    startMainWindow(m_window);
+    startMainWindow(m_window, searchDongleOnTestClock);
     ASSERT_EQ(gComPort, kCom);
     ASSERT_TRUE(cfgUSBSC);
     m_window->show();
