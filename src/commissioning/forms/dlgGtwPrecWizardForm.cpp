@@ -6,21 +6,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/forms/FormBuilder.h"
-#include "app/forms/TranslateComponents.h"
 #include "app/frmHelperU.h"
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
 #include "platform/ProgramTimer.h"
 #include "survey/LocLinkQwizardSteps.h"
-#include "app/forms/frmHelperStyle.h"
 
 namespace {
-
-const char* const kPictureNames[] = {"img4", "img5", "img10", "img12", "img13"};
 
 QPushButton* makeButton(QPushButton*& member, const char* name, const QString& caption,
                         QWidget* parent) {
@@ -42,26 +37,10 @@ void TdlgGtwPrecWizard::buildPage() {
   // Left: the picture, the step, the method buttons, report and tool.
   auto* left = new QVBoxLayout;
   top->addLayout(left);
-  img = new QLabel(this);
-  img->setObjectName(QStringLiteral("img"));
+  left->addWidget(makePicture(this));
   img->setFixedSize(kWizardPictureWidth, kWizardPictureHeight);
-  img->setAlignment(Qt::AlignCenter);
-  img->setWordWrap(true);
-  left->addWidget(img);
-  for (const char* name : kPictureNames) {
-    auto* holder = new QLabel(this);
-    holder->setObjectName(QLatin1String(name));
-    holder->setVisible(false);
-    const QImage image = LoadWizardPictureFile(PrecPictureFile(QLatin1String(name)));
-    if (!image.isNull()) holder->setPixmap(QPixmap::fromImage(image));
-    pictures.append(holder);
-  }
-  lblStep = new QLabel(this);
-  lblStep->setObjectName(QStringLiteral("lblStep"));
-  QFont stepFont = lblStep->font();
-  stepFont.setBold(true);
-  lblStep->setFont(stepFont);
-  left->addWidget(lblStep);
+  makePictureHolders({"img4", "img5", "img10", "img12", "img13"});
+  left->addWidget(makeStepLabel());
   auto* methods = new QHBoxLayout;
   for (QPushButton** b : {&btnOption1, &btnOption2, &btnOption3}) {
     const char* name = b == &btnOption1   ? "btnOption1"
@@ -94,11 +73,7 @@ void TdlgGtwPrecWizard::buildPage() {
   // Right: the page text with the panels that some pages add.
   auto* right = new QGridLayout;
   top->addLayout(right, 1);
-  memNotes = new QPlainTextEdit(this);
-  memNotes->setObjectName(QStringLiteral("memNotes"));
-  memNotes->setReadOnly(true);
-  memNotes->setFrameShape(QFrame::NoFrame);
-  right->addWidget(memNotes, 0, 0);
+  right->addWidget(makeNotes(), 0, 0);
   right->setRowStretch(0, 1);
   makeButton(btnunc2, "btnunc2", QStringLiteral("Un-commissioning tool"), memNotes);
   btnunc2->setGeometry(120, 74, 240, 44);
@@ -127,20 +102,9 @@ void TdlgGtwPrecWizard::buildPage() {
   right->addWidget(links, 3, 0);
 
   // Bottom: progress, CLOSE, Skip and Next.
-  auto* progress = new QHBoxLayout;
-  lblProgress = new QLabel(this);
-  lblProgress->setObjectName(QStringLiteral("lblProgress"));
-  pbOperation = new QProgressBar(this);
-  pbOperation->setObjectName(QStringLiteral("pbOperation"));
-  pbOperation->setRange(0, 100);
-  pbOperation->setTextVisible(false);
-  pbOperation->setValue(0);
-  progress->addWidget(lblProgress, 1);
-  progress->addWidget(pbOperation, 1);
-  root->addLayout(progress);
+  root->addLayout(makeProgressRow(Bar::Position));
   auto* buttons = new QHBoxLayout;
-  makeButton(btnOk, "btnOk", QStringLiteral("CLOSE"), this);
-  btnOk->setMinimumWidth(110);
+  makeCloseButton();
   makeButton(btnSkip, "btnSkip", QStringLiteral("SKIP"), this);
   btnSkip->setToolTip(QStringLiteral("Next step (SKIP dongle operation)"));
   btnSkip->setVisible(false);
@@ -214,10 +178,4 @@ void TdlgGtwPrecWizard::buildOldNetworkPanel(QWidget* panel) {
   cboOtherTypes->setMinimumWidth(200);
   grid->addWidget(cboOtherTypes, 4, 1, Qt::AlignLeft);
   panel->setVisible(false);
-}
-
-void TdlgGtwPrecWizard::FormCreate() {
-  StyleForm(this);
-  ::TranslateComponents(this, nullptr);
-  FormBuilder::styleWizardText(memNotes, lblStep);
 }

@@ -1,7 +1,6 @@
 // The wizard's pages, the old network's fields, the Next logic and closing.
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -23,7 +22,6 @@
 #include "design/DeviceTypes.h"
 #include "dongle/DongleGlobals.h"
 #include "platform/ProgramTimer.h"
-#include "survey/forms/DialogProgress.h"
 #include "design/frmHelperDesign.h"
 #include "design/frmHelperDeviceStatus.h"
 
@@ -34,14 +32,11 @@ constexpr int kClientHeight = 600;
 
 }  // namespace
 
-TdlgGtwPrecWizard::TdlgGtwPrecWizard(QWidget* owner) : QDialog(owner) {
-  setObjectName(QStringLiteral("dlgGtwPrecWizard"));
-  setWindowTitle(QStringLiteral("Gateway pre-commissioning wizard"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setModal(true);
-  setFixedSize(kClientWidth, kClientHeight);
+TdlgGtwPrecWizard::TdlgGtwPrecWizard(QWidget* owner)
+    : WizardFrame(owner, QStringLiteral("dlgGtwPrecWizard"),
+                  QStringLiteral("Gateway pre-commissioning wizard"),
+                  QSize(kClientWidth, kClientHeight), PrecPictureFile) {
   buildPage();
-  m_progress = std::make_unique<DialogProgress>(lblProgress, pbOperation);
   m_host = std::make_unique<PrecWizardWindowHost>(*this);
 
   measureLink = [](int i1, int i2, int a1, int t1, int a2, int t2, int ch, int s1, int s2, int s3,
@@ -62,7 +57,6 @@ TdlgGtwPrecWizard::TdlgGtwPrecWizard(QWidget* owner) : QDialog(owner) {
   connect(btnUncTool, &QPushButton::clicked, this, [this] { btnUncToolClick(); });
   connect(btnunc2, &QPushButton::clicked, this, [this] { btnUncToolClick(); });
   connect(btnuncall, &QPushButton::clicked, this, [this] { btnuncallClick(); });
-  connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
   connect(btnScanStart, &QPushButton::clicked, this, [this] { btnScanStartClick(); });
   connect(btnScanStop, &QPushButton::clicked, this, [this] { btnScanStopClick(); });
   connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
@@ -160,17 +154,7 @@ void TdlgGtwPrecWizard::GetResult(bool& startPreCommissioning) const {
 
 void TdlgGtwPrecWizard::ShowStep() {
   memNotes->setPlainText(PrecStepText(Step, UncommissionAll, cfgCOCDIW, GatewayAddress));
-  const QString name = PrecStepPicture(Step);
-  const QLabel* holder = nullptr;
-  for (const QLabel* p : pictures)
-    if (p->objectName() == name) holder = p;
-  if (holder && !holder->pixmap().isNull()) {
-    img->setPixmap(holder->pixmap());
-  } else {
-    // A missing picture file costs the picture, never the step.
-    img->setText(Translate(QStringLiteral("Picture not found:")) + QLatin1Char(' ') +
-                 PrecPictureFile(name));
-  }
+  showStepPicture(PrecStepPicture(Step));
   lblStep->setText(PrecStepLabel(Step, UncommissionAll));
   if (PrecControlsFor(Step, UncommissionAll).uncToolLarge) placeLargeToolButton();
   if (Step == 1) {
@@ -280,23 +264,6 @@ void TdlgGtwPrecWizard::EnableControls(bool enabled) {
                      static_cast<QWidget*>(btnClear)})
     w->setEnabled(enabled);
   for (QComboBox* b : oldNetworkBoxes()) b->setEnabled(enabled);
-}
-
-void TdlgGtwPrecWizard::btnOkClick() { close(); }
-
-bool TdlgGtwPrecWizard::FormCloseQuery() const { return btnOk->isEnabled(); }
-
-void TdlgGtwPrecWizard::closeEvent(QCloseEvent* event) {
-  if (!FormCloseQuery()) {
-    event->ignore();
-    return;
-  }
-  QDialog::closeEvent(event);
-  done(QDialog::Accepted);
-}
-
-void TdlgGtwPrecWizard::reject() {
-  if (FormCloseQuery()) QDialog::reject();
 }
 
 bool OpenGtwPrecWizard(QWidget* owner, int gatewayAddress) {

@@ -1,17 +1,15 @@
 #pragma once
-#include <QDialog>
 #include <QList>
 #include <functional>
 #include <memory>
 
 #include "commissioning/PrecWizardFlow.h"
+#include "survey/forms/WizardFrame.h"
 
-class DialogProgress;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class ProgramTimer;
 class StringGrid;
@@ -26,7 +24,7 @@ class PrecWizardWindowHost;
 // PrecUncommission.h. CLOSE ends it on any page with a false result; Next on
 // the last page ends it with a true one. It cannot be closed while a dongle
 // operation runs.
-class TdlgGtwPrecWizard : public QDialog {
+class TdlgGtwPrecWizard : public WizardFrame {
   Q_OBJECT
  public:
   explicit TdlgGtwPrecWizard(QWidget* owner = nullptr);
@@ -47,9 +45,7 @@ class TdlgGtwPrecWizard : public QDialog {
   void btnCfgReportClick();
   void btnUncToolClick();
   void btnuncallClick();
-  void btnOkClick();
   void EnableControls(bool enabled);
-  bool FormCloseQuery() const;
   // Steps 6 and 9: the device set to address 0 un-commissioned (type 0 the
   // gateway, -1 either kind).
   bool UncommissionAtAddressZero(int deviceType);
@@ -90,13 +86,7 @@ class TdlgGtwPrecWizard : public QDialog {
   std::function<int()> designDeviceCount;
 
   // --- controls ---
-  QLabel* img = nullptr;
-  QList<QLabel*> pictures;  // hidden: img4, img5, img10, img12, img13
-  QLabel* lblStep = nullptr;
-  QPlainTextEdit* memNotes = nullptr;
-  QLabel* lblProgress = nullptr;
-  QProgressBar* pbOperation = nullptr;
-  QPushButton* btnNext = nullptr;
+  // `pictures` holds img4, img5, img10, img12 and img13.
   QPushButton* btnSkip = nullptr;
   QPushButton* btnOption1 = nullptr;
   QPushButton* btnOption2 = nullptr;
@@ -106,7 +96,6 @@ class TdlgGtwPrecWizard : public QDialog {
   QPushButton* btnunc2 = nullptr;
   QPushButton* btnuncall = nullptr;
   QWidget* Panel33 = nullptr;
-  QPushButton* btnOk = nullptr;
   QWidget* pnlautounc = nullptr;
   QComboBox* cboOtherDcSync1 = nullptr;
   QComboBox* cboOtherDcSync2 = nullptr;
@@ -134,18 +123,12 @@ class TdlgGtwPrecWizard : public QDialog {
   QLabel* imgsurvey = nullptr;
   ProgramTimer* tmrflick = nullptr;
 
-  void reject() override;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   friend class PrecWizardWindowHost;
   void buildPage();
   void buildOldNetworkPanel(QWidget* parent);
   void buildLinkControls(QWidget* parent);
   void buildLinkButtons(QHBoxLayout* row);
-  void FormCreate();
   void setControlsForStep();
   void chooseMethod(int option);
   void placeLargeToolButton();
@@ -158,7 +141,6 @@ class TdlgGtwPrecWizard : public QDialog {
   void placeSurveyIcon();
   QPixmap unknownIcon() const;
 
-  std::unique_ptr<DialogProgress> m_progress;
   std::unique_ptr<PrecWizardWindowHost> m_host;
   QList<PrecLink> m_links;
   QList<int> m_offeredTypes;

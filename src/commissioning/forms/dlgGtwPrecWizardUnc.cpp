@@ -18,11 +18,10 @@
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "dongle/RadioTables.h"
 #include "platform/ProgramTimer.h"
-#include "survey/forms/DialogProgress.h"
 #include "tools/forms/dlgUncToolU.h"
 #include "dongle/frmHelperNodeOps.h"
 
-ProgressView* PrecWizardWindowHost::progressView() { return m_w.m_progress.get(); }
+ProgressView* PrecWizardWindowHost::progressView() { return m_w.progress(); }
 
 void PrecWizardWindowHost::enableControls(bool enabled) { m_w.EnableControls(enabled); }
 
@@ -77,15 +76,15 @@ int PrecWizardWindowHost::ticks() const { return m_w.tmruncTag; }
 bool TdlgGtwPrecWizard::UncommissionAtAddressZero(int deviceType) {
   EnableControls(false);
   const auto end = qScopeGuard([this] {
-    ProgressEnd(m_progress.get());
+    ProgressEnd(progress());
     EnableControls(true);
   });
   const QString caption = Translate(QStringLiteral("Un-commissioning..."));
   lblProgress->setText(caption);
-  ProgressSet(50, m_progress.get());
+  ProgressSet(50, progress());
   QString errorText;
   return UncommissionNode(deviceType, kDefaultSync1, kDefaultSync2, kDefaultSync3, 0, 0,
-                                     caption, m_progress.get(), errorText);
+                                     caption, progress(), errorText);
 }
 
 bool TdlgGtwPrecWizard::AutoUncommission(bool gatewayOnly) {
@@ -106,10 +105,10 @@ void TdlgGtwPrecWizard::btnuncallClick() {
 void TdlgGtwPrecWizard::btnCfgReportClick() {
   EnableControls(false);
   const auto end = qScopeGuard([this] {
-    ProgressEnd(m_progress.get());
+    ProgressEnd(progress());
     EnableControls(true);
   });
-  ProgressSet(50, m_progress.get());
+  ProgressSet(50, progress());
   if (configurationReport)
     configurationReport();
   else if (frmMain)
