@@ -49,7 +49,7 @@ FolderGraph ReadFolderGraph(const QString& root) {
   while (it.hasNext()) files << rootDir.relativeFilePath(it.next());
   files.sort();
   const QSet<QString> known(files.cbegin(), files.cend());
-  static const QRegularExpression kInclude(QStringLiteral(R"(^#\s*include\s*"([^"]+)")"));
+  static const QRegularExpression kInclude(QStringLiteral(R"re(^#\s*include\s*"([^"]+)")re"));
 
   FolderGraph graph;
   for (const QString& file : files) {
