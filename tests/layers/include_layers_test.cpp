@@ -158,7 +158,8 @@ Folders ShortestCycle(const FolderGraph& graph, const Folders& component) {
 // One cycle per tangle of folders.
 std::vector<Folders> IncludeCycles(const FolderGraph& graph) {
   std::vector<Folders> cycles;
-  for (const Folders& component : TangleFinder(graph).components())
+  const TangleFinder tangles(graph);
+  for (const Folders& component : tangles.components())
     cycles.push_back(ShortestCycle(graph, component));
   return cycles;
 }
