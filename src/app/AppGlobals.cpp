@@ -11,6 +11,7 @@ QString gIniKeyPrefix;
 QString gProgramName = QStringLiteral("quorvel");
 QStringList gAppArgs;
 bool gAbortStart = false;
+bool gUserAbort = false;
 QString gAdminEntry;
 QString gAccessCode;
 bool gSensInput = false;
@@ -34,6 +35,7 @@ void resetAppGlobals() {
   gProgramName = QStringLiteral("quorvel");
   gAppArgs.clear();
   gAbortStart = false;
+  gUserAbort = false;
   gAdminEntry.clear();
   gAccessCode.clear();
   gSensInput = false;

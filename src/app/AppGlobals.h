@@ -25,6 +25,10 @@ extern QString gProgramName;
 extern QStringList gAppArgs;
 
 extern bool gAbortStart;     // start-up failed or ended early
+// Stop request of long operations: set by the Stop buttons, cleared by each
+// feature before it runs; every wait of the program (the progress display's
+// too) ends early while it is set.
+extern bool gUserAbort;
 extern QString gAdminEntry;  // text typed at the administrator prompt at start
 extern QString gAccessCode;  // console access code, derived from the date at start-up
 extern bool gSensInput;      // parameter 3/4 "sensinput"

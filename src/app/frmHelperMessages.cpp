@@ -4,7 +4,6 @@
 #include "app/ProgressView.h"
 #include "app/UiServices.h"
 #include "app/frmHelperU.h"
-#include "dongle/DongleGlobals.h"
 #include "platform/Clock.h"
 
 namespace {

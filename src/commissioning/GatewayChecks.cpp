@@ -4,13 +4,13 @@
 // number gives, and the project is saved with it first).
 #include <exception>
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "app/frmHelperU.h"
 #include "commissioning/UploadHost.h"
 #include "commissioning/UploadSteps.h"
 #include "design/DesignGlobals.h"
-#include "dongle/DongleGlobals.h"
 #include "project/ProjectValues.h"
 #include "dongle/frmHelperQueries.h"
 #include "project/frmHelperConfigurations.h"

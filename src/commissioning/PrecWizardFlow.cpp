@@ -7,7 +7,7 @@
 #include "design/DeviceTypes.h"
 #include "platform/TextFile.h"
 #include "app/frmHelperFormat.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 #include "design/frmHelperDesign.h"
 #include "design/frmHelperMeshQueries.h"
 

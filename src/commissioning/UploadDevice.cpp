@@ -1,5 +1,6 @@
 // A device's share of the writing step: find where it listens, give a module
 // its kind, write its image (optionally restarting it) and read it back.
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "commissioning/UploadHost.h"
@@ -11,7 +12,7 @@
 #include "dongle/RadioRequest.h"
 #include "dongle/RadioTables.h"
 #include "app/frmHelperFormat.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 #include "dongle/frmHelperBanks.h"
 #include "dongle/frmHelperFrames.h"
 

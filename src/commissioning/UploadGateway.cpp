@@ -1,6 +1,7 @@
 // The gateway's share of the writing step: the checks that must hold before
 // anything is sent, the project copy in a run of its own, the tables queue
 // (read back and compared, three attempts) and the slot records.
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "commissioning/UploadHost.h"

@@ -13,7 +13,7 @@
 #include "project/ProjectValues.h"
 #include "app/frmHelperFormat.h"
 #include "design/frmHelperDevices.h"
-#include "project/frmHelperSavedMesh.h"
+#include "design/frmHelperSavedMesh.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 #include "design/frmHelperMeshQueries.h"
-#include "project/frmHelperSavedMesh.h"
+#include "design/frmHelperSavedMesh.h"
 
 namespace {
 

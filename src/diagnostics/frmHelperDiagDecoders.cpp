@@ -4,12 +4,12 @@
 
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
-#include "diagnostics/AnswerLines.h"
+#include "dongle/AnswerLines.h"
 #include "diagnostics/NetworkTable.h"
 #include "dongle/DongleText.h"
 #include "diagnostics/frmHelperDiagDecoders.h"
 #include "diagnostics/frmHelperGatewayEvents.h"
-#include "diagnostics/frmHelperTime.h"
+#include "app/frmHelperTime.h"
 
 namespace {
 

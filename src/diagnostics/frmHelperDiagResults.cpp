@@ -13,7 +13,7 @@
 #include "app/frmHelperRadioValues.h"
 #include "design/frmHelperDesign.h"
 #include "diagnostics/frmHelperDiagResults.h"
-#include "project/frmHelperSavedMesh.h"
+#include "design/frmHelperSavedMesh.h"
 
 namespace {
 

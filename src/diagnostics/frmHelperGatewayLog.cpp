@@ -4,15 +4,15 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/ProgressView.h"
 #include "app/frmHelperU.h"
 #include "diagnostics/GatewayLog.h"
-#include "dongle/DongleGlobals.h"
 #include "dongle/RadioRequest.h"
 #include "dongle/RadioTables.h"
 #include "diagnostics/frmHelperGatewayEvents.h"
-#include "diagnostics/frmHelperTime.h"
+#include "app/frmHelperTime.h"
 #include "dongle/frmHelperFrames.h"
 
 using namespace GatewayLog;

@@ -13,7 +13,7 @@
 #include "platform/FileNames.h"
 #include "app/frmHelperFormat.h"
 #include "diagnostics/frmHelperGatewayEvents.h"
-#include "diagnostics/frmHelperTime.h"
+#include "app/frmHelperTime.h"
 
 using namespace GatewayLog;
 

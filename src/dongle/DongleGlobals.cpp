@@ -5,7 +5,6 @@
 int gComPort = -1;
 int gDongleSerial[5] = {-1, -1, -1, -1, 0};
 int gCmdTimeout = 0;
-bool gUserAbort = false;
 QString gDcPrefixSaved;
 
 Qmx2COM* gDongle = nullptr;
@@ -42,7 +41,6 @@ void resetDongleGlobals() {
   gDongleSerial[0] = gDongleSerial[1] = gDongleSerial[2] = gDongleSerial[3] = -1;
   gDongleSerial[4] = 0;
   gCmdTimeout = 0;
-  gUserAbort = false;
   gDcPrefixSaved.clear();
   gDongle = nullptr;
   gDongleStatus.clear();

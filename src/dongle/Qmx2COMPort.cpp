@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "dongle/DongleLog.h"

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/AppGlobals.h"
 #include "app/ProgressView.h"
 #include "app/frmHelperU.h"
 #include "dongle/AnswerWait.h"

@@ -1,5 +1,6 @@
 #include <cerrno>
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "dongle/DongleLog.h"

@@ -1,5 +1,6 @@
 #include "dongle/RadioRequest.h"
 
+#include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"

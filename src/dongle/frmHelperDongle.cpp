@@ -2,7 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
-#include "app/SettingsReader.h"
+#include "app/IniValue.h"
 #include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/DongleLog.h"

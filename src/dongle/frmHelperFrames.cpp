@@ -5,7 +5,7 @@
 #include "dongle/RadioFrames.h"
 #include "dongle/RadioTables.h"
 #include "app/frmHelperFormat.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 #include "dongle/frmHelperFrames.h"
 
 namespace {

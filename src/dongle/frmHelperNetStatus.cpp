@@ -1,14 +1,15 @@
 // Reading the state and the slot data of a running network through its
 // gateway. The gateway answers a diagnostic request with its network state
 // ("[NETSTAT: <hex>]") and the requested values.
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioRequest.h"
 #include "app/frmHelperFormat.h"
-#include "design/frmHelperChannelList.h"
-#include "diagnostics/frmHelperDiagFrames.h"
+#include "app/frmHelperChannelList.h"
+#include "dongle/frmHelperDiagFrames.h"
 #include "dongle/frmHelperNetwork.h"
 #include "dongle/frmHelperQueries.h"
 

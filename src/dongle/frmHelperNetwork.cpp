@@ -1,3 +1,4 @@
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
@@ -5,7 +6,7 @@
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioRequest.h"
 #include "app/frmHelperFormat.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 #include "dongle/frmHelperNetwork.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "dongle/RadioFrames.h"
 #include "dongle/RadioRequest.h"
 #include "dongle/RadioTables.h"
-#include "diagnostics/frmHelperTime.h"
+#include "app/frmHelperTime.h"
 #include "dongle/frmHelperFrames.h"
 #include "dongle/frmHelperQueries.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/frmHelperU.h"
 #include "app/frmHelperRadioValues.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 #include "project/frmHelperChannelLists.h"
 
 namespace {

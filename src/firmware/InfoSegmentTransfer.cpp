@@ -1,8 +1,8 @@
 #include "firmware/InfoSegmentTransfer.h"
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
-#include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "firmware/DongleSegments.h"
 #include "platform/Clock.h"

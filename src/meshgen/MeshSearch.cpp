@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
+#include "app/AppGlobals.h"
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "app/frmHelperU.h"
-#include "dongle/DongleGlobals.h"
 #include "meshgen/MeshToolInput.h"
 #include "meshgen/MeshToolView.h"
 

@@ -1,12 +1,12 @@
 // The text form of packed channel lists and the tests on them; packing,
-// counting and the phase fields are in design/ChannelList.cpp. A list of two
+// counting and the phase fields are in app/ChannelList.cpp. A list of two
 // to five backup channels is stored as -(c1 + c2*32 + c3*1024 + c4*32768 +
 // c5*1048576); one backup channel is stored as itself.
 #include <QStringList>
 
 #include "app/frmHelperU.h"
 #include "platform/Numbers.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 #include "project/frmHelperChannelLists.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
-#include "dongle/DongleGlobals.h"
 #include "dongle/RadioRequest.h"
 #include "dongle/RadioTables.h"
 #include "platform/SQLiteTable3.h"

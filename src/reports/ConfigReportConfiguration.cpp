@@ -12,11 +12,11 @@
 #include "reports/ConfigReportCells.h"
 #include "reports/frmReportHelperU.h"
 #include "app/frmHelperFormat.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 #include "design/frmHelperDesign.h"
 #include "design/frmHelperDeviceStatus.h"
 #include "project/frmHelperCfgPictures.h"
-#include "project/frmHelperSavedMesh.h"
+#include "design/frmHelperSavedMesh.h"
 
 namespace ConfigReport {
 

@@ -7,7 +7,7 @@
 
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
-#include "diagnostics/DiagStatusCells.h"
+#include "reports/DiagStatusCells.h"
 #include "dongle/RadioTables.h"
 #include "editor/map/MapGlobals.h"
 #include "reports/ConfigReport.h"

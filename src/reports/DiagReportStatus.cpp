@@ -6,7 +6,7 @@
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
-#include "diagnostics/DiagStatusCells.h"
+#include "reports/DiagStatusCells.h"
 #include "editor/map/MapGlobals.h"
 #include "reports/ConfigReport.h"
 #include "reports/ConfigReportCells.h"

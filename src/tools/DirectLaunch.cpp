@@ -2,7 +2,7 @@
 
 #include "app/frmHelperU.h"
 #include "platform/Numbers.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <cctype>
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"

@@ -2,6 +2,7 @@
 // and the runs over the grids: UncToolRun.cpp.
 #include "tools/UncToolRadio.h"
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "app/frmHelperU.h"

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "app/AppGlobals.h"
 #include "app/UiServices.h"
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"

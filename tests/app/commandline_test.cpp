@@ -2,10 +2,10 @@
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
-#include "app/SettingsReader.h"
+#include "app/startup/SettingsReader.h"
 #include "app/frmHelperU.h"
 #include "support/TestEnv.h"
-#include "diagnostics/frmHelperTime.h"
+#include "app/frmHelperTime.h"
 
 namespace {
 

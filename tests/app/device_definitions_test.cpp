@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/DeviceDefinitions.h"
+#include "app/startup/DeviceDefinitions.h"
 #include "app/Settings.h"
 #include "design/DeviceTypes.h"
 #include "support/TestEnv.h"

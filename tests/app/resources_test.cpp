@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/AppGlobals.h"
-#include "app/ResourceFiles.h"
+#include "app/startup/ResourceFiles.h"
 #include "app/Settings.h"
-#include "app/SettingsReader.h"
+#include "app/startup/SettingsReader.h"
 #include "app/frmHelperU.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"

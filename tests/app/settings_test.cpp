@@ -2,7 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
-#include "app/SettingsReader.h"
+#include "app/startup/SettingsReader.h"
 #include "dongle/DongleGlobals.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"

@@ -5,8 +5,8 @@
 
 #include "app/Settings.h"
 #include "support/DesignTestSupport.h"
-#include "diagnostics/DiagStatusCells.h"
-#include "diagnostics/RtDiagTables.h"
+#include "reports/DiagStatusCells.h"
+#include "reports/RtDiagTables.h"
 #include "dongle/RadioTables.h"
 #include "editor/map/MapGlobals.h"
 #include "support/ReportTestSupport.h"

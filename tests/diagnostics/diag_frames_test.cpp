@@ -5,7 +5,7 @@
 #include "app/frmHelperU.h"
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "support/TestEnv.h"
-#include "diagnostics/frmHelperDiagFrames.h"
+#include "dongle/frmHelperDiagFrames.h"
 
 namespace {
 

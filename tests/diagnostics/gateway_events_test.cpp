@@ -9,7 +9,7 @@
 #include "diagnostics/GatewayLogTestSupport.h"
 #include "support/TestEnv.h"
 #include "diagnostics/frmHelperGatewayEvents.h"
-#include "diagnostics/frmHelperTime.h"
+#include "app/frmHelperTime.h"
 
 namespace {
 

@@ -2,9 +2,10 @@
 // over a pseudo-terminal to the simulated gateway's EEPROM, and the report
 // written from what was read.
 
+#include "app/AppGlobals.h"
 #include "diagnostics/GatewayLogTestSupport.h"
 #include "platform/ProgramTimer.h"
-#include "diagnostics/frmHelperTime.h"
+#include "app/frmHelperTime.h"
 
 namespace {
 

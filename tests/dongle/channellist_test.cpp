@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/AppGlobals.h"
-#include "app/ResourceFiles.h"
+#include "app/startup/ResourceFiles.h"
 #include "app/frmHelperU.h"
 #include "support/TestEnv.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/RadioFrames.h"
 #include "support/TestEnv.h"
-#include "diagnostics/frmHelperDiagFrames.h"
+#include "dongle/frmHelperDiagFrames.h"
 #include "dongle/frmHelperFrames.h"
 #include "dongle/frmHelperQueries.h"
 

@@ -2,6 +2,7 @@
 // number, information byte, version, the gateway clock and the network state.
 #include <gtest/gtest.h>
 
+#include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
 #include "platform/ProgramTimer.h"
 #include "sim/SimLink.h"

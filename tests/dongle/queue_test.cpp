@@ -2,6 +2,7 @@
 // time-outs and the user's Stop, against the simulated dongle.
 #include <gtest/gtest.h>
 
+#include "app/AppGlobals.h"
 #include "app/ProgressView.h"
 #include "dongle/CommandQueue.h"
 #include "platform/ProgramTimer.h"

@@ -13,7 +13,7 @@
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioTables.h"
 #include "firmware/DongleSegments.h"
-#include "diagnostics/frmHelperDiagFrames.h"
+#include "dongle/frmHelperDiagFrames.h"
 #include "diagnostics/frmHelperSniffLine.h"
 #include "dongle/frmHelperFrames.h"
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "MeshToolTestSupport.h"
+#include "app/AppGlobals.h"
 #include "editor/map/MapGlobals.h"
 #include "app/frmHelperFormat.h"
 

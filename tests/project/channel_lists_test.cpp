@@ -3,7 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
 #include "support/TestEnv.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 #include "project/frmHelperChannelLists.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "app/frmHelperU.h"
 #include "support/DesignTestSupport.h"
 #include "design/frmHelperMeshValidation.h"
-#include "project/frmHelperSavedMesh.h"
+#include "design/frmHelperSavedMesh.h"
 
 namespace {
 

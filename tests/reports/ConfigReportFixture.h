@@ -19,7 +19,7 @@
 #include "support/ReportTestSupport.h"
 #include "design/frmHelperMeshValidation.h"
 #include "project/frmHelperCfgPictures.h"
-#include "project/frmHelperSavedMesh.h"
+#include "design/frmHelperSavedMesh.h"
 #include "project/frmHelperSurveys.h"
 
 class ConfigReportTest : public DesignTest {

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/AppGlobals.h"
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"

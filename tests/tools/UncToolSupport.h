@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "app/AppGlobals.h"
 #include "app/ProgressView.h"
 #include "dongle/DongleGlobals.h"
 #include "platform/ProgramTimer.h"

@@ -6,7 +6,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/BuiltInPictures.h"
-#include "app/DeviceDefinitions.h"
+#include "app/startup/DeviceDefinitions.h"
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"

@@ -15,7 +15,7 @@
 #include "app/Folderhelper.h"
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
-#include "app/SettingsReader.h"
+#include "app/startup/SettingsReader.h"
 #include "app/StartupRules.h"
 #include "app/UiServices.h"
 #include "app/frmHelperU.h"

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"

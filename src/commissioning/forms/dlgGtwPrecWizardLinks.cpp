@@ -9,13 +9,13 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include "app/AppGlobals.h"
 #include "app/Colours.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
 #include "diagnostics/DiagnosticsGlobals.h"
-#include "dongle/DongleGlobals.h"
 #include "dongle/RadioTables.h"
 #include "platform/Clock.h"
 #include "platform/ProgramTimer.h"

@@ -1,7 +1,8 @@
 // The wizard's dongle operations and openers: the un-commissioning at address
-// 0, the automatic un-commissioning, "Un-commission all nodes", the
-// configuration report and the un-commissioning tool, and the window as the
-// un-commissioning steps see it.
+// 0, the automatic un-commissioning, "Un-commission all nodes" and the
+// configuration report, and the window as the un-commissioning steps see it.
+// The un-commissioning tool's opener lives with the tool
+// (tools/forms/dlgGtwPrecWizardUncTool.cpp).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -18,7 +19,6 @@
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "dongle/RadioTables.h"
 #include "platform/ProgramTimer.h"
-#include "tools/forms/dlgUncToolU.h"
 #include "dongle/frmHelperNodeOps.h"
 
 ProgressView* PrecWizardWindowHost::progressView() { return m_w.progress(); }
@@ -113,18 +113,4 @@ void TdlgGtwPrecWizard::btnCfgReportClick() {
     configurationReport();
   else if (frmMain)
     frmMain->btnCfgReportClick(nullptr);
-}
-
-void TdlgGtwPrecWizard::btnUncToolClick() {
-  int channels[5] = {0, 0, 0, 0, 0};
-  int sync[3] = {kDefaultSync1, kDefaultSync2, kDefaultSync3};
-  if (!FreshInstallation) {
-    const OldNetwork net = oldNetwork();
-    for (int i = 0; i < 3; ++i) sync[i] = net.sync[i];
-    for (int i = 0; i < 5; ++i) channels[i] = net.channel[i];
-  }
-  if (uncTool)
-    uncTool(this, sync[0], sync[1], sync[2], channels);
-  else
-    RunUncToolFromWizard(this, sync[0], sync[1], sync[2], channels);
 }

@@ -8,6 +8,7 @@
 
 #include <exception>
 
+#include "app/AppGlobals.h"
 #include "app/MainWindowGlobals.h"
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"

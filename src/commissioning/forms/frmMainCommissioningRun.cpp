@@ -4,6 +4,7 @@
 // identity, and the commissioning monitor follows the capture until the
 // run is stopped.
 
+#include "app/AppGlobals.h"
 #include "commissioning/CommissioningGlobals.h"
 #include "commissioning/forms/CommissioningRunSupport.h"
 #include "design/DesignGlobals.h"

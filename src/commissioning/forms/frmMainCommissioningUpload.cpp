@@ -9,6 +9,7 @@
 
 #include <exception>
 
+#include "app/AppGlobals.h"
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"
 #include "app/forms/ModalRunner.h"

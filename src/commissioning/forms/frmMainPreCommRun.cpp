@@ -8,6 +8,7 @@
 
 #include <exception>
 
+#include "app/AppGlobals.h"
 #include "app/forms/ModalRunner.h"
 #include "commissioning/CommissioningGlobals.h"
 #include "commissioning/forms/CommissioningRunSupport.h"

@@ -4,6 +4,7 @@
 // at the end.
 #include <QScopeGuard>
 
+#include "app/AppGlobals.h"
 #include "commissioning/forms/CommissioningRunSupport.h"
 #include "design/DesignGlobals.h"
 #include "dongle/RadioRequest.h"

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 
+#include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
 #include "app/forms/frmMainU.h"
 #include "diagnostics/DiagnosticsGlobals.h"

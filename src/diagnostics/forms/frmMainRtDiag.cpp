@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QTextEdit>
 
+#include "app/AppGlobals.h"
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
 #include "app/forms/Controls.h"
@@ -29,10 +30,10 @@
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioRequest.h"
 #include "project/ProjectRecords.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 #include "design/frmHelperDesign.h"
 #include "diagnostics/frmHelperDiagDecoders.h"
-#include "diagnostics/frmHelperDiagFrames.h"
+#include "dongle/frmHelperDiagFrames.h"
 #include "diagnostics/frmHelperDiagResults.h"
 #include "dongle/frmHelperNetwork.h"
 

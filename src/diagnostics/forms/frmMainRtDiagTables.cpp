@@ -12,7 +12,7 @@
 
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
-#include "diagnostics/RtDiagTables.h"
+#include "reports/RtDiagTables.h"
 #include "dongle/Qmx2COM.h"
 #include "reports/frmReportHelperU.h"
 

@@ -19,7 +19,7 @@
 #include "editor/CfgEditorRules.h"
 #include "app/UiServices.h"
 #include "project/ProjectRecords.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 #include "project/frmHelperChannelLists.h"
 #include "project/frmHelperSite.h"
 

@@ -8,13 +8,13 @@
 #include <QToolButton>
 #include <QPushButton>
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"
 #include "app/forms/ModalRunner.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
-#include "dongle/DongleGlobals.h"
 #include "editor/SiteRules.h"
 #include "editor/forms/dlgEditCfgU.h"
 #include "project/ProjectGlobals.h"
@@ -22,7 +22,7 @@
 #include "design/frmHelperMeshValidation.h"
 #include "project/forms/frmHelperSiteView.h"
 #include "project/frmHelperConfigurations.h"
-#include "project/frmHelperSavedMesh.h"
+#include "design/frmHelperSavedMesh.h"
 
 namespace {
 

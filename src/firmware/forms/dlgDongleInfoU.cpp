@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/AppGlobals.h"
 #include "app/BuiltInPictures.h"
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"

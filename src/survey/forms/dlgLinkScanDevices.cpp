@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include "app/AppGlobals.h"
 #include "app/DateTimeText.h"
 #include "app/UiServices.h"
 #include "app/frmHelperU.h"

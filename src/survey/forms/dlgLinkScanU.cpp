@@ -20,7 +20,6 @@
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "dongle/CaptureRing.h"
-#include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioTables.h"
 #include "editor/map/MapCanvas.h"

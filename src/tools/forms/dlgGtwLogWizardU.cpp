@@ -6,9 +6,9 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
 #include "diagnostics/GatewayLog.h"
-#include "dongle/DongleGlobals.h"
 #include "platform/TextFile.h"
 #include "tools/ToolWizardSteps.h"
 #include "design/frmHelperDesign.h"

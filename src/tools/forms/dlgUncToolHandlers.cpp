@@ -10,6 +10,7 @@
 
 #include <exception>
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"
@@ -17,11 +18,10 @@
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
-#include "dongle/DongleGlobals.h"
 #include "tools/ToolsGlobals.h"
 #include "tools/forms/UncGridView.h"
 #include "tools/forms/dlgUncToolU.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 #include "design/frmHelperDesign.h"
 
 namespace {

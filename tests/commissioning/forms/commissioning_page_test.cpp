@@ -1,6 +1,7 @@
 // The COMMISSIONING page: its controls while an operation runs, the capture
 // state a loaded configuration starts from, and the Stop button in a
 // listening phase and inside a dongle exchange.
+#include "app/AppGlobals.h"
 #include "platform/ProgramTimer.h"
 #include "support/CommissioningWindow.h"
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/AppGlobals.h"
 #include "support/CommissioningWindow.h"
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
 #include "design/DesignGlobals.h"

@@ -16,6 +16,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"

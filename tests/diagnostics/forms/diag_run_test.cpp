@@ -6,7 +6,7 @@
 
 #include "app/forms/ModalRunner.h"
 #include "editor/forms/dlgEdit1U.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 
 namespace {
 

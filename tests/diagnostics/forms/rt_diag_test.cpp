@@ -12,10 +12,11 @@
 
 #include <set>
 
+#include "app/AppGlobals.h"
 #include "support/DiagWindow.h"
 #include "diagnostics/DiagRecords.h"
 #include "app/frmHelperFormat.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 
 namespace {
 

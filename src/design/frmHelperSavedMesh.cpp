@@ -9,7 +9,7 @@
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
 #include "project/frmHelperProject.h"
-#include "project/frmHelperSavedMesh.h"
+#include "design/frmHelperSavedMesh.h"
 
 namespace {
 

@@ -1,16 +1,17 @@
-#include "app/SettingsReader.h"
+#include "app/startup/SettingsReader.h"
 
 #include <QFileInfo>
 
 #include "app/AppGlobals.h"
-#include "app/ResourceFiles.h"
+#include "app/IniValue.h"
+#include "app/startup/ResourceFiles.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
-#include "diagnostics/frmHelperTime.h"
+#include "app/frmHelperTime.h"
 
 namespace {
 
@@ -120,14 +121,6 @@ void showError(const QString& text) {
 }
 
 }  // namespace
-
-QString ReadIniValue(const IniFile& file, const QString& section, const QString& key,
-                     const QString& defaultValue) {
-  const QString stored = gIniKeyPrefix.isEmpty() ? key : gIniKeyPrefix + key + key.left(1);
-  QString value = file.value(section, stored, defaultValue);
-  value.replace(u',', u'.');
-  return value;
-}
 
 QString ProgramIniPath() {
   return gDataDir + gProgramName + QStringLiteral(".INI");

@@ -1,4 +1,4 @@
-#include "app/ResourceFiles.h"
+#include "app/startup/ResourceFiles.h"
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"

@@ -1,11 +1,11 @@
-#include "diagnostics/RtDiagTables.h"
+#include "reports/RtDiagTables.h"
 
 #include <vector>
 
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
-#include "diagnostics/DiagStatusCells.h"
+#include "reports/DiagStatusCells.h"
 #include "editor/map/MapGlobals.h"
 #include "reports/ConfigReport.h"
 #include "reports/frmReportHelperU.h"

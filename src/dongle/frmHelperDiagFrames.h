@@ -1,7 +1,7 @@
 #pragma once
 #include "app/frmHelperU.h"
 
-// --- diagnostic request frames (diagnostics/frmHelperDiagFrames.cpp) ---
+// --- diagnostic request frames (dongle/frmHelperDiagFrames.cpp) ---
 // "SEND" of 01h, channel twice, the sync word, wait, count + 3, 11h,
 // address and the payload.
 QByteArray PayloadFrameText(const int* payload, int count, int address, int channel,

@@ -1,14 +1,6 @@
 #pragma once
 #include <QString>
 
-class IniFile;
-
-// One value of an open INI file as text: with gIniKeyPrefix set the key is
-// looked up as prefix + key + the key's first character; the value (or the
-// default when the key is absent) has every "," replaced by ".".
-QString ReadIniValue(const IniFile& file, const QString& section, const QString& key,
-                     const QString& defaultValue);
-
 // The program INI file: the data folder plus the program's file name with the
 // extension ".INI" (the program "quorvel" reads "quorvel.INI").
 QString ProgramIniPath();

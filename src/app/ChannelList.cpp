@@ -4,7 +4,7 @@
 // is a single backup channel itself.
 #include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
-#include "design/frmHelperChannelList.h"
+#include "app/frmHelperChannelList.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-// Dates and times of the gateway: the local time a read began, and the time
-// stamps of the gateway's event-log records.
+// Dates and times: the local time as parts (the date of the access code, the
+// moment a gateway read began), texts of such parts, and the time stamps of
+// the gateway's event-log records.
 #include <QDateTime>
 
 #include "app/DateTimeText.h"
 #include "app/frmHelperU.h"
-#include "diagnostics/frmHelperTime.h"
+#include "app/frmHelperTime.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "diagnostics/DiagStatusCells.h"
+#include "reports/DiagStatusCells.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "app/frmHelperU.h"
 
-// --- packed channel lists (design/ChannelList.cpp) ---
+// --- packed channel lists (app/ChannelList.cpp) ---
 // Channels a configuration uses, its main channel included (1..6).
 int ChannelListCount(int list);
 // The channel of phase 0..17 (0 = none) from the phase tables.

@@ -1,7 +1,7 @@
 #pragma once
 #include "app/frmHelperU.h"
 
-// --- configuration lock and saved mesh (project/frmHelperSavedMesh.cpp) ---
+// --- configuration lock and saved mesh (design/frmHelperSavedMesh.cpp) ---
 // Marks the configuration locked and saves the validation model of its
 // design (validated just before) as its saved mesh, all in one write; a
 // configuration already locked is left as it is.

@@ -1,7 +1,7 @@
 #pragma once
 #include "app/frmHelperU.h"
 
-// --- date and time (diagnostics/frmHelperTime.cpp) ---
+// --- date and time (app/frmHelperTime.cpp) ---
 TimeParts CurrentTimeParts();
 TimeParts TimePartsOf(const QDateTime& when);
 // 2000 + year2 ... as "yyyy/mm/dd hh:nn:ss" (translated); "???" when the

@@ -1,9 +1,9 @@
 // The request frames the diagnostics send to a gateway, and the reading of
 // the plain hex reply that the network-status reads of the dongle link use.
 #include "app/frmHelperU.h"
-#include "diagnostics/AnswerLines.h"
+#include "dongle/AnswerLines.h"
 #include "dongle/DongleText.h"
-#include "diagnostics/frmHelperDiagFrames.h"
+#include "dongle/frmHelperDiagFrames.h"
 #include "dongle/frmHelperFrames.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "app/DeviceDefinitions.h"
+#include "app/startup/DeviceDefinitions.h"
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
-#include "app/SettingsReader.h"
+#include "app/IniValue.h"
 #include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
 #include "platform/FileNames.h"
