@@ -52,8 +52,8 @@ TEST_F(TestClock, ALongWaitTakesNoRealTimeAndTimersTickByProgramTime) {
 
 TEST_F(TestClock, TimeStandsStillWhileTheProgramWorks) {
   const qint64 start = Clock::nowMs();
-  volatile int sum = 0;
-  for (int i = 0; i < 1000000; ++i) sum = sum + i;
+  volatile unsigned sum = 0;  // unsigned: the sum wraps rather than overflows
+  for (unsigned i = 0; i < 1000000; ++i) sum = sum + i;
   EXPECT_EQ(Clock::nowMs(), start);
 }
 
