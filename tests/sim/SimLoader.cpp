@@ -42,9 +42,11 @@ SimLoader::SimLoader() {
   }
   m_listen = fd;
   m_thread = std::thread([this] { run(); });
+  Clock::addActivity(this);
 }
 
 SimLoader::~SimLoader() {
+  Clock::removeActivity(this);
   m_stop = true;
   if (m_thread.joinable()) m_thread.join();
   closeClient();
@@ -109,6 +111,8 @@ SimLoader::Stats SimLoader::stats() const {
 }
 
 bool SimLoader::waitForResets(int count, int timeoutMs) const {
+  if (Clock::testClock())
+    return Clock::waitFor(timeoutMs, [&] { return stats().resets >= count; });
   QElapsedTimer waited;
   waited.start();
   while (stats().resets < count) {
@@ -164,6 +168,16 @@ void SimLoader::clearReports() {
   m_reports.clear();
 }
 
+bool SimLoader::busy() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_working) return true;
+  // A connection to accept, a report to serve or a hang-up to see: each is
+  // taken out of its socket and dealt with under the lock, so once none
+  // waits the answer (if any) is with the program.
+  pollfd p[2] = {{m_listen, POLLIN, 0}, {m_client, POLLIN, 0}};
+  return ::poll(p, m_client >= 0 ? 2 : 1, 0) > 0;
+}
+
 void SimLoader::run() {
   while (!m_stop) {
     int client = -1;
@@ -181,9 +195,9 @@ void SimLoader::run() {
 void SimLoader::accept() {
   // What the connection being replaced sent comes first.
   receive();
+  std::lock_guard<std::mutex> lock(m_mutex);
   const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return;
-  std::lock_guard<std::mutex> lock(m_mutex);
   if (!m_present || m_refuse > 0) {
     // No device: the connection ends without a greeting.
     if (m_refuse > 0) --m_refuse;
@@ -221,9 +235,14 @@ void SimLoader::receive() {
       if (m_resetPending) {
         m_resetPending = false;
         onReset = m_onReset;
+        m_working = bool(onReset);
       }
     }
-    if (onReset) onReset();
+    if (onReset) {
+      onReset();
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_working = false;
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/Clock.h"
 #include "sim/SimLoaderChip.h"
 
 namespace sim {
@@ -27,7 +28,10 @@ namespace sim {
 // The dongle manager's simulated dongle owns or shares one (SimDongle::setLoader)
 // and presents it when it enters its upgrade mode. Every setter is safe while
 // the thread runs.
-class SimLoader {
+//
+// Under the test clock it is an activity: program time does not pass while a
+// connection or a report waits for it or it is serving one.
+class SimLoader : private Clock::Activity {
  public:
   struct Stats {
     int connections = 0;  // accepted while present
@@ -38,7 +42,7 @@ class SimLoader {
   };
 
   SimLoader();
-  ~SimLoader();
+  ~SimLoader() override;
   SimLoader(const SimLoader&) = delete;
   SimLoader& operator=(const SimLoader&) = delete;
 
@@ -61,9 +65,10 @@ class SimLoader {
   bool ramLoaderRunning() const;
   bool unlocked() const;
   Stats stats() const;
-  // Waits (real time) until the chip has restarted `count` times in all; the
-  // restart image is sent without an answer, so the program is done with it
-  // before the loader is.
+  // Waits until the chip has restarted `count` times in all (`timeoutMs` of
+  // program time under the test clock, else of real time); the restart image
+  // is sent without an answer, so the program is done with it before the
+  // loader is.
   bool waitForResets(int count, int timeoutMs = 5000) const;
   // Runs after each restart of the chip (on the loader's thread).
   void setOnReset(std::function<void()> onReset);
@@ -90,6 +95,10 @@ class SimLoader {
   void clearReports();
 
  private:
+  // Clock::Activity, on the program's thread.
+  bool busy() const override;
+  qint64 nextDueMs() const override { return kNever; }
+
   void run();
   void accept();
   void receive();
@@ -115,6 +124,7 @@ class SimLoader {
   Stats m_stats;
   std::function<void()> m_onReset;
   bool m_resetPending = false;
+  bool m_working = false;  // a restart being told (outside the lock)
 };
 
 }  // namespace sim
