@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "firmware/BslTransport.h"
+#include "platform/Clock.h"
 
 struct FakeBslDevice {
   // One entry per write, in order: the answer, or nullopt for none.
@@ -46,9 +47,14 @@ class FakeBslTransport : public BslTransport {
     }
     return true;
   }
-  ReadResult read(QByteArray* report, int) override {
+  // An answer is readable at once or never: a read without one lets its
+  // time-out pass in program time.
+  ReadResult read(QByteArray* report, int timeoutMs) override {
     if (m_device->goneOnRead) return ReadResult::Failed;
-    if (m_device->readable.isEmpty()) return ReadResult::TimedOut;
+    if (m_device->readable.isEmpty()) {
+      Clock::blockOn(timeoutMs, [](int) { return false; });
+      return ReadResult::TimedOut;
+    }
     *report = m_device->readable.takeFirst();
     return ReadResult::Report;
   }

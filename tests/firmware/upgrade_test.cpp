@@ -331,7 +331,6 @@ TEST_F(Upgrade, FlashRangeSettingDecides) {
 }
 
 TEST_F(Upgrade, ProgrammingTimeCountsFromTheRamLoaderToTheVerification) {
-  Clock::setSpeed(100);
   bsl.script.deviceFound = {false, true};  // 8000 ms before the password, not counted
   bsl.script.sendMs = 12500;
   FUDO fudo;

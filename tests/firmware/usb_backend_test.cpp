@@ -38,7 +38,7 @@ QByteArray tiTxt(const char* text) { return QByteArray(text); }
 class Backend : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::setSpeed(1000);
+    Clock::useTestClock(true);
     backend = std::make_unique<UsbBslBackend>(std::make_unique<FakeBslTransport>(&device));
     ASSERT_TRUE(backend->start());
     ASSERT_EQ(backend->BSL_initialize_BSL(kDevice), 0);
@@ -242,7 +242,7 @@ TEST_F(Backend, BadArgumentsSendNothing) {
 
 TEST(BackendConnection, OnlyTheLoaderDeviceIsOpened) {
   TestEnv env;
-  Clock::setSpeed(1000);
+  Clock::useTestClock(true);
   struct Case {
     const char* device;
     int family;

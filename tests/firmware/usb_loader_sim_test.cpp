@@ -52,7 +52,7 @@ class SimUpgrade : public FirmwareTest {
 class SimBackend : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::setSpeed(1000);
+    Clock::useTestClock(true);
     loader.attachAsBsl();
     ASSERT_TRUE(backend.start());
     ASSERT_EQ(backend.BSL_initialize_BSL(FUDO::kUsbDevice), 0);
@@ -253,6 +253,10 @@ TEST(SimLoaderSeam, WithoutTheSeamTheUsbDeviceIsUsedAndWithItTheSocket) {
 TEST_F(FirmwareTest, TheSimulatedDongleProgramServesTheLoader) {
   const QString program = QStringLiteral(QV_BIN_DIR "/qv_simdongle");
   if (!QFileInfo::exists(program)) GTEST_SKIP() << "qv_simdongle not built";
+  // The loader answers from another process, which the test clock cannot
+  // wait for: this run keeps the scaled clock (nothing has started a timer yet).
+  Clock::useTestClock(false);
+  Clock::setSpeed(1000);
   gBslBackendFactory = CreateBuiltInBslBackend;
   QTemporaryDir home;
   QProcess simulator;

@@ -77,8 +77,10 @@ inline QByteArray randomBytes(int size, quint32 seed) {
 
 class FirmwareTest : public ::testing::Test {
  protected:
+  // Program time is stepped: the engine's pauses and time-outs pass as soon
+  // as the loader (scripted or simulated) has nothing in flight.
   void SetUp() override {
-    Clock::setSpeed(1000);
+    Clock::useTestClock(true);
     bsl.install();
     writeImages();
     logPath = env.userDir() + QStringLiteral("dongle.log");

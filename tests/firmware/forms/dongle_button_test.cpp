@@ -11,6 +11,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "firmware/forms/dlgDongleInfoU.h"
+#include "platform/Clock.h"
 #include "sim/SimDongle.h"
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
@@ -20,6 +21,9 @@ namespace {
 
 class DongleButton : public ::testing::Test {
  protected:
+  // Program time is stepped for the whole test, the start-up included: the
+  // window's waits pass as soon as the simulated dongle has answered.
+  void SetUp() override { Clock::useTestClock(true); }
   void TearDown() override {
     setModalRunner(nullptr);
     deleteSplash(window);

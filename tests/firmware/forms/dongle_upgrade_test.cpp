@@ -7,21 +7,17 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTimer>
 #include <functional>
 
 #include "app/AppGlobals.h"
 #include "firmware/BslProtocol.h"
 #include "firmware/DongleBackupFile.h"
 #include "firmware/forms/DongleManagerTest.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
 class DongleUpgradeRun : public DongleManagerTest {
- public:
-  // On the scaled clock still: the simulated loader answers in real time.
-  DongleUpgradeRun() { steppedClock = false; }
-
  protected:
   QStringList backups() const {
     return QDir(env.userDir()).entryList({QStringLiteral("dongledata_*")}, QDir::Files);
@@ -39,11 +35,11 @@ class DongleUpgradeRun : public DongleManagerTest {
     dialog->btnFirmwareUpgrade->click();
   }
   // Runs `action` once from the event loop (the waits of the procedure run
-  // it), as soon as `ready` holds.
+  // it), as soon as `ready` holds (looked at every millisecond of program time).
   void onceWhen(std::function<bool()> ready, std::function<void()> action) {
-    auto* timer = new QTimer(dialog.get());
+    auto* timer = new ProgramTimer(dialog.get());
     timer->setInterval(1);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, ready, action] {
+    QObject::connect(timer, &ProgramTimer::timeout, timer, [timer, ready, action] {
       if (!ready()) return;
       timer->stop();
       action();
