@@ -27,8 +27,9 @@ class DirectWindow : public SiteWindow {
     m_env.prepareWindowStart("V2FIXCOMF=7\n");
     ASSERT_TRUE(m_env.copyProjectTemplate());
     dongle.attachAsCom(kCom);
-    // The simulator answers in real time; the program's waits shrink.
-    Clock::setSpeed(10);
+    // Program time is stepped from here on, the start-up included: the
+    // program's waits pass as soon as the simulated dongle has answered.
+    Clock::useTestClock(true);
     startWithNewProject();
     ASSERT_EQ(gComPort, kCom);
     w().pcMain->setActivePage(w().tsOther);

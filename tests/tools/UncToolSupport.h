@@ -97,9 +97,6 @@ class UncToolTest : public SimLinkTest {
  protected:
   void SetUp() override {
     SimLinkTest::SetUp();
-    // Slower than the other link tests: the probes' short time-outs must
-    // survive a loaded machine.
-    Clock::setSpeed(5);
     cfgCOMSTX = 0;
   }
 

@@ -3,9 +3,8 @@
 // channel 0, the remote indicator's address, time-outs and error answers.
 #include <gtest/gtest.h>
 
-#include <QTimer>
-
 #include "app/MainWindowGlobals.h"
+#include "platform/ProgramTimer.h"
 #include "sim/SimLink.h"
 #include "tools/InfoSegmentRadio.h"
 
@@ -170,7 +169,7 @@ TEST_F(InfoSegmentRadio, OtherRadioOperationsHoldTheLink) {
   // A queue run under way: seen from inside its own wait.
   bool seen = false;
   dongle.setReplyDelayMs(100);
-  QTimer::singleShot(0, [&] { seen = DongleLinkBusy(); });
+  ProgramTimer::singleShot(0, [&] { seen = DongleLinkBusy(); });
   QString error;
   ASSERT_TRUE(RestartInfoSegmentDevice(target, nullptr, error)) << qPrintable(error);
   EXPECT_TRUE(seen);

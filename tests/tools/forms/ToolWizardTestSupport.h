@@ -21,7 +21,6 @@ class ToolWizardTest : public SimLinkTest {
   void SetUp() override {
     SimLinkTest::SetUp();
     cfgCOMSTX = 0;  // no pause between the bytes of a line
-    Clock::setSpeed(50);
     for (const char* name : {"img1", "img2", "img3", "img4", "img5", "img7b", "img9", "img12",
                              "img13"}) {
       const QString file = ToolWizardPictureFile(QLatin1String(name));

@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextBlock>
-#include <QTimer>
 
 #include <stdexcept>
 
@@ -18,6 +17,7 @@
 #include "diagnostics/forms/dlgSensingU.h"
 #include "dongle/DongleGlobals.h"
 #include "editor/forms/dlgEdit1U.h"
+#include "platform/ProgramTimer.h"
 #include "tools/ConsoleWords.h"
 #include "tools/ToolsGlobals.h"
 #include "support/DirectWindow.h"
@@ -102,8 +102,8 @@ TEST_F(Console, AltEnterSendsTheTrimmedCaretLineAndShowsTheAnswers) {
   memo()->setPlainText(QStringLiteral("first\n   HELLO  \t\nlast"));
   // The line is highlighted whole while it runs.
   QString highlighted;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
+  ProgramTimer watch;
+  QObject::connect(&watch, &ProgramTimer::timeout, [&] {
     if (highlighted.isEmpty() && !dongle.commandTexts().isEmpty())
       highlighted = memo()->textCursor().selectedText();
   });
@@ -319,7 +319,7 @@ TEST_F(Console, PrefixWordsSwitchThePrefixOfEveryLaterLine) {
 TEST_F(Console, ASecondLineWaitsForNoOtherRun) {
   dongle.setReplyDelayMs(400);
   memo()->setPlainText(QStringLiteral("HELLO\nHELLO"));
-  QTimer::singleShot(100, m_window.get(), [this] { pressEnterOn(1); });
+  ProgramTimer::singleShot(100, m_window.get(), [this] { pressEnterOn(1); });
   pressEnterOn(0);
   EXPECT_EQ(wire(), QList<QByteArray>{"HELLO"});
   EXPECT_TRUE(memoLines().contains(QLatin1String(kConsoleBusy)))

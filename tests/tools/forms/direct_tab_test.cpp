@@ -220,8 +220,7 @@ TEST_F(DirectTab, SensingToolFromTheCfgEntryWithoutSelectionUsesTheTab) {
 TEST_F(DirectTab, SendDotLogsItsLineAndPutsOneBareDotOnTheWire) {
   w().btnOtherDcSendDot->click();
   EXPECT_EQ(logLines().first(), ".");
-  const qint64 end = Clock::nowMs() + 2000 * Clock::speed();
-  while (dongle.wireBytes().isEmpty() && Clock::nowMs() < end) Clock::waitMs(5);
+  Clock::waitFor(2000, [this] { return !dongle.wireBytes().isEmpty(); });
   Clock::waitMs(200);
   EXPECT_EQ(dongle.wireBytes(), QByteArray("."));
 }

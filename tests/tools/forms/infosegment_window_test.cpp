@@ -29,11 +29,9 @@ class InfoSegmentWindow : public SimLinkTest {
     env.writeProgramIni(admin ? "V2USRLVLU=24680\n" : "");
     env.copyPhaseTables();
     env.helper();
-    Clock::setSpeed(1000);  // the splash's waits
     startMainWindow(window, [](TfrmMain& w) { w.connectDongle = [] { return true; }; });
     gDongle = &link;  // the start-up made the program's own link
     cfgCOMSTX = 0;    // no pause between the bytes of a line
-    Clock::setSpeed(kClockSpeed);
   }
   void TearDown() override {
     deleteSplash(window);

@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <stdexcept>
 
 #include "app/AppGlobals.h"
@@ -22,21 +19,13 @@
 
 namespace {
 
-// Processes events in real time (the polling timer is a real 50 ms timer)
-// until `done` holds or `ms` pass.
-template <typename Done>
-void waitReal(Done done, int ms = 3000) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!done() && waited.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 class RemoteWindow : public ::testing::Test {
  protected:
   void start(mode_t folderMode) {
     ::chmod(QFile::encodeName(env.exeDir()).constData(), folderMode);
     env.prepareWindowStart("V2FILEPF=1\n");
+    // Program time is stepped: the polling timer ticks as the test waits.
+    Clock::useTestClock(true);
     // A dongle search that finds one without asking (gComPort stays -1).
     startMainWindow(window, [](TfrmMain& w) { w.connectDongle = [] { return true; }; });
   }
@@ -46,7 +35,7 @@ class RemoteWindow : public ::testing::Test {
   QByteArray ask(const QByteArray& command) {
     QFile::remove(env.exeDir() + "output.txt");
     env.writeFile(env.exeDir(), "input.txt", command);
-    waitReal([this] { return !QFile::exists(env.exeDir() + "input.txt"); });
+    Clock::waitFor(3000, [this] { return !QFile::exists(env.exeDir() + "input.txt"); });
     EXPECT_FALSE(QFile::exists(env.exeDir() + "input.txt"));
     QFile answer(env.exeDir() + "output.txt");
     return answer.open(QIODevice::ReadOnly) ? answer.readAll() : QByteArray("<none>");
@@ -90,7 +79,7 @@ TEST_F(RemoteWindow, AFolderOthersCanWriteIsRefused) {
   EXPECT_TRUE(text.contains(env.exeDir())) << qPrintable(text);
   EXPECT_TRUE(text.endsWith("Other users can write to the folder.")) << qPrintable(text);
   env.writeFile(env.exeDir(), "input.txt", "CLST");
-  waitReal([] { return false; }, 300);
+  Clock::waitMs(300);
   EXPECT_TRUE(QFile::exists(env.exeDir() + "input.txt"));  // never read
 }
 

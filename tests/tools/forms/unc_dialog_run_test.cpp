@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include "UncDialogSupport.h"
 #include "app/Settings.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -117,8 +117,8 @@ TEST_F(UncDialog, ScanRunsUntilStopAndRefusesToCloseMeanwhile) {
   bool selectable = true;
   bool ignoredDoubleClick = true;
   bool frozen = false;
-  QTimer press;
-  QObject::connect(&press, &QTimer::timeout, [&] {
+  ProgramTimer press;
+  QObject::connect(&press, &ProgramTimer::timeout, [&] {
     int probes = 0;
     for (const ProbeFrame& p : probeFrames(sent()))
       if (p.address == 3 && p.channel == 0) ++probes;
