@@ -10,12 +10,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
 
 #include "app/Settings.h"
 #include "dongle/DongleGlobals.h"
+#include "platform/ProgramTimer.h"
 #include "sim/SimEnergyScan.h"
 #include "sim/SimLink.h"
 #include "survey/forms/dlgEnergyScanU.h"
@@ -25,10 +25,6 @@ using sim::SimEnergyScan;
 namespace {
 
 class ScanDialog : public SimLinkTest {
- public:
-  // On the scaled clock still: its waits count real time.
-  ScanDialog() { steppedClock = false; }
-
  protected:
   void SetUp() override {
     SimLinkTest::SetUp();
@@ -46,13 +42,11 @@ class ScanDialog : public SimLinkTest {
     script.levels = std::move(values);
     scan.setChannel(channel, script);
   }
-  // Start, then let the scan run until the dialog is idle again.
-  bool runScan(TdlgEnergyScan& dialog, int realMs = 8000) {
+  // Start, then let the scan run until the dialog is idle again (at most
+  // `ms` of program time).
+  bool runScan(TdlgEnergyScan& dialog, int ms = 160000) {
     dialog.btnScanStart->click();
-    return waitIdle(dialog, realMs);
-  }
-  static bool waitIdle(TdlgEnergyScan& dialog, int realMs = 8000) {
-    return pumpUntil([&] { return !dialog.scanning(); }, realMs * Clock::speed());
+    return pumpUntil([&] { return !dialog.scanning(); }, ms);
   }
   QList<QByteArray> scanCommands() const {
     QList<QByteArray> starts;
@@ -121,7 +115,6 @@ TEST_F(ScanDialog, LinesThatAreNoSamplesAreSkipped) {
 }
 
 TEST_F(ScanDialog, SilentChannelIsRestartedAndThenGoesOn) {
-  Clock::setSpeed(20);
   enableOnly({2});
   SimEnergyScan::Channel late;
   late.levels = {170};
@@ -138,7 +131,6 @@ TEST_F(ScanDialog, SilentChannelIsRestartedAndThenGoesOn) {
 }
 
 TEST_F(ScanDialog, SixthSilentPeriodEndsTheScanWithATimeout) {
-  Clock::setSpeed(20);
   enableOnly({2, 5});
   SimEnergyScan::Channel quiet;
   quiet.silent = true;
@@ -288,7 +280,7 @@ TEST_F(ScanDialog, ScreenshotOfAWholeScan) {
   dialog.SetLocation(QStringLiteral("Main entrance"));
   dialog.cboScanSamples->setCurrentText(QStringLiteral("1"));
   dialog.show();
-  ASSERT_TRUE(runScan(dialog, 60000));
+  ASSERT_TRUE(runScan(dialog, 600000));
   Clock::waitMs(200);
   QDir().mkpath(QString::fromLocal8Bit(shots));
   EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(shots) + "/energy_scan_dialog.png"));
@@ -304,7 +296,6 @@ namespace {
 TEST_F(ScanDialog, ASilentDongleIsSeenToBeWaitedForAndForHowLong) {
   enableOnly({0});
   dongle.setSilent(true);
-  Clock::setSpeed(50);
   TdlgEnergyScan dialog;
   dialog.SetLocation(QString());
   // With QV_SHOT_DIR set (under a real X display), a picture of the wait.
@@ -312,8 +303,8 @@ TEST_F(ScanDialog, ASilentDongleIsSeenToBeWaitedForAndForHowLong) {
   if (!shots.isEmpty()) dialog.show();
   QStringList captions;
   QList<int> positions;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
+  ProgramTimer watch;
+  QObject::connect(&watch, &ProgramTimer::timeout, [&] {
     if (captions.isEmpty() || captions.last() != dialog.lblProgress->text()) {
       captions << dialog.lblProgress->text();
       positions << dialog.pbOperation->value();

@@ -40,9 +40,10 @@ class ScanPage : public SiteWindow {
       script.levels = {150 + 2 * c};
       scan.setChannel(c, script);
     }
-    // The dongle is connected during the window's start: its probe waits
-    // must not shrink to nothing on a busy machine.
-    Clock::setSpeed(10);
+    // The dongle is connected during the window's start: program time is
+    // stepped from there on, so the probe's waits pass only once the
+    // simulated dongle has answered, whatever the machine's load.
+    Clock::useTestClock(true);
     startWithNewProject();
     ASSERT_EQ(gComPort, kCom);
     addArea(QStringLiteral("Ground floor"));
@@ -74,21 +75,12 @@ class ScanPage : public SiteWindow {
     m_dialogs.then<TdlgEnergyScan>([location](TdlgEnergyScan& d) {
       d.cboScanSamples->setCurrentText(QStringLiteral("1"));
       d.btnScanStart->click();
-      ASSERT_TRUE(waitFor([&] { return !d.scanning(); }));
+      ASSERT_TRUE(Clock::waitFor(150000, [&] { return !d.scanning(); }));
       d.edtLocation->setText(location);
       d.btnOk->click();
     });
     w().btnEnergyScanAdd->click();
     m_ui.clear();  // "Scan executed!"
-  }
-  template <typename Pred>
-  static bool waitFor(Pred done, int realMs = 15000) {
-    const qint64 end = Clock::nowMs() + qint64(realMs) * Clock::speed();
-    while (!done()) {
-      if (Clock::nowMs() > end) return false;
-      Clock::waitMs(5);
-    }
-    return true;
   }
   void pressGrid(const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
     QWidget* viewport = grid()->viewport();
@@ -159,15 +151,13 @@ TEST_F(ScanPage, NewScanDwellsSixtySecondsPerChannelUnlessChanged) {
   m_dialogs.then<TdlgEnergyScan>([&](TdlgEnergyScan& d) {
     shown = d.cboScanSamples->currentText();
     selected = d.cboScanSamples->currentIndex();
-    Clock::setSpeed(200);
     d.btnScanStart->click();
-    ASSERT_TRUE(waitFor([&] { return !d.scanning(); }));
+    ASSERT_TRUE(Clock::waitFor(150000, [&] { return !d.scanning(); }));
     seconds = d.edtTime->text().toInt();
     d.edtLocation->setText(QStringLiteral("Hall"));
     d.btnOk->click();
   });
   w().btnEnergyScanAdd->click();
-  Clock::setSpeed(10);
   EXPECT_EQ(shown, "60");
   EXPECT_EQ(selected, 1);  // the list's own "60" item
   // The channel ends at its first sample after more than 60 s.

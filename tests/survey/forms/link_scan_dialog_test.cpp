@@ -144,7 +144,6 @@ TEST_F(LinkScan, InvalidAdminValueStartsNothing) {
 }
 
 TEST_F(LinkScan, SilenceRestartsFiveTimesThenStopsWithATimeout) {
-  Clock::setSpeed(50);
   script({kGood}, 0, true);
   TdlgLinkScan d;
   initTool(d);
@@ -159,7 +158,6 @@ TEST_F(LinkScan, SilenceRestartsFiveTimesThenStopsWithATimeout) {
 }
 
 TEST_F(LinkScan, LinesAfterSilentStartsResetTheRestartCount) {
-  Clock::setSpeed(50);
   script({kGood}, 2);
   TdlgLinkScan d;
   initTool(d);

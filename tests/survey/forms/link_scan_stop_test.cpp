@@ -4,7 +4,6 @@
 // address field.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -27,21 +26,16 @@ const QString kWarning =
     QStringLiteral("\r\n\r\nWARNING: Power OFF and ON devices to exit survey!");
 
 class SurveyStop : public SimLinkTest {
- public:
-  // On the scaled clock still: it times the Stop in real time.
-  SurveyStop() { steppedClock = false; }
-
  protected:
   void SetUp() override {
     SimLinkTest::SetUp();
     survey.install(dongle);
     gComPort = kCom;
-    clock.start();
     // The stop frames: answered or not as scripted, each with its program time.
     dongle.setHandler("SEND", [this](const sim::WireLine& line, sim::SimDongle&) {
       std::lock_guard<std::mutex> lock(mutex);
       frames << line.text;
-      times << clock.elapsed() * Clock::speed();
+      times << Clock::nowMs();
       const bool answer = answers.isEmpty() || answers.takeFirst();
       return answer ? sim::SimDongle::ok() : QByteArray();
     });
@@ -60,7 +54,6 @@ class SurveyStop : public SimLinkTest {
   }
 
   SimSurvey survey;
-  QElapsedTimer clock;
   std::mutex mutex;
   QList<QByteArray> frames;
   QList<qint64> times;
@@ -71,13 +64,12 @@ const QByteArray kSensor1 = "SEND 00 00 03 11 22 33 0F 0B 10 01 01 00 0D 23 5E 5
 const QByteArray kSensor2 = "SEND 00 03 03 11 22 33 0F 06 10 01 01 00 0C";
 
 TEST_F(SurveyStop, OneFailedPassIsRepeatedWithoutTheFirstPause) {
-  Clock::setSpeed(5);
   cfgPRSTOP = 1;
   cfgPRSTOPM = 2;
   answers = {false, true, true, true};
   TdlgLinkScan d;
   start(d);
-  const qint64 clicked = clock.elapsed() * Clock::speed();
+  const qint64 clicked = Clock::nowMs();
   d.btnScanStop->click();
   EXPECT_EQ(sentFrames(), (QList<QByteArray>{kSensor1, kSensor2, kSensor1, kSensor2}));
   EXPECT_TRUE(ui.texts().isEmpty());
@@ -91,7 +83,6 @@ TEST_F(SurveyStop, OneFailedPassIsRepeatedWithoutTheFirstPause) {
 }
 
 TEST_F(SurveyStop, TwoPassesOfAModuleAndTheLastOneDecides) {
-  Clock::setSpeed(20);
   cfgPRSTOP = 2;
   cfgPRSTOPM = 2;
   answers = {false, true, true, false};
@@ -122,7 +113,6 @@ TEST_F(SurveyStop, TwoPassesOfAModuleAndTheLastOneDecides) {
 }
 
 TEST_F(SurveyStop, RIndicatorAddressesInTheFrames) {
-  Clock::setSpeed(20);
   cfgPRSTOP = 1;
   for (const auto& [address, hex] : {std::pair{89, "F9"}, std::pair{90, "FF"}, std::pair{170, "AA"}}) {
     frames.clear();

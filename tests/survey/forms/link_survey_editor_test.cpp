@@ -46,22 +46,13 @@ class LinkSurveyEditor : public LinkSurveyWindow {
   // Lets the date move on: the editor's date has one-second steps.
   void stampOld() { d().edtDate->setText(QStringLiteral("old")); }
   bool touched() const { return m_editor->edtDate->text() != QLatin1String("old"); }
-  template <typename Pred>
-  static bool waitFor(Pred done, int realMs = 15000) {
-    const qint64 end = Clock::nowMs() + qint64(realMs) * Clock::speed();
-    while (!done()) {
-      if (Clock::nowMs() > end) return false;
-      Clock::waitMs(5);
-    }
-    return true;
-  }
   // The link-scan dialog measured and closed with OK by a user.
   void measureInScan() {
     m_dialogs.then<TdlgLinkScan>([this](TdlgLinkScan& s) {
       EXPECT_EQ(s.windowTitle(), "Locations link quality measurement");
       EXPECT_EQ(s.edtSync->text(), "$11:$22:$33");
       s.btnScanStart->click();
-      ASSERT_TRUE(waitFor([&] { return s.run().resultRssi() != -1; }));
+      ASSERT_TRUE(Clock::waitFor(15000, [&] { return s.run().resultRssi() != -1; }));
       s.btnScanStop->click();
       s.btnOk->click();
     });
@@ -138,7 +129,7 @@ TEST_F(LinkSurveyEditor, ZoomDoublesThePictureAndDragPansInSteps) {
   EXPECT_EQ(d().dragStart(), QPoint(500, 400));
   d().pbMouseMove(Qt::LeftButton, QPoint(505, 395));  // within 8 pixels: no step
   EXPECT_EQ(h->value(), 200);
-  ASSERT_TRUE(waitFor([&] { return !d().tmrslide->isActive(); }));
+  ASSERT_TRUE(Clock::waitFor(15000, [&] { return !d().tmrslide->isActive(); }));
   d().pbMouseMove(Qt::LeftButton, QPoint(530, 380));
   EXPECT_EQ(h->value(), 170);
   EXPECT_EQ(v->value(), 70);
@@ -146,7 +137,7 @@ TEST_F(LinkSurveyEditor, ZoomDoublesThePictureAndDragPansInSteps) {
   EXPECT_TRUE(d().tmrslide->isActive());
   d().pbMouseMove(Qt::LeftButton, QPoint(560, 360));  // inside the 25 ms step: ignored
   EXPECT_EQ(h->value(), 170);
-  ASSERT_TRUE(waitFor([&] { return !d().tmrslide->isActive(); }));
+  ASSERT_TRUE(Clock::waitFor(15000, [&] { return !d().tmrslide->isActive(); }));
   d().pbMouseMove(Qt::NoButton, QPoint(560, 360));  // button released meanwhile
   EXPECT_EQ(h->value(), 170);
   d().pbMouseMove(Qt::LeftButton, QPoint(560, 360));

@@ -30,15 +30,6 @@ class LinkSurveyFromLinks : public LinkSurveyWindow {
   }
   QPoint at(int device) const { return QPoint(gDevX[device], gDevY[device]); }
   QByteArray idOfRow(int row) const { return grid()->cell(6, row).toLatin1(); }
-  template <typename Pred>
-  static bool waitFor(Pred done, int realMs = 15000) {
-    const qint64 end = Clock::nowMs() + qint64(realMs) * Clock::speed();
-    while (!done()) {
-      if (Clock::nowMs() > end) return false;
-      Clock::waitMs(5);
-    }
-    return true;
-  }
   QStringList surveyCommands() const {
     QStringList out;
     for (const QByteArray& t : dongle.commandTexts())
@@ -174,7 +165,7 @@ TEST_F(LinkSurveyFromLinks, CommissioningMeasuresOnTheDefaultIdentity) {
                                    " <-> #" + AddressLabel(3));
     EXPECT_EQ(s.edtSync->text(), "$11:$22:$33");
     s.btnScanStart->click();
-    ASSERT_TRUE(waitFor([&] { return s.run().resultRssi() != -1; }));
+    ASSERT_TRUE(Clock::waitFor(15000, [&] { return s.run().resultRssi() != -1; }));
     s.btnScanStop->click();
     s.btnOk->click();
   });
