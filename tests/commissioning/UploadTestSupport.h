@@ -63,7 +63,6 @@ class UploadSimTest : public SimLinkTest {
   void SetUp() override {
     SimLinkTest::SetUp();
     cfgCOMSTX = 0;
-    Clock::setSpeed(20);
     ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"),
                             env.resDir() + QStringLiteral("blank._qmx")));
     ASSERT_TRUE(NewProject(env.userDir() + QStringLiteral("site.qmx")));

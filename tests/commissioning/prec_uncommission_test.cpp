@@ -22,13 +22,7 @@ using sim::SimNetwork;
 
 namespace {
 
-constexpr int kNormalSpeed = 10;  // SimLinkTest's speed
-constexpr int kFastSpeed = 400;   // program time while nothing but a wait runs
-// The tick waits step by 500 ms; a wait step must stay near that length.
-constexpr int kTickSpeed = 40;
-
-// The wizard's window as the steps see it; long waits pass at a higher
-// clock speed (the bar at 40 and 20, the tick waits).
+// The wizard's window as the steps see it.
 class RecordingHost final : public PrecWizardHost, public ProgressView {
  public:
   // ProgressView
@@ -37,7 +31,6 @@ class RecordingHost final : public PrecWizardHost, public ProgressView {
   }
   void setPosition(int position) override {
     positions << position;
-    Clock::setSpeed(position == 40 || position == 20 ? kFastSpeed : kNormalSpeed);
   }
   void repaintNow() override {}
   // PrecWizardHost
@@ -64,10 +57,8 @@ class RecordingHost final : public PrecWizardHost, public ProgressView {
   }
   void stopTicks() override {
     ticking = false;
-    Clock::setSpeed(kNormalSpeed);
   }
   int ticks() const override {
-    Clock::setSpeed(kTickSpeed);
     return ticking ? int((Clock::nowMs() - tickStart) / 1000) : 0;
   }
 
@@ -110,10 +101,6 @@ class PrecUncommission : public SimNetworkTest {
     net.backupType = 1;
     dongle.setNetwork(0xAA, 0xBB, 0xCC, {5, 6});
     dongle.clearLog();
-  }
-  void TearDown() override {
-    Clock::setSpeed(kClockSpeed);
-    SimNetworkTest::TearDown();
   }
   // The words of the commands sent, in order, for the join and leave rules.
   QList<QByteArray> joinsAndLeaves() const {

@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/MainWindowGlobals.h"
@@ -46,6 +45,10 @@ class CommissioningWindow : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dongle.isOpen()) << "no pseudo-terminal";
     m_env.prepareWindowStart("V2FIXCOMF=7\n");
+    // Program time is stepped for the whole test, the start-up included: it
+    // passes only where the program waits and nothing is in flight, so the
+    // simulator's answers come in program time however loaded the machine.
+    Clock::useTestClock(true);
     ASSERT_TRUE(m_env.copyProjectTemplate());
     dongle.attachAsCom(kCom);
     dongle.withNetwork([](sim::SimNetwork& net) {
@@ -63,8 +66,6 @@ class CommissioningWindow : public ::testing::Test {
     ASSERT_EQ(gComPort, kCom);
     m_window->show();
     QApplication::processEvents();
-    // The simulator answers in real time; the program's waits shrink.
-    Clock::setSpeed(20);
     cfgCOMSTX = 0;
     ASSERT_TRUE(NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
     gProjectDb->execSql("PRAGMA synchronous = OFF");

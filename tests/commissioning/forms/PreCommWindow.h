@@ -2,8 +2,8 @@
 // The upload window with a small network laid out (the gateway and three
 // nodes in slots 1..3), the simulated gateway's pre-commissioning and
 // commissioning frames served on each NET-SENSING, the dongle able to join
-// the configuration's network, and the VdS tool's wait for a run's end.
-#include <QElapsedTimer>
+// the configuration's network, and the VdS tool's wait for a run's end
+// (in program time).
 #include <QProgressBar>
 
 #include "UploadWriteWindow.h"
@@ -48,25 +48,11 @@ class PreCommWindow : public UploadWriteWindow {
 
   // What the VdS tool waits for after its call: the Tag below 3, gBusy
   // clear and the Stop button disabled. False when that does not come
-  // within the real time given.
-  bool waitForRunEnd(int realMs = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!(tagOf(w().btnVDS) < 3 && !gBusy && !w().btnStopPreComm->isEnabled())) {
-      if (t.elapsed() > realMs) return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-  }
-  // Runs events while the condition is false, up to the real time given.
-  bool waitFor(const std::function<bool()>& condition, int realMs = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-      if (t.elapsed() > realMs) return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+  // within the program time given.
+  bool waitForRunEnd(int programMs = 600000) {
+    return Clock::waitFor(programMs, [this] {
+      return tagOf(w().btnVDS) < 3 && !gBusy && !w().btnStopPreComm->isEnabled();
+    });
   }
 
   // The lines of `all` that `expected` names, in that order (each after the last).

@@ -24,7 +24,7 @@ class CommMonitors : public PreCommWindow {
     w().EnableCommissioningControls(false);
     ASSERT_TRUE(w().StartPreCommSensing(0x11, 0x22, 0x33, 0));
     w().tmrCapturePreCommSniffing->start(1000000);
-    ASSERT_TRUE(waitFor([] { return gRingState != 0; }));  // see startComm
+    ASSERT_TRUE(Clock::waitFor(60000, [] { return gRingState != 0; }));  // see startComm
     gPreCommIdleTicks = 0;  // ticks the timer ran on its own before do not count
     dongle.clearLog();
   }
@@ -34,7 +34,7 @@ class CommMonitors : public PreCommWindow {
     w().tmrCaptureCommSniffing->start(1000000);
     // The sensing answer's marker may reach the pump after the start returned
     // (a loaded machine); it empties the ring, so lines are pushed after it.
-    ASSERT_TRUE(waitFor([] { return gRingState != 0; }));
+    ASSERT_TRUE(Clock::waitFor(60000, [] { return gRingState != 0; }));
     gCommIdleTicks = 0;  // the start's progress display let the timer tick on its own
     dongle.clearLog();
   }

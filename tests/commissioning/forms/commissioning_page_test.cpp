@@ -167,9 +167,9 @@ TEST_F(CommissioningPage, StopInsideAnUploadExchangeInterruptsIt) {
   dongle.setReplyDelayMs(300);
   bool pressed = false;
   // Stop is pressed once the gateway was asked for its version.
-  QTimer stop;
+  ProgramTimer stop;
   stop.setInterval(5);
-  QObject::connect(&stop, &QTimer::timeout, [&] {
+  QObject::connect(&stop, &ProgramTimer::timeout, [&] {
     if (dongle.commandTexts().isEmpty()) return;
     stop.stop();
     pressed = w().btnStopPreComm->isVisible();

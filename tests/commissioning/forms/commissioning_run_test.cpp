@@ -4,8 +4,6 @@
 #include "PreCommWindow.h"
 #include "platform/ProgramTimer.h"
 
-#include <QTimer>
-
 namespace {
 
 class CommissioningRun : public PreCommWindow {
@@ -102,7 +100,7 @@ TEST_F(CommissioningRun, ClockFailingThreeTimes) {
 
 TEST_F(CommissioningRun, StopWhileTheJoinRuns) {
   dongle.setNetwork(1, 2, 3, {});  // another network: the join goes on waiting
-  QTimer::singleShot(300, &w(), [this] {
+  ProgramTimer::singleShot(300, &w(), [this] {
     ui().answer(mrYes);  // only the sensing
     w().btnStopPreComm->click();
   });

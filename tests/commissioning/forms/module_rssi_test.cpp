@@ -3,12 +3,11 @@
 // default, the restart, and the RSSI test of one or every device.
 #include "PreCommWindow.h"
 
-#include <QTimer>
-
 #include "app/forms/ModalRunner.h"
 #include "commissioning/CommissioningRuns.h"
 #include "commissioning/forms/dlgEditModuleU.h"
 #include "dongle/frmHelperFrames.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -195,7 +194,7 @@ TEST_F(DeviceOperations, StopEndsTheRssiRunAfterTheDeviceUnderTest) {
   addNode(kTypeMcp, 12);
   addNode(kTypeIndicator, 5);
   dongle.setReplyDelayMs(150);
-  QTimer::singleShot(60, &w(), [this] { w().btnStopPreComm->click(); });
+  ProgramTimer::singleShot(60, &w(), [this] { w().btnStopPreComm->click(); });
   w().RssiTest(-1, true, 0, 0x11, 0x22, 0x33);
   EXPECT_EQ(logLines().count("Test RSSI dongle - device #2 (Address: 11)"), 0);
   EXPECT_EQ(logLines().mid(logLines().size() - 2),

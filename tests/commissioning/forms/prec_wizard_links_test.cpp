@@ -4,12 +4,12 @@
 // a link whose survey fails puts no box before the engineer.
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "support/CommissioningWindow.h"
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
 #include "design/DesignGlobals.h"
+#include "platform/ProgramTimer.h"
 #include "sim/SimSurvey.h"
 
 using sim::SimSurvey;
@@ -74,8 +74,8 @@ TEST_F(PrecWizardLinkTests, StopEndsTheRunningMeasurementAndTheSeriesAtOnce) {
     int seen = before;
     qint64 stoppedAt = -1;
     int surveysAtStop = -1;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    ProgramTimer watch;
+    QObject::connect(&watch, &ProgramTimer::timeout, [&] {
       if (stoppedAt >= 0) return;
       if (survey.starts() != seen) {
         seen = survey.starts();
@@ -115,8 +115,8 @@ TEST_F(PrecWizardLinkTests, ALinkWhoseSurveyFailsShowsNoBoxAndTheSeriesGoesOn) {
   // The first survey's stop: the dongle answers the wake-up with a late
   // "[ERROR TIMEOUT]" of the survey.
   bool scripted = false;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
+  ProgramTimer watch;
+  QObject::connect(&watch, &ProgramTimer::timeout, [&] {
     if (scripted || survey.starts() < 1) return;
     scripted = true;
     dongle.scriptReply(".", sim::SimDongle::error("TIMEOUT"));

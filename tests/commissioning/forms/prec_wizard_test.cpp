@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
@@ -300,23 +299,6 @@ TEST_F(PrecWizard, StepNineTriesAModuleAfterTheSensor) {
             (QList<QByteArray>{"NODE-UNCOMM 11 22 33 00 00 00", "NODE-UNCOMM 11 22 33 00 01 00"}));
 }
 
-// The 130 s wait of the automatic un-commissioning passes at a higher clock
-// speed while the bar stands at 40.
-class FastLongWait {
- public:
-  explicit FastLongWait(TdlgGtwPrecWizard& w) {
-    QObject::connect(&m_timer, &QTimer::timeout, [&w] {
-      const int speed = w.pbOperation->value() == 40 ? 2000 : 10;
-      if (Clock::speed() != speed) Clock::setSpeed(speed);
-    });
-    m_timer.start(1);
-  }
-  ~FastLongWait() { Clock::setSpeed(10); }
-
- private:
-  QTimer m_timer;
-};
-
 TEST_F(PrecWizard, MethodBAutomaticGoesFromStepThreeToTen) {
   // The old network's gateway and backup node already answer as un-commissioned.
   SimDevice gateway;
@@ -334,7 +316,6 @@ TEST_F(PrecWizard, MethodBAutomaticGoesFromStepThreeToTen) {
   w.btnNext->click();
   ASSERT_EQ(w.Step, 3);
   EXPECT_EQ(w.cboOtherDcBkLoopAdd->currentText(), "5");
-  FastLongWait fast(w);
   w.btnNext->click();
   EXPECT_EQ(w.Step, 10);
   EXPECT_EQ(ui.texts(), QStringList{"Gateway and backup node un-commissioned!\r\n\r\n"

@@ -278,7 +278,7 @@ TEST_F(PreCommRun, MapMarksTheDevicesWhileTheyArePreCommissioned) {
   openCommissioningPage();
   w().resize(1280, 800);
   startAsVdsTool(3);
-  ASSERT_TRUE(waitFor([] { return gPreCommissioned[1] && gPreCommSensing; }));
+  ASSERT_TRUE(Clock::waitFor(400000, [] { return gPreCommissioned[1] && gPreCommSensing; }));
   EXPECT_FALSE(gPreCommissioned[3]);
   EXPECT_TRUE(gBusy);
   EXPECT_TRUE(w().btnStopPreComm->isVisible());
@@ -295,8 +295,8 @@ TEST_F(PreCommRun, MapMarksTheDevicesWhileTheyArePreCommissioned) {
 TEST_F(PreCommRun, StopWhileTheGatewayRestartRuns) {
   serveWholeRun();
   dongle.scriptReply("NODE-WCFG-RESTART", "");  // the gateway does not answer
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &w(), [&] {
+  ProgramTimer poll;
+  QObject::connect(&poll, &ProgramTimer::timeout, &w(), [&] {
     if (!sent().contains("NODE-WCFG-RESTART 11 22 33 00 01 01 08")) return;
     poll.stop();
     w().btnStopPreComm->click();

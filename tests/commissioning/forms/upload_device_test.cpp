@@ -3,7 +3,6 @@
 // read-back, and the configured mark.
 #include "UploadWriteWindow.h"
 #include "commissioning/UploadTables.h"
-#include "platform/Clock.h"
 #include "platform/ProgramTimer.h"
 #include "support/PackedChannels.h"
 #include "dongle/frmHelperFrames.h"
@@ -218,7 +217,6 @@ TEST_F(UploadDevice, StopDuringTheSearchEndsTheUpload) {
   // program time is stepped, so Stop comes 2 ms after the search went out,
   // while it runs, however loaded the machine and however soon the program
   // reads an answer.
-  Clock::useTestClock(true);
   dongle.setReplyDelayMs(300);
   ProgramTimer stop;
   stop.setInterval(2);

@@ -7,6 +7,7 @@
 
 #include "UploadWriteWindow.h"
 #include "commissioning/UploadTables.h"
+#include "platform/ProgramTimer.h"
 #include "platform/SQLiteTable3.h"
 #include "project/GatewayCopy.h"
 #include "dongle/frmHelperFrames.h"
@@ -231,9 +232,9 @@ TEST_F(UploadGateway, StopDuringTheTablesAndDuringTheSlotRecords) {
     ui().clear();
     dongle.clearLog();
     gProjectDb->execSql("UPDATE devices SET download = 0");
-    QTimer stop;
+    ProgramTimer stop;
     stop.setInterval(2);
-    QObject::connect(&stop, &QTimer::timeout, [&] {
+    QObject::connect(&stop, &ProgramTimer::timeout, [&] {
       if (!dongle.commandTexts().contains(when)) return;
       stop.stop();
       w().btnStopPreComm->click();

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 
 #include "app/forms/ModalRunner.h"
+#include "platform/ProgramTimer.h"
 #include "support/CommissioningWindow.h"
 #include "sim/SimSurvey.h"
 #include "survey/forms/dlgLinkScanU.h"
@@ -40,8 +41,7 @@ class DeviceLinkQuality : public CommissioningWindow {
   }
   static void surveyOnce(TdlgLinkScan& d) {
     d.btnScanStart->click();
-    const qint64 end = Clock::nowMs() + 20000;
-    while (d.run().resultRssi() == -1 && Clock::nowMs() < end) Clock::waitMs(5);
+    Clock::waitFor(20000, [&d] { return d.run().resultRssi() != -1; });
     d.btnScanStop->click();
   }
   bool measure(int address2, bool& measured, QString& text, int& rssi, int& quality,
@@ -144,7 +144,7 @@ class VdsTool : public DeviceLinkQuality {
       }
       if (outcome == 0) return;
       w().EnableCommissioningControls(false);
-      QTimer::singleShot(200, &w(), [this, outcome] {
+      ProgramTimer::singleShot(200, &w(), [this, outcome] {
         ranBusy.append(gBusy && w().btnStopPreComm->isEnabled());
         setTag(w().btnVDS, outcome);
         w().EnableCommissioningControls(true);
