@@ -98,7 +98,7 @@ class DiagWindow : public ::testing::Test {
     ASSERT_TRUE(cfgUSBSC);
     m_window->show();
     QApplication::processEvents();
-    Clock::setSpeed(40);
+    Clock::useTestClock(true);
     cfgCOMSTX = 0;
     ASSERT_TRUE(NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
     gProjectDb->execSql("PRAGMA synchronous = OFF");
