@@ -59,7 +59,6 @@ class GatewayLogTest : public SimLinkTest {
   void SetUp() override {
     SimLinkTest::SetUp();
     cfgCOMSTX = 0;  // no pause between the bytes of a line
-    Clock::setSpeed(50);
     eeprom.install(dongle);
   }
 

@@ -41,7 +41,7 @@ QByteArray commDoneLine();
 // configured, in slot order, then the network's first frame; a node that is
 // never configured is searched until the script ends, and no done frame
 // follows), and the commissioning (the slot search, each node's data frame,
-// the health frame). `intervalMs` paces the lines in real time.
+// the health frame). `intervalMs` paces the lines in the dongle's time (SimSniffer.h).
 // A gateway restarted after the pre-commissioning upload keeps the identity
 // of un-commissioned devices (channel 0, 11 22 33) until its start request:
 // NODE-WCFG-RESTART restarts a device in place (counted in its restarts).

@@ -1,11 +1,6 @@
 #include "sim/SimSniffer.h"
 
-#include <QThread>
-
-#include <atomic>
-#include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "sim/SimDongle.h"
 
@@ -46,28 +41,14 @@ QList<QByteArray> SimSniffer::frames(int count, int channel, quint32 first, quin
 
 struct SimSniffer::State {
   mutable std::mutex mutex;
-  std::condition_variable wake;
   QList<Listening> listenings{Listening{}};
   int starts = 0;
-  // The start being played: its lines, and how many wire lines the dongle
-  // had received when it began (a "." after them ends it).
-  std::atomic<bool> pending{false};
-  Listening current;
-  int startIndex = 0;
-  SimDongle* dongle = nullptr;
-  std::atomic<bool> stop{false};
+  Listening current;  // the start being played
 };
 
 SimSniffer::SimSniffer() : m_state(std::make_shared<State>()) {}
 
-SimSniffer::~SimSniffer() {
-  {
-    std::lock_guard<std::mutex> lock(m_state->mutex);
-    m_state->stop = true;
-  }
-  m_state->wake.notify_all();
-  if (m_player.joinable()) m_player.join();
-}
+SimSniffer::~SimSniffer() = default;
 
 void SimSniffer::setListenings(const QList<Listening>& listenings) {
   std::lock_guard<std::mutex> lock(m_state->mutex);
@@ -79,60 +60,27 @@ int SimSniffer::starts() const {
   return m_state->starts;
 }
 
-namespace {
-
-// True once the dongle received a wake-up "." after wire line `from`.
-bool woken(const SimDongle& dongle, int from) {
-  const QList<QByteArray> texts = dongle.commandTexts();
-  for (int i = from; i < texts.size(); ++i)
-    if (texts.at(i) == ".") return true;
-  return false;
-}
-
-}  // namespace
-
 void SimSniffer::install(SimDongle& dongle) {
   const std::shared_ptr<State> state = m_state;
-  state->dongle = &dongle;
-  dongle.setHandler("NET-SENSING", [state](const WireLine& line, SimDongle& d) {
+  dongle.setHandler("NET-SENSING", [state](const WireLine& line, SimDongle&) {
     if (line.text.split(' ').size() != 5) return SimDongle::error("SYNTAX");
-    const int received = int(d.lines().size());
     std::lock_guard<std::mutex> lock(state->mutex);
     const Listening script = state->listenings.at(qMin(state->starts, int(state->listenings.size()) - 1));
     ++state->starts;
     if (!script.error.isEmpty()) return SimDongle::error(script.error);
     state->current = script;
-    state->startIndex = received;
-    state->pending = true;
-    state->wake.notify_all();
     return SimDongle::ok();
   });
-  // The player: one start at a time, until the wake-up "." or a new start.
-  if (m_player.joinable()) return;
-  m_player = std::thread([state] {
-    std::unique_lock<std::mutex> lock(state->mutex);
-    while (!state->stop) {
-      state->wake.wait(lock, [&] { return state->stop || state->pending; });
-      if (state->stop) break;
-      const Listening script = state->current;
-      const int from = state->startIndex;
-      SimDongle* d = state->dongle;
-      state->pending = false;
-      lock.unlock();
-      // After the command's "[OK]", which the dongle queues once the
-      // handler has returned.
-      QThread::msleep(kAnswerFirstMs);
-      d->sendRaw("[START SENSING]\r\n");
-      int waitMs = script.silenceMs;
-      for (const QByteArray& text : script.lines) {
-        for (int ms = 0; ms < waitMs && !woken(*d, from) && !state->pending && !state->stop; ++ms)
-          QThread::msleep(1);
-        if (woken(*d, from) || state->pending || state->stop) break;
-        d->sendRaw(text + "\r\n");
-        waitMs = script.intervalMs;
-      }
-      lock.lock();
-    }
+  // The dongle plays the start's lines after its "[OK]", until the wake-up
+  // "." or a new start.
+  dongle.streamAfter("NET-SENSING", [state](const WireLine&) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    const Listening& script = state->current;
+    LineStream stream;
+    stream.lines.append({"[START SENSING]", kAnswerFirstMs});
+    for (int i = 0; i < script.lines.size(); ++i)
+      stream.lines.append({script.lines.at(i), i == 0 ? script.silenceMs : script.intervalMs});
+    return stream;
   });
 }
 

@@ -2,7 +2,6 @@
 #include <QByteArray>
 #include <QList>
 #include <memory>
-#include <thread>
 
 namespace sim {
 
@@ -24,15 +23,14 @@ char sniffChannelChar(int channel);
 // it stays silent. The wake-up "." ends the sensing. Each start takes the
 // next script of the list; the last one serves every later start.
 //
-// The lines are sent from a thread of the model's own through the dongle's
-// sendRaw, so they follow any answer still waiting. The dongle must outlive
-// the model (declare the model after it).
+// The lines are the dongle's stream after its "[OK]" (SimStream.h), paced in
+// the dongle's time: program time under the test clock, else real time.
 class SimSniffer {
  public:
   struct Listening {
     QList<QByteArray> lines;  // printed lines, e.g. sniffLine(...)
-    int intervalMs = 2;       // real milliseconds between lines
-    int silenceMs = 0;        // real milliseconds between the marker and the first line
+    int intervalMs = 2;       // milliseconds between lines
+    int silenceMs = 0;        // milliseconds between the marker and the first line
     QByteArray error;         // not empty: "[ERROR <error>]" and no sensing
   };
 
@@ -53,7 +51,6 @@ class SimSniffer {
  private:
   struct State;
   std::shared_ptr<State> m_state;
-  std::thread m_player;
 };
 
 }  // namespace sim

@@ -76,6 +76,9 @@ class DiagWindow : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dongle.isOpen()) << "no pseudo-terminal";
     m_env.prepareWindowStart("V2FIXCOMF=7\n");
+    // Program time is stepped for the whole test, the start-up included: it
+    // passes only where the program waits and nothing is in flight.
+    Clock::useTestClock(true);
     ASSERT_TRUE(m_env.copyProjectTemplate());
     dongle.attachAsCom(kCom);
     // A USB dongle of firmware 1006: the runs read the network-state tag and join.
@@ -98,7 +101,6 @@ class DiagWindow : public ::testing::Test {
     ASSERT_TRUE(cfgUSBSC);
     m_window->show();
     QApplication::processEvents();
-    Clock::setSpeed(40);
     cfgCOMSTX = 0;
     ASSERT_TRUE(NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
     gProjectDb->execSql("PRAGMA synchronous = OFF");

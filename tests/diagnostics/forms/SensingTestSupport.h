@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <memory>
 
@@ -50,10 +49,6 @@ inline bool startsWithTime(const QString& decoded) {
 }
 
 class SensingTest : public SimLinkTest {
- public:
-  // On the scaled clock still: the sniffer's listening runs in real time.
-  SensingTest() { steppedClock = false; }
-
  protected:
   void SetUp() override {
     SimLinkTest::SetUp();

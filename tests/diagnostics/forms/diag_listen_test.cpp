@@ -50,7 +50,6 @@ TEST_F(DiagListen, TheFirstValidFrameDecides) {
 }
 
 TEST_F(DiagListen, NothingHeardEndsAtTheLimit) {
-  Clock::setSpeed(400);
   sim::SimSniffer sniffer;
   sniffer.setListenings({{{}, 2, 0, {}}});
   sniffer.install(dongle);
@@ -80,10 +79,10 @@ TEST_F(DiagListen, StopWhileListeningEndsTheListeningFirst) {
   sim::SimSniffer sniffer;
   sniffer.setListenings({{{}, 2, 0, {}}});
   sniffer.install(dongle);
-  // Stop once the listening runs, however slow the machine is.
-  QTimer poll;
+  // Stop once the listening runs.
+  ProgramTimer poll;
   poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, &w(), [&] {
+  QObject::connect(&poll, &ProgramTimer::timeout, &w(), [&] {
     if (!gCapturing) return;
     poll.stop();
     w().btnStopDiag->click();

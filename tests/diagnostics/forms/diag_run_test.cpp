@@ -7,6 +7,7 @@
 #include "app/forms/ModalRunner.h"
 #include "editor/forms/dlgEdit1U.h"
 #include "app/frmHelperChannelList.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -180,7 +181,6 @@ TEST_F(DiagRun, TheEventLogSummaryAndThePrintedLog) {
 }
 
 TEST_F(DiagRun, ARequestTimeOutAfterTheJoinLeavesAndAsksOverTheChannels) {
-  Clock::setSpeed(1000);
   cfgTIMFSJ = 1;  // a short time-out in join mode
   dongle.scriptReply("SEND 01", "", 1);  // the first request's answer is lost
   start();
@@ -193,7 +193,6 @@ TEST_F(DiagRun, ARequestTimeOutAfterTheJoinLeavesAndAsksOverTheChannels) {
 }
 
 TEST_F(DiagRun, ANetworkTheDongleCannotJoinIsNotAsked) {
-  Clock::setSpeed(1000);
   cfgTNJC = 2;  // a short join
   cfgTTNJC = 1;
   dongle.setNetwork(1, 2, 3, {kChannel});
@@ -227,7 +226,7 @@ TEST_F(DiagRun, ARunFromCodeTellsItsOutcome) {
   // Stop while the gateway is asked.
   gateway([](sim::SimDiagnostic& g, sim::SimNetwork&) { g.tag.clear(); });
   dongle.setReplyDelayMs(300);
-  QTimer::singleShot(100, &w(), [this] { w().btnStopDiagClick(w().btnStopDiag); });
+  ProgramTimer::singleShot(100, &w(), [this] { w().btnStopDiagClick(w().btnStopDiag); });
   runFromCode();
   dongle.setReplyDelayMs(0);
   EXPECT_EQ(gDiagRunState, kDiagRunStopped);
@@ -236,10 +235,10 @@ TEST_F(DiagRun, ARunFromCodeTellsItsOutcome) {
 
 TEST_F(DiagRun, StopEndsTheButtonRunAtItsWait) {
   dongle.setReplyDelayMs(300);
-  // Stop once the run waits for the dongle, however slow the machine is.
-  QTimer poll;
+  // Stop once the run waits for the dongle.
+  ProgramTimer poll;
   poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, &w(), [&] {
+  QObject::connect(&poll, &ProgramTimer::timeout, &w(), [&] {
     if (!gDiagRunning || !w().btnStopDiag->isVisible()) return;
     poll.stop();
     EXPECT_FALSE(w().pcMainChanging());

@@ -17,6 +17,7 @@
 #include "diagnostics/DiagRecords.h"
 #include "app/frmHelperFormat.h"
 #include "app/frmHelperChannelList.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ TEST_F(RtDiag, PassesUntilStopWithTheJoinOnceAndTheTablesEachPass) {
   dongle.setReplyDelayMs(20);
   // The pass time-outs, read while each request waits.
   std::set<int> timeouts;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
+  ProgramTimer poll;
+  QObject::connect(&poll, &ProgramTimer::timeout, [&] {
     const QList<QByteArray> sent = dongle.commandTexts();
     if (gCmdTimeout > 0 && !sent.isEmpty() && sent.last().startsWith("SEND"))
       timeouts.insert(gCmdTimeout);
@@ -174,8 +175,8 @@ TEST_F(RtDiag, StopWhileTheRequestWaitsSendsTwoDotsThenLeaves) {
       return self.tableRequests < 1;  // the second request is never answered
     };
   });
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
+  ProgramTimer poll;
+  QObject::connect(&poll, &ProgramTimer::timeout, [&] {
     if (gDiagRunning && gCmdTimeout > 0 && seen().tableRequests >= 2) {
       poll.stop();
       stopNow();

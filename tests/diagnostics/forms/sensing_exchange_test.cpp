@@ -13,6 +13,8 @@ const char kPeerDir[] = "QV_SENSE_PEER_DIR";
 const char kPeerFrames[] = "QV_SENSE_PEER_FRAMES";
 constexpr int kPeerChannel = 9;
 constexpr int kPeerPort = 9;
+// How far program time moves at most per real wait for the other copy.
+constexpr int kCollectStepMs = 50;
 
 using SensingExchange = SensingTest;
 using SensingExchangePeer = SensingTest;
@@ -38,7 +40,13 @@ TEST_F(SensingExchange, TwoCopiesPoolWhatTheyHearEveryLineOnce) {
   peer.start(QCoreApplication::applicationFilePath(),
              {QStringLiteral("--gtest_filter=SensingExchangePeer.*")});
   ASSERT_TRUE(peer.waitForStarted());
-  ASSERT_TRUE(pumpUntil([&] { return peer.state() == QProcess::NotRunning; }, 600000));
+  // The other copy runs in real time: program time here goes no faster while
+  // this copy collects what it writes, so its silence limit is never near.
+  for (int ms = 0; peer.state() != QProcess::NotRunning; ms += kCollectStepMs) {
+    ASSERT_LT(ms, 600000) << "the other copy never ended";
+    pump(kCollectStepMs);
+    peer.waitForFinished(kCollectStepMs);
+  }
   const QByteArray output = peer.readAll();
   ASSERT_EQ(peer.exitCode(), 0) << output.constData();
   ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
