@@ -158,7 +158,6 @@ TEST_F(Port, EvenParityLineEndsTheConsoleLine) {
 }
 
 TEST_F(Port, WaitEndsEarlyOnStop) {
-  Clock::setSpeed(1);
   gUserAbort = true;
   const qint64 start = Clock::nowMs();
   Qmx2COM::Wait(100);
