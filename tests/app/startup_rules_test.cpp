@@ -126,7 +126,7 @@ TEST(StartupRules, MainTabIndexMapsToPage) {
 
 TEST(StartupRules, AdminPromptOnlyWhileCtrlIsHeld) {
   TestEnv env;
-  Clock::setSpeed(1000);
+  Clock::useTestClock(true);
   ScriptedUi ui;
   ui.answerText(QStringLiteral("secret"));
   int calls = 0;

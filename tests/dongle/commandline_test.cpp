@@ -2,10 +2,9 @@
 // colon, checked byte for byte where the simulated dongle receives them.
 #include <gtest/gtest.h>
 
-#include <QThread>
-
 #include "app/Settings.h"
 #include "dongle/Qmx2COM.h"
+#include "platform/Clock.h"
 #include "sim/SimLink.h"
 #include "support/TestEnv.h"
 
@@ -110,7 +109,9 @@ TEST_F(CommandLineWire, ALineStoppedBetweenItsBytesArrivesWhole) {
   unsigned char received[kRxReadLimit];
   int count = 0;
   ASSERT_TRUE(link.SendRaw(received, &count, "SEND 00 11", false));
-  QThread::msleep(100);  // the writer stopped mid-line
+  // The writer stopped mid-line: program time passes once the dongle has
+  // taken the first part.
+  Clock::waitMs(100);
   ASSERT_TRUE(link.SendRaw(received, &count, " 22 33", true));
   ASSERT_TRUE(dongle.waitForCommands(1, 2000));
   EXPECT_EQ(dongle.commandTexts(), QList<QByteArray>{"SEND 00 11 22 33"});

@@ -158,7 +158,6 @@ TEST_F(Port, EvenParityLineEndsTheConsoleLine) {
 }
 
 TEST_F(Port, WaitEndsEarlyOnStop) {
-  Clock::setSpeed(1);
   gUserAbort = true;
   const qint64 start = Clock::nowMs();
   Qmx2COM::Wait(100);
@@ -188,8 +187,8 @@ TEST_F(Port, ReadStopsWhereByteWiseReadingStoppedAndKeepsTheRest) {
   cfgCOMCHK = false;
   const auto arrived = [this](const QByteArray& bytes) {
     dongle.sendRaw(bytes, false);
-    // The pump is off: the bytes wait in the port. Give the simulator's thread
-    // real time to deliver them even on a loaded machine.
+    // The pump is off: the bytes wait in the port once the simulator has
+    // delivered them (the wait steps on only when it is at rest).
     pumpUntil([] { return false; }, 3000);
   };
   const auto read = [this](int limit) {

@@ -69,10 +69,8 @@ class GatewayCopyTest : public SimLinkTest {
   void SetUp() override {
     SimLinkTest::SetUp();
     // A copy is read in up to 160 requests: no pause between the bytes of a
-    // line (a pseudo-terminal needs none), and the link's own waits shrink
-    // further; the simulator still answers in real time.
+    // line (a pseudo-terminal needs none).
     cfgCOMSTX = 0;
-    Clock::setSpeed(50);
     ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BIN_DIR "/res/blank._qmx"),
                             env.resDir() + QStringLiteral("blank._qmx")));
     ASSERT_TRUE(NewProject(env.userDir() + QStringLiteral("site.qmx")));

@@ -95,6 +95,8 @@ bool SimDongle::busy() const {
   const qint64 now = nowMs();
   if (!m_blocked && !m_output.empty() && m_output.front().dueMs <= now) return true;
   if (m_stream.running() && m_stream.dueMs() <= now) return true;
+  // A lone key whose pause has passed is about to be taken.
+  if (m_partialSinceMs >= 0 && now - m_partialSinceMs > kBareKeyIdleMs) return true;
   // Bytes written here that the program has neither read nor waiting in its
   // port are still on their way through the terminal.
   int waiting = 0;

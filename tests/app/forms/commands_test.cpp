@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/forms/frmMainU.h"
+#include "platform/Clock.h"
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
@@ -37,6 +38,7 @@ bool isSettingsBox(const QString& name) {
 TEST(MainWindowCommands, EveryCommandHasItsHandler) {
   TestEnv env(true);
   env.prepareWindowStart();
+  Clock::useTestClock(true);
   ScriptedUi ui;
   std::unique_ptr<TfrmMain> window;
   TfrmMain& w = startMainWindow(window);

@@ -39,7 +39,7 @@ struct Started {
     if (writeIni) env.writeProgramIni(ini);
     env.copyPhaseTables();
     env.helper();
-    Clock::setSpeed(1000);
+    Clock::useTestClock(true);
     // A dongle answers at once.
     startMainWindow(window, [](TfrmMain& w) { w.connectDongle = [] { return true; }; });
   }
@@ -163,7 +163,7 @@ TEST(MainWindow, DongleSearchQuestionAndStwd) {
     env.writeProgramIni(stwd ? "V2STWDS=1\n" : "V2STWDS=0\n");
     env.copyPhaseTables();
     env.helper();
-    Clock::setSpeed(1000);
+    Clock::useTestClock(true);
     ScriptedUi ui;
     ui.answer(mrOk);
     ui.answer(mrCancel);
@@ -298,7 +298,7 @@ TEST(MainWindow, DeviceDefinitionsShrinkPaletteAndAddIndicator) {
                 "[QVL]\notype1=8\notype2=-1\notype3=-1\notype4=-1\notype5=-1\notype6=-1\n"
                 "otype7=-1\notype8=-1\notype9=-1\notype10=-1\notype11=-1\notype12=-1\n");
   env.helper();
-  Clock::setSpeed(1000);
+  Clock::useTestClock(true);
   ScriptedUi ui;
   TfrmMain w;
   w.initFolders = [] {};

@@ -97,7 +97,7 @@ TEST(MessageBoxes, KindOutsideTheTableAndDatabaseError) {
 TEST(ProgressDisplay, StartSetEndOnLabelAndBar) {
   TestEnv env;
   env.helper();
-  Clock::setSpeed(100);
+  Clock::useTestClock(true);
   QLabel label;
   QProgressBar bar;
   struct View : ProgressView {

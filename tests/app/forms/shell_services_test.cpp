@@ -36,7 +36,7 @@ struct Window {
     env.writeProgramIni({});
     env.copyPhaseTables();
     env.helper();
-    Clock::setSpeed(1000);
+    Clock::useTestClock(true);
     w.initFolders = [] {};
     w.ctrlKeyDown = [] { return false; };
     w.connectDongle = [] { return true; };  // a dongle answers at once

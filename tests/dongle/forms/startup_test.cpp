@@ -33,7 +33,7 @@ class Startup : public ::testing::Test {
     env.writeProgramIni(ini);
     env.copyPhaseTables();
     env.helper();
-    Clock::setSpeed(100);
+    Clock::useTestClock(true);
     window = std::make_unique<TfrmMain>();
     window->initFolders = [] {};
     window->ctrlKeyDown = [] { return false; };

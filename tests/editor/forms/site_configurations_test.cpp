@@ -12,6 +12,7 @@
 #include "design/DesignGlobals.h"
 #include "editor/forms/dlgEditAreaU.h"
 #include "editor/forms/dlgEditCfgU.h"
+#include "platform/Clock.h"
 #include "support/SiteWindow.h"
 #include "support/PackedChannels.h"
 #include "design/frmHelperDesign.h"
@@ -362,6 +363,7 @@ class SiteVdsTool : public SiteWindow {
  protected:
   void SetUp() override {
     m_env.prepareWindowStart("V2VDSTOOV=1\n");
+    Clock::useTestClock(true);
     ASSERT_TRUE(m_env.copyProjectTemplate());
     startWithNewProject();
     AddArea({}, {}, QStringLiteral("Hall"), {});
