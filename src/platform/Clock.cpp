@@ -28,15 +28,9 @@ QElapsedTimer& realTimer() {
 std::atomic<bool> gTestClock{false};
 std::atomic<qint64> gTestNowMs{0};
 
-// The scaled clock of the tests not yet on the test clock.
-int gSpeed = 1;
-qint64 gOffsetMs = 0;  // keeps program time monotonic when the speed changes
-
-// Real milliseconds until `programMs` of program time have passed (rounded up).
-int realMsFor(qint64 programMs) {
-  if (programMs <= 0) return 0;
-  return int(qMin<qint64>((programMs + gSpeed - 1) / gSpeed, 24 * 3600 * 1000));
-}
+// Real time after the test clock was switched off: keeps program time
+// monotonic.
+qint64 gOffsetMs = 0;
 
 std::mutex gActivitiesMutex;
 QList<Clock::Activity*> gActivities;
@@ -139,19 +133,8 @@ bool testWait(qint64 end, const std::function<bool()>& done, const bool* abort) 
 namespace Clock {
 
 qint64 nowMs() {
-  return gTestClock ? gTestNowMs.load() : gOffsetMs + realTimer().elapsed() * gSpeed;
+  return gTestClock ? gTestNowMs.load() : gOffsetMs + realTimer().elapsed();
 }
-
-void setSpeed(int factor) {
-  if (factor < 1) factor = 1;
-  const qint64 now = nowMs();
-  gSpeed = factor;
-  if (!gTestClock) gOffsetMs = now - realTimer().elapsed() * gSpeed;
-}
-
-int speed() { return gTestClock ? 1 : gSpeed; }
-
-int realIntervalMs(int programMs) { return qMax(1, programMs / speed()); }
 
 bool waitFor(int ms, const std::function<bool()>& done, const bool* abort) {
   const qint64 end = nowMs() + ms;
@@ -174,10 +157,7 @@ bool waitFor(int ms, const std::function<bool()>& done, const bool* abort) {
     if (aborted()) return false;
     const qint64 left = end - nowMs();
     if (left <= 0) break;
-    // A sped-up clock still sleeps at least 5 real milliseconds before the
-    // end of a wait, as waits always have, so what the simulated dongle does
-    // in real time keeps its pace against the program's.
-    wake.start(qMax(realMsFor(left), gSpeed > 1 ? 5 : 0));
+    wake.start(int(qMin<qint64>(left, 24 * 3600 * 1000)));
     events->processEvents(QEventLoop::WaitForMoreEvents);
   }
   events->processEvents(QEventLoop::AllEvents);
@@ -191,7 +171,7 @@ void sleepMs(int ms) {
   if (gTestClock)
     moveTo(gTestNowMs.load() + ms);
   else
-    QThread::msleep(qMax(1, ms / gSpeed));
+    QThread::msleep(ms);
 }
 
 bool blockOn(int ms, const std::function<bool(int realMs)>& ready) {
@@ -213,7 +193,7 @@ void useTestClock(bool on) {
   if (on) {
     gTestNowMs = nowMs();
   } else {
-    gOffsetMs = gTestNowMs.load() - realTimer().elapsed() * gSpeed;
+    gOffsetMs = gTestNowMs.load() - realTimer().elapsed();
   }
   gTestClock = on;
 }

@@ -44,15 +44,6 @@ void sleepMs(int ms);
 // when it came.
 bool blockOn(int ms, const std::function<bool(int realMs)>& ready);
 
-// --- the scaled clock (tests not yet on the test clock) ---
-
-// Program time runs `factor` times faster than real time (1 = real time).
-void setSpeed(int factor);
-int speed();
-// The real interval of a timer that ticks every `programMs` of program time
-// (at least 1 ms).
-int realIntervalMs(int programMs);
-
 // --- the test clock ---
 
 // Switches the test clock on (tests) or back to real time.

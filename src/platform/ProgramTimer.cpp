@@ -7,15 +7,11 @@
 
 ProgramTimer::ProgramTimer(QObject* parent) : QObject(parent) {}
 
-int ProgramTimer::realInterval() const {
-  return m_interval > 0 ? Clock::realIntervalMs(m_interval) : 0;
-}
-
 ProgramTimer::~ProgramTimer() { Clock::timerStopped(this); }
 
 void ProgramTimer::setInterval(int ms) {
   m_interval = qMax(0, ms);
-  if (m_real) m_real->setInterval(realInterval());
+  if (m_real) m_real->setInterval(m_interval);
   if (m_testActive) m_dueMs = Clock::nowMs() + m_interval;
 }
 
@@ -44,7 +40,7 @@ void ProgramTimer::start() {
     connect(m_real, &QTimer::timeout, this, &ProgramTimer::timeout);
   }
   m_real->setSingleShot(m_singleShot);
-  m_real->start(realInterval());
+  m_real->start(m_interval);
 }
 
 void ProgramTimer::stop() {

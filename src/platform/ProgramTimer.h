@@ -43,8 +43,6 @@ class ProgramTimer : public QObject {
   void timeout();
 
  private:
-  int realInterval() const;  // of the real timer
-
   QTimer* m_real = nullptr;  // real time
   int m_interval = 0;
   bool m_singleShot = false;

@@ -254,9 +254,8 @@ TEST_F(FirmwareTest, TheSimulatedDongleProgramServesTheLoader) {
   const QString program = QStringLiteral(QV_BIN_DIR "/qv_simdongle");
   if (!QFileInfo::exists(program)) GTEST_SKIP() << "qv_simdongle not built";
   // The loader answers from another process, which the test clock cannot
-  // wait for: this run keeps the scaled clock (nothing has started a timer yet).
+  // wait for: this run waits in real time (nothing has started a timer yet).
   Clock::useTestClock(false);
-  Clock::setSpeed(1000);
   gBslBackendFactory = CreateBuiltInBslBackend;
   QTemporaryDir home;
   QProcess simulator;

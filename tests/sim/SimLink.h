@@ -19,15 +19,12 @@
 class SimLinkTest : public ::testing::Test {
  protected:
   static constexpr int kCom = 7;
-  // The scaled clock of the fixtures not yet on the test clock.
-  static constexpr int kClockSpeed = 10;
 
   void SetUp() override {
     env.helper();
     // Program time is stepped: the queue's waits and the pump's ticks pass
     // as soon as nothing is in flight, the simulator answers in program time.
-    Clock::useTestClock(steppedClock);
-    Clock::setSpeed(kClockSpeed);
+    Clock::useTestClock(true);
     gDongle = &link;
     gDongleConsoleSink = [this](const QString& line) { console.append(line); };
     cfgDMLOG = true;
@@ -60,17 +57,10 @@ class SimLinkTest : public ::testing::Test {
   // Processes events until `done` holds or `ms` of program time pass.
   template <typename Pred>
   static bool pumpUntil(Pred done, int ms = 5000) {
-    if (Clock::testClock()) return Clock::waitFor(ms, done);
-    const qint64 end = Clock::nowMs() + ms;
-    while (!done()) {
-      if (Clock::nowMs() > end) return false;
-      Clock::waitMs(5);
-    }
-    return true;
+    return Clock::waitFor(ms, done);
   }
 
   bool connectAtStart = true;
-  bool steppedClock = true;  // false: the scaled clock
   TestEnv env;
   ScriptedUi ui;
   sim::SimDongle dongle;

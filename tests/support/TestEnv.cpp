@@ -32,7 +32,6 @@ void ResetAllGlobals() {
   resetToolsGlobals();
   resetCommissioningGlobals();
   Clock::useTestClock(false);
-  Clock::setSpeed(1);
 }
 
 QString shippedRes(const QString& name) { return QStringLiteral(QV_SOURCE_RES_DIR "/") + name; }
@@ -95,7 +94,8 @@ void TestEnv::prepareWindowStart(const QByteArray& generalLines) {
   writeProgramIni(generalLines);
   copyPhaseTables();
   helper();
-  Clock::setSpeed(1000);
+  // The window's start-up and everything after it step program time.
+  Clock::useTestClock(true);
 }
 
 TfrmHelper& TestEnv::helper() {

@@ -29,8 +29,8 @@ class TestEnv {
   // makes projects; false when it could not be copied.
   bool copyProjectTemplate() const;
   // What a main window's start-up reads: the program INI with the given
-  // [GENERAL] lines, the phase tables, and a fresh service module; waits
-  // run 1000 times as fast.
+  // [GENERAL] lines, the phase tables, and a fresh service module; program
+  // time is stepped from here on (the test clock).
   void prepareWindowStart(const QByteArray& generalLines = {});
 
   // A fresh service module (re-reads "local._qmx" from the res folder).

@@ -38,7 +38,6 @@ bool isSettingsBox(const QString& name) {
 TEST(MainWindowCommands, EveryCommandHasItsHandler) {
   TestEnv env(true);
   env.prepareWindowStart();
-  Clock::useTestClock(true);
   ScriptedUi ui;
   std::unique_ptr<TfrmMain> window;
   TfrmMain& w = startMainWindow(window);

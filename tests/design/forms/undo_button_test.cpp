@@ -27,7 +27,6 @@ namespace {
 struct WindowWithDesign {
   WindowWithDesign() : env(true) {
     env.prepareWindowStart();
-    Clock::useTestClock(true);
     env.copyProjectTemplate();
     startMainWindow(window, [](TfrmMain& w) { w.connectDongle = [] { return true; }; });
     NewProject(env.userDir() + "site.qmx");

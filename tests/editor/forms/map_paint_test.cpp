@@ -29,7 +29,6 @@ class MapPaint : public ::testing::Test {
  protected:
   void SetUp() override {
     env.prepareWindowStart();
-    Clock::useTestClock(true);
     startMainWindow(window);
     resetDesignModel();
     addDevice(0, 100, 100);

@@ -363,7 +363,6 @@ class SiteVdsTool : public SiteWindow {
  protected:
   void SetUp() override {
     m_env.prepareWindowStart("V2VDSTOOV=1\n");
-    Clock::useTestClock(true);
     ASSERT_TRUE(m_env.copyProjectTemplate());
     startWithNewProject();
     AddArea({}, {}, QStringLiteral("Hall"), {});

@@ -17,7 +17,6 @@ class ProjectWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_env.prepareWindowStart();
-    Clock::useTestClock(true);
     ASSERT_TRUE(m_env.copyProjectTemplate());
   }
   void TearDown() override {

@@ -76,7 +76,7 @@ TEST_F(LinkScan, StartSendsSurveyAndStopOnlyWakesTheDongle) {
   EXPECT_EQ(dongle.commandTexts(),
             (QList<QByteArray>{".", ".", "SURVEY 00 01 00 03 02 00 02 11 22 33 00"}));
   EXPECT_TRUE(d.SurveyStarted);
-  EXPECT_EQ(d.tmrCapture->interval(), Clock::realIntervalMs(151));
+  EXPECT_EQ(d.tmrCapture->interval(), 151);
   EXPECT_TRUE(d.btnScanStop->isVisibleTo(&d));
   EXPECT_FALSE(d.btnScanStart->isVisibleTo(&d));
   EXPECT_FALSE(d.btnOk->isEnabled());
@@ -117,7 +117,7 @@ TEST_F(LinkScan, InvertedRIndicatorAndSpeedOnTheWire) {
   d.btnScanStart->click();
   // Device 2 (a module) first; the R. Indicator 95 goes out as FF.
   EXPECT_EQ(surveyCommands(), QList<QByteArray>{"SURVEY 01 02 00 03 FF 01 04 AB CD EF 04"});
-  EXPECT_EQ(d.tmrCapture->interval(), Clock::realIntervalMs(251));
+  EXPECT_EQ(d.tmrCapture->interval(), 251);
   d.btnScanStop->click();
   dongle.clearLog();
   d.edtAdd1->setText(QStringLiteral("5"));
