@@ -102,11 +102,19 @@ bool SimDongle::busy() const {
   int waiting = 0;
   if (m_slave >= 0 && ioctl(m_slave, FIONREAD, &waiting) != 0) waiting = 0;
   const qint64 onTheirWay = m_sent - (traffic.read - m_traffic0.read) - waiting;
+  // Output held back by a full terminal that the program has since emptied
+  // goes out at the thread's next round.
+  if (m_blocked && onTheirWay <= 0 && waiting == 0 && !m_output.empty() &&
+      m_output.front().dueMs <= now)
+    return true;
   if (onTheirWay <= 0) return false;
-  // ...unless they stay so: the program dropped them with its port.
+  // ...unless they stay so: the program dropped them with its port. Bytes
+  // still moving (sent, read or arriving) are not stalled, however slowly a
+  // loaded machine moves them.
   auto* self = const_cast<SimDongle*>(this);
-  if (m_stallSent != m_sent) {
+  if (m_stallSent != m_sent || m_stallOnTheirWay != onTheirWay) {
     self->m_stallSent = m_sent;
+    self->m_stallOnTheirWay = onTheirWay;
     self->m_stallSinceRealMs = realMs();
     return true;
   }

@@ -203,6 +203,7 @@ class SimDongle : private Clock::Activity {
   // Bytes seemingly on their way to the program that stayed so: the program
   // left them behind (a closed port).
   qint64 m_stallSent = -1;
+  qint64 m_stallOnTheirWay = -1;
   qint64 m_stallSinceRealMs = 0;
   std::shared_ptr<SimLoader> m_loader;
   QByteArray m_info[4] = {QByteArray(128, '\0'), QByteArray(128, '\0'), QByteArray(128, '\0'),
