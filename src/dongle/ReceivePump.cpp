@@ -25,7 +25,7 @@ void Qmx2COM::SetReceivePump(bool on) {
     watchPort(false);
     return;
   }
-  // The interval is program time: a sped-up clock (tests) ticks faster.
+  // The interval is program time: under the test clock it ticks as tests wait.
   m_pump->setInterval(kPumpIntervalMs);
   if (!m_pump->isActive()) m_pump->start();
   // A line handed to the pump goes out now rather than at the next tick.

@@ -8,8 +8,7 @@ class QTimer;
 // A timer that counts program time (Clock.h): what the program's timers of
 // polls, captures and time-outs are. It runs as a QTimer in real time, and
 // under the test clock fires when program time reaches its moment, so a test
-// that waits sees it tick exactly as often as the program time it waited
-// (under a scaled clock, its real interval is scaled too).
+// that waits sees it tick exactly as often as the program time it waited.
 // Its interface is QTimer's, as far as the program uses it.
 class ProgramTimer : public QObject {
   Q_OBJECT

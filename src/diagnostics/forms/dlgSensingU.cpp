@@ -80,7 +80,7 @@ TdlgSensing::TdlgSensing(QWidget* owner) : QDialog(owner) {
   memSniffTranslatedHeader->follow(memSniffTranslated);
 
   QV_MAKE(tmrUpdateCSniffing, ProgramTimer, this);
-  // Program time: a sped-up clock (tests) ticks faster.
+  // Program time: under the test clock it ticks as tests wait.
   tmrUpdateCSniffing->setInterval(kTimerIntervalMs);
   connect(tmrUpdateCSniffing, &ProgramTimer::timeout, this, &TdlgSensing::tmrUpdateCSniffingTimer);
   connect(btnStart, &QPushButton::clicked, this, &TdlgSensing::btnStartClick);
