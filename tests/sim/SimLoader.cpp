@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <QElapsedTimer>
-#include <QThread>
 
 #include "app/AppGlobals.h"
 #include "firmware/BslDevice.h"
@@ -111,15 +109,7 @@ SimLoader::Stats SimLoader::stats() const {
 }
 
 bool SimLoader::waitForResets(int count, int timeoutMs) const {
-  if (Clock::testClock())
-    return Clock::waitFor(timeoutMs, [&] { return stats().resets >= count; });
-  QElapsedTimer waited;
-  waited.start();
-  while (stats().resets < count) {
-    if (waited.elapsed() > timeoutMs) return false;
-    QThread::msleep(1);
-  }
-  return true;
+  return Clock::waitFor(timeoutMs, [&] { return stats().resets >= count; });
 }
 
 void SimLoader::setOnReset(std::function<void()> onReset) {

@@ -65,8 +65,8 @@ class SimLoader : private Clock::Activity {
   bool ramLoaderRunning() const;
   bool unlocked() const;
   Stats stats() const;
-  // Waits until the chip has restarted `count` times in all (`timeoutMs` of
-  // program time under the test clock, else of real time); the restart image
+  // Waits until the chip has restarted `count` times in all, at most
+  // `timeoutMs` of program time; the restart image
   // is sent without an answer, so the program is done with it before the
   // loader is.
   bool waitForResets(int count, int timeoutMs = 5000) const;

@@ -45,10 +45,6 @@ class CommissioningWindow : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dongle.isOpen()) << "no pseudo-terminal";
     m_env.prepareWindowStart("V2FIXCOMF=7\n");
-    // Program time is stepped for the whole test, the start-up included: it
-    // passes only where the program waits and nothing is in flight, so the
-    // simulator's answers come in program time however loaded the machine.
-    Clock::useTestClock(true);
     ASSERT_TRUE(m_env.copyProjectTemplate());
     dongle.attachAsCom(kCom);
     dongle.withNetwork([](sim::SimNetwork& net) {
@@ -62,7 +58,7 @@ class CommissioningWindow : public ::testing::Test {
       for (int i = 0; i < 4; ++i) gateway.banks[2][6 + i] = serial[i];
       net.add(gateway);
     });
-    startMainWindow(m_window, searchDongleOnTestClock);
+    startMainWindow(m_window);
     ASSERT_EQ(gComPort, kCom);
     m_window->show();
     QApplication::processEvents();

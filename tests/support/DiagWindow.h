@@ -76,9 +76,6 @@ class DiagWindow : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dongle.isOpen()) << "no pseudo-terminal";
     m_env.prepareWindowStart("V2FIXCOMF=7\n");
-    // Program time is stepped for the whole test, the start-up included: it
-    // passes only where the program waits and nothing is in flight.
-    Clock::useTestClock(true);
     ASSERT_TRUE(m_env.copyProjectTemplate());
     dongle.attachAsCom(kCom);
     // A USB dongle of firmware 1006: the runs read the network-state tag and join.
@@ -96,7 +93,7 @@ class DiagWindow : public ::testing::Test {
       net.add(g);
       net.diagnostic = m_gateway;
     });
-    startMainWindow(m_window, searchDongleOnTestClock);
+    startMainWindow(m_window);
     ASSERT_EQ(gComPort, kCom);
     ASSERT_TRUE(cfgUSBSC);
     m_window->show();

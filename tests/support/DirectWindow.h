@@ -27,9 +27,6 @@ class DirectWindow : public SiteWindow {
     m_env.prepareWindowStart("V2FIXCOMF=7\n");
     ASSERT_TRUE(m_env.copyProjectTemplate());
     dongle.attachAsCom(kCom);
-    // Program time is stepped from here on, the start-up included: the
-    // program's waits pass as soon as the simulated dongle has answered.
-    Clock::useTestClock(true);
     startWithNewProject();
     ASSERT_EQ(gComPort, kCom);
     w().pcMain->setActivePage(w().tsOther);

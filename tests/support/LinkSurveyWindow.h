@@ -41,9 +41,6 @@ class LinkSurveyWindow : public MapWindowTest {
     ASSERT_TRUE(dongle.isOpen()) << "no pseudo-terminal";
     dongle.attachAsCom(kCom);
     survey.install(dongle);
-    // Program time is stepped: the link's waits pass as soon as the
-    // simulated dongle has answered, whatever the machine's load.
-    Clock::useTestClock(true);
     ASSERT_TRUE(gDongle);
     ASSERT_TRUE(gDongle->Connect(kCom)) << qPrintable(gDongle->GetErrorMessage());
     gComPort = kCom;

@@ -10,8 +10,6 @@
 #include "app/forms/frmMainU.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
-#include "dongle/frmHelperDongle.h"
-#include "platform/Clock.h"
 #include "support/ScriptedUi.h"
 
 // Makes `window` the program's main window and runs its start-up, with the
@@ -26,20 +24,6 @@ inline TfrmMain& startMainWindow(std::unique_ptr<TfrmMain>& window,
   if (seams) seams(*window);
   window->FormCreate();
   return *window;
-}
-
-// A seam for startMainWindow: the start-up's dongle search runs on the test
-// clock, so the probe's short waits pass only once the simulated dongle has
-// answered and a loaded machine never makes the search miss it. The rest of
-// the start-up keeps the clock the fixture set.
-inline void searchDongleOnTestClock(TfrmMain& window) {
-  window.connectDongle = [] {
-    const bool stepped = Clock::testClock();
-    Clock::useTestClock(true);
-    const bool connected = frmHelper && ConnectDongle();
-    Clock::useTestClock(stepped);
-    return connected;
-  };
 }
 
 // The splash window the start-up shows is no child of the main window.

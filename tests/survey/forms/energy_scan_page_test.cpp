@@ -40,10 +40,6 @@ class ScanPage : public SiteWindow {
       script.levels = {150 + 2 * c};
       scan.setChannel(c, script);
     }
-    // The dongle is connected during the window's start: program time is
-    // stepped from there on, so the probe's waits pass only once the
-    // simulated dongle has answered, whatever the machine's load.
-    Clock::useTestClock(true);
     startWithNewProject();
     ASSERT_EQ(gComPort, kCom);
     addArea(QStringLiteral("Ground floor"));

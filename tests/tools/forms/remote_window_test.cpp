@@ -24,8 +24,6 @@ class RemoteWindow : public ::testing::Test {
   void start(mode_t folderMode) {
     ::chmod(QFile::encodeName(env.exeDir()).constData(), folderMode);
     env.prepareWindowStart("V2FILEPF=1\n");
-    // Program time is stepped: the polling timer ticks as the test waits.
-    Clock::useTestClock(true);
     // A dongle search that finds one without asking (gComPort stays -1).
     startMainWindow(window, [](TfrmMain& w) { w.connectDongle = [] { return true; }; });
   }
