@@ -108,6 +108,17 @@ class RemoteProgram : public ::testing::Test {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
   }
 
+  // A command without an answer: written, and taken by the program.
+  void tell(const QByteArray& command) {
+    write(folder + "/input.txt.new", command);
+    QFile::rename(folder + "/input.txt.new", folder + "/input.txt");
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo::exists(folder + "/input.txt") && waited.elapsed() < 20000 &&
+           program.state() == QProcess::Running)
+      QThread::msleep(20);
+  }
+
   void startProgram() {
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(folder);
@@ -176,6 +187,7 @@ class HostDisplay {
     server.waitForFinished(5000);
   }
   bool ready() const { return c != nullptr; }
+  xcb_connection_t* connection() const { return c; }
   QString display() const { return ":" + QString::number(number); }
 
   xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
@@ -224,6 +236,18 @@ class HostDisplay {
   xcb_connection_t* c = nullptr;
 };
 
+// The viewable windows among `windows`.
+QStringList viewable(xcb_connection_t* c, const QMap<xcb_window_t, QString>& windows) {
+  QStringList titles;
+  for (auto it = windows.begin(); it != windows.end(); ++it) {
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, it.key()), nullptr);
+    if (a && a->map_state == XCB_MAP_STATE_VIEWABLE) titles << it.value();
+    std::free(a);
+  }
+  return titles;
+}
+
 xcb_window_t titledLike(const QMap<xcb_window_t, QString>& windows, const QString& part) {
   for (auto it = windows.begin(); it != windows.end(); ++it)
     if (it.value().contains(part)) return it.key();
@@ -260,4 +284,37 @@ TEST_F(RemoteProgram, TheMainWindowGoesIntoAHostWindowAndBack) {
   EXPECT_EQ(x.parentOf(main), x.root());
   EXPECT_EQ(ask("TERMINATE", 1000), "<none>");
   EXPECT_TRUE(program.waitForFinished(10000));
+}
+
+// In file listening mode the host decides when the main window appears: none
+// of the program's windows is on the screen after the start-up, with or
+// without a dongle, until SHOW.
+TEST_F(RemoteProgram, TheMainWindowStaysHiddenUntilTheHostShowsIt) {
+  HostDisplay x;
+  if (!x.ready()) GTEST_SKIP() << "no Xvfb";
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("DISPLAY", x.display());
+  for (bool dongle : {true, false}) {
+    SCOPED_TRACE(dongle ? "with the dongle" : "without a dongle");
+    if (!dongle) {
+      simulator.terminate();
+      ASSERT_TRUE(simulator.waitForFinished(5000));
+      // A user level: file listening mode then starts without the dongle
+      // search, whose question would otherwise wait for an answer.
+      write(root.filePath("home/.config/Quorvel/quorvel.INI"),
+            "[GENERAL]\nV2FILEPF=1\nV2FIXCOMF=7\nV2USRLVLU=24680\n");
+    }
+    startProgram();
+    // An answer: the start-up is over and the channel listens.
+    ASSERT_EQ(ask("CLST"), "OK\r\n");
+    const QStringList early = viewable(x.connection(), x.children(x.root()));
+    EXPECT_TRUE(early.isEmpty()) << qPrintable(early.join('|'));
+    tell("SHOW");
+    ASSERT_EQ(ask("CLST"), "OK\r\n");
+    const QStringList shown = viewable(x.connection(), x.children(x.root()));
+    ASSERT_EQ(shown.size(), 1) << qPrintable(shown.join('|'));
+    EXPECT_TRUE(shown.first().endsWith("(file listening mode)")) << qPrintable(shown.first());
+    EXPECT_EQ(ask("TERMINATE", 1000), "<none>");
+    ASSERT_TRUE(program.waitForFinished(10000));
+  }
 }

@@ -31,11 +31,9 @@ int main(int argc, char* argv[]) {
     TfrmMain window;
     frmMain = &window;
     window.FormCreate();
-    int result = 0;
-    if (!gAbortStart) {
-      if (!window.isVisible()) window.show();
-      result = QApplication::exec();
-    }
+    // The start-up shows the window itself; in file listening mode it stays
+    // hidden until the host program asks for it.
+    const int result = gAbortStart ? 0 : QApplication::exec();
     frmMain = nullptr;
     setUi(nullptr);
     return result;

@@ -145,7 +145,7 @@ TEST(MainWindow, CaptionMarksAdminAndFileListening) {
   EXPECT_EQ(admin.window->windowTitle(),
             QStringLiteral("Quorvel v3.4.14 - ADMIN (file listening mode)"));
   EXPECT_TRUE(admin.window->tmrFilePolling->isActive());
-  EXPECT_FALSE(admin.window->isVisible());  // start-up leaves the showing to the entry
+  EXPECT_FALSE(admin.window->isVisible());  // hidden until the host asks for it
 }
 
 TEST(MainWindow, MissingIniEndsStartUpWithItsMessage) {
