@@ -24,12 +24,15 @@ class ReportRunGuard {
   ProgressView* m_view;
 };
 
+// The main window's two reports; each words its memory warning its own way.
+enum class ReportKind { Configuration, Diagnostic };
+
 // The warning of a preview that could not show the report whole.
-QString ReportMemoryWarning();
+QString ReportMemoryWarning(ReportKind kind);
 
 // Shows the prepared report's preview; a preview that could not show it whole
-// gives the memory warning.
-void ShowReportPreview(TfrmReportHelper& rep);
+// gives the report's memory warning.
+void ShowReportPreview(TfrmReportHelper& rep, ReportKind kind);
 
 // Reads the SITE tab's fields both reports print.
 void ReadReportSiteFields(const TfrmMain& w, ReportSiteFields& fields);

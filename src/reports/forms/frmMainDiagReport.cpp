@@ -88,7 +88,7 @@ int TfrmMain::DiagnosticReport(int recordId, bool show) {
     const DiagReportResult result = BuildDiagnosticReport(rep, in, view);
     if (result.marked) setTag(btnDiagReport, 1);
     mark = result.marked ? 1 : 0;
-    if (show) ShowReportPreview(rep);
+    if (show) ShowReportPreview(rep, ReportKind::Diagnostic);
     rep.ResetCounters();
   } catch (const std::exception& e) {
     // The run ends; the guard has put everything back.

@@ -32,21 +32,24 @@ ReportRunGuard::~ReportRunGuard() {
   if (frmHelper) ProgressEnd(m_view);
 }
 
-QString ReportMemoryWarning() {
+QString ReportMemoryWarning(ReportKind kind) {
+  const QString incomplete =
+      kind == ReportKind::Configuration
+          ? QStringLiteral("It is possible that some parts of the report are not completed.")
+          : QStringLiteral("It is possible that some parts of report are not completed.");
   return Translate(QStringLiteral("The report requires more memory than is available.")) +
-         kBlankLine +
-         Translate(QStringLiteral("It is possible that some parts of report are not completed.")) +
-         kBlankLine + Translate(QStringLiteral("Try reducing the number of images."));
+         kBlankLine + Translate(incomplete) + kBlankLine +
+         Translate(QStringLiteral("Try reducing the number of images."));
 }
 
-void ShowReportPreview(TfrmReportHelper& rep) {
+void ShowReportPreview(TfrmReportHelper& rep, ReportKind kind) {
   bool shown = false;
   try {
     shown = rep.ShowPreview();
   } catch (const std::exception&) {
     shown = false;
   }
-  if (!shown) ShowWarning(ReportMemoryWarning());
+  if (!shown) ShowWarning(ReportMemoryWarning(kind));
 }
 
 void ReadReportSiteFields(const TfrmMain& w, ReportSiteFields& fields) {
@@ -87,7 +90,7 @@ void TfrmMain::btnCfgReportClick(QObject* sender) {
     TfrmReportHelper rep;
     rep.SetPdfPrefix(QStringLiteral("report_"));
     BuildConfigurationReport(rep, in, view);
-    ShowReportPreview(rep);
+    ShowReportPreview(rep, ReportKind::Configuration);
     rep.ResetCounters();
   } catch (const std::exception& e) {
     // The run ends; the guard has put everything back.

@@ -13,7 +13,9 @@
 #include <new>
 
 #include "app/MainWindowGlobals.h"
+#include "app/forms/Controls.h"
 #include "support/SiteWindow.h"
+#include "support/UserInput.h"
 #include "support/ReportTestSupport.h"
 #include "reports/forms/PreviewTestSupport.h"
 #include "project/frmHelperConfigurations.h"
@@ -25,7 +27,7 @@ namespace {
 
 const QString kMemoryWarning = QStringLiteral(
     "The report requires more memory than is available.\r\n\r\nIt is possible that some parts "
-    "of report are not completed.\r\n\r\nTry reducing the number of images.");
+    "of the report are not completed.\r\n\r\nTry reducing the number of images.");
 
 class ConfigReportWindow : public SiteWindow {
  protected:
@@ -147,7 +149,11 @@ TEST_F(ConfigReportWindow, ACallWithoutSenderLeavesTheProgressAndTheSiteControls
 
 TEST_F(ConfigReportWindow, AFailingPreviewWarnsAboutMemoryAndEverythingIsPutBack) {
   m_dialogs.then<ReportPreview>([](ReportPreview&) { throw std::bad_alloc(); });
-  w().btnCfgReport->click();
+  // The user right-clicks the configuration and chooses the report.
+  StringGrid* grid = w().sgCfgs;
+  ASSERT_TRUE(UserInput::chooseFromContextMenu(grid->viewport(),
+                                               grid->cellRect(2, grid->row()).center(),
+                                               w().PopupMenu1, QStringLiteral("btnCfgReport")));
   EXPECT_EQ(m_ui.texts(), QStringList{kMemoryWarning});
   EXPECT_EQ(m_ui.messages().first().kind, 1);
   EXPECT_FALSE(gReportRunning);

@@ -10,8 +10,10 @@
 #include <new>
 
 #include "app/AppGlobals.h"
+#include "app/forms/Controls.h"
 #include "support/DiagWindow.h"
 #include "support/SiteWindow.h"
+#include "support/UserInput.h"
 #include "support/ReportTestSupport.h"
 #include "reports/forms/PreviewTestSupport.h"
 
@@ -111,7 +113,11 @@ TEST_F(DiagReportWindow, AFailureEndsTheRunWithEverythingPutBack) {
   start();
   ui().clear();
   m_dialogs.then<ReportPreview>([](ReportPreview&) { throw std::bad_alloc(); });
-  w().btnDiagReport->click();
+  // The user right-clicks the diagnostic and chooses its report.
+  StringGrid* grid = w().sgDiagnostic;
+  ASSERT_TRUE(UserInput::chooseFromContextMenu(grid->viewport(),
+                                               grid->cellRect(2, grid->row()).center(),
+                                               w().PopupMenu1, QStringLiteral("btnDiagReport")));
   ASSERT_EQ(ui().texts().size(), 1);
   EXPECT_EQ(ui().texts().first(),
             "The report requires more memory than is available.\r\n\r\nIt is possible that "

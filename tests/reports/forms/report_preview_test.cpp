@@ -18,10 +18,13 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "app/forms/ModalRunner.h"
 #include "project/ProjectGlobals.h"
 #include "support/ReportTestSupport.h"
 #include "reports/forms/PreviewTestSupport.h"
+#include "reports/forms/ReportRun.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
@@ -238,6 +241,34 @@ TEST(ReportRichEdit, TablesIntoTheControlAndPicturesFromLabels) {
   EXPECT_EQ(table->cellAt(1, 1).format().background().color(), QColor(Qt::white));
   EXPECT_EQ(table->cellAt(0, 1).format().background().color(), QColor(192, 192, 192));
   EXPECT_TRUE(QDir(env.userDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A preview that cannot show a report whole warns in the words of the report
+// it was.
+TEST_F(ReportPreviewTest, EachReportWarnsInItsOwnWordsWhenItsPreviewFails) {
+  const struct {
+    ReportKind kind;
+    const char* incomplete;
+  } cases[] = {
+      {ReportKind::Configuration, "It is possible that some parts of the report are not completed."},
+      {ReportKind::Diagnostic, "It is possible that some parts of report are not completed."},
+  };
+  setModalRunner([](QDialog&) { throw std::bad_alloc(); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.incomplete);
+    m_ui.clear();
+    ShowReportPreview(m_rep, c.kind);
+    ASSERT_EQ(m_ui.messages().size(), 1);
+    EXPECT_EQ(m_ui.messages().first().kind, 1);
+    EXPECT_EQ(m_ui.texts().first(),
+              QStringLiteral("The report requires more memory than is available.\r\n\r\n") +
+                  QLatin1String(c.incomplete) +
+                  QStringLiteral("\r\n\r\nTry reducing the number of images."));
+  }
 }
 
 }  // namespace
