@@ -543,8 +543,8 @@ class TfrmMain : public QMainWindow {
   bool RunPreCommWizard();
   // Commissioning of the nodes, in command or in sensing mode; true when the
   // commissioning sensing runs.
-  bool StartCommissioning(int s1, int s2, int s3, int channel, bool commandMode,
-                          int startParameter);
+  bool RunCommissioning(int s1, int s2, int s3, int channel, bool commandMode,
+                        int startParameter);
   // The RSSI test of one device, or with allDevices of every design device.
   void RssiTest(int deviceIndex, bool allDevices, int channel, int s1, int s2, int s3);
   // Reads, lets the user choose and writes an I/O module's supervision;

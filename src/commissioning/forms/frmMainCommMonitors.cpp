@@ -111,7 +111,7 @@ void TfrmMain::PreCommissioningDone(const QString& note) {
       CommLog(*this, QString());
       CommLog(*this, QStringLiteral("Start gateway commissioning sensing..."));
       const RadioIdentity& n = inputs.network;
-      StartCommissioning(n.sync[0], n.sync[1], n.sync[2], n.channel, false, 1);
+      RunCommissioning(n.sync[0], n.sync[1], n.sync[2], n.channel, false, 1);
       started = true;
     }
   } catch (const std::exception&) {

@@ -21,8 +21,8 @@ constexpr int kClockAttempts = 3;
 
 }  // namespace
 
-bool TfrmMain::StartCommissioning(int s1, int s2, int s3, int channel, bool commandMode,
-                                  int startParameter) {
+bool TfrmMain::RunCommissioning(int s1, int s2, int s3, int channel, bool commandMode,
+                                int startParameter) {
   if (!commandMode) gGatewayCommissioning = true;
   const int gateway = gDevAddress[0];
   // Every failure end: the box, the controls back, the VdS tool told.

@@ -84,7 +84,7 @@ bool TfrmMain::ManualDeviceOperations(int i) {
           Translate(command ? QStringLiteral("Commissioning command sending...")
                             : QStringLiteral("Start gateway commissioning sensing...")));
       gGatewayCommissioning = false;
-      StartCommissioning(c.s1, c.s2, c.s3, c.channel, command, cfgCOMMSP);
+      RunCommissioning(c.s1, c.s2, c.s3, c.channel, command, cfgCOMMSP);
       return true;
     }
     case kActionRestart:

@@ -29,8 +29,8 @@ class CommMonitors : public PreCommWindow {
     dongle.clearLog();
   }
   void startComm() {
-    ASSERT_TRUE(w().StartCommissioning(network.sync[0], network.sync[1], network.sync[2], 5,
-                                       false, 1));
+    ASSERT_TRUE(w().RunCommissioning(network.sync[0], network.sync[1], network.sync[2], 5,
+                                     false, 1));
     w().tmrCaptureCommSniffing->start(1000000);
     // The sensing answer's marker may reach the pump after the start returned
     // (a loaded machine); it empties the ring, so lines are pushed after it.

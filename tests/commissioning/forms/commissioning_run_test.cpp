@@ -26,7 +26,7 @@ class CommissioningRun : public PreCommWindow {
 
 TEST_F(CommissioningRun, CommandModeSetsTheClockAndStartsTheGateway) {
   cfgSGTWTIMS = 0;
-  ASSERT_TRUE(w().StartCommissioning(0x11, 0x22, 0x33, 0, true, cfgCOMMSP));
+  ASSERT_TRUE(w().RunCommissioning(0x11, 0x22, 0x33, 0, true, cfgCOMMSP));
   EXPECT_TRUE(gGatewayCommissioning);
   EXPECT_TRUE(w().tmrCaptureCommSniffing->isActive());
   EXPECT_TRUE(gBusy);
@@ -50,7 +50,7 @@ TEST_F(CommissioningRun, CommandModeSetsTheClockAndStartsTheGateway) {
 
 TEST_F(CommissioningRun, ClockSkippedBySettingAndInSensingMode) {
   cfgSGTWTIMS = 1;
-  ASSERT_TRUE(w().StartCommissioning(0x11, 0x22, 0x33, 0, true, 1));
+  ASSERT_TRUE(w().RunCommissioning(0x11, 0x22, 0x33, 0, true, 1));
   EXPECT_FALSE(logLines().contains("Set gateway time..."));
   EXPECT_EQ(sent().mid(0, 4), (QList<QByteArray>{".", ".", "KEY-SYNC 11 22 33",
                                                  startRequest(1, 5, cfgSyncText())}));
@@ -62,7 +62,7 @@ TEST_F(CommissioningRun, ClockSkippedBySettingAndInSensingMode) {
   gGatewayCommissioning = false;
   dongle.clearLog();
   w().memCfgCommLog->clear();
-  ASSERT_TRUE(w().StartCommissioning(1, 2, 3, 9, false, 1));
+  ASSERT_TRUE(w().RunCommissioning(1, 2, 3, 9, false, 1));
   EXPECT_TRUE(gGatewayCommissioning);
   EXPECT_EQ(sent().mid(0, 4), (QList<QByteArray>{".", ".", join(), networkSensing()}));
   EXPECT_FALSE(logLines().contains("Devices list:"));
@@ -79,7 +79,7 @@ TEST_F(CommissioningRun, OlderDongleNeitherJoinsNorLeaves) {
     gDongleFwVersion = c.version;
     dongle.clearLog();
     w().memCfgCommLog->clear();
-    ASSERT_TRUE(w().StartCommissioning(0x11, 0x22, 0x33, 0, false, 1));
+    ASSERT_TRUE(w().RunCommissioning(0x11, 0x22, 0x33, 0, false, 1));
     w().StopCommissioning();
     EXPECT_EQ(sent(), (QList<QByteArray>{".", ".", networkSensing(), ".", "."}));
     EXPECT_FALSE(logLines().contains("Checking network..."));
@@ -89,7 +89,7 @@ TEST_F(CommissioningRun, OlderDongleNeitherJoinsNorLeaves) {
 TEST_F(CommissioningRun, ClockFailingThreeTimes) {
   dongle.withNetwork([](sim::SimNetwork& n) { n.device(kGateway)->clockLateSeconds = 100; });
   setTag(w().btnVDS, 3);
-  EXPECT_FALSE(w().StartCommissioning(0x11, 0x22, 0x33, 0, true, 1));
+  EXPECT_FALSE(w().RunCommissioning(0x11, 0x22, 0x33, 0, true, 1));
   EXPECT_EQ(logLines().count("Set gateway time..."), 3);
   EXPECT_EQ(logLines().last(), "Operation failed: Error setting gateway time!");
   EXPECT_EQ(ui().texts(), QStringList{"Operation failed: Error setting gateway time!"});
@@ -105,7 +105,7 @@ TEST_F(CommissioningRun, StopWhileTheJoinRuns) {
     w().btnStopPreComm->click();
   });
   setTag(w().btnVDS, 3);
-  EXPECT_FALSE(w().StartCommissioning(0x11, 0x22, 0x33, 0, false, 1));
+  EXPECT_FALSE(w().RunCommissioning(0x11, 0x22, 0x33, 0, false, 1));
   EXPECT_EQ(ui().texts().last(), "Operation failed: Operation interrupted by user.");
   EXPECT_EQ(tagOf(w().btnVDS), 2);
   EXPECT_FALSE(gBusy);
