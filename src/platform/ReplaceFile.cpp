@@ -1,12 +1,15 @@
 #include "platform/ReplaceFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -57,6 +60,19 @@ int copyRest(int in, int out) {
   }
 }
 
+// The new file's name: the target's, a mark of ours and a random part.
+const QLatin1String kMark(".qvsave-");
+constexpr int kRandomLength = 8;
+const QLatin1String kJournal("-journal");
+
+QString randomPart() {
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  QString part;
+  for (int i = 0; i < kRandomLength; ++i)
+    part += QLatin1Char(kDigits[QRandomGenerator::global()->bounded(36)]);
+  return part;
+}
+
 int syncPath(const QString& path, int flags) {
   const Fd f(::open(local(path).constData(), flags | O_CLOEXEC));
   if (f.fd < 0) return errno;
@@ -70,17 +86,17 @@ FileReplacement::FileReplacement(const QString& target) : m_target(target) {
   struct stat existing {};
   const bool exists = ::stat(name.constData(), &existing) == 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const QString candidate =
-        target + QStringLiteral(".") +
-        QString::number(QRandomGenerator::global()->generate() % 0x1000000, 36);
-    const int fd = ::open(local(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const QString candidate = target + kMark + randomPart();
+    const int fd = ::open(local(candidate).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       fail(QStringLiteral("cannot create a file beside it"), errno);
       return;
     }
+    // Held until the object ends: the file is ours, not a leftover.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     if (exists) ::fchmod(fd, existing.st_mode & 07777);
-    ::close(fd);
+    m_lock = fd;
     m_path = candidate;
     return;
   }
@@ -88,9 +104,43 @@ FileReplacement::FileReplacement(const QString& target) : m_target(target) {
 }
 
 FileReplacement::~FileReplacement() {
-  if (m_committed || m_path.isEmpty()) return;
-  ::unlink(local(m_path).constData());
-  ::unlink(local(m_path + QStringLiteral("-journal")).constData());
+  if (!m_committed && !m_path.isEmpty()) {
+    ::unlink(local(m_path).constData());
+    ::unlink(local(m_path + kJournal).constData());
+  }
+  if (m_lock >= 0) ::close(m_lock);
+}
+
+int FileReplacement::removeLeftovers(const QString& target) {
+  const QFileInfo info(target);
+  const QDir folder = info.absoluteDir();
+  const QRegularExpression ours(
+      QStringLiteral("^%1%2[0-9a-z]{%3}(%4)?$")
+          .arg(QRegularExpression::escape(info.fileName()), QRegularExpression::escape(kMark))
+          .arg(kRandomLength)
+          .arg(QRegularExpression::escape(kJournal)));
+  int removed = 0;
+  const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  // The new files first: a journal goes only once its file is gone.
+  for (const QString& name : names) {
+    if (!ours.match(name).hasMatch() || name.endsWith(kJournal)) continue;
+    const QString path = folder.filePath(name);
+    const Fd f(::open(local(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (f.fd < 0) continue;
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) continue;  // a live writer holds it
+    if (::unlink(local(path).constData()) == 0) ++removed;
+  }
+  for (const QString& name : names) {
+    if (!ours.match(name).hasMatch() || !name.endsWith(kJournal)) continue;
+    const QString path = folder.filePath(name);
+    if (QFileInfo::exists(path.chopped(kJournal.size()))) continue;  // its writer lives on
+    struct stat st {};
+    if (::lstat(local(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(local(path).constData()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool FileReplacement::fail(const QString& what, int error) {

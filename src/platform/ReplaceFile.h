@@ -14,6 +14,12 @@
 // ones for a new file). Until commit() it is removed again when the object
 // goes out of scope, with the "-journal" a database writer may have left
 // beside it.
+//
+// The new file is named after the target (target + ".qvsave-" + eight
+// letters or digits) and locked (flock) for as long as the object lives, so a
+// writer that was killed half-way leaves a file that nobody holds:
+// removeLeftovers() finds those beside a target and deletes them, and leaves
+// a file that a live writer, of this or another running program, holds.
 class FileReplacement {
  public:
   explicit FileReplacement(const QString& target);
@@ -34,11 +40,17 @@ class FileReplacement {
   // errorText() on failure; the target is then unchanged.
   bool commit(bool durable);
 
+  // Deletes what interrupted replacements of `target` left beside it: the
+  // new files nobody holds and their "-journal"s. Files of other names are
+  // never touched. Returns how many files were deleted.
+  static int removeLeftovers(const QString& target);
+
  private:
   bool fail(const QString& what, int error);
 
   QString m_target;
   QString m_path;
   QString m_error;
+  int m_lock = -1;  // the new file, open and locked while the object lives
   bool m_committed = false;
 };

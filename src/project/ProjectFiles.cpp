@@ -86,6 +86,8 @@ void removeDatabase(const QString& path) {
   for (const char* suffix : {"-journal", "-wal", "-shm"}) remove(path + QLatin1String(suffix));
 }
 
+void removeSaveLeftovers(const QString& path) { FileReplacement::removeLeftovers(path); }
+
 void writeMarker(const QString& projectPath) {
   QSaveFile file(markerPath());
   if (!file.open(QIODevice::WriteOnly) || file.write(projectPath.toUtf8()) < 0 || !file.commit())

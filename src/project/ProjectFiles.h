@@ -51,6 +51,10 @@ void remove(const QString& path);
 // it: a stale journal would otherwise be rolled into the next file of that
 // name.
 void removeDatabase(const QString& path);
+// Deletes what saves of `path` that were cut off (the program killed, the
+// power gone) left beside it, each as large as the project; a save that
+// another running copy of the program is making is left alone.
+void removeSaveLeftovers(const QString& path);
 
 // The marker's text: the project path, as UTF-8.
 void writeMarker(const QString& projectPath);

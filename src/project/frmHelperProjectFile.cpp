@@ -45,6 +45,8 @@ class SaveProgress {
 // Writes the working copy over a project file: compacted when the settings
 // ask, else as it is.
 void writeProjectFile(const QString& path) {
+  // Room first: a cut-off save's copies are as large as the project.
+  ProjectFiles::removeSaveLeftovers(path);
   const QString work = ProjectFiles::workingCopyPath();
   if (cfgVACUUM)
     ProjectFiles::writeCompacted(work, path);
@@ -172,6 +174,8 @@ bool OpenProject(const QString& path) {
                QStringLiteral("\n\n") + kept);
   }
   const QString work = ProjectFiles::workingCopyPath();
+  ProjectFiles::removeSaveLeftovers(path);
+  ProjectFiles::removeSaveLeftovers(work);
   ProjectFiles::removeDatabase(work);
   ProjectFiles::copyWorkingFile(path, work);
   setModified(false);

@@ -1,3 +1,8 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -67,6 +72,60 @@ TEST_F(FileReplacementTest, AnUncommittedCopyLeavesTheTarget) {
   }
   EXPECT_FALSE(QFile::exists(beside));
   EXPECT_EQ(readAll(target), QByteArray("old"));
+}
+
+}  // namespace
+
+namespace {
+
+// A writer killed half-way leaves its new file (and the journal a database
+// writer made beside it); removeLeftovers() deletes exactly those, never a
+// file of another name and never the file of a writer that still runs.
+TEST_F(FileReplacementTest, LeftoversOfAKilledWriterGoAndNothingElse) {
+  write(source, QByteArray(64 * 1024, 's'));
+  write(target, QByteArray("project"));
+  // A writer that is killed after its copy: no destructor runs.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FileReplacement next(target);
+    const bool copied = next.copyFrom(source);
+    QFile journal(next.path() + QStringLiteral("-journal"));
+    const bool journalled = journal.open(QIODevice::WriteOnly) && journal.write("j") == 1;
+    journal.close();
+    if (copied && journalled) ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const QDir folder(dir.path());
+  const QStringList killed = folder.entryList({QStringLiteral("target.qmx.qvsave-*")}, QDir::Files);
+  ASSERT_EQ(killed.size(), 2) << killed.join(u' ').toStdString();
+
+  // Names that are not a writer's new file, or not of this target.
+  const QStringList others = {
+      QStringLiteral("target.qmx.bak"),           QStringLiteral("target.qmx.qvsave-abc"),
+      QStringLiteral("target.qmx.qvsave-ABCDEFGH"), QStringLiteral("target.qmx.qvsave-abcdefgh.x"),
+      QStringLiteral("other.qmx.qvsave-abcdefgh"), QStringLiteral("target.qmx-journal"),
+      QStringLiteral("xtarget.qmx.qvsave-abcdefgh")};
+  for (const QString& name : others) write(dir.filePath(name), QByteArray("keep"));
+  // A journal whose file is gone, and a writer of this target that runs.
+  write(dir.filePath(QStringLiteral("target.qmx.qvsave-0123abcd-journal")), QByteArray("j"));
+  FileReplacement running(target);
+  ASSERT_TRUE(running.copyFrom(source));
+  write(running.path() + QStringLiteral("-journal"), QByteArray("j"));
+
+  EXPECT_EQ(FileReplacement::removeLeftovers(target), 3);
+  for (const QString& name : killed) EXPECT_FALSE(folder.exists(name)) << name.toStdString();
+  EXPECT_FALSE(folder.exists(QStringLiteral("target.qmx.qvsave-0123abcd-journal")));
+  for (const QString& name : others) EXPECT_TRUE(folder.exists(name)) << name.toStdString();
+  EXPECT_TRUE(QFile::exists(running.path()));
+  EXPECT_TRUE(QFile::exists(running.path() + QStringLiteral("-journal")));
+  EXPECT_EQ(readAll(target), QByteArray("project"));
+  // The running writer still finishes its work.
+  ASSERT_TRUE(running.commit(false));
+  EXPECT_EQ(readAll(target), QByteArray(64 * 1024, 's'));
 }
 
 }  // namespace

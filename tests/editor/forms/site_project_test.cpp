@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +10,9 @@
 #include "app/forms/Controls.h"
 #include "editor/forms/dlgEditCfgU.h"
 #include "editor/forms/dlgEditSiteU.h"
+#include "platform/ReplaceFile.h"
 #include "support/SiteWindow.h"
+#include "support/UserInput.h"
 #include "project/frmHelperProject.h"
 #include "project/frmHelperProjectFile.h"
 #include "project/frmHelperSite.h"
@@ -166,6 +170,58 @@ TEST_F(SiteProject, SiteNotesAreEditedInTheNotesDialog) {
   });
   w().btnEditSite->click();
   EXPECT_EQ(w().memSiteDetails->toPlainText(), "Gate code 1234\nAsk for the caretaker");
+}
+
+}  // namespace
+
+namespace {
+
+// What saves cut off by a killed program left beside the project, as large
+// as the project: a save with the Save button clears it away, and so does
+// opening the project; the copy that another running program is writing and
+// the user's own files stay.
+TEST_F(SiteProject, SaveAndOpenClearAwayWhatCutOffSavesLeftBesideTheProject) {
+  start();
+  cfgADSIFA = false;
+  m_ui.answerFile(projectPath());
+  UserInput::click(w().btnNewSite);
+  ASSERT_TRUE(IsProjectOpen());
+  AddArea({}, {}, QStringLiteral("Hall"), {});
+  const QDir folder(m_projects.path());
+  const auto leaveLeftovers = [&] {
+    for (const char* name : {"site.qmx.qvsave-k3j9ab1x", "site.qmx.qvsave-k3j9ab1x-journal",
+                             "site.qmx.qvsave-00000000"}) {
+      QFile file(folder.filePath(QLatin1String(name)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray(100000, 'x'));
+    }
+  };
+  const QStringList own = {QStringLiteral("site.qmx"), QStringLiteral("site.qmx.bak")};
+  QFile::copy(projectPath(), projectPath(QStringLiteral("site.qmx.bak")));
+  FileReplacement running(projectPath());  // another program's save under way
+  const QString runningName = QFileInfo(running.path()).fileName();
+  const QStringList kept = own + QStringList{runningName};
+  const auto files = [&] {
+    QStringList names = folder.entryList(QDir::Files);
+    names.sort();
+    return names;
+  };
+  QStringList expected = kept;
+  expected.sort();
+
+  leaveLeftovers();
+  UserInput::click(w().btnSaveSite);
+  EXPECT_FALSE(w().btnSaveSite->isEnabled());
+  EXPECT_EQ(files(), expected);
+  EXPECT_TRUE(m_ui.messages().isEmpty()) << m_ui.texts().join('|').toStdString();
+
+  ASSERT_TRUE(CloseProject());
+  leaveLeftovers();
+  m_ui.answerFile(projectPath());
+  UserInput::click(w().btnOpenSite);
+  ASSERT_TRUE(IsProjectOpen());
+  EXPECT_EQ(files(), expected);
+  EXPECT_EQ(w().sgAreas->cell(3, 1), "Hall");
 }
 
 }  // namespace
