@@ -37,6 +37,15 @@ QByteArray dxf(const QByteArray& entities, const QByteArray& blocks = {}) {
   return out;
 }
 
+QByteArray insertOf(const QByteArray& block) {
+  return "0\nINSERT\n8\n0\n2\n" + block + "\n10\n1\n20\n1\n";
+}
+
+QByteArray blockOf(const QByteArray& name, const QByteArray& entities) {
+  return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n" + entities +
+         "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n8\n0\n";
+}
+
 QString writeTemp(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
   const QString path = dir.filePath(name);
   QFile f(path);
@@ -259,6 +268,13 @@ TEST(CadDxf, RefusesWhatIsNotAReadableDrawing) {
       {"cut.dxf", plan.left(plan.size() / 2), "incomplete"},
       {"binary.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + QByteArray(100, '\1'), "Binary DXF"},
       {"damaged.dxf", "0\nSECTION\n2\nENTITIES\nxx\nLINE\n0\nENDSEC\n0\nEOF\n", "damaged near line 5"},
+      // A block that inserts itself, directly or round a chain of blocks.
+      {"self.dxf", dxf(insertOf("LOOP"), blockOf("LOOP", insertOf("LOOP"))),
+       "damaged: block \"LOOP\" inserts itself"},
+      {"chain.dxf",
+       dxf(insertOf("A"), blockOf("A", insertOf("B")) + blockOf("B", insertOf("C") + insertOf("B2")) +
+                              blockOf("B2", {}) + blockOf("C", insertOf("A"))),
+       "inserts itself"},
       {"plan.dwg", "AC1032", "not supported: DWG"},
       {"plot.cgm", "BEGMF 'plan'; LINE 0 0 10 10;", "cut off"},
       {"words.plt", "hello world", "not an HP-GL plot"},
@@ -277,6 +293,18 @@ TEST(CadDxf, RefusesWhatIsNotAReadableDrawing) {
   const CadOpenResult missing = openCadDrawing(dir.filePath("missing.dxf"));
   EXPECT_FALSE(missing.document);
   EXPECT_TRUE(missing.error.startsWith("The CAD file cannot be opened:"));
+}
+
+// A block that several others insert, along more than one path, is no
+// block inserting itself: the drawing opens.
+TEST(CadDxf, BlocksSharedAlongSeveralPathsOpen) {
+  TestEnv env;
+  const CadOpenResult r = readDxfDrawing(
+      dxf(insertOf("A") + insertOf("C"),
+          blockOf("A", insertOf("B") + insertOf("C")) + blockOf("B", insertOf("C")) +
+              blockOf("C", {})));
+  ASSERT_TRUE(r.document) << r.error.toStdString();
+  EXPECT_EQ(r.document->box(), QSizeF(3, 3));
 }
 
 TEST(CadDxf, DxfContentUnderAnotherNameOpens) {
@@ -304,10 +332,10 @@ TEST(CadDxf, WindowsLineEndsReadTheSame) {
 TEST(CadDxf, DamagedCountsAndNumbersNeitherExhaustNorCrash) {
   TestEnv env;
   // Counts that promise half a billion vertices or two billion knots; a
-  // block that contains itself; coordinates that are not numbers or huge.
+  // block placed 900 million times; coordinates that are not numbers or huge.
   const QByteArray lw = "0\nLWPOLYLINE\n8\n0\n90\n500000000\n70\n0\n10\n1\n20\n1\n10\n2\n20\n2\n";
   const QByteArray spline = "0\nSPLINE\n8\n0\n71\n3\n72\n2000000000\n73\n2000000000\n74\n-7\n";
-  const QByteArray self = "0\nBLOCK\n8\n0\n2\nLOOP\n70\n0\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nLOOP\n10\n1\n20\n1\n"
+  const QByteArray self = "0\nBLOCK\n8\n0\n2\nLOOP\n70\n0\n10\n0\n20\n0\n"
                           "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n8\n0\n";
   const QByteArray insert = "0\nINSERT\n8\n0\n2\nLOOP\n10\n0\n20\n0\n70\n30000\n71\n30000\n44\n1\n45\n1\n";
   const QByteArray odd = "0\nLINE\n8\n0\n10\nnan\n20\n0\n11\n1\n21\n1\n0\nLINE\n8\n0\n10\n1e308\n20\n-1e308\n11\n1\n21\n1\n";

@@ -12,7 +12,8 @@
 
 namespace {
 
-// Block references nest at most this deep; deeper ones (and cycles) draw nothing.
+// Block references nest at most this deep; deeper ones draw nothing (the
+// reader refuses a block that inserts itself).
 constexpr int kMaxBlockDepth = 16;
 // Texts below this capital height on the screen are left out (unreadable).
 constexpr double kMinTextPixels = 1.5;

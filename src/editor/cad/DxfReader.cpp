@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "app/frmHelperU.h"
 #include "editor/cad/DxfDrawing.h"
@@ -125,7 +127,10 @@ class Reader {
     }
   }
 
-  void finishAll() {
+  // Resolves what waits for the whole file; returns the name of a block that
+  // inserts itself, directly or round a chain of blocks (a damaged drawing
+  // that would be drawn again and again inside itself), else an empty text.
+  QString finishAll() {
     finishPending();
     // Block references find their blocks by name once every block is known.
     QHash<QByteArray, int> byRaw;  // the file's bytes of a name -> block
@@ -151,10 +156,45 @@ class Reader {
     } else {
       m_d.m_units = m_measurement == 0 ? CadUnits::Inches : CadUnits::Millimetres;
     }
+    const QString cycle = selfInsertingBlock();
+    if (!cycle.isEmpty()) return cycle;
     m_d.finish();
+    return QString();
   }
 
  private:
+  // A walk through the blocks' references, without recursion (a chain may be
+  // as long as the file has blocks).
+  QString selfInsertingBlock() const {
+    enum : unsigned char { kUnseen, kOnPath, kDone };
+    const std::vector<DxfSpace>& blocks = m_d.m_blocks;
+    std::vector<unsigned char> state(blocks.size(), kUnseen);
+    std::vector<std::pair<size_t, size_t>> path;  // block, next reference to follow
+    for (size_t start = 0; start < blocks.size(); ++start) {
+      if (state[start] != kUnseen) continue;
+      state[start] = kOnPath;
+      path.emplace_back(start, 0);
+      while (!path.empty()) {
+        auto& [block, next] = path.back();
+        const std::vector<DxfInsert>& inserts = blocks[block].inserts;
+        if (next == inserts.size()) {
+          state[block] = kDone;
+          path.pop_back();
+          continue;
+        }
+        const int target = inserts[next++].block;
+        if (target < 0 || static_cast<size_t>(target) >= blocks.size()) continue;
+        const auto t = static_cast<size_t>(target);
+        if (state[t] == kOnPath) return blocks[t].name;
+        if (state[t] == kUnseen) {
+          state[t] = kOnPath;
+          path.emplace_back(t, 0);
+        }
+      }
+    }
+    return QString();
+  }
+
   enum class Section { Other, Header, Tables, Blocks, Entities, Objects };
   // Where entities go: model space, paper space, one block, or nowhere (a
   // second definition of a block name). Kept as numbers, never as addresses:
@@ -774,7 +814,12 @@ CadOpenResult readDxfDrawing(const QByteArray& bytes) {
       result.error = Translate(QStringLiteral("The DXF file is incomplete."));
       return result;
     }
-    reader.finishAll();
+    const QString cycle = reader.finishAll();
+    if (!cycle.isEmpty()) {
+      result.error = Translate(QStringLiteral("The DXF file is damaged: block \"%1\" inserts itself."))
+                         .arg(cycle);
+      return result;
+    }
   }
   result.document = std::move(drawing);
   return result;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 #include "app/AppGlobals.h"
 #include "editor/forms/dlgcadU.h"
 #include "support/ScriptedUi.h"
+#include "support/UserInput.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -252,4 +254,36 @@ TEST_F(CadDialog, PlotFilesAndMetafilesConvertLikeADxf) {
     EXPECT_FALSE(picture.isNull());
     EXPECT_GT(picture.width(), 100);
   }
+}
+
+// A drawing whose block inserts itself (round a chain here) would be drawn
+// inside itself again and again on every draw: "Open CAD file" refuses it
+// with the reader's message, and nothing can be saved.
+TEST_F(CadDialog, ADrawingWhoseBlockInsertsItselfIsRefused) {
+  const QString path = dir.filePath("loop.dxf");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const auto block = [](const char* name, const char* inserts) {
+      return QByteArray("0\nBLOCK\n8\n0\n2\n") + name + "\n70\n0\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\n" +
+             inserts + "\n10\n1\n20\n1\n0\nINSERT\n8\n0\n2\n" + inserts +
+             "\n10\n2\n20\n1\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n8\n0\n";
+    };
+    f.write("0\nSECTION\n2\nBLOCKS\n" + block("WING", "ROOM") + block("ROOM", "WING") +
+            "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nWING\n10\n0\n20\n0\n"
+            "0\nENDSEC\n0\nEOF\n");
+  }
+  TfmCADDLLdemo form;
+  form.show();
+  form.setScreenWidth(400, 1600);
+  ui.answerFile(path);
+  UserInput::click(control<QToolButton>(form, "sbLoad2"));
+  ASSERT_EQ(ui.fileRequests().size(), 1);
+  ASSERT_EQ(ui.messages().size(), 1);
+  EXPECT_EQ(ui.messages().first().kind, 2);
+  EXPECT_EQ(ui.messages().first().text,
+            "The CAD file cannot be opened:\n" + path +
+                "\n\nThe DXF file is damaged: block \"WING\" inserts itself.");
+  EXPECT_FALSE(form.drawing());
+  EXPECT_FALSE(control<QToolButton>(form, "btnSave")->isEnabled());
 }
