@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -16,12 +16,19 @@ namespace {
 
 constexpr int kNavy = 0x800000;  // text colour of the headers (R + 256 G + 65536 B)
 
-bool isInput(QEvent::Type type) {
-  switch (type) {
+// What the lists never take: the left button's presses, moves and releases
+// (no click or drag selects or moves anything) and the keys. The right button
+// goes on, so the menu of the read-only memo (select all, copy) is there.
+bool isDropped(const QEvent* event) {
+  switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonDblClick: {
+      const auto* mouse = static_cast<const QMouseEvent*>(event);
+      return mouse->button() == Qt::LeftButton;
+    }
     case QEvent::MouseMove:
+      return static_cast<const QMouseEvent*>(event)->buttons() & Qt::LeftButton;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
       return true;
@@ -70,6 +77,11 @@ SniffList::SniffList(QWidget* parent) : QPlainTextEdit(parent) {
   // A page step of the memo's own would move its cursor through the empty
   // document and the bar with it; the bar's own step is the one wanted.
   disconnect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, nullptr);
+  // A menu of its own (the form's styling keeps the edit menu away only from
+  // text fields without one).
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { showMenu(viewport()->mapToGlobal(pos)); });
 }
 
 qreal SniffList::lineHeight() const {
@@ -200,8 +212,7 @@ void SniffList::changeEvent(QEvent* event) {
 
 void SniffList::scrollContentsBy(int, int) { viewport()->update(); }
 
-void SniffList::contextMenuEvent(QContextMenuEvent* event) {
-  // The read-only memo's menu: copy what is selected, select everything.
+void SniffList::showMenu(const QPoint& globalPos) {
   QMenu menu(this);
   const auto label = [](const char* text, QKeySequence::StandardKey key) {
     return QCoreApplication::translate("QWidgetTextControl", text) + u'\t' +
@@ -216,7 +227,7 @@ void SniffList::contextMenuEvent(QContextMenuEvent* event) {
                                 label("Select All", QKeySequence::SelectAll));
   all->setEnabled(!m_lines.isEmpty());
   connect(all, &QAction::triggered, this, &SniffList::selectAllLines);
-  menu.exec(event->globalPos());
+  menu.exec(globalPos);
 }
 
 SniffListPair::SniffListPair(SniffList* first, SniffList* second, QObject* parent)
@@ -254,7 +265,7 @@ void SniffListPair::align() {
 }
 
 bool SniffListPair::eventFilter(QObject* watched, QEvent* event) {
-  if (isInput(event->type())) return true;
+  if (isDropped(event)) return true;
   return QObject::eventFilter(watched, event);
 }
 

@@ -43,9 +43,10 @@ class SniffList : public QPlainTextEdit {
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // The read-only memo's menu: copy what is selected, select everything.
+  void showMenu(const QPoint& globalPos);
   void adjustBars();
   qreal lineHeight() const;
   int margin() const;

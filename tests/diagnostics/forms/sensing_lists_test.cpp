@@ -3,15 +3,20 @@
 // QV_SHOT_DIR set, a screenshot after a few hundred frames).
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "diagnostics/forms/SensingTestSupport.h"
+#include "diagnostics/forms/SniffLists.h"
+#include "support/UserInput.h"
 
 namespace {
 
@@ -142,6 +147,42 @@ TEST_F(SensingLists, AtItsMinimumSizeEverythingFitsAndLinesUp) {
   if (!shots.isEmpty())
     d.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/sensing_dialog.png"));
   d.btnStop->click();
+}
+
+}  // namespace
+
+namespace {
+
+// The lists take no left clicks or keys, but a right click brings the
+// read-only memo's menu: "Select All", then "Copy", puts the frames heard on
+// the clipboard.
+TEST_F(SensingLists, ARightClickOnAListOffersSelectAllAndCopy) {
+  TdlgSensing& d = shown(12);
+  for (SniffList* list : {d.memSniff, d.memSniffTranslated}) {
+    SCOPED_TRACE(list->objectName().toStdString());
+    const auto choose = [list](const QString& entry) {
+      bool chosen = false;
+      QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+          if (a->isEnabled() && a->text().remove(u'&').startsWith(entry)) {
+            chosen = true;
+            UserInput::click(menu, Qt::LeftButton, menu->actionGeometry(a).center());
+            return;
+          }
+        menu->close();
+      });
+      UserInput::click(list->viewport(), Qt::RightButton, QPoint(30, 10));
+      return chosen;
+    };
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    ASSERT_TRUE(choose(QStringLiteral("Select All")));
+    ASSERT_TRUE(choose(QStringLiteral("Copy")));
+    const QStringList copied = QApplication::clipboard()->text().split(u'\n');
+    EXPECT_EQ(copied, ListLines(list));
+    EXPECT_EQ(copied.size(), 12);
+  }
 }
 
 }  // namespace
