@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <cerrno>
 
@@ -27,18 +26,18 @@ constexpr int kDeleteAttempts = 3;
 constexpr int kDeleteRetryMs = 10;
 // A copy holds an exchange file's lock for one append or one read: a lock
 // that stays taken for this long belongs to a copy that hangs.
-constexpr int kLockTries = 200;
-constexpr int kLockRetryRealMs = 1;
+constexpr int kLockWaitMs = 200;
 
-
-// The exclusive lock of an open file, waited for a little (real time).
+// The exclusive lock of an open file, waited for a little while another copy
+// of the program holds it.
 bool lockFile(int fd) {
-  for (int i = 0; i < kLockTries; ++i) {
+  bool failed = false;
+  const bool locked = Clock::waitForOtherProgram(kLockWaitMs, [&] {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
-    QThread::msleep(kLockRetryRealMs);
-  }
-  return false;
+    failed = errno != EWOULDBLOCK && errno != EINTR;
+    return failed;
+  });
+  return locked && !failed;
 }
 
 bool writeAll(int fd, const QByteArray& text) {

@@ -1,6 +1,5 @@
 #include "firmware/UsbBslBackend.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 
 #include "app/frmHelperU.h"
@@ -193,8 +192,6 @@ int UsbBslBackend::dataCommand(const QByteArray& report, int expectedBytes, QByt
 
 QByteArray UsbBslBackend::readAnswer() {
   const qint64 deadline = Clock::nowMs() + kAnswerTimeoutMs;
-  QElapsedTimer real;
-  real.start();
   while (connected()) {
     QByteArray report;
     switch (m_transport->read(&report, kReadSliceMs)) {
@@ -206,7 +203,7 @@ QByteArray UsbBslBackend::readAnswer() {
       case BslTransport::ReadResult::TimedOut:
         break;
     }
-    if (Clock::nowMs() >= deadline && real.elapsed() >= kMinAnswerWaitMs) break;
+    if (Clock::nowMs() >= deadline) break;
   }
   return {};
 }

@@ -34,10 +34,8 @@ class UsbBslBackend : public BslBackend {
   static constexpr int kComUsb = 2;
   static constexpr int kProgramMode = 1;
 
-  // How long the loader may take to answer (program time), and the real time
-  // that a missing answer is awaited at least, however fast the clock runs.
+  // How long the loader may take to answer (program time).
   static constexpr int kAnswerTimeoutMs = 3000;
-  static constexpr int kMinAnswerWaitMs = 250;
 
   // The program's: the transport is chosen at start().
   UsbBslBackend();

@@ -188,6 +188,16 @@ bool blockOn(int ms, const std::function<bool(int realMs)>& ready) {
   }
 }
 
+bool waitForOtherProgram(int realMs, const std::function<bool()>& got) {
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    if (got()) return true;
+    if (waited.elapsed() >= realMs) return false;
+    QThread::msleep(1);
+  }
+}
+
 void useTestClock(bool on) {
   if (on == gTestClock) return;
   if (on) {

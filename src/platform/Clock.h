@@ -44,6 +44,12 @@ void sleepMs(int ms);
 // when it came.
 bool blockOn(int ms, const std::function<bool(int realMs)>& ready);
 
+// A wait for another running program (a second copy sharing a file): what
+// `got` looks for is looked at every real millisecond, at most `realMs`. No
+// clock of this program, the test clock included, sees into another process,
+// so this wait is in real time under either clock; true when it came.
+bool waitForOtherProgram(int realMs, const std::function<bool()>& got);
+
 // --- the test clock ---
 
 // Switches the test clock on (tests) or back to real time.

@@ -2,7 +2,6 @@
 // every answer form it reads, and the answers it refuses.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <functional>
 
 #include "BslFakeTransport.h"
@@ -195,12 +194,9 @@ TEST_F(Backend, AnswerFormsAreReadAndCheckedBeforeUse) {
 
 TEST_F(Backend, AMissingAnswerFailsAfterTheTimeOut) {
   device.answers = {nullopt};
-  QElapsedTimer real;
-  real.start();
   const qint64 start = Clock::nowMs();
   EXPECT_EQ(backend->BSL_eraseSegment(0x4400), UsbBslBackend::kNoAnswer);
   EXPECT_GE(Clock::nowMs() - start, UsbBslBackend::kAnswerTimeoutMs);
-  EXPECT_GE(real.elapsed(), UsbBslBackend::kMinAnswerWaitMs);
   EXPECT_EQ(backend->BSL_TX_BSL_Version_String(), "ERROR");
   // Still connected: the next answer is read.
   device.answers = {ok()};
