@@ -1,20 +1,11 @@
 #include "survey/LocLinkQwizardSteps.h"
 
-#include <QFile>
-#include <QPainter>
-#include <QSvgRenderer>
-
-#include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
-#include "platform/FileNames.h"
 #include "platform/TextFile.h"
 
 namespace {
 
-constexpr qint64 kMaxPictureBytes = 1 << 20;
-
 QString t(const char* text) { return Translate(QString::fromLatin1(text)); }
-
 
 QString removeBatteries(char detector) {
   return detector == 'A' ? t("Remove all the batteries from detector A.")
@@ -92,19 +83,4 @@ QString WizardPictureFile(const QString& picture) {
 
 QImage LoadWizardPicture(const QString& picture) {
   return LoadWizardPictureFile(WizardPictureFile(picture));
-}
-
-QImage LoadWizardPictureFile(const QString& fileName) {
-  const QString path = FileNames::find(gResDir, fileName);
-  if (path.isEmpty()) return QImage();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureBytes) return QImage();
-  QSvgRenderer renderer(file.readAll());
-  if (!renderer.isValid()) return QImage();
-  QImage image(kWizardPictureWidth, kWizardPictureHeight, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter);
-  return image;
 }

@@ -2,13 +2,13 @@
 #include <QImage>
 #include <QString>
 
+#include "app/WizardPicture.h"
+
 // The steps of the wizard that prepares two detectors, A and B, as the test
 // devices of a locations link-quality measurement: each step's picture and
 // instruction, and the two steps that un-commission a detector by radio.
 
 constexpr int kWizardStepCount = 16;
-constexpr int kWizardPictureWidth = 320;
-constexpr int kWizardPictureHeight = 240;
 
 // The picture of a step: one of "img1", "img2", "img3", "img4", "img5",
 // "img7", "img7b", "img8".
@@ -27,5 +27,3 @@ QString WizardPictureFile(const QString& picture);
 // The step picture drawn from its resource file in the "res" folder at
 // 320 x 240; a null image when the file is missing or cannot be drawn.
 QImage LoadWizardPicture(const QString& picture);
-// Any wizard's step picture: the SVG resource file `fileName` drawn at 320 x 240.
-QImage LoadWizardPictureFile(const QString& fileName);

@@ -9,8 +9,6 @@
 
 #include "app/ImageList.h"
 #include "app/ProgressView.h"
-#include "tools/DirectTarget.h"
-#include "tools/HostEmbedding.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -34,6 +32,9 @@ class QHBoxLayout;
 class PageControl;
 class ShapeFrame;
 struct CanvasOp;
+struct DirectBoxTexts;  // tools/DirectTarget.h
+struct DirectTarget;    // tools/DirectTarget.h
+struct EmbeddingSteps;  // tools/HostEmbedding.h
 struct MapIcons;
 class StringGrid;
 class TfrmAbout;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "commissioning/PrecWizardFlow.h"
-#include "survey/forms/WizardFrame.h"
+#include "app/forms/WizardFrame.h"
 
 class QComboBox;
 class QHBoxLayout;

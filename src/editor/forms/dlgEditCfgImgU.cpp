@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/frmHelperU.h"
-#include "editor/forms/EditorDialog.h"
+#include "app/forms/EditorDialog.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
 #include "project/frmHelperCfgPictures.h"

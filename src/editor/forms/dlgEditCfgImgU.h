@@ -2,7 +2,7 @@
 #include <QList>
 #include <QPixmap>
 
-#include "editor/forms/EditorDialog.h"
+#include "app/forms/EditorDialog.h"
 
 class QLabel;
 class QLineEdit;

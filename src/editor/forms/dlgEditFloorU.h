@@ -1,5 +1,5 @@
 #pragma once
-#include "editor/forms/EditorDialog.h"
+#include "app/forms/EditorDialog.h"
 
 class QLineEdit;
 class QPlainTextEdit;

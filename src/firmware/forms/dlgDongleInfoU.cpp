@@ -24,7 +24,7 @@
 #include "firmware/forms/dlgHardwareU.h"
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
-#include "survey/forms/DialogProgress.h"
+#include "app/forms/DialogProgress.h"
 #include "app/forms/frmHelperStyle.h"
 #include "dongle/frmHelperDongle.h"
 

@@ -13,7 +13,7 @@
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
-#include "editor/forms/EditorDialog.h"
+#include "app/forms/EditorDialog.h"
 #include "meshgen/MeshOptions.h"
 #include "meshgen/MeshTool.h"
 #include "meshgen/MeshToolView.h"

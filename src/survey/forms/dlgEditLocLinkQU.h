@@ -5,7 +5,7 @@
 #include <QVector>
 
 #include "app/ImageList.h"
-#include "editor/forms/EditorDialog.h"
+#include "app/forms/EditorDialog.h"
 #include "survey/LinkSurveyPaint.h"
 
 class PaintBox;

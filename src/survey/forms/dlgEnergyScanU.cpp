@@ -28,7 +28,7 @@
 #include "editor/map/MapCanvas.h"
 #include "platform/ProgramTimer.h"
 #include "survey/EnergyScanGraph.h"
-#include "survey/forms/DialogProgress.h"
+#include "app/forms/DialogProgress.h"
 
 namespace {
 

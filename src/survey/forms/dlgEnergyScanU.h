@@ -3,7 +3,7 @@
 
 #include "app/ImageList.h"
 
-#include "editor/forms/EditorDialog.h"
+#include "app/forms/EditorDialog.h"
 #include "survey/EnergyScan.h"
 
 class DialogProgress;

@@ -21,7 +21,7 @@
 #include "dongle/RadioRequest.h"
 #include "dongle/RadioTables.h"
 #include "platform/TextFile.h"
-#include "survey/forms/DialogProgress.h"
+#include "app/forms/DialogProgress.h"
 #include "survey/forms/dlgLinkScanU.h"
 #include "dongle/frmHelperNodeInfo.h"
 #include "dongle/frmHelperNodeOps.h"

@@ -17,7 +17,7 @@
 #include "platform/Numbers.h"
 #include "platform/ProgramTimer.h"
 #include "platform/TextFile.h"
-#include "survey/forms/DialogProgress.h"
+#include "app/forms/DialogProgress.h"
 #include "survey/forms/ImageButtonGroup.h"
 #include "survey/forms/dlgLinkScanU.h"
 #include "dongle/frmHelperNodeOps.h"

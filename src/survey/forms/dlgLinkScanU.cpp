@@ -26,7 +26,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramTimer.h"
 #include "survey/LinkSurveyGraph.h"
-#include "survey/forms/DialogProgress.h"
+#include "app/forms/DialogProgress.h"
 #include "survey/forms/ImageButtonGroup.h"
 #include "app/frmHelperFormat.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/ImageList.h"
-#include "editor/forms/EditorDialog.h"
+#include "app/forms/EditorDialog.h"
 #include "survey/LinkSurveyRun.h"
 
 class DialogProgress;

@@ -1,5 +1,5 @@
 #pragma once
-#include "survey/forms/WizardFrame.h"
+#include "app/forms/WizardFrame.h"
 
 // "Locations link Q wizard": 16 steps, each a picture and an instruction,
 // that prepare two detectors, A and B, as the test devices of a locations

@@ -1,7 +1,7 @@
 #pragma once
 #include <QStringList>
 
-#include "survey/forms/WizardFrame.h"
+#include "app/forms/WizardFrame.h"
 
 class QFrame;
 class QPushButton;

@@ -18,7 +18,7 @@
 #include "app/forms/TranslateComponents.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
-#include "survey/forms/DialogProgress.h"
+#include "app/forms/DialogProgress.h"
 #include "tools/forms/UncGridView.h"
 #include "app/forms/frmHelperStyle.h"
 

@@ -16,6 +16,7 @@
 #include "app/frmHelperU.h"
 #include "platform/HostWindow.h"
 #include "platform/ProgramTimer.h"
+#include "tools/HostEmbedding.h"
 #include "tools/RemoteChannel.h"
 #include "tools/RemoteCommands.h"
 #include "tools/RemoteOwner.h"

@@ -15,6 +15,7 @@
 #include "support/MainWindowStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
+#include "tools/HostEmbedding.h"
 #include "tools/ToolsGlobals.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/forms/EditorDialog.h"
+#include "app/forms/EditorDialog.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "survey/forms/WizardFrame.h"
+#include "app/forms/WizardFrame.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/WizardPicture.h"
+#include "app/forms/DialogProgress.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/TranslateComponents.h"
 #include "app/forms/frmHelperStyle.h"
 #include "app/frmHelperU.h"
-#include "survey/LocLinkQwizardSteps.h"
-#include "survey/forms/DialogProgress.h"
 
 WizardFrame::WizardFrame(QWidget* owner, const QString& name, const QString& caption,
                          const QSize& clientSize, PictureFileOf pictureFile)
