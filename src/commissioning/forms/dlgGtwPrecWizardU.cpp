@@ -58,7 +58,9 @@ TdlgGtwPrecWizard::TdlgGtwPrecWizard(QWidget* owner)
   connect(btnunc2, &QPushButton::clicked, this, [this] { btnUncToolClick(); });
   connect(btnuncall, &QPushButton::clicked, this, [this] { btnuncallClick(); });
   connect(btnScanStart, &QPushButton::clicked, this, [this] { btnScanStartClick(); });
-  connect(btnScanStop, &QPushButton::clicked, this, [this] { btnScanStopClick(); });
+  // STOP acts as it goes down: a series must not run on while the button is
+  // held or its release comes late (a slow click, a touchpad's tap).
+  connect(btnScanStop, &QPushButton::pressed, this, [this] { btnScanStopClick(); });
   connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
   connect(tmrflick, &ProgramTimer::timeout, this, [this] { tmrflickTimer(); });
   connect(tmrunc, &ProgramTimer::timeout, this, [this] { ++tmruncTag; });

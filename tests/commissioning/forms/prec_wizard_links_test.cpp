@@ -4,6 +4,8 @@
 // a link whose survey fails puts no box before the engineer.
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "app/AppGlobals.h"
 #include "support/CommissioningWindow.h"
@@ -11,6 +13,7 @@
 #include "design/DesignGlobals.h"
 #include "platform/ProgramTimer.h"
 #include "sim/SimSurvey.h"
+#include "support/UserInput.h"
 
 using sim::SimSurvey;
 
@@ -129,6 +132,73 @@ TEST_F(PrecWizardLinkTests, ALinkWhoseSurveyFailsShowsNoBoxAndTheSeriesGoesOn) {
   EXPECT_EQ(survey.starts(), 2);
   EXPECT_EQ(qualities(wizard), (QStringList{"0", "3"}));  // the failed link: UNKNOWN
   EXPECT_TRUE(wizard.btnOk->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// STOP pressed with the mouse in the 5 s pause that follows a first link
+// whose survey the dongle ended with a time-out, the wizard running modally
+// as the COMMISSIONING page opens it: the series ends as the button goes
+// down, not only once the button comes up again (a slow click, a press the
+// release of which comes late), and the next link is never surveyed.
+TEST_F(PrecWizardLinkTests, StopPressedAfterALinkThatTimedOutEndsTheSeriesAtOnce) {
+  SimSurvey::Script failing;
+  failing.error = "TIMEOUT";
+  survey.setScript(failing);
+  constexpr int kHeldMs = 1500;  // the button stays down this long
+  bool opened = false;
+  qint64 pressedAt = -1;
+  qint64 ended = -1;
+  QStringList qualitiesAtEnd;
+  bool startBack = false;
+  QTimer::singleShot(0, [&] {
+    auto* wizard = qobject_cast<TdlgGtwPrecWizard*>(QApplication::activeModalWidget());
+    if (!wizard) return;
+    opened = true;
+    UserInput::click(wizard->btnOption1);
+    UserInput::click(wizard->btnNext);
+    UserInput::click(wizard->btnNext);
+    QApplication::processEvents();
+    qint64 failedAt = -1;
+    ProgramTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &ProgramTimer::timeout,
+                     [wizard] { UserInput::release(wizard->btnScanStop); });
+    ProgramTimer watch;
+    QObject::connect(&watch, &ProgramTimer::timeout, [&] {
+      if (failedAt < 0 && wizard->sglinks->cell(3, 1) == QLatin1String("0"))
+        failedAt = Clock::nowMs();
+      if (failedAt < 0 || pressedAt >= 0 || Clock::nowMs() - failedAt < 1200) return;
+      pressedAt = Clock::nowMs();  // inside the pause
+      UserInput::press(wizard->btnScanStop);
+      release.start(kHeldMs);
+    });
+    watch.start(1);
+    UserInput::click(wizard->btnScanStart);
+    ended = Clock::nowMs();
+    watch.stop();
+    if (release.isActive()) {
+      release.stop();
+      UserInput::release(wizard->btnScanStop);
+    }
+    qualitiesAtEnd = qualities(*wizard);
+    startBack = wizard->btnScanStart->isVisible() && !wizard->btnScanStop->isVisible();
+    UserInput::click(wizard->btnOk);
+  });
+  dongle.clearLog();
+  OpenGtwPrecWizard(&w(), gDevAddress[0]);
+  ASSERT_TRUE(opened);
+  ASSERT_GE(pressedAt, 0) << "the first link did not fail";
+  EXPECT_LT(ended - pressedAt, kHeldMs / 3);  // ended while the button was down
+  int surveys = 0;
+  for (const QByteArray& c : dongle.commandTexts())
+    if (c.startsWith("SURVEY")) ++surveys;
+  EXPECT_EQ(surveys, 1);  // the second link was never surveyed
+  EXPECT_EQ(qualitiesAtEnd, (QStringList{"0", ""}));
+  EXPECT_TRUE(startBack);
+  EXPECT_TRUE(ui().messages().isEmpty()) << ui().texts().join('|').toStdString();
 }
 
 }  // namespace
