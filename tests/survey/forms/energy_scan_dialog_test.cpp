@@ -68,7 +68,15 @@ TEST_F(ScanDialog, ScansTheEnabledChannelsInOrderAndHandsBackTheResult) {
   TdlgEnergyScan dialog;
   dialog.SetLocation(QString());
   dialog.cboScanSamples->setCurrentText(QStringLiteral("1"));
+  // With QV_SHOT_DIR set (scripts/screenshots.sh), the graph of the scan is
+  // saved for a person to look at.
+  const QByteArray shots = qgetenv("QV_SHOT_DIR");
+  if (!shots.isEmpty()) dialog.show();
   ASSERT_TRUE(runScan(dialog));
+  if (!shots.isEmpty()) {
+    QDir().mkpath(QString::fromLocal8Bit(shots));
+    dialog.grab().save(QString::fromLocal8Bit(shots) + "/energy_scan_dialog.png");
+  }
   EXPECT_EQ(shown(ui), QStringList{"Scan executed!"});
   EXPECT_EQ(dongle.commandTexts(),
             (QList<QByteArray>{".", ".", "ENERGY-SCAN 03", ".", ".", "ENERGY-SCAN 09", ".", ".",
@@ -264,26 +272,6 @@ TEST_F(ScanDialog, FirstStartFailureLeavesTheDialogIdle) {
   EXPECT_TRUE(dialog.btnScanStart->isEnabled());
   EXPECT_FALSE(gCapturing);
   EXPECT_FALSE(link.IsReceivePumpOn());
-}
-
-// With QV_SHOT_DIR set (under a real X display), the graph of a whole scan
-// is saved as a picture for a person to look at.
-TEST_F(ScanDialog, ScreenshotOfAWholeScan) {
-  const QByteArray shots = qgetenv("QV_SHOT_DIR");
-  if (shots.isEmpty()) GTEST_SKIP() << "QV_SHOT_DIR not set";
-  for (int c = 0; c < 18; ++c) {
-    const int base = 140 + (c * 37) % 60;
-    levels(c, {base, base + 6, base + 12, base + 3, base + 9});
-  }
-  cfgRFCH[13] = false;
-  TdlgEnergyScan dialog;
-  dialog.SetLocation(QStringLiteral("Main entrance"));
-  dialog.cboScanSamples->setCurrentText(QStringLiteral("1"));
-  dialog.show();
-  ASSERT_TRUE(runScan(dialog, 600000));
-  Clock::waitMs(200);
-  QDir().mkpath(QString::fromLocal8Bit(shots));
-  EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(shots) + "/energy_scan_dialog.png"));
 }
 
 }  // namespace
