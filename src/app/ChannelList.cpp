@@ -3,7 +3,6 @@
 // bits 0-4, 5-9, 10-14, 15-19 and 20-24, lowest first). A value of 0 or more
 // is a single backup channel itself.
 #include "app/AppGlobals.h"
-#include "app/frmHelperU.h"
 #include "app/frmHelperChannelList.h"
 
 namespace {

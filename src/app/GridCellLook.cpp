@@ -2,7 +2,6 @@
 
 #include "app/Colours.h"
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "app/frmHelperRadioValues.h"
 
 namespace GridColours {

@@ -1,5 +1,4 @@
 #pragma once
-#include "app/frmHelperU.h"
 
 // --- packed channel lists (app/ChannelList.cpp) ---
 // Channels a configuration uses, its main channel included (1..6).

@@ -6,7 +6,6 @@
 
 #include "app/AppGlobals.h"
 #include "app/MainWindowGlobals.h"
-#include "app/frmHelperU.h"
 #include "app/frmHelperFormat.h"
 
 double Square(double x) { return x * x; }

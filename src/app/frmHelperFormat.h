@@ -1,5 +1,6 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QByteArray>
+#include <QString>
 
 // --- format and map-scale helpers (app/frmHelperFormat.cpp) ---
 double Square(double x);

@@ -1,5 +1,6 @@
 #pragma once
-#include "app/frmHelperU.h"
+
+class QImage;
 
 // --- picture recolouring (app/frmHelperPictures.cpp) ---
 // Pixel rules over the small palette and tool pictures; WHITED and ITGDIMG

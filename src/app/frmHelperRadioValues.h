@@ -1,5 +1,6 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QByteArray>
+#include <QString>
 
 // --- radio value conversions (app/frmHelperRadioValues.cpp) ---
 // Raw RSSI r = -2 x level in dBm (0..251 valid); quality byte = class in

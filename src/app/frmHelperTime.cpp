@@ -4,7 +4,6 @@
 #include <QDateTime>
 
 #include "app/DateTimeText.h"
-#include "app/frmHelperU.h"
 #include "app/frmHelperTime.h"
 
 namespace {

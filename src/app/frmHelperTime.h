@@ -1,5 +1,18 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
+
+class QDateTime;
+
+// Date and time of now, as CurrentTimeParts gives them.
+struct TimeParts {
+  QString text;  // "yyyy/mm/dd hh:nn:ss" (translated format, locale separators)
+  int year2 = 0;  // year modulo 100
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
 
 // --- date and time (app/frmHelperTime.cpp) ---
 TimeParts CurrentTimeParts();

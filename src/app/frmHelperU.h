@@ -1,39 +1,9 @@
 #pragma once
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include "app/TranslationTable.h"
 
 class ProgressView;
-struct NetworkTable;     // diagnostics/NetworkTable.h
-struct DeviceRegisterSet;  // diagnostics/NetworkTable.h
-class QDateTime;
-class MapCanvas;         // editor/map/MapCanvas.h
-struct SurveyLine;       // editor/map/MapScene.h
-struct GatewayConfigRecord;  // dongle/RadioFrames.h
-struct NodeConfigRecord;     // dongle/RadioFrames.h
-class QLabel;
-struct ConfigurationPicture;
-struct DeviceTypeCount;
-struct PictureLoad;
-struct SiteInfo;
-class QColor;
-class QImage;
-class QPoint;
-class QSize;
-class QWidget;
-
-// Date and time of now, as CurrentTimeParts gives them.
-struct TimeParts {
-  QString text;  // "yyyy/mm/dd hh:nn:ss" (translated format, locale separators)
-  int year2 = 0;  // year modulo 100
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-};
 
 // The service module: one object, created at start-up before the settings are
 // read and living to the end, that holds the translation table. The

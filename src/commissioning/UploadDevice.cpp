@@ -2,7 +2,6 @@
 // its kind, write its image (optionally restarting it) and read it back.
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "commissioning/UploadHost.h"
 #include "commissioning/UploadTables.h"
 #include "commissioning/UploadWriting.h"

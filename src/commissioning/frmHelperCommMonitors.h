@@ -1,5 +1,6 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QByteArray>
+#include <QString>
 
 // --- commissioning line monitors (commissioning/frmHelperCommMonitors.cpp) ---
 // A captured frame line into a message (translated) and a progress code;

@@ -1,7 +1,6 @@
 // The walks over the validation model's links: the descendant count of the
 // model builders and of the gateway check, and the rank walk that numbers
 // the slots.
-#include "app/frmHelperU.h"
 #include "design/MeshValidation.h"
 #include "design/frmHelperMeshQueries.h"
 

@@ -2,7 +2,6 @@
 // (position + 1 in the design), and the masters word of an R. Indicator (the
 // numbers of up to two devices it repeats) as a list of labels "5;12".
 #include "app/AppGlobals.h"
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/frmHelperAddresses.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
 
 // --- address labels and master texts (design/frmHelperAddresses.cpp) ---
 // Masters word of an R. Indicator: device numbers in bits 0-7 and 8-15.

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
 
 // --- walls, floors and metric reference (design/frmHelperBuilding.cpp) ---
 void AddWall(int cfgId, int x1, int y1, int x2, int y2, int type, int attenuation,

@@ -1,7 +1,6 @@
 // The design loader: the whole design of one configuration read into the
 // model's tables, and the lookups from a device id, slot or loop address to a
 // position of the device table.
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "project/ProjectDb.h"

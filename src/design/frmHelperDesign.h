@@ -1,5 +1,4 @@
 #pragma once
-#include "app/frmHelperU.h"
 
 // --- design model: load and lookups (design/frmHelperDesign.cpp) ---
 // The design edits below work on configuration cfgId, the one selected in

@@ -1,5 +1,7 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
+
+class QColor;
 
 // --- device type names and status texts (design/frmHelperDeviceStatus.cpp) ---
 QString DeviceTypeName(int type);

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
 
 // --- device edits and addressing (design/frmHelperDevices.cpp) ---
 void AddDevice(int cfgId, int type, int x, int y);

@@ -1,5 +1,4 @@
 #pragma once
-#include "app/frmHelperU.h"
 
 // --- link edits and hierarchy rules (design/frmHelperLinks.cpp) ---
 // The link the user draws, after the hierarchy rules (attenuation in dB).

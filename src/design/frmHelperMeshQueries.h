@@ -1,5 +1,4 @@
 #pragma once
-#include "app/frmHelperU.h"
 
 // --- mesh queries and model builders (design/frmHelperMeshQueries.cpp) ---
 // On the validation model (DesignGlobals.h): node n is design device n + 1.

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
 
 // --- mesh validation (design/frmHelperMeshValidation.cpp) ---
 // The whole check of the loaded design: true = a valid mesh, its slots

@@ -3,7 +3,6 @@
 // cfg_gateway_saved row) and the configuration is marked locked, all in one
 // transaction. From then on commissioning, diagnostics and the report read
 // the saved mesh, never a new computation.
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectRecords.h"

@@ -1,5 +1,4 @@
 #pragma once
-#include "app/frmHelperU.h"
 
 // --- configuration lock and saved mesh (design/frmHelperSavedMesh.cpp) ---
 // Marks the configuration locked and saves the validation model of its

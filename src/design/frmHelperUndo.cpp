@@ -2,7 +2,6 @@
 // selected configuration is copied into the *_undo tables of the project
 // file, rows and ids alike, and Undo puts that copy back. The undo tables
 // have exactly the columns of their tables, so rows copy with "SELECT *".
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectRecords.h"

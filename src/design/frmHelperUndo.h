@@ -1,5 +1,4 @@
 #pragma once
-#include "app/frmHelperU.h"
 
 // --- design undo (design/frmHelperUndo.cpp) ---
 // One level: the snapshot lives in the *_undo tables of the project file.

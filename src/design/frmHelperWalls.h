@@ -1,5 +1,5 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
 
 // --- wall materials and environments (design/frmHelperWalls.cpp) ---
 // Default attenuation (dB) and translated name of a wall type: 1000 + k is

@@ -5,7 +5,6 @@
 #include <QDateTime>
 
 #include "app/DateTimeText.h"
-#include "app/frmHelperU.h"
 #include "diagnostics/SniffTextWriter.h"
 #include "dongle/DongleText.h"
 #include "app/frmHelperFormat.h"

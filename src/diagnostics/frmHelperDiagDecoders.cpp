@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "dongle/AnswerLines.h"
 #include "diagnostics/NetworkTable.h"
 #include "dongle/DongleText.h"

@@ -1,5 +1,8 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QByteArray>
+#include <QStringList>
+
+struct NetworkTable;  // diagnostics/NetworkTable.h
 
 // --- diagnostic answers (diagnostics/frmHelperDiagDecoders.cpp) ---
 // Fills the table from the gateway's answer lines (slot lines must name

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "dongle/RadioTables.h"

@@ -1,5 +1,4 @@
 #pragma once
-#include "app/frmHelperU.h"
 
 // --- diagnostic result arrays (diagnostics/frmHelperDiagResults.cpp) ---
 // One device's reported registers against the design and the mesh saved

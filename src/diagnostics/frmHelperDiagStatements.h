@@ -1,5 +1,7 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
+
+struct DeviceRegisterSet;  // diagnostics/NetworkTable.h
 
 // --- stored diagnostics (diagnostics/frmHelperDiagStatements.cpp) ---
 // The writes warn "No project database open!" without a project; the two

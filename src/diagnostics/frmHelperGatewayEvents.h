@@ -1,5 +1,11 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QByteArray>
+#include <QString>
+
+#include "app/frmHelperTime.h"
+
+class ProgressView;
+class QDateTime;
 
 // --- gateway event log (diagnostics/frmHelperGatewayEvents.cpp, frmHelperGatewayLog.cpp, frmHelperGatewayLogReport.cpp) ---
 // The text of one event; `data` holds the event data bytes (bytes it does

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QByteArray>
 
 // --- sniffed lines (diagnostics/SniffLine.cpp) ---
 // True for a captured line of more than 64 characters without "CRC" (any

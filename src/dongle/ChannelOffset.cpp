@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/frmHelperU.h"
 #include "dongle/frmHelperDongle.h"
 
 TChannelOffset::TChannelOffset(double offsetKHz) : offsetKHz_(offsetKHz) {

@@ -2,7 +2,6 @@
 
 #include <QLocale>
 
-#include "app/frmHelperU.h"
 #include "dongle/DongleText.h"
 #include "app/frmHelperFormat.h"
 

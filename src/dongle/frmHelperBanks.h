@@ -1,5 +1,7 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
+
+class ProgressView;
 
 // --- node memory banks and registers (dongle/frmHelperBanks.cpp) ---
 // Images hold 128 values, -1 = not read. Verify mode compares with the

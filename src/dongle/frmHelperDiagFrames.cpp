@@ -1,6 +1,5 @@
 // The request frames the diagnostics send to a gateway, and the reading of
 // the plain hex reply that the network-status reads of the dongle link use.
-#include "app/frmHelperU.h"
 #include "dongle/AnswerLines.h"
 #include "dongle/DongleText.h"
 #include "dongle/frmHelperDiagFrames.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QByteArray>
 
 // --- diagnostic request frames (dongle/frmHelperDiagFrames.cpp) ---
 // "SEND" of 01h, channel twice, the sync word, wait, count + 3, 11h,

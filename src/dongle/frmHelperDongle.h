@@ -1,5 +1,4 @@
 #pragma once
-#include "app/frmHelperU.h"
 
 // --- dongle status and channel shift (dongle/frmHelperDongle.cpp, dongle/ChannelOffset.cpp) ---
 // Searches and identifies the dongle; sets gComPort, gDongleStatus, gDongleBanner.

@@ -1,5 +1,4 @@
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/DongleText.h"
 #include "dongle/RadioFrames.h"

@@ -1,5 +1,9 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QByteArray>
+#include <QList>
+
+struct GatewayConfigRecord;  // dongle/RadioFrames.h
+struct NodeConfigRecord;  // dongle/RadioFrames.h
 
 // --- radio request frames and replies (dongle/frmHelperFrames.cpp) ---
 // Texts are "SEND" and the bytes in hex; FrameCommandText adds "$3" (three

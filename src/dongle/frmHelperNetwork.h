@@ -1,5 +1,5 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
 
 // --- joining and leaving a radio network (dongle/frmHelperNetwork.cpp) ---
 // ch0 below 1 takes channels and sync word from the SITE page's configuration.

@@ -1,5 +1,7 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
+
+class ProgressView;
 
 // --- node information report (dongle/frmHelperNodeInfo.cpp) ---
 // address + 1000 = presence check only (no report).

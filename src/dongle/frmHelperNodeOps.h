@@ -1,5 +1,7 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
+
+class ProgressView;
 
 // --- un-commission, restart, raw requests (dongle/frmHelperNodeOps.cpp) ---
 // address + 1000 = quiet (no error box); restart: + 10000 = pause 1 s first.

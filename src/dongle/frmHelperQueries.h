@@ -1,5 +1,7 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
+
+class ProgressView;
 
 // --- node and gateway queries (dongle/frmHelperQueries.cpp, dongle/frmHelperNetStatus.cpp) ---
 bool ReadNodeSyncWord(const QString& caption, ProgressView* view, int& sync1, int& sync2,

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "app/frmHelperFormat.h"
 

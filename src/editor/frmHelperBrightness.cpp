@@ -1,6 +1,5 @@
 #include <QImage>
 
-#include "app/frmHelperU.h"
 #include "editor/MapPicture.h"
 #include "editor/frmHelperBrightness.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-#include "app/frmHelperU.h"
+
+class QImage;
 
 // --- picture brightness (editor/frmHelperBrightness.cpp) ---
 // The picture in place, brighter or darker by the factor, or grey.

@@ -1,6 +1,5 @@
 #include "project/ProjectGrids.h"
 
-#include "app/frmHelperU.h"
 #include "platform/SQLiteTable3.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectValues.h"

@@ -1,5 +1,8 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QList>
+#include <QString>
+
+struct ConfigurationPicture;  // project/ProjectRecords.h
 
 // --- configuration pictures (project/frmHelperCfgPictures.cpp) ---
 QList<int> LoadConfigurationPictures(int cfgId);

@@ -4,7 +4,6 @@
 // c5*1048576); one backup channel is stored as itself.
 #include <QStringList>
 
-#include "app/frmHelperU.h"
 #include "platform/Numbers.h"
 #include "app/frmHelperChannelList.h"
 #include "project/frmHelperChannelLists.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
 
 // --- packed channel lists: texts and tests (project/frmHelperChannelLists.cpp) ---
 // Backup channel k-1 of the list for k in 2..6; fallback for any other k.

@@ -1,5 +1,8 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QList>
+#include <QString>
+
+struct DeviceTypeCount;  // project/ProjectRecords.h
 
 // --- configurations (project/frmHelperConfigurations.cpp, frmHelperDuplicate.cpp) ---
 // Sets `_date` of the configuration to now inside the caller's transaction;

@@ -1,5 +1,7 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
+
+struct PictureLoad;  // project/ProjectRecords.h
 
 // --- diagnostic records (project/frmHelperDiagRecords.cpp) ---
 int AddDiagnostic(int cfgId, const QString& notes, const QString& log);  // the id, or -1

@@ -1,5 +1,8 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QByteArray>
+#include <QString>
+
+class ProgressView;
 
 // --- gateway project copy (project/frmHelperGatewayCopy.cpp) ---
 // The open project reduced to one area and configuration, compacted and

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
 
 // --- project database: open test, mark-modified, field readers (project/frmHelperProject.cpp) ---
 // The readers take the named column (any case) of the current row of

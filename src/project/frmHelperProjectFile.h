@@ -1,5 +1,5 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
 
 // --- project file life cycle (project/frmHelperProjectFile.cpp) ---
 // Errors of files and statements are raised (EProjectFileError,

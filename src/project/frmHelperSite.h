@@ -1,5 +1,8 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
+
+struct PictureLoad;  // project/ProjectRecords.h
+struct SiteInfo;  // project/ProjectRecords.h
 
 // --- site information and areas (project/frmHelperSite.cpp) ---
 // Record ids come from the hidden id cells of the grids (gridId() in

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
 
 // --- link-quality survey records and energy scans (project/frmHelperSurveys.cpp) ---
 void AddLinkSurvey(int areaId, const QString& from, const QString& to, int rssi, int quality,

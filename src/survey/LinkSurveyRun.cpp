@@ -1,7 +1,6 @@
 #include "survey/LinkSurveyRun.h"
 
 #include "app/MainWindowGlobals.h"
-#include "app/frmHelperU.h"
 #include "app/frmHelperRadioValues.h"
 
 void LinkSurveyRun::start() {

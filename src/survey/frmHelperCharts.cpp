@@ -5,7 +5,6 @@
 #include <QSize>
 
 #include "app/MainWindowGlobals.h"
-#include "app/frmHelperU.h"
 #include "editor/map/MapCanvas.h"
 #include "app/frmHelperRadioValues.h"
 #include "editor/map/frmHelperMapDraw.h"

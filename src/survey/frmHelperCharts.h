@@ -1,5 +1,10 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
+
+class MapCanvas;  // editor/map/MapCanvas.h
+class QColor;
+class QPoint;
+class QSize;
 
 // --- RSSI charts of the scan graphs (survey/frmHelperCharts.cpp) ---
 // A chart point (x in 0..xMax, y in low..high) as a pixel of a paint box of

@@ -1,6 +1,5 @@
 #include "tools/DirectTarget.h"
 
-#include "app/frmHelperU.h"
 #include "app/frmHelperFormat.h"
 
 namespace {

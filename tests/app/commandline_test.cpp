@@ -3,7 +3,6 @@
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/startup/SettingsReader.h"
-#include "app/frmHelperU.h"
 #include "support/TestEnv.h"
 #include "app/frmHelperTime.h"
 

@@ -9,7 +9,6 @@
 #include "app/ImageList.h"
 #include "app/Settings.h"
 #include "app/StyleRules.h"
-#include "app/frmHelperU.h"
 #include "support/TestEnv.h"
 #include "app/frmHelperPictures.h"
 

@@ -4,7 +4,6 @@
 
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "support/TestEnv.h"
 #include "app/frmHelperFormat.h"
 #include "app/frmHelperRadioValues.h"

@@ -4,7 +4,6 @@
 #include "app/startup/ResourceFiles.h"
 #include "app/Settings.h"
 #include "app/startup/SettingsReader.h"
-#include "app/frmHelperU.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 #include "design/frmHelperWalls.h"

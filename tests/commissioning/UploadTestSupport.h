@@ -8,7 +8,6 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "app/frmHelperU.h"
 #include "commissioning/UploadHost.h"
 #include "commissioning/UploadSteps.h"
 #include "design/DesignGlobals.h"

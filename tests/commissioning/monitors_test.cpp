@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "commissioning/CommissioningGlobals.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/AppGlobals.h"
-#include "app/frmHelperU.h"
 #include "support/TestEnv.h"
 #include "design/frmHelperAddresses.h"
 

@@ -1,6 +1,5 @@
 #include "support/DesignTestSupport.h"
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "design/frmHelperBuilding.h"
 
 namespace {

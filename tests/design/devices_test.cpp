@@ -3,7 +3,6 @@
 #include "support/DesignTestSupport.h"
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "design/frmHelperAddresses.h"
 #include "design/frmHelperDesign.h"
 #include "design/frmHelperDevices.h"

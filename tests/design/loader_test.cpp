@@ -1,5 +1,4 @@
 #include "support/DesignTestSupport.h"
-#include "app/frmHelperU.h"
 #include "design/frmHelperDesign.h"
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "design/MeshValidation.h"

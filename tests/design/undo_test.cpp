@@ -1,5 +1,4 @@
 #include "support/DesignTestSupport.h"
-#include "app/frmHelperU.h"
 #include "design/frmHelperBuilding.h"
 #include "design/frmHelperDevices.h"
 #include "design/frmHelperUndo.h"

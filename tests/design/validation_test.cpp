@@ -1,7 +1,6 @@
 #include <QRegularExpression>
 
 #include "support/DesignTestSupport.h"
-#include "app/frmHelperU.h"
 #include "design/frmHelperMeshValidation.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <functional>
 
 #include "app/ProgressView.h"
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "diagnostics/GatewayLog.h"
 #include "sim/SimGatewayEeprom.h"
 #include "sim/SimGatewayLog.h"
 #include "sim/SimLink.h"
+#include "app/frmHelperTime.h"
 #include "diagnostics/frmHelperGatewayEvents.h"
 
 class RecordingProgress final : public ProgressView {

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "diagnostics/NetworkTable.h"
 #include "support/TestEnv.h"
 #include "diagnostics/frmHelperDiagDecoders.h"

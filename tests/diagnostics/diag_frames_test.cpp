@@ -2,7 +2,6 @@
 // plain hex reply of the dongle.
 #include <gtest/gtest.h>
 
-#include "app/frmHelperU.h"
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "support/TestEnv.h"
 #include "dongle/frmHelperDiagFrames.h"

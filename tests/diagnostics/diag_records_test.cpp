@@ -6,7 +6,6 @@
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
 #include "app/UiServices.h"
-#include "app/frmHelperU.h"
 #include "support/DesignTestSupport.h"
 #include "diagnostics/DiagRecords.h"
 #include "diagnostics/NetworkTable.h"

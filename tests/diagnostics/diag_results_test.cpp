@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "support/DesignTestSupport.h"
 #include "dongle/RadioTables.h"
 #include "editor/map/MapGlobals.h"

@@ -2,7 +2,6 @@
 // the event-log summary lines and the slot check.
 #include <gtest/gtest.h>
 
-#include "app/frmHelperU.h"
 #include "diagnostics/DiagRunChecks.h"
 #include "diagnostics/NetworkTable.h"
 #include "support/TestEnv.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/AppGlobals.h"
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "diagnostics/GatewayLogTestSupport.h"

@@ -2,6 +2,7 @@
 // folder, its 8-bit CR LF lines, and the images it refuses or cuts short.
 #include "app/AppGlobals.h"
 #include "diagnostics/GatewayLogTestSupport.h"
+#include "app/frmHelperTime.h"
 #include "diagnostics/frmHelperGatewayEvents.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 
-#include "app/frmHelperU.h"
 #include "diagnostics/SniffDecoder.h"
 #include "diagnostics/SniffLine.h"
 #include "support/TestEnv.h"

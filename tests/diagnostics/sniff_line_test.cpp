@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 
-#include "app/frmHelperU.h"
 #include "diagnostics/SniffDecoder.h"
 #include "sim/SimSniffer.h"
 #include "support/TestEnv.h"

@@ -2,7 +2,6 @@
 // blocks with their pauses, verify mode, single registers and the test tone.
 #include <gtest/gtest.h>
 
-#include "app/frmHelperU.h"
 #include "sim/SimLink.h"
 #include "dongle/frmHelperBanks.h"
 

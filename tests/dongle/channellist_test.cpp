@@ -3,7 +3,6 @@
 
 #include "app/AppGlobals.h"
 #include "app/startup/ResourceFiles.h"
-#include "app/frmHelperU.h"
 #include "support/TestEnv.h"
 #include "app/frmHelperChannelList.h"
 

@@ -4,7 +4,6 @@
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/RadioFrames.h"
 #include "support/TestEnv.h"

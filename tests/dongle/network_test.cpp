@@ -1,7 +1,6 @@
 // Joining and leaving a radio network through the simulated dongle.
 #include <gtest/gtest.h>
 
-#include "app/frmHelperU.h"
 #include "dongle/CommandQueue.h"
 #include "sim/SimLink.h"
 #include "dongle/frmHelperNetwork.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/MainWindowGlobals.h"
-#include "app/frmHelperU.h"
 #include "sim/SimLink.h"
 #include "dongle/frmHelperNodeInfo.h"
 

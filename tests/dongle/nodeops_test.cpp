@@ -1,7 +1,6 @@
 // Un-commission, restart and the raw register requests of single devices.
 #include <gtest/gtest.h>
 
-#include "app/frmHelperU.h"
 #include "sim/SimLink.h"
 #include "dongle/frmHelperNodeOps.h"
 

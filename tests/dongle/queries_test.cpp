@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/AppGlobals.h"
-#include "app/frmHelperU.h"
 #include "platform/ProgramTimer.h"
 #include "sim/SimLink.h"
 #include "dongle/frmHelperQueries.h"

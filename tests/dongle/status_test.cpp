@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "app/AppGlobals.h"
-#include "app/frmHelperU.h"
 #include "sim/SimLink.h"
 #include "dongle/frmHelperDongle.h"
 

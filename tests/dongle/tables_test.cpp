@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "app/frmHelperU.h"
 #include "dongle/ChannelOffset.h"
 #include "dongle/RadioTables.h"
 #include "support/TestEnv.h"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/frmHelperU.h"
 #include "editor/MapTestSupport.h"
 #include "editor/map/MapGeometry.h"
 #include "editor/map/MapScene.h"

@@ -9,7 +9,6 @@
 #include "app/BuiltInPictures.h"
 #include "app/ImageList.h"
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "dongle/RadioTables.h"
 #include "editor/MapTestSupport.h"
 #include "editor/map/MapCanvas.h"

@@ -3,7 +3,6 @@
 #include <QLocale>
 
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "dongle/RadioTables.h"
 #include "editor/map/MapTexts.h"
 #include "support/TestEnv.h"

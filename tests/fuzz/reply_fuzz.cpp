@@ -5,7 +5,6 @@
 #include <QDateTime>
 
 #include "FuzzSupport.h"
-#include "app/frmHelperU.h"
 #include "diagnostics/SniffDecoder.h"
 #include "dongle/CaptureRing.h"
 #include "dongle/DongleGlobals.h"

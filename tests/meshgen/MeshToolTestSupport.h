@@ -12,7 +12,6 @@
 
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "support/DesignTestSupport.h"
 #include "dongle/DongleGlobals.h"
 #include "meshgen/MeshGenGlobals.h"

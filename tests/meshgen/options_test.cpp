@@ -4,6 +4,7 @@
 
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
+#include "app/frmHelperU.h"
 #include "meshgen/MeshOptions.h"
 #include "support/TestEnv.h"
 

@@ -8,7 +8,6 @@
 
 #include <random>
 
-#include "app/frmHelperU.h"
 #include "app/UiServices.h"
 #include "design/DesignGlobals.h"
 #include "project/GatewayCopy.h"

@@ -1,5 +1,4 @@
 // Locking a configuration: its validated mesh saved with it, all or nothing.
-#include "app/frmHelperU.h"
 #include "support/DesignTestSupport.h"
 #include "design/frmHelperMeshValidation.h"
 #include "design/frmHelperSavedMesh.h"

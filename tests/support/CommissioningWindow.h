@@ -15,7 +15,6 @@
 #include "app/forms/Controls.h"
 #include "app/forms/frmAboutU.h"
 #include "app/forms/frmMainU.h"
-#include "app/frmHelperU.h"
 #include "commissioning/CommissioningGlobals.h"
 #include "commissioning/UploadContext.h"
 #include "commissioning/UploadRules.h"

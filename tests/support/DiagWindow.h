@@ -23,7 +23,6 @@
 #include "app/UiServices.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "diagnostics/DiagnosticsGlobals.h"

@@ -16,7 +16,6 @@
 #include "app/forms/Controls.h"
 #include "app/forms/frmAboutU.h"
 #include "app/forms/frmMainU.h"
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "platform/Clock.h"
 #include "project/ProjectDb.h"

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "app/frmHelperU.h"
 #include "platform/SQLiteTable3.h"
 #include "project/ProjectGlobals.h"
 #include "support/ScriptedUi.h"

@@ -9,7 +9,6 @@
 #include <QSize>
 
 #include "app/MainWindowGlobals.h"
-#include "app/frmHelperU.h"
 #include "editor/map/MapCanvas.h"
 #include "support/TestEnv.h"
 #include "app/frmHelperRadioValues.h"

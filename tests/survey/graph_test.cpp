@@ -9,7 +9,6 @@
 
 #include "app/ImageList.h"
 #include "app/MainWindowGlobals.h"
-#include "app/frmHelperU.h"
 #include "editor/map/MapCanvas.h"
 #include "survey/EnergyScan.h"
 #include "survey/EnergyScanGraph.h"

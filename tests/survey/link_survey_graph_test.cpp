@@ -9,7 +9,6 @@
 #include "app/Colours.h"
 #include "app/ImageList.h"
 #include "app/MainWindowGlobals.h"
-#include "app/frmHelperU.h"
 #include "editor/map/MapCanvas.h"
 #include "survey/LinkSurvey.h"
 #include "survey/LinkSurveyGraph.h"

@@ -9,7 +9,6 @@
 #include <QPainter>
 
 #include "app/MainWindowGlobals.h"
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "editor/map/MapCanvas.h"

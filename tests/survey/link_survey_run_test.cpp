@@ -7,7 +7,6 @@
 #include <QList>
 
 #include "app/MainWindowGlobals.h"
-#include "app/frmHelperU.h"
 #include "survey/LinkSurveyRun.h"
 #include "support/TestEnv.h"
 #include "app/frmHelperRadioValues.h"

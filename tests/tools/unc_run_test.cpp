@@ -7,8 +7,6 @@
 
 #include "UncToolSupport.h"
 
-#include "app/frmHelperU.h"
-
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
 #include "dongle/frmHelperFrames.h"

@@ -8,7 +8,6 @@
 
 #include "app/Colours.h"
 #include "app/forms/Controls.h"
-#include "app/frmHelperU.h"
 #include "app/forms/TranslateComponents.h"
 #include "app/forms/frmHelperStyle.h"
 

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/frmHelperU.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/TranslateComponents.h"
 #include "app/forms/frmHelperStyle.h"

@@ -12,7 +12,6 @@
 
 #include "app/Colours.h"
 #include "app/StyleRules.h"
-#include "app/frmHelperU.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmHelperStyle.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-#include "app/frmHelperU.h"
+
+class QWidget;
 
 // --- form styling (app/forms/frmHelperStyle.cpp, forms library) ---
 // The program's colours on a form and, recursively, on what it holds.

@@ -9,7 +9,6 @@
 #include "app/startup/DeviceDefinitions.h"
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
 #include "design/DeviceTypes.h"

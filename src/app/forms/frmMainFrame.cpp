@@ -9,7 +9,7 @@
 #include "app/BuiltInPictures.h"
 #include "app/Folderhelper.h"
 #include "app/forms/DeferredIcon.h"
-#include "app/frmHelperU.h"
+#include "app/frmHelperU.h"  // TfrmHelper: the constructor and ~TfrmMain destroy m_ownHelper
 #include "app/forms/Controls.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/PopupMenu.h"

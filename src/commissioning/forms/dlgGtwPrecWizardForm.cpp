@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "app/forms/FormBuilder.h"
-#include "app/frmHelperU.h"
 #include "commissioning/forms/dlgGtwPrecWizardU.h"
 #include "platform/ProgramTimer.h"
 #include "survey/LocLinkQwizardSteps.h"

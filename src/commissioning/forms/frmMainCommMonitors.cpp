@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "app/frmHelperU.h"
 #include "commissioning/CommissioningGlobals.h"
 #include "commissioning/forms/CommissioningRunSupport.h"
 #include "design/DesignGlobals.h"

@@ -5,6 +5,7 @@
 // run is stopped.
 
 #include "app/AppGlobals.h"
+#include "app/frmHelperU.h"
 #include "commissioning/CommissioningGlobals.h"
 #include "commissioning/forms/CommissioningRunSupport.h"
 #include "design/DesignGlobals.h"

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "app/forms/ModalRunner.h"
+#include "app/frmHelperU.h"
 #include "commissioning/forms/CommissioningRunSupport.h"
 #include "commissioning/forms/dlgEditModuleU.h"
 #include "dongle/frmHelperBanks.h"

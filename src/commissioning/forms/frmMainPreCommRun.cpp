@@ -10,6 +10,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/forms/ModalRunner.h"
+#include "app/frmHelperU.h"
 #include "commissioning/CommissioningGlobals.h"
 #include "commissioning/forms/CommissioningRunSupport.h"
 #include "commissioning/forms/dlgGtwPreCommU.h"

@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 
 #include "app/AppGlobals.h"
+#include "app/frmHelperU.h"
 #include "commissioning/forms/CommissioningRunSupport.h"
 #include "design/DesignGlobals.h"
 #include "dongle/RadioRequest.h"

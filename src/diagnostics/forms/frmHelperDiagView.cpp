@@ -10,7 +10,6 @@
 #include "app/forms/Controls.h"
 #include "app/forms/GridColumnsFit.h"
 #include "app/forms/frmMainU.h"
-#include "app/frmHelperU.h"
 #include "diagnostics/DiagRecords.h"
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "project/ProjectGlobals.h"

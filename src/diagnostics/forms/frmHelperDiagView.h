@@ -1,5 +1,4 @@
 #pragma once
-#include "app/frmHelperU.h"
 
 // --- the DIAGNOSTIC page's records (diagnostics/forms/frmHelperDiagView.cpp, forms library) ---
 // A new record (type 0) of the configuration selected in sgCfgs; diagId

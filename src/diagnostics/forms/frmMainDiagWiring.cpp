@@ -15,7 +15,6 @@
 #include "app/forms/GridColumnsFit.h"
 #include "app/forms/GuardedHandler.h"
 #include "app/forms/frmMainU.h"
-#include "app/frmHelperU.h"
 #include "diagnostics/DiagIcons.h"
 #include "platform/ProgramTimer.h"
 

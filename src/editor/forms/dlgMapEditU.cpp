@@ -8,7 +8,6 @@
 
 #include "app/MainWindowGlobals.h"
 #include "app/forms/frmMainU.h"
-#include "app/frmHelperU.h"
 #include "editor/forms/frmHelperMapPicture.h"
 
 TdlgMapEdit::TdlgMapEdit(QWidget* owner) : EditorDialog(owner, QStringLiteral("dlgMapEdit")) {

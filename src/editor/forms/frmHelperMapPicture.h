@@ -1,5 +1,8 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
+
+class QImage;
+class QLabel;
 
 // --- area picture under the map and map images (editor/forms/frmHelperMapPicture.cpp) ---
 // The selected area's picture into the map's image, with the map

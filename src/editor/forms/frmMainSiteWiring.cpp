@@ -17,7 +17,6 @@
 #include "app/forms/DeferredIcon.h"
 #include "app/forms/GridColumnsFit.h"
 #include "app/forms/frmMainU.h"
-#include "app/frmHelperU.h"
 
 namespace {
 

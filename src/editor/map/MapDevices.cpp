@@ -5,7 +5,6 @@
 #include "app/ImageList.h"
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
 #include "editor/map/MapCanvas.h"
 #include "editor/map/MapGeometry.h"

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
 #include "editor/ValueInput.h"
 #include "editor/map/MapTexts.h"

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app/ImageList.h"
-#include "app/frmHelperU.h"
 #include "editor/map/MapCanvas.h"
 #include "editor/map/MapGeometry.h"
 #include "editor/map/MapTexts.h"

@@ -1,5 +1,8 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QString>
+
+class MapCanvas;  // editor/map/MapCanvas.h
+class QColor;
 
 // --- floor-plan map: drawing primitives (editor/map/frmHelperMapDraw.cpp) ---
 // Screen coordinates, except DrawMeasureLine (map coordinates). Each sets

@@ -1,7 +1,6 @@
 // What lies under the mouse on the floor-plan map, and the snapping of new
 // wall ends onto the walls already drawn. Tolerances are screen pixels, so
 // they look the same at every zoom.
-#include "app/frmHelperU.h"
 #include "editor/map/MapGeometry.h"
 #include "editor/map/MapGlobals.h"
 #include "editor/map/MapScene.h"

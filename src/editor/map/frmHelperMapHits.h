@@ -1,5 +1,7 @@
 #pragma once
-#include "app/frmHelperU.h"
+#include <QList>
+
+struct SurveyLine;  // editor/map/MapScene.h
 
 // --- floor-plan map: hit tests and snapping (editor/map/frmHelperMapHits.cpp) ---
 // (x, y) is a paint-box point; every tolerance is in screen pixels. The

@@ -11,7 +11,6 @@
 #include "app/DateTimeText.h"
 #include "app/UiServices.h"
 #include "app/forms/ModalRunner.h"
-#include "app/frmHelperU.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
 #include "editor/forms/dlgEditCfgU.h"

@@ -14,7 +14,6 @@
 #include "app/MainWindowGlobals.h"
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
-#include "app/frmHelperU.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectGrids.h"
 #include "project/ProjectRecords.h"

@@ -1,5 +1,6 @@
 #pragma once
-#include "app/frmHelperU.h"
+
+class QLabel;
 
 // --- the SITE and AREA SURVEY views (project/forms/frmHelperSiteView.cpp, forms library) ---
 // Fill the main window's fields and grids; without a project they do nothing.

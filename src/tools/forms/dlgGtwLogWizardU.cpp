@@ -11,6 +11,7 @@
 #include "diagnostics/GatewayLog.h"
 #include "platform/TextFile.h"
 #include "tools/ToolWizardSteps.h"
+#include "app/frmHelperTime.h"
 #include "design/frmHelperDesign.h"
 #include "diagnostics/frmHelperGatewayEvents.h"
 

@@ -17,7 +17,6 @@
 #include "app/forms/FormBuilder.h"
 #include "app/forms/TranslateComponents.h"
 #include "app/forms/frmMainU.h"
-#include "app/frmHelperU.h"
 #include "app/forms/DialogProgress.h"
 #include "tools/forms/UncGridView.h"
 #include "app/forms/frmHelperStyle.h"

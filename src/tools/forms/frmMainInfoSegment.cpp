@@ -2,7 +2,6 @@
 // start-up or on demand, and the DEVICE DIRECT COMMAND tab's two buttons
 // that show it.
 #include "app/forms/frmMainU.h"
-#include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
 #include "tools/ToolsGlobals.h"
 #include "tools/forms/dlgInfoSegmentU.h"

@@ -21,7 +21,6 @@
 #include "app/forms/Controls.h"
 #include "app/forms/frmAboutU.h"
 #include "app/forms/frmMainU.h"
-#include "app/frmHelperU.h"
 #include "design/DeviceTypes.h"
 #include "editor/forms/ToolGroup.h"
 #include "platform/Clock.h"

@@ -4,6 +4,7 @@
 #include "PreCommWindow.h"
 
 #include "app/forms/ModalRunner.h"
+#include "app/frmHelperU.h"
 #include "commissioning/CommissioningRuns.h"
 #include "commissioning/forms/dlgEditModuleU.h"
 #include "dongle/frmHelperFrames.h"

@@ -7,6 +7,7 @@
 
 #include "app/Settings.h"
 #include "app/TranslationTable.h"
+#include "app/frmHelperU.h"
 #include "commissioning/forms/dlgEditSounderU.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"

@@ -12,7 +12,6 @@
 
 #include "app/AppGlobals.h"
 #include "app/forms/Controls.h"
-#include "app/frmHelperU.h"
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "diagnostics/forms/SniffLists.h"
 #include "diagnostics/forms/dlgSensingU.h"

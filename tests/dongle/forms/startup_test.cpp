@@ -13,7 +13,6 @@
 #include "app/Settings.h"
 #include "app/forms/frmAboutU.h"
 #include "app/forms/frmMainU.h"
-#include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "platform/Clock.h"

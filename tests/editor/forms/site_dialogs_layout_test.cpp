@@ -15,7 +15,6 @@
 #include <QTextCursor>
 
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "editor/forms/dlgEdit1U.h"
 #include "editor/forms/dlgEditAreaU.h"
 #include "editor/forms/dlgEditCfgU.h"

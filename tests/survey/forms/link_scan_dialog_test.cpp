@@ -14,7 +14,6 @@
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
-#include "app/frmHelperU.h"
 #include "dongle/DongleGlobals.h"
 #include "platform/ProgramTimer.h"
 #include "sim/SimLink.h"

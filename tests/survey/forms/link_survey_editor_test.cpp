@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include "app/UiServices.h"
-#include "app/frmHelperU.h"
 #include "platform/ProgramTimer.h"
 #include "support/DialogLayout.h"
 #include "survey/LinkSurveyRecords.h"

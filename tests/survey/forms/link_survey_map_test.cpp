@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 
 #include "app/UiServices.h"
-#include "app/frmHelperU.h"
 #include "survey/LinkSurveyRecords.h"
 #include "support/LinkSurveyWindow.h"
 #include "survey/forms/dlgEditLocLinkQU.h"

@@ -10,7 +10,6 @@
 
 #include "app/GridCellLook.h"
 #include "app/UiServices.h"
-#include "app/frmHelperU.h"
 #include "survey/LinkSurveyRecords.h"
 #include "support/LinkSurveyWindow.h"
 #include "survey/forms/dlgEditLocLinkQU.h"

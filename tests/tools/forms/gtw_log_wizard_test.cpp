@@ -5,7 +5,6 @@
 #include <QDir>
 
 #include "app/AppGlobals.h"
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "platform/ProgramTimer.h"
 #include "project/ProjectDb.h"

@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 
 #include "app/AppGlobals.h"
-#include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "project/GatewayCopy.h"
 #include "project/ProjectDb.h"
