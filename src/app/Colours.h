@@ -6,7 +6,6 @@
 inline QColor ColorFromInt(int value) {
   return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
-inline int ColorToInt(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
 inline constexpr int RgbInt(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
 // The program's look.

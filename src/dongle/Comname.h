@@ -45,7 +45,6 @@ class C_ComPort {
   // Appends "COM<n>" + separator + device name for every port, in the order of
   // the port names as text (COM10 before COM2). The list is not emptied.
   void GetPortList(QStringList& list, QChar separator);
-  const QMap<QByteArray, QByteArray>& portMap() const { return m_portMap; }
 
   // --- one open port (ComPortIo.cpp) ---
   // Opens the port of a COM number for reading and writing, refusing it when

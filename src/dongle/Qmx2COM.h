@@ -126,7 +126,6 @@ class Qmx2COM {
 
   // The console lines logged since the last command was sent, each + CR LF.
   const QByteArray& Response() const { return m_response; }
-  int ResponseLength() const { return m_responseLength; }
   void ClearResponse();
 
  private:
@@ -152,7 +151,6 @@ class Qmx2COM {
   C_ComPort m_port;
   bool m_isOpen = false;
   bool m_isConnected = false;
-  int m_responseLength = 0;
   QByteArray m_response;
   bool m_percentSeen = false;  // a negative log tag was seen during this run
   int m_activeRuns = 0;        // runs of the queue under way

@@ -123,7 +123,6 @@ bool Qmx2COM::Disconnect() {
 }
 
 void Qmx2COM::ClearResponse() {
-  m_responseLength = 0;
   m_response.clear();
 }
 
@@ -223,7 +222,6 @@ void Qmx2COM::AccumulateLine(unsigned char byte) {
 void Qmx2COM::LogLine(const QByteArray& text) {
   ++m_linesLogged;
   LogDongleLine(text);
-  m_responseLength += text.size() + 2;
   m_response += text;
   m_response += "\r\n";
 }

@@ -87,7 +87,6 @@ void Qmx2COM::CaptureStep() {
     if (marker < 0) return;
     m_response.remove(0, marker + gCaptureMarker.size());
     gRingState = 1;
-    m_responseLength = static_cast<int>(m_response.size());
     gRxCount = 0;
     gRingWrite = 0;
     gRingRead = 0;
@@ -109,6 +108,5 @@ void Qmx2COM::CaptureStep() {
   }
   if (consumed == 0) return;
   m_response.remove(0, consumed);
-  m_responseLength = static_cast<int>(m_response.size());
   gRxCount = qMax(0, gRxCount - static_cast<int>(consumed));
 }

@@ -1,12 +1,10 @@
 #include "firmware/DongleSegments.h"
 
+#include "platform/Numbers.h"
+
 namespace DongleSegments {
 
 namespace {
-
-bool isHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
 
 bool isField(const QByteArray& token) {
   return token.size() == 2 && isHexDigit(token.at(0)) && isHexDigit(token.at(1));

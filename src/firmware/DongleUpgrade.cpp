@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 
 #include "app/AppGlobals.h"
 #include "app/DateTimeText.h"
@@ -27,19 +28,6 @@ namespace {
 QString tr(const char* text) { return Translate(QString::fromLatin1(text)); }
 
 QString failed(const char* detail) { return tr("Operation failed:") + kBlankLine + tr(detail); }
-
-// Runs `done` when the scope ends, however it ends.
-template <typename F>
-class AtExit {
- public:
-  explicit AtExit(F done) : m_done(std::move(done)) {}
-  ~AtExit() { m_done(); }
-  AtExit(const AtExit&) = delete;
-  AtExit& operator=(const AtExit&) = delete;
-
- private:
-  F m_done;
-};
 
 // Hands one text to the receive pump (it returns once answer bytes arrive).
 void handOver(const QByteArray& text, bool cr) {
@@ -129,7 +117,7 @@ bool DongleUpgrade::backup(QByteArray (&segments)[4]) {
   bool stopped = false;
   {
     m_view.SetReadStoppable(true);
-    AtExit notStoppable([&] { m_view.SetReadStoppable(false); });
+    const auto notStoppable = qScopeGuard([&] { m_view.SetReadStoppable(false); });
     for (int i = 0; i < 4 && ok; ++i)
       ok = m_view.ReadInfoSegment(DongleSegments::kLetters[i], &segments[i]);
     stopped = m_view.ReadStopped();
@@ -172,7 +160,7 @@ bool DongleUpgrade::enterUpgradeMode() {
       handOver("5", true);
     } else {
       const QString prefix = cfgDCPREF;
-      AtExit restorePrefix([&] { cfgDCPREF = prefix; });
+      const auto restorePrefix = qScopeGuard([&] { cfgDCPREF = prefix; });
       cfgDCPREF.clear();
       handOver("UPGRADE", true);
     }
@@ -216,7 +204,7 @@ void DongleUpgrade::Run() {
   m_view.SetButtonStates({false, false, false});
   bool toEngine = false;
   {
-    AtExit restoreButtons([&] {
+    const auto restoreButtons = qScopeGuard([&] {
       if (!toEngine) m_view.SetButtonStates(saved);
     });
     if (!blank) {
@@ -233,7 +221,7 @@ void DongleUpgrade::Run() {
 void DongleUpgrade::runEngine(FUDO& engine, const QString& file,
                               const QByteArray (&segments)[4]) {
   const bool blank = m_view.BlankMode();
-  AtExit closing([&] {
+  const auto closing = qScopeGuard([&] {
     ProgressEnd(m_view.Progress());
     m_view.SetButtonStates({!blank, true, true});
   });
@@ -295,7 +283,7 @@ bool DongleUpgrade::reconnect() {
     bool connected = false;
     {
       gDongleUpgrading = true;
-      AtExit clearFlag([] { gDongleUpgrading = false; });
+      const auto clearFlag = qScopeGuard([] { gDongleUpgrading = false; });
       connected = ConnectDongle();
     }
     if (connected) return true;
@@ -340,7 +328,7 @@ bool DongleUpgrade::OfferSavedSegments() {
   m_view.SetButtonStates({false, false, false});
   bool ok = false;
   {
-    AtExit restoreButtons([&] { m_view.SetButtonStates(states); });
+    const auto restoreButtons = qScopeGuard([&] { m_view.SetButtonStates(states); });
     ok = writeAll(saved.segments);
   }
   if (!ok) {

@@ -64,9 +64,6 @@ class DongleUpgrade {
   // main window's button glyph, banner cleared, no port, a memo line.
   static void DisconnectSteps(DongleManagerView& view);
 
-  // The backup file of the last run ("" when none was kept).
-  const QString& BackupPath() const { return m_backupPath; }
-
   // The box of a failed programming: "Operation failed:", " ERROR #" and the
   // engine's code, and beside it the cause when it is known.
   static QString EngineFailureText(const FUDO& engine);

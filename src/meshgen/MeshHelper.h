@@ -222,15 +222,12 @@ class MeshHelper {
   int maxLevel() const { return m_maxLevel; }
   int nodesOnLevel(int level) const { return m_nodesPerLevel[level]; }
   int firstNode() const { return m_firstNode; }
-  int slotCounter() const { return m_slotCounter; }
   int wallCount() const { return m_wallCount; }
   double wallAttenuation(int w) const { return m_wallAtt[w]; }
   int wallBottom(int w) const { return m_wallBottom[w]; }
   int wallTop(int w) const { return m_wallTop[w]; }
-  int maxCost() const { return m_maxCost; }
   int maxPrimaryPx() const { return m_maxPrimaryPx; }
   int maxSecondaryPx() const { return m_maxSecondaryPx; }
-  const std::vector<int>& chainList() const { return m_chain; }
   // After a generation: whether its output is record A (attempt 1 or trial
   // 1) rather than record B (attempt 2 or trial 2), and the repeater
   // suggestions of the two attempts (made: the attempt failed a level).

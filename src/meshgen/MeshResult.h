@@ -30,8 +30,6 @@ class MeshResultWriter {
 
   int result() const { return m_result; }
   const MeshBuildOutput& lists() const { return m_lists; }
-  const QString& primaryList() const { return m_primaryList; }
-  const QString& secondaryList() const { return m_secondaryList; }
 
  private:
   void keptLinksOnly();

@@ -12,6 +12,10 @@ inline int hexDigit(char16_t c) {
 inline int hexDigit(char c) { return hexDigit(static_cast<char16_t>(static_cast<unsigned char>(c))); }
 inline int hexDigit(QChar c) { return hexDigit(c.unicode()); }
 
+// Whether a character is a hexadecimal digit (either case).
+inline bool isHexDigit(char c) { return hexDigit(c) >= 0; }
+inline bool isHexDigit(QChar c) { return hexDigit(c) >= 0; }
+
 // Whole-number conversion with the rules the program's files were written for:
 // leading blanks, an optional sign, then decimal digits, or "$" / "0x" and
 // hexadecimal digits; nothing may follow; the value must fit 32 bits.

@@ -20,7 +20,6 @@ class ProgramTimer : public QObject {
   void setInterval(int ms);
   int interval() const { return m_interval; }
   void setSingleShot(bool singleShot);
-  bool isSingleShot() const { return m_singleShot; }
   bool isActive() const;
   void start();
   void start(int ms);

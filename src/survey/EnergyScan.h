@@ -89,7 +89,6 @@ class EnergyScanRun {
   static int simulatedSample(int channel, int random);
 
   int current() const { return m_current; }
-  int channelSeconds() const { return m_seconds; }
   int silentTicks() const { return m_silentTicks; }
   int retries() const { return m_retries; }
   const EnergyScanChannel& channel(int c) const { return m_channels.at(c); }

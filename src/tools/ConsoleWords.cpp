@@ -6,6 +6,7 @@
 #include "dongle/DongleText.h"
 #include "dongle/frmHelperDongle.h"
 #include "dongle/frmHelperFrames.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -19,10 +20,6 @@ constexpr int kShiftValuesAt = 13;
 constexpr int kTimeoutAt = 6;
 constexpr int kMsPerSecond = 1000;
 constexpr int kReadBytes = 32;
-
-bool isHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
 
 // A field of hexadecimal digits at a column, every digit present or, when
 // `trim`, blanks around it allowed; false when it is missing or holds

@@ -47,6 +47,15 @@ TEST(HexNumbers, DigitsWithoutPrefix) {
   EXPECT_FALSE(HexToIntChecked("0x40", &v));
 }
 
+TEST(HexNumbers, DigitsOfEitherCaseOnly) {
+  for (const char c : QByteArray("0123456789abcdefABCDEF")) {
+    EXPECT_TRUE(isHexDigit(c)) << c;
+    EXPECT_TRUE(isHexDigit(QChar::fromLatin1(c))) << c;
+  }
+  for (const char c : QByteArray(" /:@G`gx\xff")) EXPECT_FALSE(isHexDigit(c)) << c;
+  EXPECT_FALSE(isHexDigit(QChar(0xFF10)));  // a full-width 0
+}
+
 TEST(IniFileTest, FollowsProfileRules) {
   IniFile ini;
   ini.loadText(

@@ -57,10 +57,8 @@ SimLoaderChip::Outcome SimLoaderChip::handle(const QByteArray& core) {
                                           quint32(quint8(core[3])) << 16
                                     : 0;
   if (command == Bsl::kRxPassword) {
-    const bool right = core.size() == 1 + Bsl::kPasswordBytes &&
-                       core.mid(1) == memory(kPasswordAddress, Bsl::kPasswordBytes);
-    m_unlocked = right;
-    if (!right) massErase();
+    const bool right = core.size() == 1 + Bsl::kPasswordBytes && passwordMatches(core.mid(1));
+    takePassword(right);
     outcome.answer = message(right ? Bsl::kDone : Bsl::kPasswordError);
     return outcome;
   }
@@ -77,20 +75,33 @@ SimLoaderChip::Outcome SimLoaderChip::handle(const QByteArray& core) {
     return outcome;
   }
   if (command == Bsl::kLoadPc) {
-    if (!m_unlocked || !addressed) {
+    if (!m_unlocked || !addressed)
       outcome.answer = message(m_unlocked ? Bsl::kUnknownCommand : Bsl::kLocked);
-    } else if (address == kRamLoaderEntry && m_ramLoaderWritten) {
-      m_ramLoaderRunning = true;
-      ++ramLoaderStarts;
-      outcome.effect = Effect::RamLoaderStarted;
-    } else {
-      // The chip runs whatever is there: it leaves the loader.
-      reset();
-      outcome.effect = Effect::Reset;
-    }
+    else
+      outcome.effect = loadPc(address);
     return outcome;
   }
   return fullLoader(command, address, core);
+}
+
+bool SimLoaderChip::passwordMatches(const QByteArray& password) const {
+  return password == memory(kPasswordAddress, Bsl::kPasswordBytes);
+}
+
+void SimLoaderChip::takePassword(bool right) {
+  m_unlocked = right;
+  if (!right) massErase();
+}
+
+SimLoaderChip::Effect SimLoaderChip::loadPc(quint32 address) {
+  if (address == kRamLoaderEntry && m_ramLoaderWritten) {
+    m_ramLoaderRunning = true;
+    ++ramLoaderStarts;
+    return Effect::RamLoaderStarted;
+  }
+  // The chip runs whatever is there: it leaves the loader.
+  reset();
+  return Effect::Reset;
 }
 
 SimLoaderChip::Outcome SimLoaderChip::fullLoader(quint8 command, quint32 address,
@@ -112,7 +123,7 @@ SimLoaderChip::Outcome SimLoaderChip::fullLoader(quint8 command, quint32 address
   } else if (command == Bsl::kEraseSegment && core.size() == 4) {
     outcome.answer = eraseSegment(address);
   } else if (command == Bsl::kToggleInfo && core.size() == 1) {
-    m_infoALocked = !m_infoALocked;
+    toggleInfo();
     outcome.answer = message(Bsl::kDone);
   } else if (command == Bsl::kCrcCheck && addressed && core.size() == 6) {
     outcome.answer = crc(address, core);
@@ -182,7 +193,8 @@ void SimLoaderChip::massErase() {
   ++massErases;
   m_memory.replace(kMainFlashStart, kMemoryBytes - kMainFlashStart,
                    QByteArray(kMemoryBytes - kMainFlashStart, '\xFF'));
-  m_memory.replace(kInfoStart, kInfoEnd - kInfoStart, QByteArray(kInfoEnd - kInfoStart, '\xFF'));
+  if (!massEraseKeepsInfo)
+    m_memory.replace(kInfoStart, kInfoEnd - kInfoStart, QByteArray(kInfoEnd - kInfoStart, '\xFF'));
 }
 
 void SimLoaderChip::reset() {

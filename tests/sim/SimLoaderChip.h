@@ -21,6 +21,10 @@ namespace sim {
 // chip: the RAM loader is gone, and the loader presents itself again only
 // when the reset vector is blank (a chip without firmware starts its loader).
 //
+// handle() is the loaders' protocol; under it the chip's own operations are
+// public, for a loader model that answers its calls itself (the scripted
+// loader of the engine's tests) and keeps this chip's memory and rules.
+//
 // Not thread-safe: SimLoader guards it.
 class SimLoaderChip {
  public:
@@ -60,6 +64,21 @@ class SimLoaderChip {
   bool unlocked() const { return m_unlocked; }
   bool resetVectorBlank() const;
 
+  // The chip's side of the commands, without the loaders' checks (the lock,
+  // the resident loader's three commands); each answers as the loader would.
+  bool passwordMatches(const QByteArray& password) const;
+  // The loader's verdict on a password: unlocked, or refused with a mass erase.
+  void takePassword(bool right);
+  // Writes bytes as the loader does: RAM and registers take them, flash only
+  // clears bits; a write of the restart value to PMMCTL0 resets the chip.
+  QByteArray write(quint32 address, const QByteArray& data, Effect* effect);
+  QByteArray eraseSegment(quint32 address);
+  void toggleInfo() { m_infoALocked = !m_infoALocked; }
+  // The chip jumps to `address`: the RAM loader when it was written there,
+  // else whatever is there, which leaves the loader.
+  Effect loadPc(quint32 address);
+  void massErase();
+
   // The RAM loader's four version bytes (00 06 05 34 unless set).
   QByteArray ramLoaderVersion = QByteArray::fromHex("00060534");
   // Faults: bytes that flash programs wrong without the loader noticing, and
@@ -68,17 +87,19 @@ class SimLoaderChip {
   int refusedWrites = 0;
   quint8 refusedWriteMessage = 0x01;
 
+  // A mass erase clears main flash and the information memory; with this
+  // set it keeps the information memory, for tests that watch that an
+  // upgrade never writes there.
+  bool massEraseKeepsInfo = false;
+
   int massErases = 0;
   int resets = 0;
   int ramLoaderStarts = 0;
 
  private:
   Outcome fullLoader(quint8 command, quint32 address, const QByteArray& core);
-  QByteArray write(quint32 address, const QByteArray& data, Effect* effect);
-  QByteArray eraseSegment(quint32 address);
   QByteArray crc(quint32 address, const QByteArray& core) const;
   QByteArray readBack(quint32 address, const QByteArray& core) const;
-  void massErase();
   void reset();
 
   QByteArray m_memory;

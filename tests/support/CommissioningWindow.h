@@ -29,6 +29,7 @@
 #include "project/ProjectValues.h"
 #include "sim/SimDongle.h"
 #include "support/MainWindowStart.h"
+#include "support/SimDongleStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 #include "dongle/frmHelperQueries.h"
@@ -39,13 +40,10 @@
 
 class CommissioningWindow : public ::testing::Test {
  protected:
-  static constexpr int kCom = 7;
+  static constexpr int kCom = kSimDongleCom;
 
   void SetUp() override {
-    ASSERT_TRUE(dongle.isOpen()) << "no pseudo-terminal";
-    m_env.prepareWindowStart("V2FIXCOMF=7\n");
-    ASSERT_TRUE(m_env.copyProjectTemplate());
-    dongle.attachAsCom(kCom);
+    ASSERT_NO_FATAL_FAILURE(prepareSimDongleStart(m_env, dongle));
     dongle.withNetwork([](sim::SimNetwork& net) {
       sim::SimDevice gateway;
       gateway.type = 0;
@@ -58,17 +56,11 @@ class CommissioningWindow : public ::testing::Test {
       net.add(gateway);
     });
     startMainWindow(m_window);
-    ASSERT_EQ(gComPort, kCom);
-    m_window->show();
-    QApplication::processEvents();
-    cfgCOMSTX = 0;
-    ASSERT_TRUE(NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
-    gProjectDb->execSql("PRAGMA synchronous = OFF");
-    AddArea(QString(), QString(), QStringLiteral("Hall"), QString());
+    ASSERT_NO_FATAL_FAILURE(showOnSimDongle(*m_window));
     int s[3] = {0, 0, 0};
     MakeSyncWord(12, 3, 200, 7, s[0], s[1], s[2]);
-    AddConfiguration(1, 5, 6, 32, s[0], s[1], s[2], QString(), QStringLiteral("Main"));
-    gProjectDb->execSql("UPDATE configurations SET signed = 1");
+    ASSERT_NO_FATAL_FAILURE(
+        newLockedSite(m_projects.filePath(QStringLiteral("site.qmx")), 5, 6, s[0], s[1], s[2]));
     gatewayId = int(scalar("SELECT MIN(id) FROM devices"));
     openCommissioningPage();
     m_ui.clear();

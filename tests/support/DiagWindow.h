@@ -36,6 +36,7 @@
 #include "sim/SimDongle.h"
 #include "sim/SimSniffer.h"
 #include "support/MainWindowStart.h"
+#include "support/SimDongleStart.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 #include "project/forms/frmHelperSiteView.h"
@@ -45,7 +46,7 @@
 
 class DiagWindow : public ::testing::Test {
  protected:
-  static constexpr int kCom = 7;
+  static constexpr int kCom = kSimDongleCom;
   static constexpr int kChannel = 5;
   static constexpr int kGateway = 1;
   static constexpr int kSync[3] = {0x2C, 0x13, 0xC8};
@@ -73,10 +74,7 @@ class DiagWindow : public ::testing::Test {
   }
 
   void SetUp() override {
-    ASSERT_TRUE(dongle.isOpen()) << "no pseudo-terminal";
-    m_env.prepareWindowStart("V2FIXCOMF=7\n");
-    ASSERT_TRUE(m_env.copyProjectTemplate());
-    dongle.attachAsCom(kCom);
+    ASSERT_NO_FATAL_FAILURE(prepareSimDongleStart(m_env, dongle));
     // A USB dongle of firmware 1006: the runs read the network-state tag and join.
     sim::SimDongle::Identity identity;
     identity.usbAt = true;
@@ -93,17 +91,10 @@ class DiagWindow : public ::testing::Test {
       net.diagnostic = m_gateway;
     });
     startMainWindow(m_window);
-    ASSERT_EQ(gComPort, kCom);
     ASSERT_TRUE(cfgUSBSC);
-    m_window->show();
-    QApplication::processEvents();
-    cfgCOMSTX = 0;
-    ASSERT_TRUE(NewProject(m_projects.filePath(QStringLiteral("site.qmx"))));
-    gProjectDb->execSql("PRAGMA synchronous = OFF");
-    AddArea(QString(), QString(), QStringLiteral("Hall"), QString());
-    AddConfiguration(1, kChannel, 0, 32, kSync[0], kSync[1], kSync[2], QString(),
-                                QStringLiteral("Main"));
-    gProjectDb->execSql("UPDATE configurations SET signed = 1");
+    ASSERT_NO_FATAL_FAILURE(showOnSimDongle(*m_window));
+    ASSERT_NO_FATAL_FAILURE(newLockedSite(m_projects.filePath(QStringLiteral("site.qmx")),
+                                          kChannel, 0, kSync[0], kSync[1], kSync[2]));
     buildDesign();
     openDiagnosticPage();
     wellBehavedGateway();

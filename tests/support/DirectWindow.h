@@ -13,6 +13,7 @@
 #include "design/DesignGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
+#include "support/SimDongleStart.h"
 #include "support/SiteWindow.h"
 #include "sim/SimDongle.h"
 #include "project/frmHelperConfigurations.h"
@@ -20,19 +21,13 @@
 
 class DirectWindow : public SiteWindow {
  protected:
-  static constexpr int kCom = 7;
+  static constexpr int kCom = kSimDongleCom;
 
   void SetUp() override {
-    ASSERT_TRUE(dongle.isOpen()) << "no pseudo-terminal";
-    m_env.prepareWindowStart("V2FIXCOMF=7\n");
-    ASSERT_TRUE(m_env.copyProjectTemplate());
-    dongle.attachAsCom(kCom);
+    ASSERT_NO_FATAL_FAILURE(prepareSimDongleStart(m_env, dongle));
     startWithNewProject();
-    ASSERT_EQ(gComPort, kCom);
     w().pcMain->setActivePage(w().tsOther);
-    w().show();
-    QApplication::processEvents();
-    cfgCOMSTX = 0;
+    ASSERT_NO_FATAL_FAILURE(showOnSimDongle(w()));
     gCmdTimeout = 3000;
     w().memOtherDcLog->clear();
     dongle.clearLog();

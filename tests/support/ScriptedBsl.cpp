@@ -6,10 +6,7 @@
 
 namespace {
 
-constexpr int kMemoryBytes = 0x100000;
-constexpr quint32 kMainSegmentBytes = 512;
-constexpr quint32 kInfoSegmentBytes = 128;
-constexpr quint32 kRamLoaderStart = 0x2504;
+using sim::SimLoaderChip;
 
 QByteArray hex(quint32 value) { return "0x" + QByteArray::number(value, 16).toUpper(); }
 
@@ -65,14 +62,9 @@ class ScriptedBslBackend : public BslBackend {
   ScriptedBsl* m_bsl;
 };
 
-bool isFlash(quint32 address) {
-  return (address >= ScriptedBsl::kInfoStart && address < ScriptedBsl::kInfoEnd) ||
-         address >= ScriptedBsl::kMainFlashStart;
-}
-
 }  // namespace
 
-ScriptedBsl::ScriptedBsl() : m_memory(kMemoryBytes, '\xFF') {}
+ScriptedBsl::ScriptedBsl() { m_chip.massEraseKeepsInfo = true; }
 
 ScriptedBsl::~ScriptedBsl() { resetFirmwareGlobals(); }
 
@@ -89,16 +81,15 @@ QByteArray ScriptedBsl::versionText(const char* aa, const char* bb, const char* 
 }
 
 void ScriptedBsl::preload(const TiTxtImage& image) {
-  for (const BslDataBlock& run : image.runs)
-    m_memory.replace(run.startAddress, run.data.size(), run.data);
+  for (const BslDataBlock& run : image.runs) m_chip.preload(run.startAddress, run.data);
 }
 
 QByteArray ScriptedBsl::chipPassword() const {
-  return m_memory.mid(kPasswordAddress, kBslPasswordBytes);
+  return m_chip.memory(SimLoaderChip::kPasswordAddress, kBslPasswordBytes);
 }
 
 QByteArray ScriptedBsl::memoryAt(quint32 address, int size) const {
-  return m_memory.mid(address, size);
+  return m_chip.memory(address, size);
 }
 
 QStringList ScriptedBsl::callTexts() const {
@@ -142,14 +133,14 @@ int ScriptedBsl::initialize(const QByteArray& device) {
   record("BSL_initialize_BSL " + device);
   const bool found = take(script.deviceFound).value_or(true);
   m_connected = found;
-  m_unlocked = false;
+  m_chip.connected();
   return found ? 0 : 1;
 }
 
 void ScriptedBsl::close() {
   record("BSL_close_BSL");
   m_connected = false;
-  m_unlocked = false;
+  m_chip.connected();
 }
 
 int ScriptedBsl::rxPassword(const BslDataBlock& password) {
@@ -158,10 +149,9 @@ int ScriptedBsl::rxPassword(const BslDataBlock& password) {
   if (password.data == erased) kind = "default";
   if (password.data == "\xFE" + erased.mid(1)) kind = "default-FE";
   record("BSL_RX_Password " + kind);
-  const bool accepted =
-      take(script.passwordAccepted).value_or(m_connected && password.data == chipPassword());
-  m_unlocked = accepted;
-  if (!accepted) massErase();
+  const bool accepted = take(script.passwordAccepted)
+                            .value_or(m_connected && m_chip.passwordMatches(password.data));
+  m_chip.takePassword(accepted);
   return accepted ? 0 : 1;
 }
 
@@ -184,29 +174,29 @@ void ScriptedBsl::rxTxtFile(const QString& fileName, int mode) {
 
 void ScriptedBsl::loadPc(quint32 address) {
   record("BSL_LoadPC " + hex(address));
-  if (ready() && address == kRamLoaderStart && m_ramLoaded) m_ramLoaderRunning = true;
+  if (ready()) follow(m_chip.loadPc(address));
 }
 
 QByteArray ScriptedBsl::versionString() {
   record("BSL_TX_BSL_Version_String");
   if (const std::optional<QByteArray> text = take(script.versionTexts)) return *text;
-  return m_connected && m_ramLoaderRunning ? versionText("06", "05", "34") : QByteArray("ERROR");
+  return m_connected && m_chip.ramLoaderRunning() ? versionText("06", "05", "34")
+                                                  : QByteArray("ERROR");
 }
 
 int ScriptedBsl::toggleInfo() {
   record("BSL_toggleInfo");
-  return take(script.toggleInfoResults).value_or(ready() ? 0 : 1);
+  const int result = take(script.toggleInfoResults).value_or(ready() ? 0 : 1);
+  if (result == 0 && ready()) m_chip.toggleInfo();
+  return result;
 }
 
 int ScriptedBsl::eraseSegment(quint32 address) {
   record("BSL_eraseSegment " + hex(address));
   const int result = take(script.eraseResults).value_or(ready() ? 0 : 1);
-  if (result != 0 || !isFlash(address)) return result;
-  const quint32 size = address >= kMainFlashStart ? kMainSegmentBytes : kInfoSegmentBytes;
-  const quint32 start = address - address % size;
-  if (start + size <= quint32(m_memory.size()))
-    m_memory.replace(start, size, QByteArray(size, '\xFF'));
-  return 0;
+  // The chip itself refuses what is no flash segment or is locked.
+  if (result == 0) m_chip.eraseSegment(address);
+  return result;
 }
 
 int ScriptedBsl::crcCheck(quint32 start, quint32 length) {
@@ -214,8 +204,8 @@ int ScriptedBsl::crcCheck(quint32 start, quint32 length) {
   const std::optional<quint16> scripted = take(script.deviceCrcs).value_or(std::nullopt);
   const int result = take(script.crcResults).value_or(ready() ? 0 : 1);
   if ((result & 0xFF) != 0) return result;
-  if (qint64(start) + length > m_memory.size()) return 1;
-  const quint16 crc = scripted.value_or(Crc16(m_memory.constData() + start, length));
+  if (qint64(start) + length > SimLoaderChip::kMemoryBytes) return 1;
+  const quint16 crc = scripted.value_or(Crc16(m_chip.memory(start, int(length))));
   m_rx = BslRxBuffer{};
   m_rx.bytes[BslRxBuffer::kCrcLow] = crc & 0xFF;
   m_rx.bytes[BslRxBuffer::kCrcHigh] = crc >> 8;
@@ -230,26 +220,17 @@ BslRxBuffer ScriptedBsl::rxBuffer() {
 bool ScriptedBsl::program(const QByteArray& text) {
   TiTxtImage image;
   if (!ParseTiTxt(text, &image, nullptr)) return false;
-  bool reset = false;
   for (const BslDataBlock& run : image.runs) {
-    for (qsizetype i = 0; i < run.data.size(); ++i) {
-      const quint32 address = run.startAddress + quint32(i);
-      if (address >= quint32(m_memory.size())) return false;
-      const char byte = run.data.at(i);
-      // Flash programs only from erased bits; RAM and registers take the byte.
-      m_memory[address] = isFlash(address) ? char(m_memory.at(address) & byte) : byte;
-      if (address >= kRamStart && address < kMainFlashStart) m_ramLoaded = true;
-      if (address == kResetRegister) reset = true;
-    }
-  }
-  if (reset) {
-    ++resets;
-    m_connected = m_unlocked = m_ramLoaded = m_ramLoaderRunning = false;
+    if (run.startAddress + quint64(run.data.size()) > SimLoaderChip::kMemoryBytes) return false;
+    SimLoaderChip::Effect effect = SimLoaderChip::Effect::None;
+    m_chip.write(run.startAddress, run.data, &effect);
+    follow(effect);
   }
   return true;
 }
 
-void ScriptedBsl::massErase() {
-  m_memory.replace(kMainFlashStart, m_memory.size() - kMainFlashStart,
-                   QByteArray(m_memory.size() - kMainFlashStart, '\xFF'));
+void ScriptedBsl::follow(SimLoaderChip::Effect effect) {
+  if (effect == SimLoaderChip::Effect::None) return;
+  if (effect == SimLoaderChip::Effect::Reset) ++resets;
+  m_connected = false;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "firmware/BslBackend.h"
+#include "sim/SimLoaderChip.h"
 
 // A scripted MSP430 USB boot-strap loader behind the BslBackend interface.
 //
@@ -13,11 +14,13 @@
 // drive a backend that forwards here, so the call log and the chip outlive the
 // engine. Every call is recorded as a text ("BSL_eraseSegment 0x4400") with
 // the program time it came at. Each answer comes from the script when it has
-// one for that call, else from a small model of the chip: a 1 MiB memory, the
-// password in the top 32 bytes of the interrupt vectors, flash that programs
-// only from erased (0xFF) bytes, a mass erase when a password is refused, a
-// loader that answers only while connected and unlocked, the RAM loader that
-// runs after LoadPC 0x2504 and a reset image that restarts the chip.
+// one for that call, else from a loader that answers only while connected
+// and unlocked, over the simulated loader's chip (sim::SimLoaderChip: the
+// memory map, flash that programs only from erased bits, the password in the
+// top 32 bytes of the interrupt vectors, the mass erase of a refused
+// password, the RAM loader that runs after LoadPC 0x2504 and the restart
+// value that resets the chip). Its mass erase keeps the information memory:
+// the tests watch that an upgrade never writes there.
 // Password blocks are recorded only as "default", "default-FE" or "other".
 class ScriptedBsl {
  public:
@@ -42,12 +45,7 @@ class ScriptedBsl {
     qint64 atMs = 0;
   };
 
-  static constexpr quint32 kPasswordAddress = 0xFFE0;
-  static constexpr quint32 kResetRegister = 0x0120;
-  static constexpr quint32 kInfoStart = 0x1800;
-  static constexpr quint32 kInfoEnd = 0x1A00;
-  static constexpr quint32 kRamStart = 0x1C00;
-  static constexpr quint32 kMainFlashStart = 0x4400;
+  static constexpr quint32 kInfoStart = sim::SimLoaderChip::kInfoStart;
 
   ScriptedBsl();
   ~ScriptedBsl();
@@ -95,13 +93,12 @@ class ScriptedBsl {
   template <typename T>
   static std::optional<T> take(QList<T>& answers);
   bool program(const QByteArray& text);
-  void massErase();
-  bool ready() const { return m_connected && m_unlocked; }
+  // What the chip did to the connection: a started RAM loader or a reset
+  // ends it (a reset is counted).
+  void follow(sim::SimLoaderChip::Effect effect);
+  bool ready() const { return m_connected && m_chip.unlocked(); }
 
-  QByteArray m_memory;
+  sim::SimLoaderChip m_chip;
   bool m_connected = false;
-  bool m_unlocked = false;
-  bool m_ramLoaded = false;
-  bool m_ramLoaderRunning = false;
   BslRxBuffer m_rx;
 };

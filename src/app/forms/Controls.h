@@ -35,7 +35,6 @@ class StringGrid : public QAbstractScrollArea {
   int rowCount() const { return m_rows; }
   void setRowCount(int count);
   int fixedRows() const { return 1; }
-  int fixedCols() const { return 1; }
 
   QString cell(int col, int row) const;
   void setCell(int col, int row, const QString& text);
@@ -178,7 +177,6 @@ class PaintBox : public QWidget {
   using Paint = std::function<void(QPainter& painter)>;
   explicit PaintBox(QWidget* parent = nullptr);
   void setPaint(Paint paint, bool opaque = false);
-  bool hasPaint() const { return static_cast<bool>(m_paint); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
@@ -30,19 +31,6 @@ namespace {
 void processPendingEvents() { QCoreApplication::processEvents(); }
 
 int idOf(const StringGrid* grid, int col) { return grid->cell(col, grid->row()).toInt(); }
-
-// Runs a clean-up when the scope ends, also when a loader throws.
-template <typename F>
-class Finally {
- public:
-  explicit Finally(F f) : m_f(std::move(f)) {}
-  ~Finally() { m_f(); }
-  Finally(const Finally&) = delete;
-  Finally& operator=(const Finally&) = delete;
-
- private:
-  F m_f;
-};
 
 }  // namespace
 
@@ -124,7 +112,7 @@ void TfrmMain::enterConfigurationPage() {
   setTag(btnStopDiag, 0);
   bool loaded = false;
   {
-    Finally restore([this] {
+    const auto restore = qScopeGuard([this] {
       EnableDesignControls(true);
       EnableCommissioningControls(true);
       EnableDiagControls(true);
@@ -134,7 +122,7 @@ void TfrmMain::enterConfigurationPage() {
     pb->setVisible(false);
     pnlCfgMap->repaint();
     processPendingEvents();
-    Finally showMap([this] {
+    const auto showMap = qScopeGuard([this] {
       pb->setVisible(true);
       pb->setPaint([this](QPainter& painter) { pbPaint(painter); }, true);
       lblLoadingMap->setVisible(false);
@@ -174,7 +162,7 @@ void TfrmMain::loadConfigurationIntoPage(int areaId, int cfgId) {
   lblLoadingMap->raise();
   ProgressStart(QStringLiteral("Load image..."), progress());
   {
-    Finally endProgress([this] {
+    const auto endProgress = qScopeGuard([this] {
       ProgressEnd(progress());
       imgCfgMap->setVisible(cboShowMap->isChecked());
     });

@@ -151,8 +151,6 @@ class TfrmMain : public QMainWindow {
   void btnadvtoolsClick();
   void btnCfgMapOptionsClick();
   void tmrslideTimer();
-  // Where the context menu was last shown (tests); -1 when none.
-  QPoint lastPopupPosition() const { return m_lastPopupPos; }
 
   // --- step-by-step guide and guide documents (app/forms/frmMainGuide.cpp) ---
   void ShowGuideStep();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QString>
 
 #include "app/AppGlobals.h"
@@ -80,6 +81,21 @@ inline bool SelectedRunInputs(const TfrmMain& w, CommissioningInputs& inputs) {
   return ReadCommissioningInputs(w.sgCfgs->cell(0, row), w.sgCfgs->cell(3, row),
                                  w.sgCfgs->cell(4, row), w.sgCfgs->cell(5, row),
                                  w.sgCfgs->cell(8, row), inputs);
+}
+
+// The opening of a device dialog's run over one device or all of them (the
+// upload, the RSSI test): a run over all devices starts a fresh log, and the
+// page's controls stay off and the progress display shows `caption` until
+// the returned guard goes, however the run ends.
+[[nodiscard]] inline auto BeginDeviceRun(TfrmMain& w, bool allDevices, const QString& caption) {
+  if (allDevices) w.memCfgCommLog->clear();
+  w.EnableCommissioningControls(false);
+  gUserAbort = false;
+  ProgressStart(caption, w.progress());
+  return qScopeGuard([&w] {
+    ProgressEnd(w.progress());
+    w.EnableCommissioningControls(true);
+  });
 }
 
 // The refusal of a selected configuration row without numbers.

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 
 #include <exception>
 
@@ -18,6 +17,7 @@
 #include "commissioning/UploadHost.h"
 #include "commissioning/UploadSteps.h"
 #include "commissioning/UploadWriting.h"
+#include "commissioning/forms/CommissioningRunSupport.h"
 #include "design/DesignGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "editor/ValueInput.h"
@@ -105,14 +105,7 @@ void TfrmMain::UploadConfiguration(int deviceIndex, bool restartAfter, bool clea
 
 void TfrmMain::runUpload(int deviceIndex, bool restartAfter, bool clearConfiguredMark,
                          bool allDevices, int channel, int s1, int s2, int s3) {
-  if (allDevices) memCfgCommLog->clear();
-  EnableCommissioningControls(false);
-  gUserAbort = false;
-  ProgressStart(QStringLiteral("Uploading..."), progress());
-  const auto done = qScopeGuard([this] {
-    ProgressEnd(progress());
-    EnableCommissioningControls(true);
-  });
+  const auto done = BeginDeviceRun(*this, allDevices, QStringLiteral("Uploading..."));
   if (!allDevices) {
     // The upload shows its own result.
     UploadConfigurationToDevice(deviceIndex, restartAfter, clearConfiguredMark, channel,

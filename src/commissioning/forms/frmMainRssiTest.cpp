@@ -2,8 +2,6 @@
 // of a device's bank B and takes the level at which it heard the reply; one
 // device with its own box, or every device of the design with the log shown
 // at the end.
-#include <QScopeGuard>
-
 #include "app/AppGlobals.h"
 #include "app/frmHelperU.h"
 #include "commissioning/forms/CommissioningRunSupport.h"
@@ -59,14 +57,7 @@ void TfrmMain::RssiTest(int deviceIndex, bool allDevices, int channel, int s1, i
     ShowError(QStringLiteral("Dongle is not connected"));
     return;
   }
-  if (allDevices) memCfgCommLog->clear();
-  EnableCommissioningControls(false);
-  gUserAbort = false;
-  ProgressStart(QStringLiteral("Testing RSSI..."), progress());
-  const auto done = qScopeGuard([this] {
-    ProgressEnd(progress());
-    EnableCommissioningControls(true);
-  });
+  const auto done = BeginDeviceRun(*this, allDevices, QStringLiteral("Testing RSSI..."));
   if (!allDevices) {
     ProgressSet(50, progress());
     RssiTestDevice(deviceIndex, channel, s1, s2, s3, true);

@@ -4,14 +4,13 @@
 // model (device count label, map repaint, undo button state).
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QToolButton>
 
 #include <exception>
-#include <memory>
 
 #include "app/frmHelperU.h"
 #include "app/forms/Controls.h"
+#include "app/forms/MainWindowView.h"
 #include "app/forms/frmMainU.h"
 #include "design/DesignGlobals.h"
 #include "project/ProjectRecords.h"
@@ -20,10 +19,9 @@
 
 namespace {
 
-class MainWindowDesignView final : public DesignView {
+class MainWindowDesignView final : public MainWindowView<DesignView> {
  public:
-  explicit MainWindowDesignView(TfrmMain* window) : m_window(window) {}
-  TfrmMain* window() const { return m_window; }
+  using MainWindowView::MainWindowView;
 
   // The new design shows before the caller goes on.
   void designLoaded() override {
@@ -35,17 +33,9 @@ class MainWindowDesignView final : public DesignView {
   void setUndoEnabled(bool enabled) override {
     if (m_window) m_window->btnDesignUndo->setEnabled(enabled);
   }
-  ProgressView* progressView() override { return m_window ? m_window->progress() : nullptr; }
-
- private:
-  QPointer<TfrmMain> m_window;
 };
 
-void showDesignOn(TfrmMain* window) {
-  static std::unique_ptr<MainWindowDesignView> view;
-  if (!view || view->window() != window) view = std::make_unique<MainWindowDesignView>(window);
-  gDesignView = view.get();
-}
+void showDesignOn(TfrmMain* window) { gDesignView = ViewOnWindow<MainWindowDesignView>(window); }
 
 }  // namespace
 

@@ -24,8 +24,8 @@
 #include "diagnostics/DiagRunChecks.h"
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "diagnostics/NetworkTable.h"
+#include "diagnostics/forms/DiagRunSupport.h"
 #include "dongle/CaptureRing.h"
-#include "dongle/CommandQueue.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioRequest.h"
@@ -49,7 +49,6 @@ constexpr int kListenWaitMs = 100;
 constexpr int kListenLineEvery = 30;
 constexpr int kComputeWaitMs = 10000;
 constexpr int kSettleMs = 1000;
-constexpr int kRequestLogTag = 1120;
 constexpr int kJoinFirmware = 1004;  // joining needs a later dongle firmware
 constexpr int kMarkBit = 0x80;
 constexpr int kMarkVersionLimit = 32;
@@ -81,11 +80,7 @@ class DiagnosticRun {
   bool stateAllows(int state, NetStateSource source);
   bool exchange(const QList<int>& payload, const QList<int>& expected, unsigned char out[32]);
 
-  void say(const QString& line) {
-    QString text = Translate(line);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    w.memDiagLog->appendPlainText(text);
-  }
+  void say(const QString& line) { DiagLogLine(w.memDiagLog, line); }
   void failedLine(const QString& error) { say(t("Operation failed:") + QLatin1Char(' ') + error); }
   void saveLog() { SetDiagnosticLog(diagId, w.memDiagLog->toPlainText()); }
   // After a failed exchange: the dongle is gone, and the run sends nothing more.
@@ -297,22 +292,11 @@ bool DiagnosticRun::stateAllows(int state, NetStateSource source) {
 
 bool DiagnosticRun::runGatewayRequest(const QByteArray& text, int cycles, bool joinTimeout,
                                       QByteArray& reply) {
-  RadioRequest request;
-  const int index = request.add(text);
   say(t("Waiting information from gateway..."));
-  if (channels > 0) gCmdTimeout = channels * 20000 + 20500;
-  if (joinTimeout) gCmdTimeout = cycles * 20000 + 5000;
-  CommandLogMemo* memo = gDiagLogMemo;
-  if (memo) {
-    memo->tag = kRequestLogTag;
-    memo->hint = t("Waiting information from gateway...");
-  }
-  gCommandLogMemo = memo;
-  const bool done = request.run(QString(), nullptr, errorText);
-  gCmdTimeout = 0;
-  gCommandLogMemo = nullptr;
-  reply = request.answer(index);
-  return done;
+  int timeoutMs = gCmdTimeout;
+  if (channels > 0) timeoutMs = channels * 20000 + 20500;
+  if (joinTimeout) timeoutMs = cycles * 20000 + 5000;
+  return RunDiagGatewayRequest(text, timeoutMs, errorText, reply);
 }
 
 void DiagnosticRun::afterStop() {

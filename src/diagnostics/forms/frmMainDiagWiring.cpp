@@ -16,6 +16,7 @@
 #include "app/forms/GuardedHandler.h"
 #include "app/forms/frmMainU.h"
 #include "diagnostics/DiagIcons.h"
+#include "diagnostics/forms/DiagPageControls.h"
 #include "platform/ProgramTimer.h"
 
 namespace {
@@ -85,15 +86,12 @@ void TfrmMain::wireDiagnostics() {
 }
 
 void TfrmMain::EnableDiagControls(bool enable) {
-  for (QWidget* control :
-       {static_cast<QWidget*>(btnStartDiag), static_cast<QWidget*>(btnrtdiag),
-        static_cast<QWidget*>(btnhelp6),
-        static_cast<QWidget*>(btnEditDiag), static_cast<QWidget*>(btnDiagReport),
-        static_cast<QWidget*>(btnDelDiag), static_cast<QWidget*>(btnDelDiagAll),
-        static_cast<QWidget*>(sgDiagnostic), static_cast<QWidget*>(btnSaveSite),
-        static_cast<QWidget*>(btnAbout), static_cast<QWidget*>(btnShortGuidePdf),
-        static_cast<QWidget*>(btnDongleInfo), static_cast<QWidget*>(btnCfgScreenshot),
-        static_cast<QWidget*>(chkDiagLog), static_cast<QWidget*>(memDiagNotes)})
+  // A run holds the page's help and its own inputs too: the log option, which
+  // it reads as it goes, and the notes, whose menu edits the record it
+  // writes. The report reads them before it starts, so it leaves them alone.
+  QList<QWidget*> controls = DiagPageOperationControls(*this);
+  controls << btnhelp6 << chkDiagLog << memDiagNotes;
+  for (QWidget* control : controls)
     if (control) control->setEnabled(enable);
   const bool stop = tagOf(btnStopDiag) == 999 ? enable : !enable;
   btnStopDiag->setEnabled(stop);

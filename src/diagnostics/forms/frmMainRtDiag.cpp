@@ -25,7 +25,7 @@
 #include "diagnostics/DiagRunChecks.h"
 #include "diagnostics/DiagnosticsGlobals.h"
 #include "diagnostics/NetworkTable.h"
-#include "dongle/CommandQueue.h"
+#include "diagnostics/forms/DiagRunSupport.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioRequest.h"
@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr int kRequestLogTag = 1120;
 constexpr int kCycleMs = 20000;
 constexpr int kRequestMarginMs = 5000;
 
@@ -57,11 +56,7 @@ class ContinuousRun {
   void decode();
   void end();
 
-  void say(const QString& line) {
-    QString text = Translate(line);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    w.memDiagLog->appendPlainText(text);
-  }
+  void say(const QString& line) { DiagLogLine(w.memDiagLog, line); }
   void failedLine(const QString& error) { say(t("Operation failed:") + u' ' + error); }
   // After a failed exchange: the dongle is gone; its error is logged and the
   // run sends nothing more.
@@ -176,21 +171,9 @@ bool ContinuousRun::pass() {
 }
 
 bool ContinuousRun::request(int channel, int cycles) {
-  RadioRequest request;
-  const int index = request.add(DiagnosticRequestText(
-      m_gateway, channel, m_sync[0], m_sync[1], m_sync[2], cycles, true));
-  gCmdTimeout = cycles * kCycleMs + kRequestMarginMs;
-  CommandLogMemo* memo = gDiagLogMemo;
-  if (memo) {
-    memo->tag = kRequestLogTag;
-    memo->hint = t("Waiting information from gateway...");
-  }
-  gCommandLogMemo = memo;
-  const bool done = request.run(QString(), nullptr, m_error);
-  gCmdTimeout = 0;
-  gCommandLogMemo = nullptr;
-  m_answer = request.answer(index);
-  return done;
+  return RunDiagGatewayRequest(DiagnosticRequestText(m_gateway, channel, m_sync[0], m_sync[1],
+                                                     m_sync[2], cycles, true),
+                               cycles * kCycleMs + kRequestMarginMs, m_error, m_answer);
 }
 
 void ContinuousRun::decode() {

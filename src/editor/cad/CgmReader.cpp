@@ -53,7 +53,6 @@ class Interpreter final : public CgmSink {
   CgmPrecisions& precisions() override { return m_prec; }
   QString& error() override { return m_error; }
 
-  bool sawMetafile() const { return m_begun; }
   bool withinLimits() const { return m_build.withinLimits(); }
   double unitScale() const { return m_metric ? m_metricScale : 1.0; }
   bool metric() const { return m_metric; }

@@ -1,14 +1,7 @@
 #include "editor/cad/DxfText.h"
 
+#include "platform/Numbers.h"
 #include "platform/TextFile.h"
-
-namespace {
-
-bool isHex(QChar c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-}  // namespace
 
 QString dxfText(const QByteArray& raw) {
   const QString in = TextFile::decode(raw);
@@ -17,8 +10,8 @@ QString dxfText(const QByteArray& raw) {
   for (int i = 0; i < in.size(); ++i) {
     const QChar c = in.at(i);
     if (c == u'\\' && in.mid(i + 1, 2).compare(QLatin1String("U+"), Qt::CaseInsensitive) == 0 &&
-        i + 6 < in.size() && isHex(in.at(i + 3)) && isHex(in.at(i + 4)) && isHex(in.at(i + 5)) &&
-        isHex(in.at(i + 6))) {
+        i + 6 < in.size() && isHexDigit(in.at(i + 3)) && isHexDigit(in.at(i + 4)) &&
+        isHexDigit(in.at(i + 5)) && isHexDigit(in.at(i + 6))) {
       out.append(QChar(in.mid(i + 3, 4).toUShort(nullptr, 16)));
       i += 6;
       continue;

@@ -2,13 +2,12 @@
 // and close call, and what the window shows of the project state (the Save
 // button, the project field, the progress of saving) for the project core.
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include <exception>
-#include <memory>
 
 #include "app/frmHelperU.h"
+#include "app/forms/MainWindowView.h"
 #include "app/forms/frmMainU.h"
 #include "project/ProjectGlobals.h"
 #include "project/forms/frmHelperSiteView.h"
@@ -17,28 +16,19 @@
 
 namespace {
 
-class MainWindowProjectView final : public ProjectView {
+class MainWindowProjectView final : public MainWindowView<ProjectView> {
  public:
-  explicit MainWindowProjectView(TfrmMain* window) : m_window(window) {}
-  TfrmMain* window() const { return m_window; }
+  using MainWindowView::MainWindowView;
   void setSaveEnabled(bool enabled) override {
     if (m_window) m_window->btnSaveSite->setEnabled(enabled);
   }
   void showProjectPath(const QString& path) override {
     if (m_window) m_window->edtSiteProject->setText(path);
   }
-  ProgressView* progressView() override { return m_window ? m_window->progress() : nullptr; }
-
- private:
-  QPointer<TfrmMain> m_window;
 };
 
 // The project core shows its state on this window from now on.
-void showProjectOn(TfrmMain* window) {
-  static std::unique_ptr<MainWindowProjectView> view;
-  if (!view || view->window() != window) view = std::make_unique<MainWindowProjectView>(window);
-  gProjectView = view.get();
-}
+void showProjectOn(TfrmMain* window) { gProjectView = ViewOnWindow<MainWindowProjectView>(window); }
 
 // A failure of a file or a statement leaves the handler as an error box; the
 // program goes on.

@@ -14,6 +14,7 @@
 #include "app/forms/Controls.h"
 #include "app/forms/frmMainU.h"
 #include "app/frmHelperU.h"
+#include "diagnostics/forms/DiagPageControls.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
 #include "reports/DiagReport.h"
@@ -98,13 +99,7 @@ int TfrmMain::DiagnosticReport(int recordId, bool show) {
 }
 
 void TfrmMain::EnableDiagReportControls(bool enable) {
-  for (QWidget* control :
-       {static_cast<QWidget*>(btnStartDiag), static_cast<QWidget*>(btnrtdiag),
-        static_cast<QWidget*>(btnEditDiag), static_cast<QWidget*>(btnDiagReport),
-        static_cast<QWidget*>(btnDelDiag), static_cast<QWidget*>(btnDelDiagAll),
-        static_cast<QWidget*>(sgDiagnostic), static_cast<QWidget*>(btnSaveSite),
-        static_cast<QWidget*>(btnAbout), static_cast<QWidget*>(btnShortGuidePdf),
-        static_cast<QWidget*>(btnDongleInfo), static_cast<QWidget*>(btnCfgScreenshot)})
+  for (QWidget* control : DiagPageOperationControls(*this))
     if (control) control->setEnabled(enable);
   btnStopDiag->setEnabled(false);
   btnStopDiag->setVisible(false);

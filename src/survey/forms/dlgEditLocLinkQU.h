@@ -73,7 +73,6 @@ class TdlgEditLocLinkQ : public EditorDialog {
   const LinkSurveyMarks& marks() const { return m_marks; }
   double scale() const { return m_scale; }
   bool hasPicture() const;
-  qint64 shownDate() const { return m_date; }
   int selectedQuality() const { return m_quality; }
   QPoint dragStart() const { return m_dragStart; }
   QSize drawnSize() const;

@@ -28,6 +28,7 @@
 #include "editor/map/MapCanvas.h"
 #include "platform/ProgramTimer.h"
 #include "survey/EnergyScanGraph.h"
+#include "survey/forms/ScanStop.h"
 #include "app/forms/DialogProgress.h"
 
 namespace {
@@ -246,12 +247,7 @@ bool TdlgEnergyScan::StartChannel(int channel, const QString& caption) {
 }
 
 bool TdlgEnergyScan::StopScan() {
-  StopCapture();
-  m_capturing = false;
-  tmr->stop();
-  tmrCapture->stop();
-  btnScanStop->setEnabled(false);
-  btnScanStop->setVisible(false);
+  StopScanCapture(m_capturing, *tmr, *tmrCapture, *btnScanStop);
   QString errorText;
   const bool ok = runSensingQueue(QByteArray(), Translate(QStringLiteral("Stop sensing...")),
                                   m_progress.get(), errorText);

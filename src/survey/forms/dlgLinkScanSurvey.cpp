@@ -19,6 +19,7 @@
 #include "platform/TextFile.h"
 #include "app/forms/DialogProgress.h"
 #include "survey/forms/ImageButtonGroup.h"
+#include "survey/forms/ScanStop.h"
 #include "survey/forms/dlgLinkScanU.h"
 #include "dongle/frmHelperNodeOps.h"
 
@@ -221,12 +222,7 @@ void TdlgLinkScan::reportStopFailure(const QString& errorText, bool batteryAdvic
 }
 
 bool TdlgLinkScan::StopSurvey() {
-  StopCapture();
-  m_capturing = false;
-  tmr->stop();
-  tmrCapture->stop();
-  btnScanStop->setEnabled(false);
-  btnScanStop->setVisible(false);
+  StopScanCapture(m_capturing, *tmr, *tmrCapture, *btnScanStop);
   // Every way out hands the dialog back to the user.
   const auto restore = qScopeGuard([this] {
     btnScanStart->setEnabled(true);

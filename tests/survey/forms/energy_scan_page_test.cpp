@@ -13,6 +13,7 @@
 #include "app/MainWindowGlobals.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
+#include "support/SimDongleStart.h"
 #include "support/SiteWindow.h"
 #include "editor/forms/dlgEditAreaU.h"
 #include "sim/SimDongle.h"
@@ -25,15 +26,10 @@ using sim::SimEnergyScan;
 
 namespace {
 
-constexpr int kCom = 7;
-
 class ScanPage : public SiteWindow {
  protected:
   void SetUp() override {
-    m_env.prepareWindowStart("V2FIXCOMF=7\n");
-    ASSERT_TRUE(m_env.copyProjectTemplate());
-    ASSERT_TRUE(dongle.isOpen());
-    dongle.attachAsCom(kCom);
+    ASSERT_NO_FATAL_FAILURE(prepareSimDongleStart(m_env, dongle));
     scan.install(dongle);
     for (int c = 0; c < 18; ++c) {
       SimEnergyScan::Channel script;
@@ -41,7 +37,7 @@ class ScanPage : public SiteWindow {
       scan.setChannel(c, script);
     }
     startWithNewProject();
-    ASSERT_EQ(gComPort, kCom);
+    ASSERT_EQ(gComPort, kSimDongleCom);
     addArea(QStringLiteral("Ground floor"));
     w().pcMain->setActivePage(w().tsSurvey);
     w().pcSurvey->setActivePage(w().tsSurveyEnergyScan);
