@@ -11,6 +11,7 @@
 #include "app/frmHelperRadioValues.h"
 #include "commissioning/frmHelperCommMonitors.h"
 #include "design/frmHelperDesign.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void recordParentLink(int quality, int power, int childSlot, int fatherSlot, QSt
   const int raw = QualityValueX4(quality);
   const int qualityClass = QualityClassOrZero(quality);
   if (!RecordLinkLevel(raw, qualityClass, power, childSlot, fatherSlot))
-    text += QStringLiteral("\r\n") + tr("WARNING: THIS LINK IS NOT PRESENT IN THE CURRENT DESIGN!");
+    text += kCrLf + tr("WARNING: THIS LINK IS NOT PRESENT IN THE CURRENT DESIGN!");
 }
 
 // A data frame towards the gateway (kind 5, RID 0, a request, ML 28 or more).

@@ -9,6 +9,7 @@
 #include "diagnostics/frmHelperDiagDecoders.h"
 #include "diagnostics/frmHelperGatewayEvents.h"
 #include "app/frmHelperTime.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ QStringList recordLines(const QList<int>& r) {
     text.truncate(width);
   }
   QString first = time + u' ' + text.trimmed();
-  if (r.at(13) == kSetDateTime) first += QStringLiteral("\r\n\r\n");
+  if (r.at(13) == kSetDateTime) first += kBlankLine;
   QStringList out{first};
   const QString indent(time.size() + 1, u' ');
   for (; !rest.isEmpty(); rest.remove(0, width)) out << indent + rest.left(width).trimmed();

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "app/frmHelperFormat.h"
 #include "dongle/frmHelperDongle.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void AddOemInfo() {
     line = name.isEmpty() ? Translate(QStringLiteral("OEM dongle code:")) + u' ' + code
                           : Translate(name);
   }
-  gDongleBanner = shown + QStringLiteral("\r\n\r\n") + line;
+  gDongleBanner = shown + kBlankLine + line;
 }
 
 bool DongleDisconnected() {

@@ -12,6 +12,7 @@
 #include "app/frmHelperRadioValues.h"
 #include "dongle/frmHelperFrames.h"
 #include "dongle/frmHelperNodeInfo.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr int kPartLengths[3] = {54, 54, 38};
 class Report {
  public:
   void line(const QString& label, const QString& value) {
-    m_text += PadLabelValue(label, value) + QStringLiteral("\r\n");
+    m_text += PadLabelValue(label, value) + kCrLf;
   }
   void line(const QString& label, const QByteArray& value) {
     line(label, QString::fromLatin1(value));

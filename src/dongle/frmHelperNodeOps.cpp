@@ -8,6 +8,7 @@
 #include "dongle/RadioRequest.h"
 #include "dongle/frmHelperFrames.h"
 #include "dongle/frmHelperNodeOps.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ bool SendRawFrameReply(int, int s1, int s2, int s3, int channel, int,
   if (!request.reply(index, -1, 0, bytes)) return false;
   for (int i = 0; i < bytes.size(); ++i) {
     replyText += QString::fromLatin1(Hex2(bytes.at(i)));
-    if (i % 10 == 9) replyText += QStringLiteral("\r\n");
+    if (i % 10 == 9) replyText += kCrLf;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include "app/frmHelperU.h"
 #include "app/frmHelperRadioValues.h"
 #include "app/frmHelperChannelList.h"
+#include "platform/TextFile.h"
 #include "project/frmHelperChannelLists.h"
 
 namespace {
@@ -27,7 +28,7 @@ QString failingLines(int mainChannel, const int backups[], int count,
 }
 
 void appendParagraph(QString& text, const QString& paragraph) {
-  if (!text.isEmpty()) text += QStringLiteral("\r\n\r\n");
+  if (!text.isEmpty()) text += kBlankLine;
   text += paragraph;
 }
 
@@ -97,7 +98,7 @@ QString CfgEditorWarnings(int mainChannel, int backupList, bool vdsLayout,
   if (!scans.isEmpty())
     text = Translate(QStringLiteral(
                "There are some RF energy scans in which the specified channel")) +
-           scans + QStringLiteral("\r\n") +
+           scans + kCrLf +
            Translate(QStringLiteral("has marginal or unsuitable values."));
   const QString used = failingLines(mainChannel, backups, checked, useOk);
   if (!used.isEmpty())

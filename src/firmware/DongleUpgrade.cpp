@@ -76,7 +76,7 @@ QString DongleUpgrade::EngineFailureText(const FUDO& engine) {
 QString DongleUpgrade::withBackupPath(const QString& text) const {
   if (m_backupPath.isEmpty()) return text;
   return text + kBlankLine + tr("The dongle data read before the upgrade are saved in:") +
-         QStringLiteral("\r\n") + m_backupPath;
+         kCrLf + m_backupPath;
 }
 
 bool DongleUpgrade::confirmAndChoose(QString* file) {
@@ -134,7 +134,7 @@ bool DongleUpgrade::backup(QByteArray (&segments)[4]) {
     if (m_backupPath.isEmpty()) {
       const QString detail = tr("The dongle data could not be saved in the user folder.");
       m_view.AppendMemo(detail);
-      ShowError(tr("Operation failed:") + kBlankLine + detail + QStringLiteral("\r\n") +
+      ShowError(tr("Operation failed:") + kBlankLine + detail + kCrLf +
                            gUserDir);
       return false;
     }
@@ -334,7 +334,7 @@ bool DongleUpgrade::OfferSavedSegments() {
   if (!ok) {
     m_view.AppendMemo(tr("Error writing dongle data!"));
     ShowError(failed("Error writing dongle data!") + kBlankLine +
-                         tr("The dongle data are kept in:") + QStringLiteral("\r\n") + saved.path);
+                         tr("The dongle data are kept in:") + kCrLf + saved.path);
     return false;
   }
   QFile::remove(saved.path);

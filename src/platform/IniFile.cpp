@@ -152,5 +152,5 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 }
 
 bool IniFile::save(const QString& path) const {
-  return TextFile::write(path, m_lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+  return TextFile::write(path, m_lines.join(kCrLf) + kCrLf);
 }

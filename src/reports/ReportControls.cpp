@@ -3,6 +3,7 @@
 #include <QImageReader>
 
 #include "platform/Jpeg.h"
+#include "platform/TextFile.h"
 
 QFont ReportPixelFont(const QString& face, int pixels) {
   QFont font(face);
@@ -14,7 +15,7 @@ ReportMemo::ReportMemo() : font(ReportPixelFont(QStringLiteral("Arial"), 16)) {}
 
 QStringList ReportMemo::lines() const {
   QString t = text;
-  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(kCrLf, QLatin1String("\n"));
   t.replace(u'\r', u'\n');
   if (t.isEmpty()) return {};
   if (t.endsWith(u'\n')) t.chop(1);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "platform/TextFile.h"
+
 bool SheetItem::operator==(const SheetItem& o) const {
   return kind == o.kind && rect == o.rect && text == o.text && font == o.font &&
          colour == o.colour && fill == o.fill && alignment == o.alignment && frame == o.frame &&
@@ -60,7 +62,7 @@ qreal wrappedTextHeight(const QString& text, const QFont& font, qreal width) {
     return image;
   }();
   QString lines = text;
-  lines.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+  lines.replace(kCrLf, QLatin1String("\n"))
       .replace(u'\r', u'\n')
       .replace(u'\n', QChar::LineSeparator);
   const QFont printed = scaledFont(font, kPrintScale);

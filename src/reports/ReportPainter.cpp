@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "platform/TextFile.h"
+
 namespace {
 
 using Report::scaledFont;
@@ -17,7 +19,7 @@ void paintText(QPainter& painter, const SheetItem& item, qreal scale) {
   painter.setClipRect(item.rect);
   painter.setFont(scaledFont(item.font, scale));
   painter.setPen(item.colour);
-  const QStringList lines = QString(item.text).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+  const QStringList lines = QString(item.text).replace(kCrLf, QLatin1String("\n"))
                                 .replace(u'\r', u'\n')
                                 .split(u'\n');
   const qreal lineHeight = Report::textHeight(item.font);
@@ -45,7 +47,7 @@ void paintCell(QPainter& painter, const SheetItem& item, qreal scale) {
     const QRectF inner = item.rect.adjusted(Report::kCellGapX, Report::kCellGapY,
                                             -Report::kCellGapX, -Report::kCellGapY);
     QString text = item.text;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    text.replace(kCrLf, QLatin1String("\n")).replace(u'\r', u'\n');
     QTextOption option(item.alignment);
     option.setWrapMode(item.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                  : QTextOption::NoWrap);

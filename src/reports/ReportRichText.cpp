@@ -5,6 +5,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include "platform/TextFile.h"
 #include "reports/ReportLayout.h"
 
 namespace {
@@ -64,7 +65,7 @@ class RichTextWriter {
   void text(const QString& text, const QFont& font, const QColor& colour) {
     const QTextCharFormat chars = charFormat(font, colour);
     QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    t.replace(kCrLf, QLatin1String("\n")).replace(u'\r', u'\n');
     for (const QString& line : t.split(u'\n')) {
       newBlock(blockFormat(), chars);
       m_cursor.insertText(line, chars);
@@ -133,7 +134,7 @@ class RichTextWriter {
         block.setAlignment(look.alignment & Qt::AlignHorizontal_Mask);
         at.setBlockFormat(block);
         QString text = look.text;
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        text.replace(kCrLf, QLatin1String("\n")).replace(u'\r', u'\n');
         text.replace(u'\n', QChar::LineSeparator);
         at.insertText(text, charFormat(look.fixedFont ? data.fixedFont : data.font, look.colour));
       }

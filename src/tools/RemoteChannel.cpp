@@ -12,6 +12,7 @@
 
 #include "app/DateTimeText.h"
 #include "app/frmHelperU.h"
+#include "platform/TextFile.h"
 #include "tools/RemoteOwner.h"
 
 namespace {
@@ -75,9 +76,9 @@ QString withCrLf(const QString& text) {
     const QChar c = text.at(i);
     if (c == u'\r') {
       if (i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-      out += QStringLiteral("\r\n");
+      out += kCrLf;
     } else if (c == u'\n') {
-      out += QStringLiteral("\r\n");
+      out += kCrLf;
     } else {
       out += c;
     }
@@ -94,7 +95,7 @@ void RemoteChannel::log(const char* marker, const QString& text) const {
   if (!m_console) return;
   const QString stamp = DateTimeText(QDateTime::currentDateTime());
   QString line = Translate(QLatin1String(marker) + stamp + QStringLiteral("# ") + text);
-  line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  line.replace(kCrLf, QStringLiteral("\n"));
   m_console(line);
 }
 

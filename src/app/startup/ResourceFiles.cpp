@@ -85,7 +85,7 @@ void ReadReportTexts() {
     bool ok = false;
     const QStringList lines = TextFile::readLines(file, &ok);
     if (!ok) continue;
-    QString text = lines.join(QStringLiteral("\r\n"));
+    QString text = lines.join(kCrLf);
     if (t.footer) text = trimmed(text);
     if (!text.isEmpty()) *t.text = Translate(text);
   }

@@ -19,6 +19,7 @@
 #include "dongle/Qmx2COM.h"
 #include "dongle/DongleText.h"
 #include "dongle/RadioTables.h"
+#include "platform/TextFile.h"
 
 // The Tag of btnVDS: the VdS tool sets 3 (full run) or 4 (short run) and
 // waits until a run leaves 1 (all devices commissioned) or 2 (anything else).
@@ -31,7 +32,7 @@ constexpr int kVdsShortRun = 4;
 // texts become line breaks of the memo.
 inline void CommLog(TfrmMain& w, const QString& text) {
   QString line = Translate(text);
-  line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  line.replace(kCrLf, QStringLiteral("\n"));
   w.memCfgCommLog->appendPlainText(line);
 }
 

@@ -17,6 +17,7 @@
 #include "commissioning/frmHelperCommMonitors.h"
 #include "design/frmHelperDesign.h"
 #include "design/frmHelperDevices.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -133,9 +134,9 @@ void TfrmMain::tmrCapturePreCommSniffingTimer() {
   if (!gPreCommWarned && SilenceExceeded(gPreCommIdleTicks, kPreCommSilenceMs)) {
     gPreCommWarned = true;
     StopPreCommSensing(false);
-    PreCommissioningDone(QStringLiteral("\r\n") +
+    PreCommissioningDone(kCrLf +
                          Translate(QStringLiteral("WARNING: pre-commissioning sensing incomplete!")) +
-                         QStringLiteral("\r\n"));
+                         kCrLf);
     return;
   }
   while (gCapturing && gRingRead != gRingWrite) {
@@ -199,7 +200,7 @@ void TfrmMain::tmrCaptureCommSniffingTimer() {
       repaintMap();
       CommLog(*this, QStringLiteral("All devices commissioned!"));
       StopCommissioning();
-      const QString br = QStringLiteral("\r\n\r\n");
+      const QString br = kBlankLine;
       ShowInfo(
           Translate(QStringLiteral("All devices commissioned!")) + br +
           Translate(QStringLiteral("The mesh will be ready when gateway RF LED is blinking only blue.")) +

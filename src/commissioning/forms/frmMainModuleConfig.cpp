@@ -13,6 +13,7 @@
 #include "commissioning/forms/dlgEditModuleU.h"
 #include "dongle/frmHelperBanks.h"
 #include "dongle/frmHelperNodeOps.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void TfrmMain::ConfigureModule(int address, int type, int channel, int s1, int s
     finalText = ModuleProgrammedText(value);
     if (!factory) return ModuleOutcome::Done;
     finalText = Translate(QStringLiteral("Device is now programmed as un-commissioned.")) +
-                QStringLiteral("\r\n\r\n") + finalText;
+                kBlankLine + finalText;
     return UncommissionNode(type, s1, s2, s3, channel, address,
                                        Translate(QStringLiteral("Un-commissioning device")),
                                        progress(), message)

@@ -6,6 +6,7 @@
 #include "dongle/CommandQueue.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/RadioRequest.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr int kRequestLogTag = 1120;
 
 void DiagLogLine(QPlainTextEdit* log, const QString& line) {
   QString text = Translate(line);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(kCrLf, QStringLiteral("\n"));
   log->appendPlainText(text);
 }
 

@@ -31,6 +31,7 @@
 #include "dongle/RadioRequest.h"
 #include "editor/forms/dlgEdit1U.h"
 #include "platform/ProgramTimer.h"
+#include "platform/TextFile.h"
 #include "project/ProjectRecords.h"
 #include "app/frmHelperChannelList.h"
 #include "design/frmHelperDesign.h"
@@ -281,7 +282,7 @@ bool DiagnosticRun::stateAllows(int state, NetStateSource source) {
   const QString text = notRunningText(state, source);
   if (text.isEmpty()) {
     if (source != NetStateSource::Status && networkRuns(state, source))
-      say(QStringLiteral("\r\n") + t("The network is running...") + QStringLiteral("\r\n"));
+      say(kCrLf + t("The network is running...") + kCrLf);
     return networkRuns(state, source);
   }
   say(QStringLiteral("\r\n* ") + text + QStringLiteral(" *\r\n"));
@@ -453,7 +454,7 @@ void DiagnosticRun::readEventLog() {
     say(t("Last events:"));
     say(QStringLiteral("---------------------------"));
     for (QString line : lines)
-      w.memDiagLog->appendPlainText(line.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      w.memDiagLog->appendPlainText(line.replace(kCrLf, QStringLiteral("\n")));
     say(QString());
   }
 }

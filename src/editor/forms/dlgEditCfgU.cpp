@@ -18,6 +18,7 @@
 #include "app/frmHelperU.h"
 #include "editor/CfgEditorRules.h"
 #include "app/UiServices.h"
+#include "platform/TextFile.h"
 #include "project/ProjectRecords.h"
 #include "app/frmHelperChannelList.h"
 #include "project/frmHelperChannelLists.h"
@@ -420,7 +421,7 @@ void TdlgEditCfg::btnOkClick() {
       [area](int c) { return CountEnergyScanClasses(area, c); },
       [area](int c) { return CountChannelUse(area, c); });
   if (!warnings.isEmpty() &&
-      AskYesNo(warnings + QStringLiteral("\r\n\r\n") +
+      AskYesNo(warnings + kBlankLine +
                           Translate(QStringLiteral("Do you want to continue?"))) != mrYes)
     return;
   m_backup = backup;

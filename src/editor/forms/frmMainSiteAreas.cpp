@@ -19,6 +19,7 @@
 #include "editor/forms/dlgEditAreaU.h"
 #include "editor/forms/dlgcadU.h"
 #include "platform/Jpeg.h"
+#include "platform/TextFile.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
@@ -41,7 +42,7 @@ bool confirmLockedPictureChange(const StringGrid* cfgs, const char* question) {
   if (!TfrmMain::GridRowHasData(cfgs) || FirstLockedConfiguration(lockMarks(cfgs)) < 0) return true;
   return AskYesNo(Translate(QStringLiteral(
                                  "One or more configurations of this area are locked.")) +
-                             QStringLiteral("\r\n\r\n") + Translate(QLatin1String(question))) ==
+                             kBlankLine + Translate(QLatin1String(question))) ==
          mrYes;
 }
 
@@ -56,7 +57,7 @@ bool preparePicture(const QString& chosen, QString& stored, bool& temporary) {
   else reason = file.errorString();
   if (image.isNull()) {
     ShowError(Translate(QStringLiteral("Invalid image file!")) +
-                         QStringLiteral("\r\n\r\n") + chosen + QStringLiteral("\r\n") + reason);
+                         kBlankLine + chosen + kCrLf + reason);
     return false;
   }
   if (AreaPictureFits(image.size())) {

@@ -16,6 +16,7 @@
 #include "meshgen/MeshTool.h"
 #include "meshgen/forms/MainWindowMeshView.h"
 #include "meshgen/forms/dlgChoose2U.h"
+#include "platform/TextFile.h"
 #include "project/ProjectRecords.h"
 #include "survey/LinkSurveyRecords.h"
 #include "survey/forms/LinkSurveyEditing.h"
@@ -53,7 +54,7 @@ void TfrmMain::btnCfgExportToSurveyClick(QObject*) {
   if (gWallCount == 0 &&
       AskYesNo(
           Translate(QStringLiteral("Without walls the links attenuation simulation will be not realistic.")) +
-          QStringLiteral("\r\n\r\n") + Translate(QStringLiteral("Do you want to continue?"))) != mrYes)
+          kBlankLine + Translate(QStringLiteral("Do you want to continue?"))) != mrYes)
     return;
   if (areaId == kNoId || cfgId == kNoId) return;
 

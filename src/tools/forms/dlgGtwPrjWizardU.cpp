@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 
 #include "app/frmHelperU.h"
+#include "platform/TextFile.h"
 #include "tools/ToolWizardSteps.h"
 #include "project/frmHelperGatewayCopy.h"
 
@@ -42,7 +43,7 @@ bool TdlgGtwPrjWizard::RetrieveProject() {
   QString errorText;
   if (!ReadGatewayCopy(copy, errorText, progress())) {
     ShowError(Translate(QStringLiteral("Error retrieving project from gateway:")) +
-                         QStringLiteral("\r\n\r\n") + errorText);
+                         kBlankLine + errorText);
     return false;
   }
   QString path;
@@ -51,6 +52,6 @@ bool TdlgGtwPrjWizard::RetrieveProject() {
     return false;
   }
   ShowInfo(Translate(QStringLiteral("Project retrieved and saved in file:")) +
-                      QStringLiteral("\r\n\r\n") + path);
+                      kBlankLine + path);
   return true;
 }
