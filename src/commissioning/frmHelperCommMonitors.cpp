@@ -112,7 +112,7 @@ bool dataFrame(const SniffFrame& f, QString& text, int& code) {
                                      : tr("Slot") + u' ' + pad2(f.sid) + devicePart(f.sid);
   text = sender + u' ' + tr("is sending data of slot") + u' ' + pad2(slot) + devicePart(slot) +
          u' ' + (fromGateway ? tr("as echo") : tr("to gateway"));
-  LogDongleLine("\r\n" + f.payload);
+  LogDongleLine(kCrLfBytes + f.payload);
   int count = 0, firstSlot = 0, secondSlot = 0, firstPower = 0, secondPower = 0;
   if (!ParentsOfSlot(slot, count, firstSlot, secondSlot, firstPower, secondPower))
     return true;

@@ -5,6 +5,7 @@
 #include "app/frmHelperU.h"
 #include "design/DesignGlobals.h"
 #include "design/DeviceTypes.h"
+#include "platform/TextFile.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectRecords.h"
 #include "project/ProjectValues.h"
@@ -84,7 +85,7 @@ void AddDevice(int cfgId, int type, int x, int y) {
   // A sounder's notes start as the installer's template for its settings.
   QString info;
   if (type == kTypeSounder)
-    info = Translate(QStringLiteral("Volume (1,2,3):")) + QStringLiteral(" ?\r\n") +
+    info = Translate(QStringLiteral("Volume (1,2,3):")) + QStringLiteral(" ?") + kCrLf +
            Translate(QStringLiteral("Tone (1-38):")) + QStringLiteral(" ?");
   ProjectWrite w;
   w.exec("INSERT INTO devices (id_cfg, type, x, y, info, loop_add, download, orientation, "

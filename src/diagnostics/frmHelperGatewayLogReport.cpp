@@ -14,6 +14,7 @@
 #include "app/frmHelperFormat.h"
 #include "diagnostics/frmHelperGatewayEvents.h"
 #include "app/frmHelperTime.h"
+#include "platform/TextFile.h"
 
 using namespace GatewayLog;
 
@@ -58,7 +59,7 @@ QString recordLine(const QByteArray& image, int at, bool useDesign) {
 
 bool writeLines(const QString& path, const QStringList& lines) {
   QByteArray bytes;
-  for (const QString& line : lines) bytes += line.toLatin1() + "\r\n";
+  for (const QString& line : lines) bytes += line.toLatin1() + kCrLfBytes;
   QFile file(path);
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
       file.write(bytes) == bytes.size() && file.flush()) {

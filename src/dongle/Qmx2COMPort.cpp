@@ -13,6 +13,7 @@
 #include "dongle/Qmx2COM.h"
 #include "platform/Clock.h"
 #include "platform/ProgramTimer.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ void Qmx2COM::LogLine(const QByteArray& text) {
   ++m_linesLogged;
   LogDongleLine(text);
   m_response += text;
-  m_response += "\r\n";
+  m_response += kCrLfBytes;
 }
 
 QByteArray Qmx2COM::GetReceivedText() const {
@@ -232,7 +233,7 @@ QByteArray Qmx2COM::GetReceivedText() const {
   for (int i = 0; i < gRxCount; ++i) {
     const unsigned char byte = gRxBuffer[i];
     if (byte == '\r')
-      text += "\r\n";
+      text += kCrLfBytes;
     else if (byte >= 0x20)
       text += static_cast<char>(byte);
   }

@@ -146,7 +146,7 @@ bool Qmx2COM::identify(const QString& unsupported, bool parityWanted, QString& d
       // The menu firmware: accepted, but the user is told to upgrade it.
       Wait(kProbePollMs);
       warnUnsupported();
-      description = QStringLiteral("K-ORB DONGLE  [Version 0.00.008]\r\n") + unsupported;
+      description = QStringLiteral("K-ORB DONGLE  [Version 0.00.008]") + kCrLf + unsupported;
       return true;
     }
   }
@@ -183,7 +183,7 @@ bool Qmx2COM::identify(const QString& unsupported, bool parityWanted, QString& d
     Wait(kProbePollMs);
     gDongleFwVersion = kPrefixlessVersion;
     warnUnsupported();
-    description = QStringLiteral("K-ORB DONGLE  [Version 1.0.0.0]\r\n") + unsupported;
+    description = QStringLiteral("K-ORB DONGLE  [Version 1.0.0.0]") + kCrLf + unsupported;
   } else {
     QString version;
     const qsizetype tag = description.indexOf(QLatin1String("[Version"));
@@ -199,8 +199,8 @@ bool Qmx2COM::identify(const QString& unsupported, bool parityWanted, QString& d
     if (gDongleFwVersion < kFirstFullVersion) {
       Wait(kProbePollMs);
       warnUnsupported();
-      description = QStringLiteral("K-ORB DONGLE  [Version ") + version + QStringLiteral("]\r\n") +
-                    unsupported + QStringLiteral("\r\n[OK]\r\n") + description;
+      description = QStringLiteral("K-ORB DONGLE  [Version ") + version + QStringLiteral("]") + kCrLf +
+                    unsupported + kCrLf + QStringLiteral("[OK]") + kCrLf + description;
     }
   }
   if (gDongleFwVersion < kFirstFullVersion || gDongleUpgrading) return true;

@@ -6,6 +6,7 @@
 #include "dongle/DongleLog.h"
 #include "dongle/Qmx2COM.h"
 #include "platform/Clock.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ QByteArray Qmx2COM::PrepareCommandLine(QByteArray text, bool cr, QByteArray* ech
     forceChecksum = true;
   }
   if (text.size() == 1) cr = false;
-  if (echo) *echo = cr ? text + "\r\n" : text;
+  if (echo) *echo = cr ? text + kCrLfBytes : text;
   bool noChecksum = false;
   if (text.size() > 1 && text.startsWith('^')) {
     text.remove(0, 1);

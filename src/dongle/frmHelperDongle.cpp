@@ -48,7 +48,7 @@ bool ConnectDongle() {
   gDongleStatus = Translate(QStringLiteral("Dongle connected at")) + u' ' +
                   Translate(QStringLiteral("COM")) + QString::number(gComPort);
   if (gDongleSerial[0] != -1) {
-    gDongleStatus += QStringLiteral("\r\n\r\nSN:");
+    gDongleStatus += kBlankLine + QStringLiteral("SN:");
     for (int i = 0; i < 4; ++i) gDongleStatus += QString::fromLatin1(Hex2(gDongleSerial[i]));
     gDongleStatus += u'-' + QString::fromLatin1(Hex2(gDongleSerial[4]));
   }

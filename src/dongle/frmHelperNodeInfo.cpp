@@ -113,7 +113,7 @@ QString NodeInfoReport(int type, const int bankB[128], int rssi) {
     gatewayLines(report, bankB);
   else
     nodeLines(report, bankB);
-  return report.text() + QStringLiteral("\r\nDongle - device RSSI: ") +
+  return report.text() + kCrLf + QStringLiteral("Dongle - device RSSI: ") +
          QString::fromLatin1(RssiText(rssi)) + QStringLiteral(" dBm");
 }
 

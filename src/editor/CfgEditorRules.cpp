@@ -11,7 +11,7 @@ namespace {
 constexpr int kMaxBackups = 5;
 
 QString channelLine(int position, int channel) {
-  return QStringLiteral("\r\n ") + Translate(QStringLiteral("Channel")) + QStringLiteral(": #") +
+  return kCrLf + QStringLiteral(" ") + Translate(QStringLiteral("Channel")) + QStringLiteral(": #") +
          QString::number(position) + QStringLiteral(" [") + QString::number(channel) +
          QStringLiteral("]");
 }

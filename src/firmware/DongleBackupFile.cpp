@@ -7,6 +7,7 @@
 
 #include "dongle/DongleGlobals.h"
 #include "firmware/DongleSegments.h"
+#include "platform/TextFile.h"
 
 namespace DongleBackupFile {
 
@@ -40,8 +41,8 @@ QString Save(const QString& folder, const QByteArray& serial, const QDateTime& w
                        (serial.isEmpty() ? QStringLiteral("unknown") : QString::fromLatin1(serial)) +
                        u'_' + stamp + QStringLiteral(".txt");
   const QString path = QDir(folder).filePath(name);
-  QByteArray content = "SERIAL=" + serial + "\r\nDATE=" + stamp.toLatin1() + "\r\n";
-  for (int i = 0; i < 4; ++i) content += DongleSegments::kLetters[i] + ("=" + segments[i] + "\r\n");
+  QByteArray content = "SERIAL=" + serial + kCrLfBytes + "DATE=" + stamp.toLatin1() + kCrLfBytes;
+  for (int i = 0; i < 4; ++i) content += DongleSegments::kLetters[i] + ("=" + segments[i] + kCrLfBytes);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
     return QString();

@@ -9,6 +9,7 @@
 #include "firmware/Crc16.h"
 #include "firmware/FirmwareGlobals.h"
 #include "platform/FileNames.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void FUDO::ReportStep(int percent, const QString& text) {
 
 bool FUDO::AppendLog(const QString& fileName, const QByteArray& line) {
   if (fileName.isEmpty()) return false;
-  return AppendLogFile(line + "\r\n", fileName);
+  return AppendLogFile(line + kCrLfBytes, fileName);
 }
 
 bool FUDO::ReadImage(const QString& fileName, QByteArray* text) {

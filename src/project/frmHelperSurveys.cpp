@@ -3,6 +3,7 @@
 #include "app/UiServices.h"
 #include "app/frmHelperU.h"
 #include "platform/SQLiteTable3.h"
+#include "platform/TextFile.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectGlobals.h"
 #include "project/ProjectRecords.h"
@@ -50,7 +51,7 @@ void CopyLinkSurvey(int recordId, int gridRow) {
   // The prefix's Base64 goes in front of the stored notes: the reader decodes
   // the joined texts as one.
   const QString prefix = QStringLiteral("[") + Translate(QStringLiteral("copy of survey link")) +
-                         QStringLiteral(" #") + QString::number(gridRow) + QStringLiteral("]\r\n");
+                         QStringLiteral(" #") + QString::number(gridRow) + QStringLiteral("]") + kCrLf;
   writeOne(recordId,
            "INSERT INTO rf_link_q_area (id_area, location_ping, location_pong, rssi, quality, "
            "_date, notes, x_ping, y_ping, x_pong, y_pong, channel, attenuation) "

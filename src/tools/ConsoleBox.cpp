@@ -4,6 +4,7 @@
 #include "app/frmHelperU.h"
 #include "dongle/DongleText.h"
 #include "app/frmHelperFormat.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -54,6 +55,6 @@ QString ConsoleLogFileName(const QDateTime& when) {
 
 QByteArray ConsoleLogFileText(const QStringList& lines) {
   QByteArray text;
-  for (const QString& line : lines) text += line.toLatin1() + "\r\n";
+  for (const QString& line : lines) text += line.toLatin1() + kCrLfBytes;
   return text;
 }

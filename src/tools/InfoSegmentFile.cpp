@@ -16,7 +16,7 @@ QString DefaultName(const QDateTime& when) {
 
 QByteArray Bytes(const QStringList& lines) {
   QByteArray bytes;
-  for (const QString& line : lines) bytes += line.toLatin1() + "\r\n";
+  for (const QString& line : lines) bytes += line.toLatin1() + kCrLfBytes;
   return bytes;
 }
 

@@ -165,7 +165,7 @@ bool RemoteChannel::WritePollingOutput(const QByteArray& answer) {
   const int fd =
       ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return fail();
-  const QByteArray bytes = withCrLf(QString::fromLatin1(answer)).toLatin1() + "\r\n";
+  const QByteArray bytes = withCrLf(QString::fromLatin1(answer)).toLatin1() + kCrLfBytes;
   const bool written = writeAll(fd, bytes);
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || ::rename(tmp.constData(), out.constData()) != 0) {

@@ -22,6 +22,7 @@
 #include "dongle/RadioRequest.h"
 #include "platform/Clock.h"
 #include "platform/ProgramTimer.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ void TdlgSensing::addLines(QByteArrayView raw, QByteArrayView decoded) {
 void TdlgSensing::addMarker(const QByteArray& raw) {
   const QByteArray decoded = SniffMarkerDecoded(QDateTime::currentDateTime());
   addLines(raw, decoded);
-  AppendLog(raw + '|' + decoded + "\r\n");
+  AppendLog(raw + '|' + decoded + kCrLfBytes);
   FlushPending();
 }
 
@@ -261,7 +262,7 @@ void TdlgSensing::collectExchange() {
     QByteArray decoded;
     SplitCollectedLine(line, &raw, &decoded);
     addLines(raw, decoded);
-    AppendLog(line + "\r\n");
+    AppendLog(line + kCrLfBytes);
   }
 }
 
@@ -281,7 +282,7 @@ void TdlgSensing::flushLog() {
   m_pendingLog.clear();
   if (cboAutosave->isChecked()) {
     const QString path = SenseLogPath(gUserDir, LogFileNumber);
-    if (!QFileInfo::exists(path)) WriteSniffText(path, SniffHeaderLine() + "\r\n");
+    if (!QFileInfo::exists(path)) WriteSniffText(path, SniffHeaderLine() + kCrLfBytes);
     AppendSniffText(path, text);
   }
   if (m_sensOutput && gComPort > 0) AppendExchangeText(ExchangeFilePath(gUserDir, gComPort), text);

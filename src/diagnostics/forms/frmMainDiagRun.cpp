@@ -285,7 +285,7 @@ bool DiagnosticRun::stateAllows(int state, NetStateSource source) {
       say(kCrLf + t("The network is running...") + kCrLf);
     return networkRuns(state, source);
   }
-  say(QStringLiteral("\r\n* ") + text + QStringLiteral(" *\r\n"));
+  say(kCrLf + QStringLiteral("* ") + text + QStringLiteral(" *") + kCrLf);
   ShowWarning(text + QLatin1Char('.'));
   if (source != NetStateSource::Heard) errorText = text;
   return false;
@@ -365,7 +365,7 @@ void DiagnosticRun::decode() {
     if (!withSender && gatewayVersion >= 0 && gatewayVersion < cfgGVFAU)
       gDiagRunState = kDiagRunOldGateway;
     if (status >= 0) {
-      QString line = QStringLiteral("\r\n[") + gTypeLongName[0] + QStringLiteral(" - ") +
+      QString line = kCrLf + QStringLiteral("[") + gTypeLongName[0] + QStringLiteral(" - ") +
                      t("Status:") + QLatin1Char(' ') + QString::number(status);
       if (gatewayVersion > 0)
         line += QStringLiteral(" ,") + t("Version:") + QLatin1Char(' ') +

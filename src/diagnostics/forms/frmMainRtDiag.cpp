@@ -29,6 +29,7 @@
 #include "dongle/DongleGlobals.h"
 #include "dongle/Qmx2COM.h"
 #include "dongle/RadioRequest.h"
+#include "platform/TextFile.h"
 #include "project/ProjectRecords.h"
 #include "app/frmHelperChannelList.h"
 #include "design/frmHelperDesign.h"
@@ -151,7 +152,7 @@ bool ContinuousRun::pass() {
   bool failed = !done;
   const QString stateText = notRunningText(gDiagSniffState, NetStateSource::Tag);
   if (!stateText.isEmpty()) {
-    say(QStringLiteral("\r\n* ") + stateText + QStringLiteral(" *\r\n"));
+    say(kCrLf + QStringLiteral("* ") + stateText + QStringLiteral(" *") + kCrLf);
     ShowWarning(stateText + u'.');
     m_error = stateText;
     failed = true;

@@ -19,6 +19,7 @@
 #include "dongle/DongleGlobals.h"
 #include "editor/map/MapCanvas.h"
 #include "platform/ProgramTimer.h"
+#include "platform/TextFile.h"
 #include "survey/EnergyScanRecords.h"
 #include "survey/LinkSurveyRecords.h"
 #include "survey/forms/dlgEditLocLinkQU.h"
@@ -108,7 +109,7 @@ void TdlgEditLocLinkQ::btnLocLinkQscanClick() {
   if (ConfigurationChannel >= 0 && !cfgVDSVER && channel != ConfigurationChannel &&
       AskYesNo(
           Translate(QStringLiteral("The selected channel is different from the main configuration channel!")) +
-          QStringLiteral(" (") + QString::number(ConfigurationChannel) + QStringLiteral(")\r\n\r\n") +
+          QStringLiteral(" (") + QString::number(ConfigurationChannel) + QStringLiteral(")") + kBlankLine +
           Translate(QStringLiteral("Do you want to continue ?"))) != mrYes)
     return;
   TdlgLinkScan scan(this);
