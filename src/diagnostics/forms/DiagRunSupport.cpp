@@ -3,6 +3,10 @@
 #include <QPlainTextEdit>
 
 #include "app/frmHelperU.h"
+#include "design/DesignGlobals.h"
+#include "design/frmHelperDesign.h"
+#include "diagnostics/NetworkTable.h"
+#include "diagnostics/frmHelperDiagResults.h"
 #include "dongle/CommandQueue.h"
 #include "dongle/DongleGlobals.h"
 #include "dongle/RadioRequest.h"
@@ -37,4 +41,15 @@ bool RunDiagGatewayRequest(const QByteArray& text, int timeoutMs, QString& error
   gCommandLogMemo = nullptr;
   answer = request.answer(index);
   return done;
+}
+
+void ApplyReceivedSlots(int cfgId, const NetworkTable& table) {
+  for (int slot = 0; slot < gDeviceCount && slot < kMaxDevices; ++slot) {
+    if (!table.received[slot]) continue;
+    const int device = DeviceIndexBySlot(slot);
+    if (device < 0) continue;
+    const DeviceRegisterSet& s = table.slots[slot];
+    ApplyDeviceDiagnostic(cfgId, device, s.registers1to19, table.gatewayBlock, s.register64,
+                          s.register36, s.registers30to35);
+  }
 }

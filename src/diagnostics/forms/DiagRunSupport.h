@@ -1,10 +1,12 @@
 #pragma once
 // What the one-shot and the continuous diagnostic share: their lines in the
-// DIAGNOSTIC page's log memo and their request to the gateway.
+// DIAGNOSTIC page's log memo, their request to the gateway and the reading
+// of its answer into the result arrays.
 #include <QByteArray>
 #include <QString>
 
 class QPlainTextEdit;
+struct NetworkTable;  // diagnostics/NetworkTable.h
 
 // A line of the run's log, translated; the CR LF breaks of box texts become
 // line breaks of the memo.
@@ -16,3 +18,7 @@ void DiagLogLine(QPlainTextEdit* log, const QString& line);
 // request's answer lands in `answer` whether or not the run succeeded.
 bool RunDiagGatewayRequest(const QByteArray& text, int timeoutMs, QString& errorText,
                            QByteArray& answer);
+
+// The registers of every slot of `table` that answered, into the result
+// arrays of the design device in that slot (configuration `cfgId`).
+void ApplyReceivedSlots(int cfgId, const NetworkTable& table);

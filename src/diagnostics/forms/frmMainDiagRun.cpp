@@ -34,11 +34,9 @@
 #include "platform/TextFile.h"
 #include "project/ProjectRecords.h"
 #include "app/frmHelperChannelList.h"
-#include "design/frmHelperDesign.h"
 #include "diagnostics/forms/frmHelperDiagView.h"
 #include "diagnostics/frmHelperDiagDecoders.h"
 #include "dongle/frmHelperDiagFrames.h"
-#include "diagnostics/frmHelperDiagResults.h"
 #include "diagnostics/frmHelperDiagStatements.h"
 #include "dongle/frmHelperNetwork.h"
 #include "dongle/frmHelperQueries.h"
@@ -386,14 +384,7 @@ void DiagnosticRun::decode() {
   say(QString());
   const SlotCheck check = checkSlots(table, gDeviceCount);
   for (const QString& line : check.lines) say(line);
-  for (int slot = 0; slot < gDeviceCount && slot < kMaxDevices; ++slot) {
-    if (!table.received[slot]) continue;
-    const int device = DeviceIndexBySlot(slot);
-    if (device < 0) continue;
-    const DeviceRegisterSet& s = table.slots[slot];
-    ApplyDeviceDiagnostic(cfgId, device, s.registers1to19, block, s.register64,
-                                     s.register36, s.registers30to35);
-  }
+  ApplyReceivedSlots(cfgId, table);
   const QStringList links = missingLinkLines();
   for (const QString& line : links) say(line);
   if (check.missing || !links.isEmpty()) {

@@ -32,10 +32,8 @@
 #include "platform/TextFile.h"
 #include "project/ProjectRecords.h"
 #include "app/frmHelperChannelList.h"
-#include "design/frmHelperDesign.h"
 #include "diagnostics/frmHelperDiagDecoders.h"
 #include "dongle/frmHelperDiagFrames.h"
-#include "diagnostics/frmHelperDiagResults.h"
 #include "dongle/frmHelperNetwork.h"
 
 namespace {
@@ -179,15 +177,7 @@ bool ContinuousRun::request(int channel, int cycles) {
 
 void ContinuousRun::decode() {
   for (const QString& line : checkSlots(m_table, gDeviceCount).lines) say(line);
-  const int* block = m_table.gatewayBlock;
-  for (int slot = 0; slot < gDeviceCount && slot < kMaxDevices; ++slot) {
-    if (!m_table.received[slot]) continue;
-    const int device = DeviceIndexBySlot(slot);
-    if (device < 0) continue;
-    const DeviceRegisterSet& s = m_table.slots[slot];
-    ApplyDeviceDiagnostic(m_cfgId, device, s.registers1to19, block, s.register64,
-                                     s.register36, s.registers30to35);
-  }
+  ApplyReceivedSlots(m_cfgId, m_table);
   for (const QString& line : missingLinkLines()) say(line);
   int registers[kMaxDevices][19];
   for (int slot = 0; slot < kMaxDevices; ++slot)
