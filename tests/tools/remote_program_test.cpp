@@ -318,3 +318,22 @@ TEST_F(RemoteProgram, TheMainWindowStaysHiddenUntilTheHostShowsIt) {
     ASSERT_TRUE(program.waitForFinished(10000));
   }
 }
+
+// Outside file listening mode the start-up shows the main window itself.
+TEST_F(RemoteProgram, OutsideFileListeningModeTheMainWindowComesUp) {
+  HostDisplay x;
+  if (!x.ready()) GTEST_SKIP() << "no Xvfb";
+  write(root.filePath("home/.config/Quorvel/quorvel.INI"), "[GENERAL]\nV2FIXCOMF=7\n");
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("DISPLAY", x.display());
+  startProgram();
+  QStringList shown;
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 30000 && program.state() == QProcess::Running) {
+    shown = viewable(x.connection(), x.children(x.root()));
+    if (shown.contains(QStringLiteral("Quorvel v3.4.14"))) break;
+    QThread::msleep(50);
+  }
+  EXPECT_TRUE(shown.contains(QStringLiteral("Quorvel v3.4.14"))) << qPrintable(shown.join('|'));
+}
