@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -120,6 +121,40 @@ TEST(CadFaults, ReferencesInsideBlocksFindBlocksDefinedLater) {
   EXPECT_EQ(drawing->box(), QSizeF(200, 100));
   const QImage image = render(*drawing, QRect(0, 0, 200, 100));
   EXPECT_GT(countNear(image, QRect(0, 0, 210, 110), QColor(255, 0, 0), 0), 150);
+}
+
+// A chain of blocks nested as deep as a file can make them (each inserts
+// the next at half its size): it opens with the extents of the whole chain
+// and draws its first levels; deeper levels are left out of the picture.
+TEST(CadFaults, BlocksNestedInALongChainOpenAndDraw) {
+  TestEnv env;
+  constexpr int kBlocks = 100'000;
+  QByteArray blocks;
+  blocks.reserve(kBlocks * 120);
+  for (int b = 0; b < kBlocks; ++b) {
+    blocks += "0\nBLOCK\n8\n0\n2\nB" + QByteArray::number(b) + "\n70\n0\n10\n0\n20\n0\n"
+              "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n11\n100\n21\n100\n";
+    if (b + 1 < kBlocks)
+      blocks += "0\nINSERT\n8\n0\n2\nB" + QByteArray::number(b + 1) + "\n10\n100\n20\n0\n41\n0.5\n42\n0.5\n";
+    blocks += "0\nENDBLK\n8\n0\n";
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath("chain.dxf");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(dxf("0\nINSERT\n8\n0\n2\nB0\n10\n0\n20\n0\n", blocks));
+  }
+  const CadOpenResult r = openDxfDrawing(path);
+  ASSERT_TRUE(r.document) << r.error.toStdString();
+  const auto* drawing = static_cast<const DxfDrawing*>(r.document.get());
+  ASSERT_EQ(drawing->m_blocks.size(), static_cast<size_t>(kBlocks));
+  // 100 + 50 + 25 + ... wide, 100 high.
+  EXPECT_NEAR(drawing->box().width(), 200, 1e-6);
+  EXPECT_NEAR(drawing->box().height(), 100, 1e-6);
+  const QImage image = render(*drawing, QRect(0, 0, 400, 200));
+  EXPECT_GT(countNear(image, QRect(0, 0, 200, 210), QColor(255, 0, 0), 0), 150);  // the outer block
+  EXPECT_GT(countNear(image, QRect(200, 0, 100, 210), QColor(255, 0, 0), 0), 50);  // the next one
 }
 
 // Nested arrays of text and text thousands of pixels high are bounded by

@@ -163,44 +163,86 @@ QSizeF DxfDrawing::box() const {
   return r.isNull() ? QSizeF(0, 0) : r.size();
 }
 
-void DxfDrawing::finish() {
-  std::vector<int> state(m_blocks.size(), kBoundsUnknown);
-  m_blockBounds.assign(m_blocks.size(), QRectF());
-  for (size_t i = 0; i < m_blocks.size(); ++i) {
-    if (state[i] != kBoundsUnknown) continue;
-    state[i] = kBoundsBusy;
-    m_blockBounds[i] = spaceBounds(m_blocks[i], state);
-    state[i] = kBoundsDone;
-  }
-  m_modelBounds = spaceBounds(m_model, state);
-  m_paperBounds = spaceBounds(m_paper, state);
-}
+namespace {
 
-QRectF DxfDrawing::spaceBounds(const DxfSpace& space, std::vector<int>& blockState) {
+// Bounds of a space's own entities, its block references left out.
+QRectF ownBounds(const DxfSpace& space) {
   QRectF r;
   for (const QLineF& line : space.lines) r = unite(r, lineBounds(line));
   for (const DxfArc& arc : space.arcs) r = unite(r, arcBounds(arc.centre, arc.radius, arc.start, arc.sweep));
   for (const QPainterPath& path : space.paths) r = unite(r, path.boundingRect());
   for (const DxfText& t : space.texts) r = unite(r, textFrame(t).mapRect(approxTextBox(t)));
   for (const DxfViewport& v : space.viewports) r = unite(r, v.rect);
+  return r;
+}
+
+// `r` grown by a reference to a block whose extents are `inner`.
+QRectF withInsert(const QRectF& r, const DxfInsert& ins, const QRectF& inner) {
+  if (inner.isNull()) return r;
+  // The outer copies of an array hold its extents.
+  QRectF grown = unite(r, ins.transform(0, 0).mapRect(inner));
+  grown = unite(grown, ins.transform(ins.cols - 1, 0).mapRect(inner));
+  grown = unite(grown, ins.transform(0, ins.rows - 1).mapRect(inner));
+  return unite(grown, ins.transform(ins.cols - 1, ins.rows - 1).mapRect(inner));
+}
+
+QRectF finiteOrNull(const QRectF& r) {
+  return finiteRect(r) ? r : QRectF();
+}
+
+}  // namespace
+
+void DxfDrawing::finish() {
+  // Blocks may nest as deep as the file likes, so the walk keeps its own
+  // stack: a block's extents are known once those of every block it
+  // references are. A block met again while it is still open contains
+  // itself and adds nothing.
+  struct Open {
+    size_t block;
+    size_t nextInsert;
+    QRectF bounds;
+  };
+  std::vector<int> state(m_blocks.size(), kBoundsUnknown);
+  m_blockBounds.assign(m_blocks.size(), QRectF());
+  std::vector<Open> open;
+  for (size_t root = 0; root < m_blocks.size(); ++root) {
+    if (state[root] != kBoundsUnknown) continue;
+    state[root] = kBoundsBusy;
+    open.push_back({root, 0, ownBounds(m_blocks[root])});
+    while (!open.empty()) {
+      Open& top = open.back();
+      const std::vector<DxfInsert>& inserts = m_blocks[top.block].inserts;
+      if (top.nextInsert == inserts.size()) {
+        m_blockBounds[top.block] = finiteOrNull(top.bounds);
+        state[top.block] = kBoundsDone;
+        open.pop_back();
+        continue;
+      }
+      const DxfInsert& ins = inserts[top.nextInsert];
+      if (ins.block >= 0 && ins.block < static_cast<int>(m_blocks.size())) {
+        const auto b = static_cast<size_t>(ins.block);
+        if (state[b] == kBoundsUnknown) {
+          // Come back to this reference once the block's extents are known.
+          state[b] = kBoundsBusy;
+          open.push_back({b, 0, ownBounds(m_blocks[b])});
+          continue;
+        }
+        if (state[b] == kBoundsDone) top.bounds = withInsert(top.bounds, ins, m_blockBounds[b]);
+      }
+      ++top.nextInsert;
+    }
+  }
+  m_modelBounds = spaceBounds(m_model);
+  m_paperBounds = spaceBounds(m_paper);
+}
+
+QRectF DxfDrawing::spaceBounds(const DxfSpace& space) const {
+  QRectF r = ownBounds(space);
   for (const DxfInsert& ins : space.inserts) {
     if (ins.block < 0 || ins.block >= static_cast<int>(m_blocks.size())) continue;
-    const auto b = static_cast<size_t>(ins.block);
-    if (blockState[b] == kBoundsBusy) continue;  // a block that contains itself
-    if (blockState[b] == kBoundsUnknown) {
-      blockState[b] = kBoundsBusy;
-      m_blockBounds[b] = spaceBounds(m_blocks[b], blockState);
-      blockState[b] = kBoundsDone;
-    }
-    const QRectF inner = m_blockBounds[b];
-    if (inner.isNull()) continue;
-    // The outer copies of an array hold its extents.
-    r = unite(r, ins.transform(0, 0).mapRect(inner));
-    r = unite(r, ins.transform(ins.cols - 1, 0).mapRect(inner));
-    r = unite(r, ins.transform(0, ins.rows - 1).mapRect(inner));
-    r = unite(r, ins.transform(ins.cols - 1, ins.rows - 1).mapRect(inner));
+    r = withInsert(r, ins, m_blockBounds[static_cast<size_t>(ins.block)]);
   }
-  return finiteRect(r) ? r : QRectF();
+  return finiteOrNull(r);
 }
 
 // The work of one picture is counted in steps (see cadDrawWorkLimitText);

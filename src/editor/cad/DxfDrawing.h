@@ -140,7 +140,8 @@ class DxfDrawing final : public CadDocument {
 
  private:
   struct DrawContext;
-  QRectF spaceBounds(const DxfSpace& space, std::vector<int>& blockState);
+  // Extents of model or paper space once every block's are known.
+  QRectF spaceBounds(const DxfSpace& space) const;
   void drawSpace(DrawContext& ctx, const DxfSpace& space, int inheritLayer, const QColor& inheritColor,
                  int depth) const;
   void drawText(DrawContext& ctx, const DxfText& text) const;
