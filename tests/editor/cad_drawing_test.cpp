@@ -13,6 +13,7 @@
 #include "CadTestSupport.h"
 #include "editor/cad/DxfDrawing.h"
 #include "editor/cad/DxfText.h"
+#include "editor/cad/SvgDrawing.h"
 
 namespace {
 
@@ -378,6 +379,60 @@ TEST(CadSvg, LayersUnitsAndDrawing) {
   EXPECT_GT(countNear(image, notes, kRed, 80), 100);
   EXPECT_EQ(countNear(image, circle, kBlue, 80), 0);
   EXPECT_GT(countInked(image, QRect(10, 10, 780, 20)), 500);  // the walls' top edge at y = 5 mm
+}
+
+// The renderer walks groups and references by recursion: a file that nests
+// them deeper than any drawing does (a long chain of references, each
+// drawing the one before; groups inside groups) is refused with a message
+// before it is drawn. A chain as deep as the limit opens and draws.
+TEST(CadSvg, DrawingsNestedBeyondTheLimitAreRefused) {
+  TestEnv env;
+  const auto useChain = [](int links) {
+    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
+                     " width='100' height='50'><rect id='u0' x='0' y='0' width='10' height='50' fill='#f00'/>";
+    for (int i = 1; i <= links; ++i)
+      svg += "<use id='u" + QByteArray::number(i) + "' xlink:href='#u" + QByteArray::number(i - 1) + "'/>";
+    return svg + "</svg>";
+  };
+  const auto nestedGroups = [](int levels) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'>" + QByteArray("<g>").repeated(levels) +
+           "<rect width='10' height='50' fill='#f00'/>" + QByteArray("</g>").repeated(levels) + "</svg>";
+  };
+  // Groups inside groups that the references repeat, and references that
+  // point at what comes later in the file.
+  const auto mixed = [](int links, int levels) {
+    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
+                     " width='100' height='50'>";
+    for (int i = links; i >= 1; --i)
+      svg += "<g id='m" + QByteArray::number(i) + "'>" + QByteArray("<g>").repeated(levels) + "<use href='#m" +
+             QByteArray::number(i - 1) + "'/>" + QByteArray("</g>").repeated(levels) + "</g>";
+    return svg + "<rect id='m0' width='10' height='50' fill='#f00'/></svg>";
+  };
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool opens;
+  } cases[] = {
+      {"a chain of 100,000 references", useChain(100'000), false},
+      {"100,000 groups inside each other", nestedGroups(100'000), false},
+      {"references through nested groups", mixed(100, 20), false},
+      {"a chain of 1,000 references", useChain(1'000), true},
+      {"1,000 groups inside each other", nestedGroups(1'000), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CadOpenResult r = SvgDrawing::read(c.bytes);
+    if (!c.opens) {
+      EXPECT_EQ(r.error.toStdString(), "The drawing nests its elements more than 1024 levels deep.");
+      // Drawn as the program would draw what it opened.
+      if (r.document) drawInto(*r.document, QRect(0, 0, 200, 100), {200, 100});
+      EXPECT_FALSE(r.document);
+      continue;
+    }
+    ASSERT_TRUE(r.document) << r.error.toStdString();
+    const QImage image = drawInto(*r.document, QRect(0, 0, 200, 100), {200, 100});
+    EXPECT_GT(countNear(image, QRect(0, 0, 20, 100), kRed, 0), 1000);
+  }
 }
 
 TEST(CadSvg, LayerTagsAreRewrittenWithoutBreakingTheFile) {

@@ -1,9 +1,14 @@
 #include "editor/cad/SvgDrawing.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/frmHelperU.h"
 #include "platform/TextFile.h"
@@ -11,6 +16,9 @@
 namespace {
 
 constexpr qint64 kMaxSvgBytes = qint64(256) << 20;
+// The renderer walks groups and what references (<use>) draw by recursion,
+// as deep as the file nests them; drawings keep to a few dozen levels.
+constexpr int kMaxRenderDepth = 1024;
 constexpr double kMmPerPx = 25.4 / 96.0;  // CSS pixels
 
 // A length of the root element in millimetres; 0 when it has none or is relative.
@@ -53,6 +61,97 @@ bool isHiddenStyle(const QString& style) {
       hidden = part.section(u':', 1).trimmed() == QLatin1String("none");
   return hidden;
 }
+
+// How deep the renderer's walk through a file goes: an element's depth below
+// the root plus, for a reference, the depth of what it draws, followed round
+// every reference. Worked out with a stack of its own: the file decides how
+// deep it goes.
+class RenderDepth {
+ public:
+  void startElement(const QXmlStreamReader& xml) {
+    const int element = static_cast<int>(m_firstChild.size());
+    const int parent = m_open.empty() ? -1 : m_open.back();
+    m_firstChild.push_back(-1);
+    m_nextSibling.push_back(-1);
+    m_lastChild.push_back(-1);
+    m_target.push_back(-1);
+    if (parent >= 0) {
+      const auto last = static_cast<size_t>(parent);
+      if (m_lastChild[last] < 0) m_firstChild[last] = element;
+      else m_nextSibling[static_cast<size_t>(m_lastChild[last])] = element;
+      m_lastChild[last] = element;
+    }
+    m_open.push_back(element);
+    for (const QXmlStreamAttribute& a : xml.attributes()) {
+      if (a.qualifiedName() == QLatin1String("id")) m_ids.insert(a.value().toString(), element);
+      else if (xml.name() == QLatin1String("use") && a.name() == QLatin1String("href") &&
+               a.value().startsWith(u'#'))
+        m_references.push_back({element, a.value().mid(1).toString()});
+    }
+  }
+  void endElement() {
+    if (!m_open.empty()) m_open.pop_back();
+  }
+
+  int deepest() {
+    for (const auto& [element, id] : m_references) m_target[static_cast<size_t>(element)] = m_ids.value(id, -1);
+    const size_t count = m_firstChild.size();
+    std::vector<int> height(count, 0);     // below the element, itself included once done
+    std::vector<char> state(count, 0);     // 0 not seen, 1 open, 2 done
+    struct Open {
+      int element;
+      int nextChild;
+      bool targetSeen;
+    };
+    std::vector<Open> open;
+    int deepest = 0;
+    for (size_t root = 0; root < count; ++root) {
+      if (state[root] != 0) continue;
+      state[root] = 1;
+      open.push_back({static_cast<int>(root), m_firstChild[root], false});
+      while (!open.empty()) {
+        Open& top = open.back();
+        const auto at = static_cast<size_t>(top.element);
+        int next = -1;
+        if (top.nextChild >= 0) {
+          next = top.nextChild;
+          top.nextChild = m_nextSibling[static_cast<size_t>(next)];
+        } else if (!top.targetSeen) {
+          top.targetSeen = true;
+          next = m_target[at];
+        } else {
+          const int done = ++height[at];
+          state[at] = 2;
+          deepest = std::max(deepest, done);
+          open.pop_back();
+          if (!open.empty()) {
+            int& below = height[static_cast<size_t>(open.back().element)];
+            below = std::max(below, done);
+          }
+          continue;
+        }
+        if (next < 0) continue;
+        const auto n = static_cast<size_t>(next);
+        if (state[n] == 2) height[at] = std::max(height[at], height[n]);
+        // A reference back into what is open is a cycle, which the renderer
+        // does not follow.
+        if (state[n] != 0) continue;
+        state[n] = 1;
+        open.push_back({next, m_firstChild[n], false});
+      }
+    }
+    return deepest;
+  }
+
+ private:
+  std::vector<int> m_firstChild;
+  std::vector<int> m_nextSibling;
+  std::vector<int> m_lastChild;
+  std::vector<int> m_target;  // what a reference draws
+  std::vector<int> m_open;
+  QHash<QString, int> m_ids;
+  std::vector<std::pair<int, QString>> m_references;
+};
 
 }  // namespace
 
@@ -120,15 +219,20 @@ CadOpenResult SvgDrawing::read(const QByteArray& bytes) {
   const QString notSvg = Translate(QStringLiteral("The file is not an SVG drawing."));
 
   QXmlStreamReader xml(drawing->m_text);
+  RenderDepth renderDepth;
   int depth = 0;
   bool rootSeen = false;
   QSizeF viewBox;
   QString widthText, heightText;
   while (!xml.atEnd()) {
     const QXmlStreamReader::TokenType token = xml.readNext();
-    if (token == QXmlStreamReader::EndElement) --depth;
+    if (token == QXmlStreamReader::EndElement) {
+      --depth;
+      renderDepth.endElement();
+    }
     if (token != QXmlStreamReader::StartElement) continue;
     ++depth;
+    renderDepth.startElement(xml);
     if (depth == 1) {
       if (xml.name() != QLatin1String("svg")) break;
       rootSeen = true;
@@ -176,6 +280,11 @@ CadOpenResult SvgDrawing::read(const QByteArray& bytes) {
   }
   if (!rootSeen || xml.hasError()) {
     result.error = notSvg;
+    return result;
+  }
+  if (renderDepth.deepest() > kMaxRenderDepth) {
+    result.error = Translate(QStringLiteral("The drawing nests its elements more than %1 levels deep."))
+                       .arg(kMaxRenderDepth);
     return result;
   }
   if (!drawing->reload()) {
