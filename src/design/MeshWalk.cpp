@@ -4,6 +4,8 @@
 #include "design/MeshValidation.h"
 #include "design/frmHelperMeshQueries.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -28,40 +30,68 @@ int ValSlotOf(int node) {
   return isNode(node) ? gValSlot[node] : kValNone;
 }
 
-namespace {
-
-using ChildLists = std::vector<std::vector<int>>;
-
-// The descendant walk proper, over each father's node children in link
-// order (the gateway's in the last list). The counter is passed down by
-// value, so it bounds the length of a path and the fan-out along it.
-void markFrom(const ChildLists& children, int node, int counts[], bool& loopFlag, int counter) {
-  const size_t at = node == kValGatewayNode ? size_t(gValNodeCount) : size_t(node);
-  for (int child : children[at]) {
-    ++counts[child];
-    ++counter;
-    if (counter > kPathLimit) {
-      loopFlag = true;
-      return;
-    }
-    if (!loopFlag) markFrom(children, child, counts, loopFlag, counter);
-  }
-}
-
-}  // namespace
-
 void MarkDescendants(int node, int counts[], bool& loopFlag, int counter) {
   if (loopFlag || node < kValGatewayNode || node >= gValNodeCount) return;
-  // A mesh of 49 nodes can hold millions of paths: the links of each father
-  // are listed once instead of searched at every step.
-  ChildLists children(size_t(gValNodeCount) + 1);
+  // Index gValNodeCount stands for the gateway.
+  const auto indexOf = [](int n) { return n == kValGatewayNode ? size_t(gValNodeCount) : size_t(n); };
+  std::vector<std::vector<int>> children(size_t(gValNodeCount) + 1);
   for (int i = 0; i < gValLinkCount; ++i) {
     const int father = gValLinkFather[i];
     const int child = gValLinkChild[i];
     if (!isNode(child) || (father != kValGatewayNode && !isNode(father))) continue;
-    children[father == kValGatewayNode ? size_t(gValNodeCount) : size_t(father)].push_back(child);
+    children[indexOf(father)].push_back(child);
   }
-  markFrom(children, node, counts, loopFlag, counter);
+
+  // A path is measured by the places of its links among their fathers'
+  // links (the k-th link of a father adds k); a path longer than the limit,
+  // or any path round a loop, makes the mesh a loop. A mesh of 49 nodes can
+  // hold billions of paths, so none is followed one by one: the longest
+  // below each node and the number of paths to it come from one pass over
+  // the nodes in order, each node's children before it.
+  const size_t start = indexOf(node);
+  std::vector<char> state(children.size(), 0);  // 0 not reached, 1 open, 2 done
+  std::vector<int> longest(children.size(), 0);
+  std::vector<size_t> finished;                 // children before fathers
+  struct Open {
+    size_t node;
+    size_t next;
+  };
+  std::vector<Open> open{{start, 0}};
+  state[start] = 1;
+  while (!open.empty()) {
+    Open& top = open.back();
+    const std::vector<int>& below = children[top.node];
+    if (top.next == below.size()) {
+      int& own = longest[top.node];
+      for (size_t k = 0; k < below.size(); ++k) own = std::max(own, int(k) + 1 + longest[size_t(below[k])]);
+      state[top.node] = 2;
+      finished.push_back(top.node);
+      open.pop_back();
+      continue;
+    }
+    const auto child = size_t(below[top.next++]);
+    if (state[child] == 1) {
+      loopFlag = true;
+      return;
+    }
+    if (state[child] == 0) {
+      state[child] = 1;
+      open.push_back({child, 0});
+    }
+  }
+  if (counter + longest[start] > kPathLimit) {
+    loopFlag = true;
+    return;
+  }
+  // Every path is counted, up to the largest count an int holds.
+  std::vector<qint64> paths(children.size(), 0);
+  paths[start] = 1;
+  for (auto it = finished.rbegin(); it != finished.rend(); ++it)
+    for (const int child : children[*it])
+      paths[size_t(child)] = std::min<qint64>(paths[size_t(child)] + paths[*it], INT_MAX);
+  paths[start] = 0;  // no path leads back to where the walk starts
+  for (int n = 0; n < gValNodeCount; ++n)
+    counts[n] = int(std::min<qint64>(qint64(counts[n]) + paths[size_t(n)], INT_MAX));
 }
 
 // --- rank walk ---------------------------------------------------------------------
@@ -90,31 +120,59 @@ RankWalk::RankWalk()
 qint64 RankWalk::rank(int node) const { return isNode(node) ? m_rank[size_t(node)] : 0; }
 
 void RankWalk::RankNodes(int node, int depth) {
-  ++m_steps;
-  if (node < kValGatewayNode || node >= gValNodeCount || m_steps >= kStepBudget) return;
-  if (node != kValGatewayNode) {
-    const size_t n = size_t(node);
-    const int p = m_primaryParent[n];
-    const int s = m_secondaryParent[n];
-    if (isNode(p) && isNode(s) && rank(p) > 0 && rank(s) > 0 && rank(p) > rank(s)) {
-      if (m_rewalks[n] > kRewalkLimit) {
-        m_steps = kStepBudget;  // the whole walk winds down
-        return;
+  // The children of every node reached are walked in turn, each with its
+  // own children before the next; the stack is the walk's own, as deep as
+  // the links make it.
+  struct Open {
+    size_t node;
+    int depth;
+    size_t next;  // the primary children, then the secondary ones
+  };
+  std::vector<Open> open;
+  // One step of the walk on reaching a node: its rank, and its children to
+  // walk next (or a restart from its secondary parent instead).
+  const auto reach = [this, &open](int at, int atDepth) {
+    for (;;) {
+      ++m_steps;
+      if (at < kValGatewayNode || at >= gValNodeCount || m_steps >= kStepBudget) return;
+      if (at != kValGatewayNode) {
+        const size_t n = size_t(at);
+        const int p = m_primaryParent[n];
+        const int s = m_secondaryParent[n];
+        if (isNode(p) && isNode(s) && rank(p) > 0 && rank(s) > 0 && rank(p) > rank(s)) {
+          if (m_rewalks[n] > kRewalkLimit) {
+            m_steps = kStepBudget;  // the whole walk winds down
+            return;
+          }
+          ++m_rewalks[n];
+          at = s;
+          atDepth = m_lastDepth[size_t(p)];
+          continue;
+        }
+        const qint64 key = m_order + qint64(atDepth) * 16777216;
+        if (m_rank[n] < key) {
+          m_rank[n] = key;
+          m_lastDepth[n] = atDepth;
+        }
+        ++m_order;
       }
-      ++m_rewalks[n];
-      RankNodes(s, m_lastDepth[size_t(p)]);
+      open.push_back({at == kValGatewayNode ? size_t(gValNodeCount) : size_t(at), atDepth, 0});
       return;
     }
-    const qint64 key = m_order + qint64(depth) * 16777216;
-    if (m_rank[n] < key) {
-      m_rank[n] = key;
-      m_lastDepth[n] = depth;
+  };
+  reach(node, depth);
+  while (!open.empty()) {
+    Open& top = open.back();
+    const std::vector<int>& primary = m_primaryChildren[top.node];
+    const std::vector<int>& secondary = m_secondaryChildren[top.node];
+    if (top.next == primary.size() + secondary.size()) {
+      open.pop_back();
+      continue;
     }
-    ++m_order;
+    const int child = top.next < primary.size() ? primary[top.next] : secondary[top.next - primary.size()];
+    ++top.next;
+    reach(child, top.depth + 1);
   }
-  const size_t at = node == kValGatewayNode ? size_t(gValNodeCount) : size_t(node);
-  for (int child : m_primaryChildren[at]) RankNodes(child, depth + 1);
-  for (int child : m_secondaryChildren[at]) RankNodes(child, depth + 1);
 }
 
 bool RankWalk::RankOrderOk(int node) const {

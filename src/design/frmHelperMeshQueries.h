@@ -15,5 +15,7 @@ void GetParents(int position, int entries[4]);
 // The display order of the design's links: by father, primary first, by child.
 void SortLinks(int order[], int count);
 // Adds 1 to counts[child] for every path from `node` (-1 the gateway)
-// over the validation model's links; loopFlag when a path runs past 128.
+// over the validation model's links (a count stops at the largest int);
+// loopFlag, and counts left as they were, when a path runs past 128 (a
+// link adds its place among its father's links) or round a loop.
 void MarkDescendants(int node, int counts[], bool& loopFlag, int counter);

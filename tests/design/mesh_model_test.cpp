@@ -2,6 +2,7 @@
 // designs written by hand.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "design/DesignGlobals.h"
@@ -164,6 +165,55 @@ TEST_F(MeshModel, DescendantCountsArePaths) {
   EXPECT_EQ(std::vector<int>(counts, counts + 3), (std::vector<int>{1, 1, 2}));
   EXPECT_EQ(NodeBySlot(3), 2);
   EXPECT_EQ(NodeBySlot(4), -1);
+}
+
+// A path is measured by the places of its links among their fathers'
+// links; past 128, or round a loop, the mesh is a loop.
+TEST_F(MeshModel, PathsPastTheLimitOrRoundALoopMakeALoop) {
+  const auto fan = [](int links) { return std::vector<Link>(size_t(links), Link{-1, 0, true}); };
+  const struct {
+    const char* name;
+    std::vector<Link> links;
+    bool loop;
+    int countOfFirst;
+  } cases[] = {
+      {"128 links from the gateway", fan(128), false, 128},
+      {"129 links from the gateway", fan(129), true, 0},
+      {"a node its own child", {{-1, 0, true}, {0, 0, false}}, true, 0},
+      {"a loop below the gateway", {{-1, 0, true}, {0, 1, true}, {1, 0, false}}, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    model({{kTypePhoto, 1}, {kTypePhoto, 2}}, c.links);
+    int counts[kMaxNodes] = {};
+    bool loop = false;
+    MarkDescendants(-1, counts, loop, 0);
+    EXPECT_EQ(loop, c.loop);
+    EXPECT_EQ(counts[0], c.countOfFirst);
+  }
+}
+
+// A mesh of 49 nodes, each with its primary parent just before it and its
+// secondary parent two before, holds billions of paths: they are counted at
+// once, and a count beyond an int stops at the largest.
+TEST_F(MeshModel, BillionsOfPathsAreCountedWithoutWalkingThem) {
+  std::vector<Node> nodes;
+  std::vector<Link> links = {{-1, 0, true}, {-1, 1, false}};
+  for (int n = 0; n < kMaxNodes; ++n) {
+    nodes.push_back({kTypePhoto, n + 1});
+    if (n >= 1) links.push_back({n - 1, n, true});
+    if (n >= 2) links.push_back({n - 2, n, false});
+  }
+  model(nodes, links);
+  int counts[kMaxNodes] = {};
+  bool loop = false;
+  MarkDescendants(-1, counts, loop, 0);
+  EXPECT_FALSE(loop);
+  // 1, 2, 3, 5, 8 ...: the Fibonacci numbers.
+  EXPECT_EQ(std::vector<int>(counts, counts + 5), (std::vector<int>{1, 2, 3, 5, 8}));
+  EXPECT_EQ(counts[44], 1836311903);
+  EXPECT_EQ(counts[45], INT_MAX);
+  EXPECT_EQ(counts[kMaxNodes - 1], INT_MAX);
 }
 
 // --- queries of the design ------------------------------------------------------------
