@@ -93,18 +93,38 @@ FileReplacement::FileReplacement(const QString& target) : m_target(target) {
       fail(QStringLiteral("cannot create a file beside it"), errno);
       return;
     }
-    // Held until the object ends: the file is ours, not a leftover.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    if (exists) ::fchmod(fd, existing.st_mode & 07777);
     m_lock = fd;
+    // Held until the object ends: the file is ours, not a leftover. Until
+    // it is held, another running copy of the program that cleans this
+    // folder may take the file for a leftover and delete it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      if (holdsName(candidate)) ::unlink(local(candidate).constData());
+      fail(QStringLiteral("cannot lock the file beside it"), error);
+      return;
+    }
+    if (!holdsName(candidate)) {
+      fail(QStringLiteral("another program deleted the file beside it"), 0);
+      return;
+    }
+    if (exists) ::fchmod(fd, existing.st_mode & 07777);
     m_path = candidate;
     return;
   }
   fail(QStringLiteral("cannot create a file beside it"), EEXIST);
 }
 
+bool FileReplacement::holdsName(const QString& path) const {
+  struct stat held {};
+  struct stat named {};
+  return m_lock >= 0 && ::fstat(m_lock, &held) == 0 && ::lstat(local(path).constData(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 FileReplacement::~FileReplacement() {
-  if (!m_committed && !m_path.isEmpty()) {
+  // A file that another program put under the name is not ours to delete
+  // (the next start's clean-up takes it once nobody holds it).
+  if (!m_committed && !m_path.isEmpty() && holdsName(m_path)) {
     ::unlink(local(m_path).constData());
     ::unlink(local(m_path + kJournal).constData());
   }
@@ -144,7 +164,7 @@ int FileReplacement::removeLeftovers(const QString& target) {
 }
 
 bool FileReplacement::fail(const QString& what, int error) {
-  m_error = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+  m_error = error == 0 ? what : what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
   return false;
 }
 
@@ -152,27 +172,29 @@ bool FileReplacement::copyFrom(const QString& source) {
   if (!ok()) return false;
   const Fd in(::open(local(source).constData(), O_RDONLY | O_CLOEXEC));
   if (in.fd < 0) return fail(QStringLiteral("cannot read it"), errno);
-  // No O_TRUNC on the new file, which is still empty: ext4 takes a file cut
-  // to nothing and written again for a replacement of its content and starts
-  // writing all of it to the disk when it is closed, and a later sync of any
-  // other file then waits for that.
-  const Fd out(::open(local(m_path).constData(), O_WRONLY | O_CLOEXEC));
-  if (out.fd < 0) return fail(QStringLiteral("cannot write beside the target"), errno);
+  // Written through the descriptor that holds the lock, so the bytes go to
+  // the file that is ours whatever happens to its name. No O_TRUNC on the
+  // new file, which is still empty: ext4 takes a file cut to nothing and
+  // written again for a replacement of its content and starts writing all
+  // of it to the disk when it is closed, and a later sync of any other file
+  // then waits for that.
   struct stat written {};
-  if (::fstat(out.fd, &written) != 0) return fail(QStringLiteral("cannot write beside the target"), errno);
-  if (written.st_size != 0 && ::ftruncate(out.fd, 0) != 0)
+  if (::fstat(m_lock, &written) != 0) return fail(QStringLiteral("cannot write beside the target"), errno);
+  if (written.st_size != 0 && ::ftruncate(m_lock, 0) != 0)
     return fail(QStringLiteral("cannot write beside the target"), errno);
-  const int error = copyRest(in.fd, out.fd);
+  if (::lseek(m_lock, 0, SEEK_SET) != 0) return fail(QStringLiteral("cannot write beside the target"), errno);
+  const int error = copyRest(in.fd, m_lock);
   if (error != 0) return fail(QStringLiteral("the copy broke off"), error);
   return true;
 }
 
 bool FileReplacement::commit(bool durable) {
   if (!ok()) return false;
-  if (durable) {
-    const int error = syncPath(m_path, O_RDONLY);
-    if (error != 0) return fail(QStringLiteral("cannot write it to the disk"), error);
-  }
+  // What goes in the target's place must be the file held all along, not
+  // one another program put under its name (a writer by name would have
+  // made a new, unheld file where ours was deleted).
+  if (!holdsName(m_path)) return fail(QStringLiteral("another program deleted or replaced the file beside it"), 0);
+  if (durable && ::fsync(m_lock) != 0) return fail(QStringLiteral("cannot write it to the disk"), errno);
   if (::rename(local(m_path).constData(), local(m_target).constData()) != 0)
     return fail(QStringLiteral("cannot put it in place"), errno);
   m_committed = true;

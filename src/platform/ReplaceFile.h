@@ -19,7 +19,10 @@
 // letters or digits) and locked (flock) for as long as the object lives, so a
 // writer that was killed half-way leaves a file that nobody holds:
 // removeLeftovers() finds those beside a target and deletes them, and leaves
-// a file that a live writer, of this or another running program, holds.
+// a file that a live writer, of this or another running program, holds. A
+// new file that cannot be locked, or that is no longer the one locked when
+// it is put in place (another program deleted or replaced it), fails the
+// replacement and leaves the target as it was.
 class FileReplacement {
  public:
   explicit FileReplacement(const QString& target);
@@ -46,7 +49,10 @@ class FileReplacement {
   static int removeLeftovers(const QString& target);
 
  private:
+  // `error` 0 adds no system message.
   bool fail(const QString& what, int error);
+  // True when `path` names the file this object holds open and locked.
+  bool holdsName(const QString& path) const;
 
   QString m_target;
   QString m_path;

@@ -1,4 +1,7 @@
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,7 +10,30 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ReplaceFile.h"
+
+namespace {
+
+// Runs once, just before the next lock is taken: what another running copy
+// of the program may do to a new file in the moment between its creation
+// and its lock. It gets the path of the file about to be locked.
+std::function<void(const QString&)> gBeforeNextLock;
+
+}  // namespace
+
+// Every lock of this test program passes here.
+extern "C" int flock(int fd, int operation) {
+  using Flock = int (*)(int, int);
+  static const auto real = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
+  if (gBeforeNextLock) {
+    const auto hook = std::move(gBeforeNextLock);
+    gBeforeNextLock = nullptr;
+    hook(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)));
+  }
+  return real(fd, operation);
+}
 
 namespace {
 
@@ -129,3 +155,82 @@ TEST_F(FileReplacementTest, LeftoversOfAKilledWriterGoAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another running copy of the program cleaning the folder may take the new
+// file for a leftover before it is locked: holding it, or deleting it. Or
+// another program may put a file of its own under the new file's name
+// before the commit. Each fails the save with a message that says so, and
+// the project stays as it was; a writer by name (as the database's
+// compaction is) never gets its unheld file renamed over the project.
+TEST_F(FileReplacementTest, ANewFileThatIsNotHeldFailsTheSaveAndLeavesTheProject) {
+  write(source, QByteArray("new"));
+  int holder = -1;
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> beforeLock;
+    std::function<void(const QString&)> beforeCommit;
+    const char* message;
+  } cases[] = {
+      {"the cleaner holds it",
+       [&holder](const QString& path) {
+         holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+         ASSERT_GE(holder, 0);
+         ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+       },
+       nullptr, "cannot lock the file beside it: "},
+      {"the cleaner deleted it",
+       [](const QString& path) {
+         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+         ASSERT_TRUE(QFile::remove(path));
+         ::close(fd);
+       },
+       nullptr, "another program deleted the file beside it"},
+      {"another file under its name",
+       nullptr,
+       [](const QString& path) {
+         ASSERT_TRUE(QFile::remove(path));
+         write(path, QByteArray("stranger"));
+       },
+       "another program deleted or replaced the file beside it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(target, QByteArray("project"));
+    QString stranger;
+    {
+      gBeforeNextLock = c.beforeLock;
+      FileReplacement next(target);
+      gBeforeNextLock = nullptr;
+      if (c.beforeCommit) {
+        ASSERT_TRUE(next.copyFrom(source)) << next.errorText().toStdString();
+        stranger = next.path();
+        c.beforeCommit(stranger);
+      } else {
+        EXPECT_FALSE(next.ok());
+        EXPECT_TRUE(next.path().isEmpty());
+        // What the compaction does: write the new file by its name.
+        if (!next.path().isEmpty()) write(next.path(), QByteArray("unheld"));
+      }
+      EXPECT_FALSE(next.commit(true));
+      EXPECT_TRUE(next.errorText().startsWith(QLatin1String(c.message))) << next.errorText().toStdString();
+      EXPECT_EQ(readAll(target), QByteArray("project"));
+    }
+    if (holder >= 0) ::close(holder);
+    holder = -1;
+    // Another program's file is left to it; once nobody holds it, the
+    // clean-up of the next start takes it.
+    if (!stranger.isEmpty()) {
+      EXPECT_EQ(readAll(stranger), QByteArray("stranger"));
+    }
+    FileReplacement::removeLeftovers(target);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("target.qmx.qvsave-*")}, QDir::Files), QStringList());
+    EXPECT_EQ(readAll(target), QByteArray("project"));
+  }
+}
+
+}  // namespace
+
