@@ -50,6 +50,18 @@ QString RunSaveDialog(const QString& filter, const QString& title, const QString
 void ProgressStart(const QString& text, ProgressView* view);
 void ProgressSet(int position, ProgressView* view);
 void ProgressEnd(ProgressView* view);
+// The progress display from construction to destruction: it ends however
+// the block is left, an exception included.
+class ProgressScope {
+ public:
+  ProgressScope(const QString& text, ProgressView* view) : m_view(view) { ProgressStart(text, view); }
+  ~ProgressScope() { ProgressEnd(m_view); }
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+
+ private:
+  ProgressView* m_view;
+};
 
 // The one service module; null before start-up step 3 and after the end.
 extern TfrmHelper* frmHelper;

@@ -1,6 +1,6 @@
 #include "dongle/DongleText.h"
 
-#include <cctype>
+#include "platform/Numbers.h"
 
 QByteArray TrimDongleText(const QByteArray& text) {
   qsizetype first = 0;
@@ -15,12 +15,7 @@ QByteArray Hex2(int value) {
 }
 
 bool ParseHexByte(const QByteArray& text, int* value) {
-  if (text.size() != 2) return false;
-  bool ok = false;
-  const int byte = text.toInt(&ok, 16);
-  if (!ok || !isxdigit(static_cast<unsigned char>(text.at(0))) ||
-      !isxdigit(static_cast<unsigned char>(text.at(1))))
-    return false;
-  *value = byte;
+  if (text.size() != 2 || !isHexDigit(text.at(0)) || !isHexDigit(text.at(1))) return false;
+  *value = hexDigit(text.at(0)) << 4 | hexDigit(text.at(1));
   return true;
 }

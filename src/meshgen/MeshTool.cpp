@@ -1,6 +1,8 @@
 // The mesh tool's entry steps and its generation run.
 #include "meshgen/MeshTool.h"
 
+#include <QScopeGuard>
+
 #include "app/MainWindowGlobals.h"
 #include "app/Settings.h"
 #include "app/frmHelperU.h"
@@ -22,12 +24,6 @@ QString tr(const char* text) { return Translate(QString::fromLatin1(text)); }
 // Options dialog results.
 constexpr int kOptionsOk = 1;
 constexpr int kOptionsGenerate = 6;
-
-// Ends the computing state however the generation ends, an exception included.
-struct ComputingGuard {
-  std::function<void()> end;
-  ~ComputingGuard() { end(); }
-};
 
 }  // namespace
 
@@ -137,7 +133,8 @@ void MeshTool::removeLinks() {
 }
 
 void MeshTool::generate() {
-  const ComputingGuard guard{[this] { endComputing(); }};
+  // The computing state ends however the generation ends, an exception included.
+  const auto ending = qScopeGuard([this] { endComputing(); });
   beginComputing();
   SaveUndo(m_cfgId);
   removeLinks();

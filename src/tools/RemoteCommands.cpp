@@ -29,12 +29,6 @@ QByteArray failedWithCode(int code) {
   return "$Operation failed: ERROR #" + QByteArray::number(code);
 }
 
-// Ends the progress display however the upgrade ends.
-struct ProgressGuard {
-  ProgressView* view;
-  ~ProgressGuard() { ProgressEnd(view); }
-};
-
 }  // namespace
 
 RemoteCommands::RemoteCommands(RemoteChannel& channel, RemoteWindowServices services,
@@ -113,8 +107,7 @@ QByteArray RemoteCommands::disconnect() {
 QByteArray RemoteCommands::firmwareUpgrade(const QString& fileName, const char* caption) {
   FUDO engine;
   Clock::sleepMs(500);
-  ProgressStart(Translate(QLatin1String(caption)), m_window.progress);
-  ProgressGuard progressEnd{m_window.progress};
+  const ProgressScope shown(Translate(QLatin1String(caption)), m_window.progress);
   const QString path = QDir(m_firmwareFolder).filePath(fileName);
   if (!QFileInfo::exists(path)) return failedWithCode(engine.GetError());
   // Only a file of the user who runs the program is programmed: anyone who

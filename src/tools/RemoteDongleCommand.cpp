@@ -2,7 +2,6 @@
 // network key (INIT), info segments (RINF, WINF), BINARYCMD, CALIBRATED and
 // any other dongle line, each run once through the dongle link's queue.
 #include <QList>
-#include <cctype>
 
 #include "app/AppGlobals.h"
 #include "app/Settings.h"
@@ -12,6 +11,7 @@
 #include "dongle/Qmx2COM.h"
 #include "tools/RemoteCommands.h"
 #include "dongle/frmHelperFrames.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool readHex(const QByteArray& field, int* value) {
   const QByteArray text = field.trimmed();
   if (text.isEmpty() || text.size() > 6) return false;
   for (const char c : text)
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    if (!isHexDigit(c)) return false;
   *value = text.toInt(nullptr, 16);
   return true;
 }

@@ -5,8 +5,8 @@
 
 #include "app/ProgressView.h"
 
-// A dialog's own progress label and bar as the progress display of the
-// dongle queue it runs.
+// A window's own progress label and bar as a progress display: a dialog's,
+// for the dongle queue it runs, and the main window's status line.
 class DialogProgress final : public ProgressView {
  public:
   DialogProgress(QLabel* label, QProgressBar* bar) : m_label(label), m_bar(bar) {}

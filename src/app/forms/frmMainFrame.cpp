@@ -11,32 +11,13 @@
 #include "app/forms/DeferredIcon.h"
 #include "app/frmHelperU.h"  // TfrmHelper: the constructor and ~TfrmMain destroy m_ownHelper
 #include "app/forms/Controls.h"
+#include "app/forms/DialogProgress.h"
 #include "app/forms/FormBuilder.h"
 #include "app/forms/PopupMenu.h"
 #include "app/forms/frmMainU.h"
 #include "platform/ProgramTimer.h"
 
 TfrmMain* frmMain = nullptr;
-
-namespace {
-
-// The main window's status label and progress bar as a progress display.
-class MainProgress final : public ProgressView {
- public:
-  MainProgress(QLabel* label, QProgressBar* bar) : m_label(label), m_bar(bar) {}
-  void setCaption(const QString& text) override { m_label->setText(text); }
-  void setPosition(int position) override { m_bar->setValue(position); }
-  void repaintNow() override {
-    m_bar->repaint();
-    m_label->repaint();
-  }
-
- private:
-  QLabel* m_label;
-  QProgressBar* m_bar;
-};
-
-}  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
@@ -47,7 +28,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   initFolders = [] { InitFolders(QCoreApplication::applicationDirPath()); };
   buildFrame();
   buildHiddenActions();
-  m_progress = new MainProgress(lblProgress, pbOperation);
+  m_progress = new DialogProgress(lblProgress, pbOperation);
   wireFrame();
   wireGridsAndMemos();
   wireSiteEditing();

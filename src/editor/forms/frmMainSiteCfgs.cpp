@@ -28,12 +28,6 @@ namespace {
 
 int idIn(const StringGrid* grid, int col) { return gridId(grid->cell(col, grid->row())); }
 
-// Ends the progress display however the lock ends.
-struct ProgressGuard {
-  ProgressView* view;
-  ~ProgressGuard() { ProgressEnd(view); }
-};
-
 }  // namespace
 
 bool TfrmMain::sgCfgsSelectCell(QObject*, int row) {
@@ -127,8 +121,7 @@ void TfrmMain::btnCfgStoreClick(QObject*) {
   btnCfgEditClick(btnCfgStore);
   if (tagOf(btnCfgEdit) == 0) return;
   loadDesign(cfgId);
-  ProgressStart(QStringLiteral("Building..."), progress());
-  const ProgressGuard end{progress()};
+  const ProgressScope shown(QStringLiteral("Building..."), progress());
   if (!checkMeshForLock()) return;
   lockConfiguration(cfgId);
   reloadKeepingRow(*this, areaId);
