@@ -287,3 +287,50 @@ TEST_F(CadDialog, ADrawingWhoseBlockInsertsItselfIsRefused) {
   EXPECT_FALSE(form.drawing());
   EXPECT_FALSE(control<QToolButton>(form, "btnSave")->isEnabled());
 }
+
+// Drawings nested as deep as a file can make them, opened with the dialog's
+// button: a DXF chain of 100,000 blocks opens and is drawn; an SVG whose
+// references nest deeper than the renderer can follow is refused with a
+// message.
+TEST_F(CadDialog, DrawingsNestedDeeplyOpenOrAreRefusedWithAMessage) {
+  const QString chain = dir.filePath("chain.dxf");
+  const QString references = dir.filePath("references.svg");
+  {
+    QByteArray dxf = "0\nSECTION\n2\nBLOCKS\n";
+    for (int b = 0; b < 100'000; ++b) {
+      dxf += "0\nBLOCK\n8\n0\n2\nB" + QByteArray::number(b) + "\n70\n0\n10\n0\n20\n0\n"
+             "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n100\n0\nINSERT\n8\n0\n2\nB" + QByteArray::number(b + 1) +
+             "\n10\n100\n20\n0\n41\n0.5\n42\n0.5\n0\nENDBLK\n8\n0\n";
+    }
+    dxf += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB0\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
+    QFile f(chain);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dxf);
+    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
+                     " width='100' height='50'><rect id='u0' width='10' height='50' fill='#f00'/>";
+    for (int i = 1; i <= 100'000; ++i)
+      svg += "<use id='u" + QByteArray::number(i) + "' xlink:href='#u" + QByteArray::number(i - 1) + "'/>";
+    QFile s(references);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write(svg + "</svg>");
+  }
+  TfmCADDLLdemo form;
+  form.show();
+  form.setScreenWidth(400, 1600);
+  ui.answerFile(chain);
+  UserInput::click(control<QToolButton>(form, "sbLoad2"));
+  EXPECT_TRUE(ui.messages().isEmpty());
+  ASSERT_TRUE(form.drawing());
+  EXPECT_NEAR(form.drawing()->box().width(), 200, 1e-6);
+  const QImage shown = form.grab().toImage();
+  EXPECT_FALSE(shown.isNull());
+  EXPECT_TRUE(control<QToolButton>(form, "btnSave")->isEnabled());
+
+  ui.answerFile(references);
+  UserInput::click(control<QToolButton>(form, "sbLoad2"));
+  ASSERT_EQ(ui.messages().size(), 1);
+  EXPECT_EQ(ui.messages().first().text, "The CAD file cannot be opened:\n" + references +
+                                            "\n\nThe drawing nests its elements more than 1024 levels deep.");
+  EXPECT_FALSE(form.drawing());
+  EXPECT_FALSE(control<QToolButton>(form, "btnSave")->isEnabled());
+}
