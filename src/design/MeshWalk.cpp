@@ -16,6 +16,9 @@ constexpr int kPathLimit = 128;
 
 bool isNode(int node) { return node >= 0 && node < gValNodeCount; }
 
+// A node's place in the walks' lists: the gateway comes after the nodes.
+size_t listIndex(int node) { return node == kValGatewayNode ? size_t(gValNodeCount) : size_t(node); }
+
 }  // namespace
 
 int LastParent(int node, bool primary) {
@@ -32,14 +35,12 @@ int ValSlotOf(int node) {
 
 void MarkDescendants(int node, int counts[], bool& loopFlag, int counter) {
   if (loopFlag || node < kValGatewayNode || node >= gValNodeCount) return;
-  // Index gValNodeCount stands for the gateway.
-  const auto indexOf = [](int n) { return n == kValGatewayNode ? size_t(gValNodeCount) : size_t(n); };
   std::vector<std::vector<int>> children(size_t(gValNodeCount) + 1);
   for (int i = 0; i < gValLinkCount; ++i) {
     const int father = gValLinkFather[i];
     const int child = gValLinkChild[i];
     if (!isNode(child) || (father != kValGatewayNode && !isNode(father))) continue;
-    children[indexOf(father)].push_back(child);
+    children[listIndex(father)].push_back(child);
   }
 
   // A path is measured by the places of its links among their fathers'
@@ -48,7 +49,7 @@ void MarkDescendants(int node, int counts[], bool& loopFlag, int counter) {
   // hold billions of paths, so none is followed one by one: the longest
   // below each node and the number of paths to it come from one pass over
   // the nodes in order, each node's children before it.
-  const size_t start = indexOf(node);
+  const size_t start = listIndex(node);
   std::vector<char> state(children.size(), 0);  // 0 not reached, 1 open, 2 done
   std::vector<int> longest(children.size(), 0);
   std::vector<size_t> finished;                 // children before fathers
@@ -112,8 +113,7 @@ RankWalk::RankWalk()
     const bool primary = gValLinkPrimary[i] != 0;
     if (isNode(child)) (primary ? m_primaryParent : m_secondaryParent)[size_t(child)] = father;
     if (father != kValGatewayNode && !isNode(father)) continue;
-    const size_t at = father == kValGatewayNode ? size_t(gValNodeCount) : size_t(father);
-    (primary ? m_primaryChildren : m_secondaryChildren)[at].push_back(child);
+    (primary ? m_primaryChildren : m_secondaryChildren)[listIndex(father)].push_back(child);
   }
 }
 
@@ -156,7 +156,7 @@ void RankWalk::RankNodes(int node, int depth) {
         }
         ++m_order;
       }
-      open.push_back({at == kValGatewayNode ? size_t(gValNodeCount) : size_t(at), atDepth, 0});
+      open.push_back({listIndex(at), atDepth, 0});
       return;
     }
   };

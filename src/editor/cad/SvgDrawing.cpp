@@ -73,13 +73,11 @@ class RenderDepth {
     const int parent = m_open.empty() ? -1 : m_open.back();
     m_firstChild.push_back(-1);
     m_nextSibling.push_back(-1);
-    m_lastChild.push_back(-1);
     m_target.push_back(-1);
+    // Children are listed last first: the depth does not depend on their order.
     if (parent >= 0) {
-      const auto last = static_cast<size_t>(parent);
-      if (m_lastChild[last] < 0) m_firstChild[last] = element;
-      else m_nextSibling[static_cast<size_t>(m_lastChild[last])] = element;
-      m_lastChild[last] = element;
+      m_nextSibling.back() = m_firstChild[static_cast<size_t>(parent)];
+      m_firstChild[static_cast<size_t>(parent)] = element;
     }
     m_open.push_back(element);
     for (const QXmlStreamAttribute& a : xml.attributes()) {
@@ -146,7 +144,6 @@ class RenderDepth {
  private:
   std::vector<int> m_firstChild;
   std::vector<int> m_nextSibling;
-  std::vector<int> m_lastChild;
   std::vector<int> m_target;  // what a reference draws
   std::vector<int> m_open;
   QHash<QString, int> m_ids;
