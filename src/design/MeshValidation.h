@@ -32,8 +32,10 @@ int ValSlotOf(int node);
 // The rank walk: orders the nodes by their greatest depth below the gateway
 // and then by the moment they were last reached; a node whose primary parent
 // ranks after its secondary parent makes the walk restart from the secondary
-// parent (at most 125 times per node). The walk as a whole makes at most
-// 2^24 calls, so a mesh whose paths explode ends as invalid, not as a hang.
+// parent (at most 125 times per node). The walk as a whole takes at most
+// 2^24 steps, so a mesh whose paths explode ends as invalid, not as a hang.
+// Links that close a loop (a link into the gateway among them) end it
+// before it begins.
 class RankWalk {
  public:
   static constexpr qint64 kStepBudget = 16777216;
@@ -46,8 +48,14 @@ class RankWalk {
   qint64 rank(int node) const;
   int rewalks(int node) const { return m_rewalks[size_t(node)]; }
   bool budgetSpent() const { return m_steps >= kStepBudget; }
+  // Whether the links close a loop (and the walk ranked nothing).
+  bool loopFound() const { return m_loop; }
+  // The steps taken, one per node reached (restarts included).
+  qint64 steps() const { return m_steps; }
 
  private:
+  bool HasLoop() const;
+
   std::vector<qint64> m_rank;
   std::vector<int> m_rewalks;
   std::vector<int> m_lastDepth;
@@ -57,5 +65,6 @@ class RankWalk {
   std::vector<std::vector<int>> m_primaryChildren;
   std::vector<std::vector<int>> m_secondaryChildren;
   qint64 m_steps = 0;
+  bool m_loop = false;
   qint64 m_order = 1;
 };

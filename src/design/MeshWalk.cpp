@@ -39,7 +39,8 @@ void MarkDescendants(int node, int counts[], bool& loopFlag, int counter) {
   for (int i = 0; i < gValLinkCount; ++i) {
     const int father = gValLinkFather[i];
     const int child = gValLinkChild[i];
-    if (!isNode(child) || (father != kValGatewayNode && !isNode(father))) continue;
+    if ((!isNode(child) && child != kValGatewayNode) || (father != kValGatewayNode && !isNode(father)))
+      continue;
     children[listIndex(father)].push_back(child);
   }
 
@@ -69,6 +70,12 @@ void MarkDescendants(int node, int counts[], bool& loopFlag, int counter) {
       finished.push_back(top.node);
       open.pop_back();
       continue;
+    }
+    // The gateway is every device's ancestor: a link into it closes a loop,
+    // whichever node the walk started from.
+    if (below[top.next] == kValGatewayNode) {
+      loopFlag = true;
+      return;
     }
     const auto child = size_t(below[top.next++]);
     if (state[child] == 1) {
@@ -106,7 +113,7 @@ RankWalk::RankWalk()
       m_primaryChildren(size_t(gValNodeCount) + 1),
       m_secondaryChildren(size_t(gValNodeCount) + 1) {
   // The lists the walk asks for at every step, taken once: its budget of
-  // calls then bounds its time.
+  // steps then bounds its time.
   for (int i = 0; i < gValLinkCount; ++i) {
     const int father = gValLinkFather[i];
     const int child = gValLinkChild[i];
@@ -115,6 +122,7 @@ RankWalk::RankWalk()
     if (father != kValGatewayNode && !isNode(father)) continue;
     (primary ? m_primaryChildren : m_secondaryChildren)[listIndex(father)].push_back(child);
   }
+  m_loop = HasLoop();
 }
 
 qint64 RankWalk::rank(int node) const { return isNode(node) ? m_rank[size_t(node)] : 0; }
@@ -128,6 +136,9 @@ void RankWalk::RankNodes(int node, int depth) {
     int depth;
     size_t next;  // the primary children, then the secondary ones
   };
+  // A loop would send the walk round it until its budget is spent, its
+  // stack growing all the while: none is walked.
+  if (m_loop) return;
   std::vector<Open> open;
   // One step of the walk on reaching a node: its rank, and its children to
   // walk next (or a restart from its secondary parent instead).
@@ -173,6 +184,44 @@ void RankWalk::RankNodes(int node, int depth) {
     ++top.next;
     reach(child, top.depth + 1);
   }
+}
+
+bool RankWalk::HasLoop() const {
+  // Depth first over both kinds of link from every node not yet reached; a
+  // link back into the open path, or into the gateway (the ancestor of
+  // every device), closes a loop.
+  std::vector<char> state(m_primaryChildren.size(), 0);  // 0 not reached, 1 open, 2 done
+  struct Open {
+    size_t node;
+    size_t next;
+  };
+  std::vector<Open> open;
+  for (size_t root = 0; root < state.size(); ++root) {
+    if (state[root] != 0) continue;
+    state[root] = 1;
+    open.push_back({root, 0});
+    while (!open.empty()) {
+      Open& top = open.back();
+      const std::vector<int>& primary = m_primaryChildren[top.node];
+      const std::vector<int>& secondary = m_secondaryChildren[top.node];
+      if (top.next == primary.size() + secondary.size()) {
+        state[top.node] = 2;
+        open.pop_back();
+        continue;
+      }
+      const int child = top.next < primary.size() ? primary[top.next] : secondary[top.next - primary.size()];
+      ++top.next;
+      if (child == kValGatewayNode) return true;
+      if (!isNode(child)) continue;
+      const size_t at = listIndex(child);
+      if (state[at] == 1) return true;
+      if (state[at] == 0) {
+        state[at] = 1;
+        open.push_back({at, 0});
+      }
+    }
+  }
+  return false;
 }
 
 bool RankWalk::RankOrderOk(int node) const {

@@ -177,7 +177,7 @@ bool ValidateMesh(QString& reason, bool generatorMode) {
     reason = hasParent(n, true) && hasParent(n, false) ? switchMessage(n) : tr("Invalid mesh!");
     return false;
   }
-  if (walk.budgetSpent()) {
+  if (walk.budgetSpent() || walk.loopFound()) {
     reason = tr("Invalid mesh!");
     return false;
   }

@@ -181,6 +181,8 @@ TEST_F(MeshModel, PathsPastTheLimitOrRoundALoopMakeALoop) {
       {"129 links from the gateway", fan(129), true, 0},
       {"a node its own child", {{-1, 0, true}, {0, 0, false}}, true, 0},
       {"a loop below the gateway", {{-1, 0, true}, {0, 1, true}, {1, 0, false}}, true, 0},
+      {"a link into the gateway", {{-1, 0, true}, {0, 1, true}, {1, -1, false}}, true, 0},
+      {"the gateway its own child", {{-1, 0, true}, {-1, -1, true}}, true, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,6 +192,55 @@ TEST_F(MeshModel, PathsPastTheLimitOrRoundALoopMakeALoop) {
     MarkDescendants(-1, counts, loop, 0);
     EXPECT_EQ(loop, c.loop);
     EXPECT_EQ(counts[0], c.countOfFirst);
+  }
+}
+
+// The gateway is every device's ancestor: a walk from a device that reaches
+// a link into the gateway has gone round a loop.
+TEST_F(MeshModel, ALinkIntoTheGatewayIsALoopFromAnyStart) {
+  model({{kTypePhoto, 1}, {kTypePhoto, 2}, {kTypePhoto, 3}},
+        {{-1, 0, true}, {0, 1, true}, {1, -1, false}, {-1, 2, true}});
+  for (const int start : {-1, 0, 1}) {
+    SCOPED_TRACE(start);
+    int counts[kMaxNodes] = {};
+    bool loop = false;
+    MarkDescendants(start, counts, loop, 0);
+    EXPECT_TRUE(loop);
+  }
+  int counts[kMaxNodes] = {};
+  bool loop = false;
+  MarkDescendants(2, counts, loop, 0);  // nothing below the third node
+  EXPECT_FALSE(loop);
+}
+
+// Links that close a loop end the rank walk before it starts: it would go
+// round them until its budget of 2^24 steps is spent, its stack growing
+// with every step. Restarts from a secondary parent are no loop.
+TEST_F(MeshModel, TheRankWalkTakesNoStepRoundALoop) {
+  const struct {
+    const char* name;
+    std::vector<Link> links;
+    bool loop;
+  } cases[] = {
+      {"a link into the gateway", {{-1, 0, true}, {0, 1, true}, {1, -1, false}, {-1, 1, false}}, true},
+      {"the gateway its own child", {{-1, 0, true}, {-1, 1, true}, {0, 1, false}, {-1, -1, false}}, true},
+      {"two nodes under each other", {{-1, 0, true}, {0, 1, true}, {1, 0, false}}, true},
+      {"a valid mesh", {{-1, 0, true}, {-1, 1, true}, {0, 1, false}}, false},
+      {"primary parent after the secondary one", {{-1, 0, true}, {0, 1, true}, {-1, 1, false}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    model({{kTypePhoto, 1}, {kTypePhoto, 2}}, c.links);
+    RankWalk walk;
+    walk.RankNodes(kValGatewayNode, 0);
+    EXPECT_EQ(walk.loopFound(), c.loop);
+    EXPECT_FALSE(walk.budgetSpent());
+    if (c.loop) {
+      EXPECT_EQ(walk.steps(), 0);
+    } else {
+      EXPECT_GT(walk.rank(0), 0);
+      EXPECT_GT(walk.rank(1), walk.rank(0));
+    }
   }
 }
 

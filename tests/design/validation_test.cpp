@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         MeshCase{"NotReachedFromTheGateway", CORE " C:7:4 D:7:5", CORE_LINKS ",C>D:0",
                  "Devices are not descendants of the gateway: \r\n\r\n4 5 "},
         MeshCase{"ALoop", CORE " C:7:4", CORE_LINKS ",B>C:0,C>B:0", "Invalid mesh!"},
+        MeshCase{"ALinkIntoTheGateway", CORE, CORE_LINKS ",B>G:1", "Invalid mesh!"},
+        MeshCase{"TheGatewayUnderItself", CORE, CORE_LINKS ",G>G:1", "Invalid mesh!"},
         MeshCase{"FirstSlotWithABackup", "A:4:2", "G>A:0,G>A:1",
                  "Invalid mesh: backup node is not present!"},
         MeshCase{"FirstSlotWithoutPrimary", "A:4:2", "G>A:1",
