@@ -58,6 +58,7 @@ class ProgressScope {
   ~ProgressScope() { ProgressEnd(m_view); }
   ProgressScope(const ProgressScope&) = delete;
   ProgressScope& operator=(const ProgressScope&) = delete;
+  void set(int position) const { ProgressSet(position, m_view); }
 
  private:
   ProgressView* m_view;

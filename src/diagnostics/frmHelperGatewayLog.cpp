@@ -1,7 +1,6 @@
 // Reading the gateway's event log through the dongle into an image of its
 // EEPROM: the header, then the chain of records from the start pointer,
 // block by block, until the last record, an error or the user's Stop.
-#include <QScopeGuard>
 #include <QSet>
 
 #include "app/AppGlobals.h"
@@ -70,8 +69,7 @@ bool ReadGatewayLog(QByteArray& image, QString& errorText, bool& empty,
   empty = false;
   image = QByteArray(kImageSize, '\0');
   errorText.clear();
-  ProgressStart(QStringLiteral("Reading log info..."), view);
-  const auto endProgress = qScopeGuard([view] { ProgressEnd(view); });
+  const ProgressScope progress(QStringLiteral("Reading log info..."), view);
   const QString invalid = Translate(QStringLiteral("Invalid data."));
 
   RadioRequest header;
@@ -106,14 +104,14 @@ bool ReadGatewayLog(QByteArray& image, QString& errorText, bool& empty,
     errorText = invalid;
     return false;
   }
-  ProgressSet(10, view);
+  progress.set(10);
   started = CurrentTimeParts();
   if (empty) return true;
 
   QSet<int> read;
   int previous = -1;
   for (int current = start;;) {
-    ProgressSet(50, view);
+    progress.set(50);
     RadioRequest first;
     first.pause(qMax(0, cfgDBCRM));
     const int firstIndex = first.add(blockRequest(current));

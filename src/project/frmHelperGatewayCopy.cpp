@@ -141,11 +141,7 @@ bool BuildGatewayCopy(QByteArray& copy, int areaId, int cfgId, bool keepTexts) {
 bool ReadGatewayCopy(QByteArray& copy, QString& errorText, ProgressView* view) {
   copy.clear();
   errorText.clear();
-  ProgressStart(QStringLiteral("Reading..."), view);
-  struct EndProgress {
-    ProgressView* view;
-    ~EndProgress() { ProgressEnd(view); }
-  } end{view};
+  const ProgressScope progress(QStringLiteral("Reading..."), view);
 
   gUserAbort = false;
   const QList<int> lengthBytes =
@@ -162,7 +158,7 @@ bool ReadGatewayCopy(QByteArray& copy, QString& errorText, ProgressView* view) {
   QByteArray buffer;
   // The last block is read whole, also beyond the length.
   for (int offset = 0; offset <= length - 1; offset += GatewayCopy::kBlockBytes) {
-    ProgressSet(offset * 90 / length + 10, view);
+    progress.set(offset * 90 / length + 10);
     const QList<int> block = readMemory(GatewayCopy::kCopyAddress + offset,
                                         GatewayCopy::kBlockBytes, false, true, errorText);
     if (block.size() != GatewayCopy::kBlockBytes) {

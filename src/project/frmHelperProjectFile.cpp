@@ -25,22 +25,8 @@ void setModified(bool modified) {
   if (gProjectView) gProjectView->setSaveEnabled(modified);
 }
 
-// "Saving..." on the main window's label and bar, ended however saving ends.
-class SaveProgress {
- public:
-  SaveProgress()
-      : m_view(gProjectView ? gProjectView->progressView() : nullptr) {
-    ProgressStart(QStringLiteral("Saving..."), m_view);
-    ProgressSet(50, m_view);
-  }
-  ~SaveProgress() { ProgressEnd(m_view); }
-  SaveProgress(const SaveProgress&) = delete;
-  SaveProgress& operator=(const SaveProgress&) = delete;
-  void set(int position) { ProgressSet(position, m_view); }
-
- private:
-  ProgressView* m_view;
-};
+// The main window's label and bar, where "Saving..." shows.
+ProgressView* saveProgressView() { return gProjectView ? gProjectView->progressView() : nullptr; }
 
 // Writes the working copy over a project file: compacted when the settings
 // ask, else as it is.
@@ -188,7 +174,8 @@ bool OpenProject(const QString& path) {
 
 void SaveProject() {
   if (!IsProjectOpen()) return;
-  SaveProgress progress;
+  const ProgressScope progress(QStringLiteral("Saving..."), saveProgressView());
+  progress.set(50);
   writeProjectFile(gProjectPath);
   progress.set(80);
   setModified(false);
@@ -197,7 +184,8 @@ void SaveProject() {
 void SaveProjectAs(const QString& path) {
   if (!IsProjectOpen()) return;
   refuseWorkingFile(path);
-  SaveProgress progress;
+  const ProgressScope progress(QStringLiteral("Saving..."), saveProgressView());
+  progress.set(50);
   writeProjectFile(path);
   progress.set(90);
   // Closing asks about the file being left: Yes saves the changes into it
