@@ -1,6 +1,7 @@
 #include "platform/ReplaceFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,9 +196,44 @@ bool FileReplacement::commit(bool durable) {
   // made a new, unheld file where ours was deleted).
   if (!holdsName(m_path)) return fail(QStringLiteral("another program deleted or replaced the file beside it"), 0);
   if (durable && ::fsync(m_lock) != 0) return fail(QStringLiteral("cannot write it to the disk"), errno);
-  if (::rename(local(m_path).constData(), local(m_target).constData()) != 0)
-    return fail(QStringLiteral("cannot put it in place"), errno);
-  m_committed = true;
+  // Again: the sync of a large file takes seconds, time enough for the name
+  // to change hands.
+  if (!holdsName(m_path)) return fail(QStringLiteral("another program deleted or replaced the file beside it"), 0);
+  // The name may still change hands between that look and the rename, so
+  // the target is looked at once more after it. Exchanging the two names
+  // keeps the previous file under the new file's name, so a wrong file can
+  // be sent back and the target stands as it was.
+  const QByteArray from = local(m_path);
+  const QByteArray to = local(m_target);
+  struct stat previous {};
+  const bool hadTarget = ::lstat(to.constData(), &previous) == 0;
+  if (hadTarget && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+    if (!holdsName(m_target)) {
+      if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0) {
+        const int error = errno;
+        return fail(QStringLiteral("another program replaced the file beside it, and the previous file could "
+                                   "not be put back; it is now \"%1\"")
+                        .arg(m_path),
+                    error);
+      }
+      return fail(QStringLiteral("another program deleted or replaced the file beside it"), 0);
+    }
+    m_committed = true;
+    // The previous file, now under the new file's name, is no longer needed.
+    struct stat left {};
+    if (::lstat(from.constData(), &left) == 0 && left.st_dev == previous.st_dev && left.st_ino == previous.st_ino)
+      ::unlink(from.constData());
+  } else {
+    // A file system that cannot exchange names, or no target yet.
+    if (hadTarget && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+      return fail(QStringLiteral("cannot put it in place"), errno);
+    if (::rename(from.constData(), to.constData()) != 0) return fail(QStringLiteral("cannot put it in place"), errno);
+    if (!holdsName(m_target))
+      return fail(QStringLiteral("another program replaced the file beside it just before it was put in "
+                                 "place; the file is now that program's, not the one written"),
+                  0);
+    m_committed = true;
+  }
   if (durable) {
     // The rename itself lasts only once the folder is on the disk.
     const QString folder = QFileInfo(m_target).absolutePath();

@@ -2,10 +2,10 @@
 #include <QString>
 
 // A new file written beside the file it replaces and then renamed over it, so
-// that the target is at every moment either the old file or the whole new
-// one, also when the program is killed half-way. A durable commit syncs the
-// new file before the rename and the folder after it, so that after a power
-// cut the target is still one or the other.
+// that the target is either the old file or the whole new one, also when the
+// program is killed half-way. A durable commit syncs the new file before the
+// rename and the folder after it, so that after a power cut the target is
+// still one or the other.
 //
 //   FileReplacement next(target);
 //   if (!next.copyFrom(source) || !next.commit(true)) fail(next.errorText());
@@ -19,10 +19,16 @@
 // letters or digits) and locked (flock) for as long as the object lives, so a
 // writer that was killed half-way leaves a file that nobody holds:
 // removeLeftovers() finds those beside a target and deletes them, and leaves
-// a file that a live writer, of this or another running program, holds. A
-// new file that cannot be locked, or that is no longer the one locked when
-// it is put in place (another program deleted or replaced it), fails the
-// replacement and leaves the target as it was.
+// a file that a live writer, of this or another running program, holds.
+//
+// A new file that cannot be locked fails the replacement. So does one that
+// is no longer the one locked when it is put in place (another program
+// deleted it, or put a file of its own under its name), and commit() looks
+// again once the target's name holds it. Where the file system exchanges
+// two names at once, the target is then as it was. Elsewhere the plain
+// rename has already put the other program's file in the target's place,
+// and commit() fails with a message that says so: it never reports success
+// unless the target's name holds the file written.
 class FileReplacement {
  public:
   explicit FileReplacement(const QString& target);
@@ -40,7 +46,8 @@ class FileReplacement {
   // system can, else in large blocks). False with errorText() on failure.
   bool copyFrom(const QString& source);
   // Puts the new file in the target's place (see above). False with
-  // errorText() on failure; the target is then unchanged.
+  // errorText() on failure; the target is then unchanged, but for another
+  // program's file renamed in where names cannot be exchanged.
   bool commit(bool durable);
 
   // Deletes what interrupted replacements of `target` left beside it: the

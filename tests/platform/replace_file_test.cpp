@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "platform/ReplaceFile.h"
@@ -21,7 +23,47 @@ namespace {
 // and its lock. It gets the path of the file about to be locked.
 std::function<void(const QString&)> gBeforeNextLock;
 
+// Each runs once: in the next sync of a file, and just before the next
+// rename or exchange of names, the moments in which another program may put
+// its own file under the new file's name.
+std::function<void()> gDuringNextSync;
+std::function<void()> gBeforeNextRename;
+// As on a file system that cannot exchange two names.
+bool gNoExchange = false;
+
+void runOnce(std::function<void()>& hook) {
+  if (!hook) return;
+  const auto run = std::move(hook);
+  hook = nullptr;
+  run();
+}
+
 }  // namespace
+
+extern "C" int fsync(int fd) {
+  using Fsync = int (*)(int);
+  static const auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+  runOnce(gDuringNextSync);
+  return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+  using Rename = int (*)(const char*, const char*);
+  static const auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+  runOnce(gBeforeNextRename);
+  return real(from, to);
+}
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) noexcept {
+  using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
+  static const auto real = reinterpret_cast<Renameat2>(::dlsym(RTLD_NEXT, "renameat2"));
+  if (gNoExchange && (flags & RENAME_EXCHANGE) != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  runOnce(gBeforeNextRename);
+  return real(fromDir, from, toDir, to, flags);
+}
 
 // Every lock of this test program passes here.
 extern "C" int flock(int fd, int operation) {
@@ -189,7 +231,8 @@ TEST_F(FileReplacementTest, ANewFileThatIsNotHeldFailsTheSaveAndLeavesTheProject
          ::close(fd);
        },
        nullptr, "another program deleted the file beside it"},
-      {"another file under its name",
+      // As the compaction would, writing by name where the file was deleted.
+      {"deleted, then written again by name",
        nullptr,
        [](const QString& path) {
          ASSERT_TRUE(QFile::remove(path));
@@ -212,8 +255,6 @@ TEST_F(FileReplacementTest, ANewFileThatIsNotHeldFailsTheSaveAndLeavesTheProject
       } else {
         EXPECT_FALSE(next.ok());
         EXPECT_TRUE(next.path().isEmpty());
-        // What the compaction does: write the new file by its name.
-        if (!next.path().isEmpty()) write(next.path(), QByteArray("unheld"));
       }
       EXPECT_FALSE(next.commit(true));
       EXPECT_TRUE(next.errorText().startsWith(QLatin1String(c.message))) << next.errorText().toStdString();
@@ -234,3 +275,72 @@ TEST_F(FileReplacementTest, ANewFileThatIsNotHeldFailsTheSaveAndLeavesTheProject
 
 }  // namespace
 
+namespace {
+
+// The moment between the last look at the new file and the rename is the
+// last chance for another program to put its own file in its place: while
+// the file syncs (seconds for a large project), and right before the rename.
+// The save never says that it succeeded then. Where the names are exchanged
+// the project stands as it was; where they cannot be, the save fails and
+// says that another program's file took the project's place.
+TEST_F(FileReplacementTest, AFileSwappedInDuringTheCommitIsNeverTakenForTheSave) {
+  write(source, QByteArray("new"));
+  const auto swapIn = [](const QString& path) {
+    return [path] {
+      ASSERT_TRUE(QFile::remove(path));
+      write(path, QByteArray("stranger"));
+    };
+  };
+  struct Case {
+    const char* name;
+    bool duringSync;  // else just before the rename
+    bool noExchange;
+    const char* message;
+    const char* targetAfter;
+  } cases[] = {
+      {"during the sync", true, false, "another program deleted or replaced the file beside it", "project"},
+      {"before the exchange", false, false, "another program deleted or replaced the file beside it", "project"},
+      {"before a plain rename", false, true,
+       "another program replaced the file beside it just before it was put in place", "stranger"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(target, QByteArray("project"));
+    {
+      FileReplacement next(target);
+      ASSERT_TRUE(next.copyFrom(source)) << next.errorText().toStdString();
+      (c.duringSync ? gDuringNextSync : gBeforeNextRename) = swapIn(next.path());
+      gNoExchange = c.noExchange;
+      EXPECT_FALSE(next.commit(true));
+      gNoExchange = false;
+      gDuringNextSync = nullptr;
+      gBeforeNextRename = nullptr;
+      EXPECT_TRUE(next.errorText().startsWith(QLatin1String(c.message))) << next.errorText().toStdString();
+      EXPECT_EQ(readAll(target), QByteArray(c.targetAfter));
+    }
+    FileReplacement::removeLeftovers(target);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("target.qmx.qvsave-*")}, QDir::Files), QStringList());
+  }
+}
+
+// Without a swap the save goes through whether names can be exchanged or
+// not, over a project or where none was, and leaves nothing beside it.
+TEST_F(FileReplacementTest, ACommitWithoutInterferencePutsTheFileInPlace) {
+  write(source, QByteArray("new"));
+  for (const bool noExchange : {false, true}) {
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "no exchange " << noExchange << ", existing " << existing);
+      QFile::remove(target);
+      if (existing) write(target, QByteArray("project"));
+      gNoExchange = noExchange;
+      FileReplacement next(target);
+      ASSERT_TRUE(next.copyFrom(source));
+      EXPECT_TRUE(next.commit(true)) << next.errorText().toStdString();
+      gNoExchange = false;
+      EXPECT_EQ(readAll(target), QByteArray("new"));
+      EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("target.qmx.qvsave-*")}, QDir::Files), QStringList());
+    }
+  }
+}
+
+}  // namespace
