@@ -108,6 +108,9 @@ const char* nameOf(bool splines) { return splines ? "splines" : "polylines"; }
 void open(benchmark::State& state, bool splines) {
   ensureApp();
   const QByteArray& bytes = file(splines);  // made before the clock runs
+  // One read beforehand: the memory the reader takes is the process's
+  // already, whichever file comes first.
+  readDxfDrawing(bytes);
   const double start = cpuNow();
   for (auto _ : state) {
     CadOpenResult r = readDxfDrawing(bytes);

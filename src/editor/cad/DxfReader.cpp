@@ -574,11 +574,16 @@ class Reader {
       return;
     }
     // How finely the curve is drawn depends on the extents of its space,
-    // known once the whole file is read; until then its control polygon,
-    // which holds the curve, stands in for it.
+    // known once the whole file is read; until then the box of its control
+    // points, which holds the curve, stands in for it.
     DxfSpace* s = add(DxfKind::Path, a, slot);
     if (!s) return;
-    s->paths.push_back(splinePath(control, false));
+    const auto [left, right] = std::minmax_element(control.begin(), control.end(),
+                                                   [](const QPointF& p, const QPointF& q) { return p.x() < q.x(); });
+    const auto [bottom, top] = std::minmax_element(control.begin(), control.end(),
+                                                   [](const QPointF& p, const QPointF& q) { return p.y() < q.y(); });
+    s->paths.emplace_back(QPointF(left->x(), bottom->y()));
+    s->paths.back().lineTo(right->x(), top->y());
     m_splines.push_back({slot, s->paths.size() - 1, degree, closed, std::move(knots), std::move(weights),
                          std::move(control)});
   }
