@@ -236,6 +236,13 @@ void DxfDrawing::finish() {
   m_paperBounds = spaceBounds(m_paper);
 }
 
+QRectF DxfDrawing::spaceExtents(int space) const {
+  if (space == 0) return m_modelBounds;
+  if (space == 1) return m_paperBounds;
+  if (space >= 2 && space - 2 < static_cast<int>(m_blockBounds.size())) return m_blockBounds[static_cast<size_t>(space - 2)];
+  return {};
+}
+
 QRectF DxfDrawing::spaceBounds(const DxfSpace& space) const {
   QRectF r = ownBounds(space);
   for (const DxfInsert& ins : space.inserts) {

@@ -135,8 +135,11 @@ class DxfDrawing final : public CadDocument {
   std::vector<DxfLayout> m_layouts;
   CadUnits m_units = CadUnits::Millimetres;
 
-  // Called once after reading: works out the extents of every space.
+  // Called after reading: works out the extents of every space.
   void finish();
+  // Extents of a space as finish() found them, the space numbered as in
+  // DxfLayout; null when it has none.
+  QRectF spaceExtents(int space) const;
 
  private:
   struct DrawContext;

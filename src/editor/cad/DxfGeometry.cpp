@@ -33,11 +33,61 @@ void bulgeArc(QPainterPath& path, const QPointF& from, const QPointF& to, double
   path.arcTo(rect, -start, -theta * 180 / M_PI);
 }
 
+namespace {
+
+// Segments of one knot span at most, however much it bends; fewer for high
+// degrees, whose points cost the square of the degree each, so that no span
+// costs more than a few microseconds.
+constexpr int kMaxSpanSegments = 256;
+constexpr int kMaxSpanWork = 4096;
+
+// The segments that keep span k of a B-spline within `tolerance` of its
+// chords. A curve whose second derivative stays below M leaves the chord
+// over a parameter step h by at most h^2 M / 8; on a span, the second
+// derivative is a convex combination of the second-derivative control points
+// of the span's control points, so their largest length bounds it. A
+// rational curve's parameter runs unevenly where its weights differ and its
+// bend gathers at the heavy points: the ratio of the span's largest weight to
+// its smallest widens the bound, enough for weights as uneven as 1 : 30.
+int spanSegments(int p, int k, const std::vector<double>& u, const std::vector<QPointF>& c,
+                 const std::vector<double>& w, double tolerance, std::vector<QPointF>& d) {
+  if (p < 2) return 1;  // straight
+  // First-derivative control points of P[k-p] .. P[k], then second ones.
+  d.clear();
+  for (int i = k - p; i < k; ++i) {
+    const auto I = static_cast<size_t>(i);
+    d.push_back((c[I + 1] - c[I]) * (p / (u[I + static_cast<size_t>(p) + 1] - u[I + 1])));
+  }
+  double m = 0;
+  for (int i = k - p; i < k - 1; ++i) {
+    const auto I = static_cast<size_t>(i);
+    const auto j = static_cast<size_t>(i - (k - p));
+    const QPointF r = (d[j + 1] - d[j]) * ((p - 1) / (u[I + static_cast<size_t>(p) + 1] - u[I + 2]));
+    m = std::max(m, std::hypot(r.x(), r.y()));
+  }
+  if (!w.empty()) {
+    const auto first = w.begin() + (k - p), last = w.begin() + k + 1;
+    const double ratio = *std::max_element(first, last) / *std::min_element(first, last);
+    m *= ratio;
+  }
+  if (!(m > 0)) return 1;  // straight, or a line of coinciding points
+  const double length = u[static_cast<size_t>(k) + 1] - u[static_cast<size_t>(k)];
+  const double want = std::ceil(std::sqrt(length * length * m / (8 * tolerance)));
+  // Not a number, or beyond the cap (a zero tolerance, a huge bend): the cap.
+  const int cap = std::clamp(static_cast<int>(kMaxSpanWork / (double(p + 1) * (p + 1))), 1, kMaxSpanSegments);
+  return want < cap ? std::max(1, static_cast<int>(want)) : cap;
+}
+
+}  // namespace
+
 // Points along a B-spline (rational when weights are given), by de Boor's
 // algorithm; knots that do not fit the control points are replaced by a
-// clamped uniform vector.
+// clamped uniform vector. Every non-empty knot span (one polynomial piece)
+// gets as many evenly spaced samples as its bend needs, so the points grow
+// with the spans and the detail, not with a fixed count, and each sample is
+// evaluated in the span it lies in without searching for it.
 std::vector<QPointF> splinePoints(int degree, std::vector<double> knots, const std::vector<QPointF>& control,
-                                  const std::vector<double>& weights) {
+                                  const std::vector<double>& weights, double extent) {
   const int n = static_cast<int>(control.size());
   if (n < 2) return control;
   const int p = std::clamp(degree, 1, n - 1);
@@ -46,23 +96,45 @@ std::vector<QPointF> splinePoints(int degree, std::vector<double> knots, const s
     knots.assign(static_cast<size_t>(n + p + 1), 0.0);
     for (int i = 0; i <= n + p; ++i) knots[static_cast<size_t>(i)] = std::clamp(i - p, 0, n - p);
   }
-  const bool rational = weights.size() == control.size();
-  const int samples = std::clamp(n * 8, 16, 2000);
-  const double t0 = knots[static_cast<size_t>(p)];
-  const double t1 = knots[static_cast<size_t>(n)];
+  // Weights as the evaluation takes them: none but positive ones count.
+  std::vector<double> w;
+  if (weights.size() == control.size()) {
+    w.reserve(weights.size());
+    for (double x : weights) w.push_back(x > 0 ? x : 1.0);
+  }
+  if (!(extent > 0 && std::isfinite(extent))) {
+    double left = control[0].x(), right = left, bottom = control[0].y(), top = bottom;
+    for (const QPointF& c : control) {
+      left = std::min(left, c.x());
+      right = std::max(right, c.x());
+      bottom = std::min(bottom, c.y());
+      top = std::max(top, c.y());
+    }
+    extent = std::max(right - left, top - bottom);
+  }
+  const double tolerance = extent * kSplineTolerance;
+
+  std::vector<int> segments(static_cast<size_t>(n), 0);
+  std::vector<QPointF> scratch;
+  size_t total = 1;
+  int last = p;  // the last non-empty span
+  for (int k = p; k < n; ++k) {
+    if (!(knots[static_cast<size_t>(k) + 1] > knots[static_cast<size_t>(k)])) continue;
+    segments[static_cast<size_t>(k)] = spanSegments(p, k, knots, control, w, tolerance, scratch);
+    total += static_cast<size_t>(segments[static_cast<size_t>(k)]);
+    last = k;
+  }
+
   std::vector<QPointF> out;
-  out.reserve(static_cast<size_t>(samples) + 1);
-  std::vector<double> x(static_cast<size_t>(p + 1)), y(x), w(x);
-  for (int s = 0; s <= samples; ++s) {
-    const double t = s == samples ? t1 : t0 + (t1 - t0) * s / samples;
-    int k = p;  // knot span holding t
-    while (k < n - 1 && t >= knots[static_cast<size_t>(k + 1)]) ++k;
+  out.reserve(total);
+  std::vector<double> x(static_cast<size_t>(p + 1)), y(x), h(x);
+  const auto evaluate = [&](int k, double t) {
     for (int j = 0; j <= p; ++j) {
       const auto c = static_cast<size_t>(k - p + j);
-      const double wj = rational && weights[c] > 0 ? weights[c] : 1.0;
+      const double wj = w.empty() ? 1.0 : w[c];
       x[static_cast<size_t>(j)] = control[c].x() * wj;
       y[static_cast<size_t>(j)] = control[c].y() * wj;
-      w[static_cast<size_t>(j)] = wj;
+      h[static_cast<size_t>(j)] = wj;
     }
     for (int r = 1; r <= p; ++r) {
       for (int j = p; j >= r; --j) {
@@ -72,12 +144,18 @@ std::vector<QPointF> splinePoints(int degree, std::vector<double> knots, const s
         const auto J = static_cast<size_t>(j);
         x[J] = (1 - a) * x[J - 1] + a * x[J];
         y[J] = (1 - a) * y[J - 1] + a * y[J];
-        w[J] = (1 - a) * w[J - 1] + a * w[J];
+        h[J] = (1 - a) * h[J - 1] + a * h[J];
       }
     }
     const auto P = static_cast<size_t>(p);
-    if (w[P] != 0 && std::isfinite(x[P] / w[P]) && std::isfinite(y[P] / w[P])) out.emplace_back(x[P] / w[P], y[P] / w[P]);
+    if (h[P] != 0 && std::isfinite(x[P] / h[P]) && std::isfinite(y[P] / h[P])) out.emplace_back(x[P] / h[P], y[P] / h[P]);
+  };
+  for (int k = p; k <= last; ++k) {
+    const int m = segments[static_cast<size_t>(k)];
+    const double t0 = knots[static_cast<size_t>(k)], t1 = knots[static_cast<size_t>(k) + 1];
+    for (int s = 0; s < m; ++s) evaluate(k, t0 + (t1 - t0) * s / m);
   }
+  evaluate(last, knots[static_cast<size_t>(last) + 1]);
   return out;
 }
 

@@ -13,11 +13,20 @@
 // there is no bulge.
 void bulgeArc(QPainterPath& path, const QPointF& from, const QPointF& to, double bulge);
 
+// How far the points of a spline, joined by straight lines, may stray from
+// the curve: this part of the extent the spline is drawn with (half a pixel
+// when that extent fills the converter's largest picture of 4096 pixels).
+constexpr double kSplineTolerance = 1.0 / 8192;
+
 // Points along a B-spline (rational when there is a weight per control
 // point); knots that do not fit the control points are replaced by a clamped
-// uniform vector.
+// uniform vector. Joined by straight lines, the points keep within
+// `extent` * kSplineTolerance of the curve, `extent` being the larger side of
+// the extents of the space the spline lies in (0: of its control points).
+// Their number grows with the polynomial pieces and how much each bends, up
+// to 256 per piece (fewer at high degrees, whose points cost more).
 std::vector<QPointF> splinePoints(int degree, std::vector<double> knots, const std::vector<QPointF>& control,
-                                  const std::vector<double>& weights);
+                                  const std::vector<double>& weights, double extent = 0);
 
 // Points along an ellipse arc: centre, end of the major axis (relative to the
 // centre), minor/major ratio, parameters in radians, counter-clockwise.

@@ -158,6 +158,10 @@ class Reader {
     }
     const QString cycle = selfInsertingBlock();
     if (!cycle.isEmpty()) return cycle;
+    if (!m_splines.empty()) {
+      m_d.finish();
+      drawSplines();
+    }
     m_d.finish();
     return QString();
   }
@@ -207,6 +211,18 @@ class Reader {
     QString name;
     int tab = 0;
     QByteArray blockRecord;  // the handle, upper case
+  };
+
+  // A spline read with control points, drawn once the extents are known:
+  // its path stands in the paths of its slot.
+  struct PendingSpline {
+    int slot = kModel;
+    size_t path = 0;
+    int degree = 3;
+    bool closed = false;
+    std::vector<double> knots;
+    std::vector<double> weights;
+    std::vector<QPointF> control;
   };
 
   struct PendingPolyline {
@@ -551,12 +567,46 @@ class Reader {
     knots.erase(std::remove_if(knots.begin(), knots.end(), [](double k) { return !finite(k); }), knots.end());
     for (double& w : weights)
       if (!finite(w)) w = 1.0;
-    const std::vector<QPointF> points = control.size() >= 2 ? splinePoints(degree, knots, control, weights) : fit;
-    if (points.size() < 2) return;
+    const int slot = slotFor(a);
+    if (control.size() < 2) {
+      if (fit.size() < 2) return;
+      addPath(DxfKind::Path, a, splinePath(fit, closed), slot);
+      return;
+    }
+    // How finely the curve is drawn depends on the extents of its space,
+    // known once the whole file is read; until then the box of its control
+    // points, which holds the curve, stands in for it.
+    DxfSpace* s = add(DxfKind::Path, a, slot);
+    if (!s) return;
+    const auto [left, right] = std::minmax_element(control.begin(), control.end(),
+                                                   [](const QPointF& p, const QPointF& q) { return p.x() < q.x(); });
+    const auto [bottom, top] = std::minmax_element(control.begin(), control.end(),
+                                                   [](const QPointF& p, const QPointF& q) { return p.y() < q.y(); });
+    s->paths.emplace_back(QPointF(left->x(), bottom->y()));
+    s->paths.back().lineTo(right->x(), top->y());
+    m_splines.push_back({slot, s->paths.size() - 1, degree, closed, std::move(knots), std::move(weights),
+                         std::move(control)});
+  }
+
+  static QPainterPath splinePath(const std::vector<QPointF>& points, bool closed) {
     QPainterPath path;
     appendPoints(path, points, true);
     if (closed) path.closeSubpath();
-    addPath(DxfKind::Path, a, path, slotFor(a));
+    return path;
+  }
+
+  // Turns the splines into points, each as finely as the extents of its
+  // space ask; a spline whose points are not enough for a line is drawn as
+  // nothing.
+  void drawSplines() {
+    for (PendingSpline& pending : m_splines) {
+      const QRectF ext = m_d.spaceExtents(pending.slot);
+      const double extent = std::max(ext.width(), ext.height());
+      const std::vector<QPointF> points =
+          splinePoints(pending.degree, std::move(pending.knots), pending.control, pending.weights, extent);
+      space(pending.slot)->paths[pending.path] = points.size() >= 2 ? splinePath(points, pending.closed) : QPainterPath();
+    }
+    m_splines.clear();
   }
 
   // Solid hatches are filled; patterned ones are left out (their outlines are
@@ -783,6 +833,7 @@ class Reader {
   int m_slot = kModel;
   bool m_attributesFollow = false;
   PendingPolyline m_poly;
+  std::vector<PendingSpline> m_splines;
   int m_insUnits = 0;
   int m_measurement = -1;
 };
