@@ -6,7 +6,6 @@
 // shows the ratios of that run.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -16,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchPeak.h"
 #include "editor/cad/DxfDrawing.h"
 
 namespace {
@@ -29,14 +29,6 @@ constexpr double kCellWidth = 4000.0;
 constexpr double kCellHeight = 1875.0;
 const QSize kScreen(1920, 1080);
 
-void ensureApp() {
-  if (QGuiApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "cad_spline_bench";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);  // NOLINT: kept for the whole run
-}
 
 void pair(QByteArray& out, int code, const QByteArray& value) {
   out += QByteArray::number(code) + '\n' + value + '\n';
@@ -106,7 +98,7 @@ double cpuNow() { return double(std::clock()) / CLOCKS_PER_SEC; }
 const char* nameOf(bool splines) { return splines ? "splines" : "polylines"; }
 
 void open(benchmark::State& state, bool splines) {
-  ensureApp();
+  BenchPeak::ensureApp();
   const QByteArray& bytes = file(splines);  // made before the clock runs
   // One read beforehand: the memory the reader takes is the process's
   // already, whichever file comes first.
@@ -122,7 +114,7 @@ void open(benchmark::State& state, bool splines) {
 }
 
 void draw(benchmark::State& state, bool splines) {
-  ensureApp();
+  BenchPeak::ensureApp();
   const CadOpenResult r = readDxfDrawing(file(splines));
   if (!r.document) {
     state.SkipWithError("the drawing did not open");
