@@ -256,9 +256,9 @@ TEST(SvgDrawing, PicturesOutsideTheDrawingCannotStallIt) {
 TEST(SvgDrawing, DashPatternsTooFineForAPictureDrawSolid) {
   TestEnv env;
   QByteArray zigzag = "M0,0";
-  for (int i = 0; i < 2000; ++i) zigzag += i % 2 ? " L100,0" : " L0,50";
+  for (int i = 0; i < 2000; ++i) zigzag += " L" + num(i % 2 * 20) + ',' + QByteArray::number(i * 0.025);
   const auto path = [&](const QByteArray& own) {
-    return "<path d='" + zigzag + "' fill='none' stroke='#000' stroke-width='0.05' " + own + "/>";
+    return "<path d='" + zigzag + "' fill='none' stroke='#000' " + own + "/>";
   };
   const QByteArray solid = kHead + path("") + "</svg>";
   const QByteArray line = "<path d='M0,25 H100' stroke='#000' stroke-width='2'";
@@ -306,24 +306,38 @@ TEST(SvgDrawing, DashPatternsTooFineForAPictureDrawSolid) {
   EXPECT_EQ(image.copy(0, 30, 100, 1), solidImage.copy(0, 30, 100, 1));  // solid
 }
 
-// Layers switch by joining the written text once: with 100,000 layers,
-// opening and switching one off take a moment, not the whole file per layer.
+// Layers switch by joining the written text once: opening a file of many
+// layers and switching one off take time in proportion to the file, not to
+// the file for every layer (before, 100,000 layers took 14 s for each).
 TEST(SvgDrawing, ManyLayersOpenAndSwitchInOnePass) {
   TestEnv env;
-  QByteArray svg = kHead;
-  for (int i = 0; i < 100'000; ++i)
-    svg += "<g id='L" + num(i) + "'><rect x='" + num(i == 0 ? 0 : 2 + i % 98) + "' width='1' height='50' fill='#f00'/></g>";
-  QElapsedTimer timer;
-  timer.start();
-  const CadOpenResult r = SvgDrawing::read(svg + "</svg>");
-  ASSERT_TRUE(r.document) << r.error.toStdString();
-  CadDocument& drawing = *r.document;
-  ASSERT_EQ(drawing.layerCount(), 100'000);
-  EXPECT_EQ(drawing.layer(99'999).name, "L99999");
-  drawing.setLayerVisible(0, false);
-  EXPECT_LT(timer.elapsed(), 5000);
-  EXPECT_FALSE(drawing.layer(0).visible);
-  const QImage image = drawInto(drawing);
-  EXPECT_EQ(countNear(image, QRect(0, 0, 2, 100), kRed, 60), 0);
-  EXPECT_GT(countNear(image, QRect(4, 0, 190, 100), kRed, 60), 1000);
+  // Layers as drawing programs write them, shown by their style.
+  const auto layers = [](int count) {
+    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50' "
+                     "xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'>";
+    for (int i = 0; i < count; ++i)
+      svg += "<g inkscape:groupmode='layer' inkscape:label='L" + num(i) + "' style='display:inline'><rect x='" +
+             num(i == 0 ? 0 : 2 + i % 98) + "' width='1' height='50' fill='#f00'/></g>";
+    return svg + "</svg>";
+  };
+  qint64 elapsed[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    const int count = k == 0 ? 10'000 : 100'000;
+    const QByteArray svg = layers(count);
+    QElapsedTimer timer;
+    timer.start();
+    const CadOpenResult r = SvgDrawing::read(svg);
+    ASSERT_TRUE(r.document) << r.error.toStdString();
+    CadDocument& drawing = *r.document;
+    drawing.setLayerVisible(0, false);
+    elapsed[k] = std::max<qint64>(timer.elapsed(), 1);
+    ASSERT_EQ(drawing.layerCount(), count);
+    EXPECT_EQ(drawing.layer(count - 1).name, "L" + QString::number(count - 1));
+    EXPECT_FALSE(drawing.layer(0).visible);
+    const QImage image = drawInto(drawing);
+    EXPECT_EQ(countNear(image, QRect(0, 0, 2, 100), kRed, 60), 0);
+    EXPECT_GT(countNear(image, QRect(4, 0, 190, 100), kRed, 60), 1000);
+  }
+  // Ten times the layers take about ten times as long (a hundred before).
+  EXPECT_LT(elapsed[1], 25 * elapsed[0]);
 }
