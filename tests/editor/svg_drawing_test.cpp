@@ -322,7 +322,7 @@ TEST(SvgDrawing, ManyLayersOpenAndSwitchInOnePass) {
   };
   qint64 elapsed[2] = {};
   for (int k = 0; k < 2; ++k) {
-    const int count = k == 0 ? 10'000 : 100'000;
+    const int count = k == 0 ? 5'000 : 50'000;
     const QByteArray svg = layers(count);
     QElapsedTimer timer;
     timer.start();

@@ -130,7 +130,9 @@ double pathLength(QStringView d) {
     }
     const bool relative = command.isLower();
     const QPointF base = relative ? current : QPointF();
-    const auto point = [&](int i) { return base + QPointF(args[static_cast<size_t>(i)], args[static_cast<size_t>(i + 1)]); };
+    const auto point = [&](int i) {
+      return base + QPointF(args[static_cast<size_t>(i)], args[static_cast<size_t>(i) + 1]);
+    };
     const QChar lower = command.toLower();
     const bool smoothAfterCurve = (lower == u's' && (previous.toLower() == u'c' || previous.toLower() == u's')) ||
                                   (lower == u't' && (previous.toLower() == u'q' || previous.toLower() == u't'));
@@ -152,7 +154,8 @@ double pathLength(QStringView d) {
     } else if (lower == u's') {
       end = point(2);
       control = point(0);
-      total += QLineF(current, reflected).length() + QLineF(reflected, control).length() + QLineF(control, end).length();
+      total += QLineF(current, reflected).length() + QLineF(reflected, control).length() +
+               QLineF(control, end).length();
     } else if (lower == u'q') {
       end = point(2);
       control = point(0);
@@ -184,7 +187,8 @@ bool isSvgIdAttribute(QStringView name) { return name == QLatin1String("id") || 
 bool isSvgHref(QStringView name) { return name == QLatin1String("href") || name.endsWith(QLatin1String(":href")); }
 
 QString svgHrefOf(const QXmlStreamAttributes& attributes) {
-  if (attributes.hasAttribute(QLatin1String("xlink:href"))) return attributes.value(QLatin1String("xlink:href")).toString();
+  const QLatin1String xlink("xlink:href");
+  if (attributes.hasAttribute(xlink)) return attributes.value(xlink).toString();
   for (const QXmlStreamAttribute& a : attributes)
     if (isSvgHref(a.qualifiedName())) return a.value().toString();
   return {};
