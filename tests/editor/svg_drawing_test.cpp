@@ -194,7 +194,8 @@ TEST(SvgDrawing, OrdinaryDrawingsDrawAsTheRendererDrawsThem) {
 
 // A picture is read only from a regular file of bounded size and pixels,
 // and only as a raster picture; anything else is left out of the drawing
-// without waiting on it. Before, a pipe kept the program waiting for ever.
+// without waiting on it. Before, a pipe named by its path kept the program
+// waiting for ever.
 TEST(SvgDrawing, PicturesOutsideTheDrawingCannotStallIt) {
   TestEnv env;
   QTemporaryDir dir;
@@ -225,11 +226,14 @@ TEST(SvgDrawing, PicturesOutsideTheDrawingCannotStallIt) {
       {"a picture by file: URL", QUrl::fromLocalFile(dir.filePath("blue.png")).toEncoded(), true},
       {"a picture as data", data, true},
       {"a pipe", "pipe.png", false},
+      {"a pipe by its absolute path", QFile::encodeName(dir.filePath("pipe.png")), false},
       {"a pipe by file: URL", QUrl::fromLocalFile(dir.filePath("pipe.png")).toEncoded(), false},
       {"a folder", "folder.png", false},
       {"a device", "/dev/zero", false},
       {"a picture of more pixels than the converter's picture", "huge.png", false},
+      {"the same by its absolute path", QFile::encodeName(dir.filePath("huge.png")), false},
       {"an SVG picture", "inner.svg", false},
+      {"an SVG picture by its absolute path", QFile::encodeName(dir.filePath("inner.svg")), false},
       {"a missing file", "missing.png", false},
   };
   for (const Case& c : cases) {
