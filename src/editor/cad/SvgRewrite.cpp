@@ -91,6 +91,9 @@ class Writer {
     return true;
   }
 
+  // The whole written text, as the pieces join with every layer shown.
+  const QString& text() const { return m_text; }
+
  private:
   // The reference the graph read at this place: written when kept.
   const SvgGraph::Reference& nextReference() { return *m_reference++; }
@@ -245,13 +248,8 @@ SvgRewrite rewriteSvg(const QString& text, const QString& folder) {
     return rewrite;
   }
   // Measured on what the renderer will read.
-  QString written;
-  qsizetype size = 0;
-  for (const QString& piece : rewrite.pieces) size += piece.size();
-  written.reserve(size);
-  for (const QString& piece : rewrite.pieces) written += piece;
   SvgGraph drawn;
-  if (!drawn.read(written)) {
+  if (!drawn.read(writer.text())) {
     rewrite.fault = SvgRewrite::Fault::NotSvg;
     return rewrite;
   }
