@@ -290,8 +290,8 @@ TEST_F(CadDialog, ADrawingWhoseBlockInsertsItselfIsRefused) {
 
 // Drawings nested as deep as a file can make them, opened with the dialog's
 // button: a DXF chain of 100,000 blocks opens and is drawn; an SVG whose
-// references nest deeper than the renderer can follow is refused with a
-// message.
+// references nest deeper than the renderer can follow, or that draws its
+// groups through one another without end, is refused with a message.
 TEST_F(CadDialog, DrawingsNestedDeeplyOpenOrAreRefusedWithAMessage) {
   const QString chain = dir.filePath("chain.dxf");
   const QString references = dir.filePath("references.svg");
@@ -333,4 +333,28 @@ TEST_F(CadDialog, DrawingsNestedDeeplyOpenOrAreRefusedWithAMessage) {
                                             "\n\nThe drawing nests its elements more than 1024 levels deep.");
   EXPECT_FALSE(form.drawing());
   EXPECT_FALSE(control<QToolButton>(form, "btnSave")->isEnabled());
+
+  // Shallow, but 300 groups that each draw all the others draw without end.
+  const QString fanOut = dir.filePath("fan-out.svg");
+  {
+    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
+                     " width='100' height='50'><defs>";
+    for (int i = 0; i < 300; ++i) {
+      svg += "<g id='g" + QByteArray::number(i) + "'><rect width='1' height='1'/>";
+      for (int j = 0; j < 300; ++j)
+        if (j != i) svg += "<use xlink:href='#g" + QByteArray::number(j) + "'/>";
+      svg += "</g>";
+    }
+    QFile s(fanOut);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write(svg + "</defs><use xlink:href='#g0'/></svg>");
+  }
+  ui.answerFile(fanOut);
+  UserInput::click(control<QToolButton>(form, "sbLoad2"));
+  ASSERT_EQ(ui.messages().size(), 2);
+  EXPECT_EQ(ui.messages().last().text,
+            "The CAD file cannot be opened:\n" + fanOut +
+                "\n\nThe drawing is too large: it draws more than 1 million elements, counting every copy that its "
+                "references draw.");
+  EXPECT_FALSE(form.drawing());
 }
