@@ -220,13 +220,21 @@ QString svgUrlId(QStringView value) {
   return svgLocalId(inner);
 }
 
-std::vector<SvgDeclaration> svgDeclarations(QStringView style) {
-  QString text = style.toString();
+QString svgWithoutComments(QStringView css) {
   static const QRegularExpression comment(QStringLiteral("/\\*.*?(\\*/|$)"),
                                           QRegularExpression::DotMatchesEverythingOption);
-  text.remove(comment);
+  return css.toString().remove(comment);
+}
+
+const QRegularExpression& svgSheetDashDeclaration() {
+  static const QRegularExpression dash(QStringLiteral("stroke-dasharray\\s*:\\s*([^;}]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  return dash;
+}
+
+std::vector<SvgDeclaration> svgDeclarations(QStringView style) {
   std::vector<SvgDeclaration> out;
-  for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
+  for (const QString& part : svgWithoutComments(style).split(u';', Qt::SkipEmptyParts)) {
     const qsizetype colon = part.indexOf(u':');
     if (colon < 0 || part.contains(u'\\')) continue;
     out.push_back({part.left(colon).trimmed(), part.mid(colon + 1).trimmed()});

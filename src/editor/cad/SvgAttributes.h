@@ -1,4 +1,5 @@
 #pragma once
+#include <QRegularExpression>
 #include <QString>
 #include <QStringView>
 #include <QXmlStreamAttributes>
@@ -27,6 +28,11 @@ bool isSvgGradient(QStringView element);
 QString svgLocalId(QStringView href);
 // The id of a reference "url(#id)" (quotes allowed); empty for anything else.
 QString svgUrlId(QStringView value);
+
+// CSS text (a style attribute or sheet) without its comments.
+QString svgWithoutComments(QStringView css);
+// A stroke-dasharray declaration in a style sheet; captured(1) is its value.
+const QRegularExpression& svgSheetDashDeclaration();
 
 // The declarations of a style attribute, comments left out; a declaration
 // with a CSS escape is left out too (no reader here decodes those).

@@ -24,9 +24,7 @@ double percentOf(const QXmlStreamAttributes& root) {
 
 QString SvgGraph::plainSheet(const QString& sheet) {
   if (sheet.contains(u'\\')) return {};
-  static const QRegularExpression comment(QStringLiteral("/\\*.*?(\\*/|$)"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-  return QString(sheet).remove(comment);
+  return svgWithoutComments(sheet);
 }
 
 QStringList SvgGraph::sheetReferences(const QString& sheet) {
@@ -41,11 +39,9 @@ QStringList SvgGraph::sheetReferences(const QString& sheet) {
 }
 
 std::vector<SvgDashes> SvgGraph::sheetDashPatterns(const QString& sheet) {
-  static const QRegularExpression dash(QStringLiteral("stroke-dasharray\\s*:\\s*([^;}]*)"),
-                                       QRegularExpression::CaseInsensitiveOption);
   std::vector<SvgDashes> out;
   const QString plain = plainSheet(sheet);
-  for (auto it = dash.globalMatch(plain); it.hasNext();) {
+  for (auto it = svgSheetDashDeclaration().globalMatch(plain); it.hasNext();) {
     QString value = it.next().captured(1);
     value.remove(QRegularExpression(QStringLiteral("!\\s*important"), QRegularExpression::CaseInsensitiveOption));
     out.push_back(svgDashes(value));

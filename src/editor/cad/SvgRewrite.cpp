@@ -201,12 +201,10 @@ class Writer {
 
   // The style sheet without comments, its dash patterns past the budget left out.
   QString sheetText() {
-    static const QRegularExpression dash(QStringLiteral("stroke-dasharray\\s*:\\s*([^;}]*)"),
-                                         QRegularExpression::CaseInsensitiveOption);
     const QString plain = SvgGraph::plainSheet(m_sheet);
     QString out;
     qsizetype from = 0;
-    for (auto it = dash.globalMatch(plain); it.hasNext();) {
+    for (auto it = svgSheetDashDeclaration().globalMatch(plain); it.hasNext();) {
       const QRegularExpressionMatch m = it.next();
       const size_t k = m_sheetDash++;
       if (k >= m_dashes.dropSheet.size() || !m_dashes.dropSheet[k]) continue;
